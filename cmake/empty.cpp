@@ -1,0 +1,1 @@
+// An empty unit for a folder whose units are yet to come.

@@ -1,0 +1,90 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+namespace marovia::db {
+
+class Query;
+struct ConnectionState;
+
+// Connection parameters as the settings give them.
+struct ConnectionParams {
+    // A local path opens through the embedded engine; "host:path" or
+    // "host/port:path" through a server.
+    QString database;
+    QString user;
+    QString password;
+    QString role;
+    QString charSet = QStringLiteral("WIN1252");
+    int dialect = 3;
+    // The client library, as the setting DLL names it. Empty, or a Windows
+    // name ("gds32.DLL", "FBCLIENT.DLL", "fbclient.dll"), means this
+    // platform's Firebird client.
+    QString library;
+};
+
+// One connection to a Firebird database, named like the component that owns
+// it (dm.Conexao). Transactions are read-committed and wait on locks.
+//
+// Outside an explicit transaction every statement runs in a transaction of
+// its own that commits when the statement ends (or, for a cursor, when the
+// query closes), so it takes effect at once. startTransaction() begins the
+// one explicit transaction; while it is active every query of this
+// connection runs inside it.
+class Connection : public QObject {
+    Q_OBJECT
+public:
+    explicit Connection(const QString& name = {}, QObject* parent = nullptr);
+    ~Connection() override;
+
+    ConnectionParams& params() { return params_; }
+    const ConnectionParams& params() const { return params_; }
+
+    // Runs before every connect, so the owner can fill in the parameters
+    // (the data module's before-connect step). It may throw to refuse.
+    std::function<void(Connection&)> beforeConnect;
+
+    void open();
+    // Closes every open query, rolls back an explicit transaction left open.
+    void close();
+    void reopen();
+    bool connected() const;
+
+    bool inTransaction() const;
+    void startTransaction();
+    void commit();
+    void rollback();
+
+    // Runs a statement outside any query object; returns the rows affected.
+    qint64 execute(const QString& sql);
+    // Runs a schema script: statements end with the terminator (';' unless
+    // "SET TERM" changes it), comments and "COMMIT" lines are passed over,
+    // each statement commits on its own.
+    void executeScript(const QString& script);
+
+    // Creates an empty database file (or server database) with the params'
+    // character set as its default.
+    static void createDatabase(const ConnectionParams& params, int pageSize = 8192);
+    // Deletes a database through the engine (drops it).
+    static void dropDatabase(const ConnectionParams& params);
+
+    // Internals shared with Query.
+    ConnectionState& state();
+    void registerQuery(Query* q);
+    void unregisterQuery(Query* q);
+
+private:
+    void closeQueries(bool onlyInTransaction);
+
+    ConnectionParams params_;
+    std::unique_ptr<ConnectionState> state_;
+    QList<QPointer<Query>> queries_;
+};
+
+}  // namespace marovia::db

@@ -1,0 +1,82 @@
+#pragma once
+
+#include "platform/db/FieldInfo.h"
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QVariant>
+
+#include <memory>
+
+namespace marovia::db {
+
+class Connection;
+struct QueryState;
+
+// A statement on a connection with named parameters (":NAME"; every
+// occurrence of one name takes its value). Like the components the forms
+// use, open() leaves the cursor on the first row and eof() is true when
+// there is no current row:
+//
+//   q.setSql("SELECT EMPRESA FROM TABEMPREL WHERE GRUPO = :GRUPO");
+//   q.setParam("GRUPO", 3);
+//   for (q.open(); !q.eof(); q.next()) use(q.value("EMPRESA"));
+class Query : public QObject {
+    Q_OBJECT
+public:
+    explicit Query(Connection* connection = nullptr, const QString& name = {}, QObject* parent = nullptr);
+    ~Query() override;
+
+    void setConnection(Connection* connection);
+    Connection* connection() const;
+
+    void setSql(const QString& sql);
+    const QString& sql() const { return sql_; }
+    // The parameter names in order of first appearance, upper-cased.
+    QStringList paramNames() const;
+    void setParam(const QString& name, const QVariant& value);
+    QVariant param(const QString& name) const;
+    void clearParams();
+
+    void open();
+    void close();
+    bool active() const;
+    bool eof() const;
+    void next();
+    // Reads every remaining row at once (for datasets that fetch all).
+    QList<QVariantList> fetchAll();
+
+    int fieldCount() const;
+    const QList<FieldInfo>& fields() const;
+    // Case-insensitive; -1 when there is no such field.
+    int fieldIndex(const QString& name) const;
+    QVariant value(int index) const;
+    // Throws DatabaseError "<query name>: Field 'NAME' not found".
+    QVariant value(const QString& name) const;
+    bool isNull(const QString& name) const { return !value(name).isValid(); }
+    // The value as text the way the platform shows it ("" for null).
+    QString text(const QString& name) const;
+
+    // Runs a statement that returns no rows; returns the rows affected.
+    qint64 execSql();
+
+    // Called by the connection when the cursor's transaction ends.
+    void releaseCursor();
+
+private:
+    void prepareAndExecute(bool wantCursor);
+    void fetchRow();
+
+    QPointer<Connection> connection_;
+    QString sql_;
+    QList<QPair<QString, QVariant>> params_;
+    std::unique_ptr<QueryState> state_;
+};
+
+// Replaces ":NAME" placeholders outside quotes and comments with '?';
+// names receives each placeholder's name in order (upper-cased).
+QString toPositional(const QString& sql, QStringList* names);
+
+}  // namespace marovia::db
