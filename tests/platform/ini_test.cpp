@@ -1,0 +1,217 @@
+#include "platform/Cp1252.h"
+#include "platform/Error.h"
+#include "platform/ini/IniFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <sys/resource.h>
+
+using marovia::Error;
+using marovia::ini::findFileCaseInsensitive;
+using marovia::ini::IniFile;
+
+namespace {
+
+class IniFileTest : public ::testing::Test {
+protected:
+    QString path(const QString& name) const { return dir_.filePath(name); }
+
+    void writeBytes(const QString& name, const QByteArray& bytes) const {
+        QFile file(path(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+    QByteArray readBytes(const QString& name) const {
+        QFile file(path(name));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+    QStringList entries() const { return QDir(dir_.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden); }
+
+    QTemporaryDir dir_;
+};
+
+const QByteArray kVolm =
+    "; settings of the family\r\n"
+    "[VOLM]\r\n"
+    "Ano=2021\r\n"
+    "  DLL = fbclient.dll  \r\n"
+    "Servidor=\r\n"
+    "Caminho_Base_Dados=\"D:\\VOLM_8\\CIDADES\\X\\\"\r\n"
+    "linha sem igual\r\n"
+    "TERMINAL_SERVICES=N\r\n"
+    "\r\n"
+    "[MAROVIA_2014]\r\n"
+    "BLOCO_NOTAS=notepad.exe\r\n"
+    "ANO=1999\r\n";
+
+TEST_F(IniFileTest, ReadsSectionsAndKeysWithoutRegardToCase) {
+    writeBytes("VOLM.INI", kVolm);
+    const IniFile ini(path("VOLM.INI"));
+    struct Case {
+        const char* section;
+        const char* key;
+        const char* expected;
+    } cases[] = {
+        {"VOLM", "ano", "2021"},
+        {"volm", "ANO", "2021"},
+        {"VoLm", "Dll", "fbclient.dll"},  // blanks around key and value go
+        {"VOLM", "Servidor", ""},         // present but empty: not the default
+        {"VOLM", "Caminho_Base_Dados", "D:\\VOLM_8\\CIDADES\\X\\"},  // quotes removed
+        {"marovia_2014", "bloco_notas", "notepad.exe"},
+        {"MAROVIA_2014", "Ano", "1999"},  // the key of this section, not [VOLM]'s
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ini.readString(c.section, c.key, "?"), QString::fromUtf8(c.expected)) << c.section << "/" << c.key;
+    EXPECT_EQ(ini.readString("VOLM", "linha sem igual", "def"), "def");
+    EXPECT_TRUE(ini.valueExists("VOLM", "servidor"));
+    EXPECT_FALSE(ini.valueExists("VOLM", "bloco_notas"));
+    EXPECT_TRUE(ini.sectionExists("marovia_2014"));
+    EXPECT_EQ(ini.readSection("volm"),
+              QStringList({"Ano", "DLL", "Servidor", "Caminho_Base_Dados", "TERMINAL_SERVICES"}));
+}
+
+TEST_F(IniFileTest, MissingFileSectionOrKeyGiveTheDefault) {
+    const IniFile missing(path("NADA.INI"));
+    EXPECT_EQ(missing.readString("VOLM", "ano", "x"), "x");
+    EXPECT_EQ(missing.readInteger("VOLM", "ano", 7), 7);
+    EXPECT_TRUE(missing.readBool("VOLM", "ano", true));
+    EXPECT_FALSE(missing.sectionExists("VOLM"));
+    EXPECT_TRUE(missing.readSection("VOLM").isEmpty());
+    EXPECT_FALSE(QFile::exists(path("NADA.INI")));  // reading creates nothing
+
+    writeBytes("a.ini", kVolm);
+    const IniFile ini(path("a.ini"));
+    EXPECT_EQ(ini.readString("OUTRA", "ano", "d"), "d");
+    EXPECT_EQ(ini.readString("VOLM", "inexistente", "d"), "d");
+}
+
+TEST_F(IniFileTest, IntegersAndBooleansReadLikeTheWindowsCallers) {
+    writeBytes("n.ini", "[S]\r\nDec= 42 \r\nNeg=-3\r\nHex=0x1F\r\nDollar=$10\r\nText=12abc\r\nZero=0\r\nTrue=true\r\n");
+    const IniFile ini(path("n.ini"));
+    EXPECT_EQ(ini.readInteger("S", "Dec", 0), 42);
+    EXPECT_EQ(ini.readInteger("S", "Neg", 0), -3);
+    EXPECT_EQ(ini.readInteger("S", "Hex", 0), 31);
+    EXPECT_EQ(ini.readInteger("S", "Dollar", 0), 16);
+    EXPECT_EQ(ini.readInteger("S", "Text", 5), 5);
+    EXPECT_FALSE(ini.readBool("S", "Zero", true));
+    EXPECT_TRUE(ini.readBool("S", "Dec", false));
+    EXPECT_FALSE(ini.readBool("S", "True", false));  // not a number: the default
+}
+
+TEST_F(IniFileTest, WriteChangesOnlyTheLineOfItsKey) {
+    writeBytes("VOLM.INI", kVolm);
+    IniFile ini(path("VOLM.INI"));
+
+    ini.writeString("volm", "TERMINAL_services", "S");
+    QByteArray expected = kVolm;
+    expected.replace("TERMINAL_SERVICES=N", "TERMINAL_SERVICES=S");  // the file's spelling of the key stays
+    EXPECT_EQ(readBytes("VOLM.INI"), expected);
+
+    // A new key goes after the section's last line, before the blank line.
+    ini.writeInteger("VOLM", "Novo", 12);
+    expected.replace("TERMINAL_SERVICES=S\r\n", "TERMINAL_SERVICES=S\r\nNovo=12\r\n");
+    EXPECT_EQ(readBytes("VOLM.INI"), expected);
+
+    // A new section at the end.
+    ini.writeString("MAROVIALICON", "BLOCO_NOTAS", "gedit");
+    expected += "[MAROVIALICON]\r\nBLOCO_NOTAS=gedit\r\n";
+    EXPECT_EQ(readBytes("VOLM.INI"), expected);
+
+    ini.eraseKey("VOLM", "novo");
+    expected.replace("Novo=12\r\n", "");
+    EXPECT_EQ(readBytes("VOLM.INI"), expected);
+    ini.eraseKey("VOLM", "nao existe");
+    EXPECT_EQ(readBytes("VOLM.INI"), expected);
+    EXPECT_EQ(entries(), QStringList{"VOLM.INI"});  // no temporary file left behind
+}
+
+TEST_F(IniFileTest, LfOnlyFileIsReadAndKeepsItsLinesOnWrite) {
+    writeBytes("lf.ini", "[A]\nx=1\ny=2");
+    IniFile ini(path("lf.ini"));
+    EXPECT_EQ(ini.readString("A", "y"), "2");
+    ini.writeString("A", "z", "3");
+    EXPECT_EQ(readBytes("lf.ini"), QByteArray("[A]\nx=1\ny=2\r\nz=3\r\n"));
+}
+
+TEST_F(IniFileTest, CreatesTheFileOnFirstWriteAsWindows1252WithCrLf) {
+    IniFile ini(path("MAROVIAPARAM.INI"));
+    ini.writeString("MAROVIA_2014", "CAMINHO", QString::fromUtf8("/dados/exportação"));
+    ini.writeString("MAROVIA_2014", "UNIDADE", "000123");
+    EXPECT_EQ(readBytes("MAROVIAPARAM.INI"),
+              QByteArray("[MAROVIA_2014]\r\nCAMINHO=/dados/exporta\xE7\xE3o\r\nUNIDADE=000123\r\n"));
+    EXPECT_EQ(ini.readString("marovia_2014", "caminho"), QString::fromUtf8("/dados/exportação"));
+}
+
+TEST_F(IniFileTest, WriteIntoAMissingFolderIsAClearError) {
+    IniFile ini(path("nao/existe/COP4320.ini"));
+    try {
+        ini.writeString("S", "k", "v");
+        FAIL() << "no error";
+    } catch (const Error& e) {
+        EXPECT_TRUE(e.message().contains(QDir::toNativeSeparators(path("nao/existe")))) << e.message().toStdString();
+    }
+}
+
+TEST_F(IniFileTest, ValueWithALineBreakIsRefusedBeforeItCanAddKeys) {
+    writeBytes("a.ini", "[S]\r\nk=1\r\n");
+    IniFile ini(path("a.ini"));
+    EXPECT_THROW(ini.writeString("S", "k", "x\r\n[VOLM]\r\nano=1900"), Error);
+    EXPECT_EQ(readBytes("a.ini"), QByteArray("[S]\r\nk=1\r\n"));
+}
+
+TEST_F(IniFileTest, FindsTheFileWhateverTheCaseOfItsName) {
+    writeBytes("Volm.ini", "[VOLM]\r\nano=2020\r\n");
+    EXPECT_EQ(findFileCaseInsensitive(dir_.path(), "VOLM.INI"), path("Volm.ini"));
+    EXPECT_EQ(findFileCaseInsensitive(dir_.path(), "volm.ini"), path("Volm.ini"));
+    EXPECT_TRUE(findFileCaseInsensitive(dir_.path(), "VOLM.IN").isEmpty());
+
+    IniFile ini(path("VOLM.INI"));
+    EXPECT_EQ(ini.readInteger("volm", "ANO", 0), 2020);
+    ini.writeString("VOLM", "ano", "2021");  // writes the existing file, makes no second one
+    EXPECT_EQ(entries(), QStringList{"Volm.ini"});
+    EXPECT_EQ(readBytes("Volm.ini"), QByteArray("[VOLM]\r\nano=2021\r\n"));
+
+    // The exact spelling wins when both exist.
+    writeBytes("VOLM.INI", "[VOLM]\r\nano=1\r\n");
+    EXPECT_EQ(findFileCaseInsensitive(dir_.path(), "VOLM.INI"), path("VOLM.INI"));
+}
+
+TEST_F(IniFileTest, UnreadableFileIsAnErrorWithItsCause) {
+    QDir(dir_.path()).mkdir("pasta.ini");  // a folder where the file should be
+    const IniFile ini(path("pasta.ini"));
+    EXPECT_THROW(ini.readString("S", "k"), Error);
+}
+
+// A write that fails half way (here the file-size limit of the process stops
+// it) leaves the old file as it was and no temporary file.
+TEST_F(IniFileTest, FailedWriteLeavesTheOldFileWhole) {
+    const QByteArray original = "[S]\r\nk=1\r\n";
+    writeBytes("a.ini", original);
+    IniFile ini(path("a.ini"));
+
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = 4096;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    bool threw = false;
+    try {
+        ini.writeString("S", "k", QString(100000, u'x'));
+    } catch (const Error&) {
+        threw = true;
+    }
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, oldHandler);
+
+    EXPECT_TRUE(threw);
+    EXPECT_EQ(readBytes("a.ini"), original);
+    EXPECT_EQ(entries(), QStringList{"a.ini"});
+}
+
+}  // namespace

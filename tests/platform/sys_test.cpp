@@ -1,0 +1,76 @@
+#include "platform/sys/System.h"
+
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+using namespace marovia::sys;
+
+namespace {
+
+// Waits for the detached child to finish writing its file.
+QByteArray waitForFile(const QString& path) {
+    QDeadlineTimer deadline(10000);
+    while (!deadline.hasExpired()) {
+        if (QFile::exists(path + ".done")) {
+            QFile file(path);
+            if (file.open(QIODevice::ReadOnly)) return file.readAll();
+        }
+        QThread::msleep(20);
+    }
+    return {};
+}
+
+TEST(StartProgram, ArgumentsReachTheProgramUnchangedWithoutAShell) {
+    QTemporaryDir dir;
+    const QString script = dir.filePath("args.sh");
+    const QString out = dir.filePath("args.txt");
+    {
+        QFile file(script);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        // One argument a line, then a marker written once the list is complete.
+        file.write("#!/bin/sh\nout=\"$1\"; shift\nfor a in \"$@\"; do printf '%s\\n' \"$a\" >> \"$out\"; done\n"
+                   "touch \"$out.done\"\n");
+        file.close();
+        ASSERT_TRUE(file.setPermissions(file.permissions() | QFile::ExeOwner));
+    }
+    const QStringList args = {"C:\\Sagres\\000123012021Empenhos.txt", "com espaço", "\"aspas\"", "'simples'",
+                              "$HOME", "a; rm -rf x", "`id`", "*"};
+    QString cause;
+    ASSERT_TRUE(startProgram(script, QStringList{out} + args, &cause)) << cause.toStdString();
+    const QByteArray written = waitForFile(out);
+    EXPECT_EQ(QString::fromUtf8(written), args.join('\n') + '\n');
+}
+
+TEST(StartProgram, MissingProgramFailsWithItsCause) {
+    QString cause;
+    EXPECT_FALSE(startProgram("/nao/existe/Ostrel.exe", {}, &cause));
+    EXPECT_TRUE(cause.contains("/nao/existe/Ostrel.exe")) << cause.toStdString();
+    EXPECT_TRUE(cause.contains("execv")) << cause.toStdString();  // the system's cause
+    EXPECT_FALSE(startProgram("", {}));
+}
+
+TEST(System, VersionAndProgramNames) {
+    EXPECT_TRUE(QRegularExpression("^\\d+\\.\\d+\\.\\d+\\.\\d+$").match(programVersion()).hasMatch())
+        << programVersion().toStdString();
+    EXPECT_TRUE(programFileName().endsWith("platform_sys_test")) << programFileName().toStdString();
+    EXPECT_TRUE(programFileName().startsWith(programFolder() + '/'));
+    EXPECT_FALSE(openDocument("/nao/existe/VOLM9.chm"));
+}
+
+TEST(System, MachineTextsForTheAuditLog) {
+    EXPECT_FALSE(userName().isEmpty());
+    EXPECT_FALSE(computerName().isEmpty());
+    EXPECT_TRUE(QRegularExpression("^\\d+\\.\\d+\\.\\d+\\.\\d+$").match(hostAddress()).hasMatch());
+    EXPECT_NE(hostAddress(), "");
+    qputenv("MAROVIA_TESTE_VAR", "valor");
+    EXPECT_EQ(environmentVariable("MAROVIA_TESTE_VAR"), "valor");
+    EXPECT_EQ(environmentVariable("MAROVIA_VARIAVEL_AUSENTE"), "");
+    EXPECT_FALSE(tempFolder().endsWith('/'));
+}
+
+}  // namespace
