@@ -8,8 +8,8 @@
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <sys/resource.h>
+#include <csignal>
 
 using marovia::Error;
 using marovia::ini::findFileCaseInsensitive;
@@ -30,7 +30,9 @@ protected:
         QFile file(path(name));
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
-    QStringList entries() const { return QDir(dir_.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden); }
+    QStringList entries() const {
+        return QDir(dir_.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    }
 
     QTemporaryDir dir_;
 };
@@ -59,8 +61,8 @@ TEST_F(IniFileTest, ReadsSectionsAndKeysWithoutRegardToCase) {
     } cases[] = {
         {"VOLM", "ano", "2021"},
         {"volm", "ANO", "2021"},
-        {"VoLm", "Dll", "fbclient.dll"},  // blanks around key and value go
-        {"VOLM", "Servidor", ""},         // present but empty: not the default
+        {"VoLm", "Dll", "fbclient.dll"},                             // blanks around key and value go
+        {"VOLM", "Servidor", ""},                                    // present but empty: not the default
         {"VOLM", "Caminho_Base_Dados", "D:\\VOLM_8\\CIDADES\\X\\"},  // quotes removed
         {"marovia_2014", "bloco_notas", "notepad.exe"},
         {"MAROVIA_2014", "Ano", "1999"},  // the key of this section, not [VOLM]'s

@@ -33,13 +33,20 @@ TEST(StartProgram, ArgumentsReachTheProgramUnchangedWithoutAShell) {
         QFile file(script);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         // One argument a line, then a marker written once the list is complete.
-        file.write("#!/bin/sh\nout=\"$1\"; shift\nfor a in \"$@\"; do printf '%s\\n' \"$a\" >> \"$out\"; done\n"
-                   "touch \"$out.done\"\n");
+        file.write(
+            "#!/bin/sh\nout=\"$1\"; shift\nfor a in \"$@\"; do printf '%s\\n' \"$a\" >> \"$out\"; done\n"
+            "touch \"$out.done\"\n");
         file.close();
         ASSERT_TRUE(file.setPermissions(file.permissions() | QFile::ExeOwner));
     }
-    const QStringList args = {"C:\\Sagres\\000123012021Empenhos.txt", "com espaço", "\"aspas\"", "'simples'",
-                              "$HOME", "a; rm -rf x", "`id`", "*"};
+    const QStringList args = {"C:\\Sagres\\000123012021Empenhos.txt",
+                              "com espaço",
+                              "\"aspas\"",
+                              "'simples'",
+                              "$HOME",
+                              "a; rm -rf x",
+                              "`id`",
+                              "*"};
     QString cause;
     ASSERT_TRUE(startProgram(script, QStringList{out} + args, &cause)) << cause.toStdString();
     const QByteArray written = waitForFile(out);

@@ -75,7 +75,9 @@ std::vector<Line> parse(const QString& content) {
     return lines;
 }
 
-bool sameName(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+bool sameName(const QString& a, const QString& b) {
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
 
 // The section's header line and the end (exclusive) of its lines.
 struct SectionRange {
@@ -119,8 +121,9 @@ std::vector<Line> load(const QString& path) {
 void save(const QString& path, const std::vector<Line>& lines) {
     const QFileInfo info(path);
     if (!info.absoluteDir().exists())
-        throw Error(QStringLiteral("Não foi possível gravar o arquivo de configuração \"%1\": a pasta \"%2\" não existe.")
-                        .arg(QDir::toNativeSeparators(path), QDir::toNativeSeparators(info.absolutePath())));
+        throw Error(
+            QStringLiteral("Não foi possível gravar o arquivo de configuração \"%1\": a pasta \"%2\" não existe.")
+                .arg(QDir::toNativeSeparators(path), QDir::toNativeSeparators(info.absolutePath())));
     QString content;
     for (const Line& line : lines) content += line.text + line.end;
     QSaveFile file(path);
@@ -269,7 +272,8 @@ QStringList IniFile::readSection(const QString& section) const {
     for (size_t i = range->header + 1; i < range->end; ++i) {
         if (lines[i].kind != Line::Kind::Key) continue;
         // A key written twice is one key, the first one, as for reads.
-        const bool seen = std::any_of(keys.begin(), keys.end(), [&](const QString& k) { return sameName(k, lines[i].name); });
+        const bool seen =
+            std::any_of(keys.begin(), keys.end(), [&](const QString& k) { return sameName(k, lines[i].name); });
         if (!seen) keys << lines[i].name;
     }
     return keys;

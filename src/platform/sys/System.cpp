@@ -51,20 +51,29 @@ QString programFileName() {
     return QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
 }
 
-QString programFolder() { return QFileInfo(programFileName()).absolutePath(); }
+QString programFolder() {
+    return QFileInfo(programFileName()).absolutePath();
+}
 
-QString environmentVariable(const QString& name) { return qEnvironmentVariable(name.toLocal8Bit().constData()); }
+QString environmentVariable(const QString& name) {
+    return qEnvironmentVariable(name.toLocal8Bit().constData());
+}
 
-QString tempFolder() { return QDir::tempPath(); }
+QString tempFolder() {
+    return QDir::tempPath();
+}
 
 QString userName() {
-    if (const passwd* entry = getpwuid(geteuid()); entry && entry->pw_name) return QString::fromLocal8Bit(entry->pw_name);
+    if (const passwd* entry = getpwuid(geteuid()); entry && entry->pw_name)
+        return QString::fromLocal8Bit(entry->pw_name);
     for (const char* variable : {"USER", "LOGNAME"})
         if (const QString value = qEnvironmentVariable(variable); !value.isEmpty()) return value;
     return {};
 }
 
-QString computerName() { return QSysInfo::machineHostName(); }
+QString computerName() {
+    return QSysInfo::machineHostName();
+}
 
 QString hostAddress() {
     QString address = QStringLiteral("127.0.0.1");

@@ -24,38 +24,59 @@ State& state() {
 
 QMessageBox::StandardButton standardButton(Answer answer) {
     switch (answer) {
-        case Answer::Ok: return QMessageBox::Ok;
-        case Answer::Cancel: return QMessageBox::Cancel;
-        case Answer::Yes: return QMessageBox::Yes;
-        case Answer::No: return QMessageBox::No;
-        case Answer::Abort: return QMessageBox::Abort;
-        case Answer::Retry: return QMessageBox::Retry;
-        case Answer::Ignore: return QMessageBox::Ignore;
-        case Answer::None: break;
+        case Answer::Ok:
+            return QMessageBox::Ok;
+        case Answer::Cancel:
+            return QMessageBox::Cancel;
+        case Answer::Yes:
+            return QMessageBox::Yes;
+        case Answer::No:
+            return QMessageBox::No;
+        case Answer::Abort:
+            return QMessageBox::Abort;
+        case Answer::Retry:
+            return QMessageBox::Retry;
+        case Answer::Ignore:
+            return QMessageBox::Ignore;
+        case Answer::None:
+            break;
     }
     return QMessageBox::NoButton;
 }
 
 Answer answerOf(int button) {
     switch (button) {
-        case QMessageBox::Ok: return Answer::Ok;
-        case QMessageBox::Cancel: return Answer::Cancel;
-        case QMessageBox::Yes: return Answer::Yes;
-        case QMessageBox::No: return Answer::No;
-        case QMessageBox::Abort: return Answer::Abort;
-        case QMessageBox::Retry: return Answer::Retry;
-        case QMessageBox::Ignore: return Answer::Ignore;
-        default: return Answer::Cancel;  // closed another way
+        case QMessageBox::Ok:
+            return Answer::Ok;
+        case QMessageBox::Cancel:
+            return Answer::Cancel;
+        case QMessageBox::Yes:
+            return Answer::Yes;
+        case QMessageBox::No:
+            return Answer::No;
+        case QMessageBox::Abort:
+            return Answer::Abort;
+        case QMessageBox::Retry:
+            return Answer::Retry;
+        case QMessageBox::Ignore:
+            return Answer::Ignore;
+        default:
+            return Answer::Cancel;  // closed another way
     }
 }
 
 QMessageBox::Icon boxIcon(Icon icon) {
     switch (icon) {
-        case Icon::Information: return QMessageBox::Information;
-        case Icon::Warning: return QMessageBox::Warning;
-        case Icon::Error: return QMessageBox::Critical;
-        case Icon::Question: return QMessageBox::Question;
-        case Icon::None: break;
+        case Icon::Information:
+            return QMessageBox::Information;
+        case Icon::Warning:
+            return QMessageBox::Warning;
+        case Icon::Error:
+            return QMessageBox::Critical;
+        case Icon::Question:
+            return QMessageBox::Question;
+        case Icon::None:
+            break;
     }
     return QMessageBox::NoIcon;
 }
@@ -84,12 +105,18 @@ Answer showBox(const MessageRequest& request) {
 
 QList<Answer> answersOf(Buttons buttons) {
     switch (buttons) {
-        case Buttons::Ok: return {Answer::Ok};
-        case Buttons::OkCancel: return {Answer::Ok, Answer::Cancel};
-        case Buttons::YesNo: return {Answer::Yes, Answer::No};
-        case Buttons::YesNoCancel: return {Answer::Yes, Answer::No, Answer::Cancel};
-        case Buttons::RetryCancel: return {Answer::Retry, Answer::Cancel};
-        case Buttons::AbortRetryIgnore: return {Answer::Abort, Answer::Retry, Answer::Ignore};
+        case Buttons::Ok:
+            return {Answer::Ok};
+        case Buttons::OkCancel:
+            return {Answer::Ok, Answer::Cancel};
+        case Buttons::YesNo:
+            return {Answer::Yes, Answer::No};
+        case Buttons::YesNoCancel:
+            return {Answer::Yes, Answer::No, Answer::Cancel};
+        case Buttons::RetryCancel:
+            return {Answer::Retry, Answer::Cancel};
+        case Buttons::AbortRetryIgnore:
+            return {Answer::Abort, Answer::Retry, Answer::Ignore};
     }
     return {Answer::Ok};
 }
@@ -113,7 +140,8 @@ QString displayText(const QString& text) {
 Answer MessageService::show(const MessageRequest& request) {
     if (state().responder) return state().responder(request);
     if (canShowBoxes()) return showBox(request);
-    qWarning().noquote() << "Message box not shown (no display):" << request.caption << "-" << displayText(request.text);
+    qWarning().noquote() << "Message box not shown (no display):" << request.caption << "-"
+                         << displayText(request.text);
     state().unattended.append(request);
     return defaultAnswer(request);
 }
@@ -134,9 +162,13 @@ BeepHandler MessageService::setBeepHandler(BeepHandler handler) {
     return std::exchange(state().beepHandler, std::move(handler));
 }
 
-QList<MessageRequest> MessageService::unattended() { return state().unattended; }
+QList<MessageRequest> MessageService::unattended() {
+    return state().unattended;
+}
 
-void MessageService::clearUnattended() { state().unattended.clear(); }
+void MessageService::clearUnattended() {
+    state().unattended.clear();
+}
 
 MessageRequest requestFromFlags(const QString& text, const QString& caption, unsigned flags, QWidget* owner) {
     MessageRequest request;
@@ -144,19 +176,41 @@ MessageRequest requestFromFlags(const QString& text, const QString& caption, uns
     request.caption = caption;
     request.owner = owner;
     switch (flags & 0xF) {
-        case MB_OKCANCEL: request.buttons = Buttons::OkCancel; break;
-        case MB_ABORTRETRYIGNORE: request.buttons = Buttons::AbortRetryIgnore; break;
-        case MB_YESNOCANCEL: request.buttons = Buttons::YesNoCancel; break;
-        case MB_YESNO: request.buttons = Buttons::YesNo; break;
-        case MB_RETRYCANCEL: request.buttons = Buttons::RetryCancel; break;
-        default: request.buttons = Buttons::Ok; break;
+        case MB_OKCANCEL:
+            request.buttons = Buttons::OkCancel;
+            break;
+        case MB_ABORTRETRYIGNORE:
+            request.buttons = Buttons::AbortRetryIgnore;
+            break;
+        case MB_YESNOCANCEL:
+            request.buttons = Buttons::YesNoCancel;
+            break;
+        case MB_YESNO:
+            request.buttons = Buttons::YesNo;
+            break;
+        case MB_RETRYCANCEL:
+            request.buttons = Buttons::RetryCancel;
+            break;
+        default:
+            request.buttons = Buttons::Ok;
+            break;
     }
     switch (flags & 0xF0) {
-        case MB_ICONERROR: request.icon = Icon::Error; break;
-        case MB_ICONQUESTION: request.icon = Icon::Question; break;
-        case MB_ICONWARNING: request.icon = Icon::Warning; break;
-        case MB_ICONINFORMATION: request.icon = Icon::Information; break;
-        default: request.icon = Icon::None; break;
+        case MB_ICONERROR:
+            request.icon = Icon::Error;
+            break;
+        case MB_ICONQUESTION:
+            request.icon = Icon::Question;
+            break;
+        case MB_ICONWARNING:
+            request.icon = Icon::Warning;
+            break;
+        case MB_ICONINFORMATION:
+            request.icon = Icon::Information;
+            break;
+        default:
+            request.icon = Icon::None;
+            break;
     }
     const QList<Answer> answers = answersOf(request.buttons);
     const qsizetype index = (flags & 0xF00) >> 8;
@@ -166,14 +220,22 @@ MessageRequest requestFromFlags(const QString& text, const QString& caption, uns
 
 int answerId(Answer answer) {
     switch (answer) {
-        case Answer::Ok: return IDOK;
-        case Answer::Cancel: return IDCANCEL;
-        case Answer::Abort: return IDABORT;
-        case Answer::Retry: return IDRETRY;
-        case Answer::Ignore: return IDIGNORE;
-        case Answer::Yes: return IDYES;
-        case Answer::No: return IDNO;
-        case Answer::None: break;
+        case Answer::Ok:
+            return IDOK;
+        case Answer::Cancel:
+            return IDCANCEL;
+        case Answer::Abort:
+            return IDABORT;
+        case Answer::Retry:
+            return IDRETRY;
+        case Answer::Ignore:
+            return IDIGNORE;
+        case Answer::Yes:
+            return IDYES;
+        case Answer::No:
+            return IDNO;
+        case Answer::None:
+            break;
     }
     return 0;
 }
