@@ -64,6 +64,7 @@ public:
 
     // Called by the connection when the cursor's transaction ends.
     void releaseCursor();
+    bool usesExplicitTransaction() const;
 
 private:
     void prepareAndExecute(bool wantCursor);

@@ -1,0 +1,331 @@
+#include "platform/db/FbClient.h"
+
+#include "platform/Cp1252.h"
+#include "platform/db/Decimal.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QFile>
+#include <QHash>
+#include <QTime>
+
+#include <dlfcn.h>
+
+#include <cstring>
+#include <memory>
+
+using namespace Firebird;
+
+namespace marovia::db {
+namespace {
+
+constexpr const char* kDefaultClient = "libfbclient.so.2";
+
+bool isWindowsLibraryName(const QString& name) {
+    return name.endsWith(QStringLiteral(".dll"), Qt::CaseInsensitive);
+}
+
+// Walks a status vector and collects its error codes.
+QList<qint64> errorCodes(const intptr_t* v) {
+    QList<qint64> codes;
+    while (v && *v != isc_arg_end) {
+        const intptr_t kind = *v++;
+        switch (kind) {
+            case isc_arg_gds:
+                codes.append(*v++);
+                break;
+            case isc_arg_cstring:
+                v += 2;
+                break;
+            default:
+                ++v;
+                break;
+        }
+    }
+    return codes;
+}
+
+}  // namespace
+
+FbClient& FbClient::load(const QString& library) {
+    static QHash<QString, FbClient*> loaded;
+    const QString name = library.trimmed().isEmpty() || isWindowsLibraryName(library.trimmed())
+                             ? QString::fromLatin1(kDefaultClient)
+                             : library.trimmed();
+    if (auto it = loaded.find(name); it != loaded.end()) return **it;
+
+    void* handle = dlopen(QFile::encodeName(name).constData(), RTLD_NOW | RTLD_GLOBAL);
+    if (!handle)
+        throw Error(QStringLiteral("Unable to load the Firebird client library %1: %2")
+                        .arg(name, QString::fromLocal8Bit(dlerror())));
+    using GetMaster = IMaster* (*)();
+    auto getMaster = reinterpret_cast<GetMaster>(dlsym(handle, "fb_get_master_interface"));
+    if (!getMaster) {
+        dlclose(handle);
+        throw Error(QStringLiteral("The library %1 is not a Firebird client library").arg(name));
+    }
+    auto* client = new FbClient;
+    client->path_ = name;
+    client->master_ = getMaster();
+    client->provider_ = client->master_->getDispatcher();
+    client->util_ = client->master_->getUtilInterface();
+    client->sqlcode_ = reinterpret_cast<int (*)(const intptr_t*)>(dlsym(handle, "isc_sqlcode"));
+    loaded.insert(name, client);
+    return *client;
+}
+
+void FbClient::raise(const FbException& e) const {
+    IStatus* st = e.getStatus();
+    char buffer[4096];
+    const unsigned n = util_->formatStatus(buffer, sizeof buffer, st);
+    QString text = fromCp1252(QByteArray(buffer, int(std::min<unsigned>(n, sizeof buffer)))).trimmed();
+    const intptr_t* vector = st->getErrors();
+    throw SqlError(text, errorCodes(vector), sqlcode_ ? sqlcode_(vector) : 0);
+}
+
+ITransaction* ConnectionState::begin(bool readOnly) {
+    const unsigned char tpb[] = {isc_tpb_version3,
+                                 static_cast<unsigned char>(readOnly ? isc_tpb_read : isc_tpb_write),
+                                 isc_tpb_read_committed, isc_tpb_rec_version, isc_tpb_wait};
+    Status st(*client);
+    try {
+        return attachment->startTransaction(&st, sizeof tpb, tpb);
+    } catch (const FbException& e) {
+        client->raise(e);
+    }
+}
+
+namespace {
+
+int bytesPerChar(unsigned charSet) {
+    switch (charSet & 0xFF) {
+        case 3: return 3;  // UNICODE_FSS
+        case 4: return 4;  // UTF8
+        default: return 1;
+    }
+}
+
+QVariant readBlob(ConnectionState& cs, ITransaction* tx, const ISC_QUAD* id, bool text) {
+    Status st(*cs.client);
+    IBlob* blob = cs.attachment->openBlob(&st, tx, const_cast<ISC_QUAD*>(id), 0, nullptr);
+    QByteArray data;
+    char chunk[32768];
+    for (;;) {
+        unsigned got = 0;
+        const int rc = blob->getSegment(&st, sizeof chunk, chunk, &got);
+        if (rc == IStatus::RESULT_NO_DATA) break;
+        data.append(chunk, int(got));
+    }
+    blob->close(&st);
+    return text ? QVariant(fromCp1252(data)) : QVariant(data);
+}
+
+ISC_QUAD writeBlob(ConnectionState& cs, ITransaction* tx, const QByteArray& data) {
+    Status st(*cs.client);
+    ISC_QUAD id{};
+    IBlob* blob = cs.attachment->createBlob(&st, tx, &id, 0, nullptr);
+    for (qsizetype pos = 0; pos < data.size(); pos += 32768) {
+        const auto len = unsigned(std::min<qsizetype>(32768, data.size() - pos));
+        blob->putSegment(&st, len, data.constData() + pos);
+    }
+    blob->close(&st);
+    return id;
+}
+
+FieldType typeOf(unsigned sqlType, int scale, int subType) {
+    switch (sqlType) {
+        case SQL_TEXT:
+        case SQL_VARYING: return FieldType::String;
+        case SQL_SHORT: return scale < 0 ? FieldType::Decimal : FieldType::SmallInt;
+        case SQL_LONG: return scale < 0 ? FieldType::Decimal : FieldType::Integer;
+        case SQL_INT64: return scale < 0 ? FieldType::Decimal : FieldType::LargeInt;
+        case SQL_FLOAT:
+        case SQL_DOUBLE:
+        case SQL_D_FLOAT: return FieldType::Float;
+        case SQL_TYPE_DATE: return FieldType::Date;
+        case SQL_TYPE_TIME: return FieldType::Time;
+        case SQL_TIMESTAMP: return FieldType::DateTime;
+        case SQL_BOOLEAN: return FieldType::Boolean;
+        case SQL_BLOB: return subType == 1 ? FieldType::Memo : FieldType::Blob;
+        default: return FieldType::Unknown;
+    }
+}
+
+QDate fromIscDate(ISC_DATE d) { return QDate::fromJulianDay(qint64(d) + 2400001); }
+ISC_DATE toIscDate(const QDate& d) { return ISC_DATE(d.toJulianDay() - 2400001); }
+QTime fromIscTime(ISC_TIME t) { return QTime::fromMSecsSinceStartOfDay(int(t / 10)); }
+ISC_TIME toIscTime(const QTime& t) { return ISC_TIME(t.msecsSinceStartOfDay()) * 10; }
+
+}  // namespace
+
+QList<FieldInfo> describeColumns(const FbClient& client, IMessageMetadata* meta) {
+    Status st(client);
+    QList<FieldInfo> out;
+    const unsigned n = meta->getCount(&st);
+    for (unsigned i = 0; i < n; ++i) {
+        FieldInfo f;
+        f.name = QString::fromUtf8(meta->getAlias(&st, i));
+        f.relation = QString::fromUtf8(meta->getRelation(&st, i));
+        f.origin = QString::fromUtf8(meta->getField(&st, i));
+        const unsigned type = meta->getType(&st, i) & ~1u;
+        f.scale = -meta->getScale(&st, i);
+        f.type = typeOf(type, -f.scale, meta->getSubType(&st, i));
+        f.nullable = meta->isNullable(&st, i);
+        if (type == SQL_TEXT || type == SQL_VARYING)
+            f.size = int(meta->getLength(&st, i)) / bytesPerChar(meta->getCharSet(&st, i));
+        out.append(f);
+    }
+    return out;
+}
+
+QVariant readColumn(ConnectionState& cs, ITransaction* tx, IMessageMetadata* meta, const unsigned char* buffer,
+                    unsigned i) {
+    Status st(*cs.client);
+    if (*reinterpret_cast<const short*>(buffer + meta->getNullOffset(&st, i))) return {};
+    const unsigned char* p = buffer + meta->getOffset(&st, i);
+    const unsigned type = meta->getType(&st, i) & ~1u;
+    const int scale = meta->getScale(&st, i);
+    auto integer = [&](qint64 v) -> QVariant {
+        if (scale < 0) return QVariant::fromValue(Decimal(v, -scale));
+        return type == SQL_INT64 ? QVariant(qlonglong(v)) : QVariant(int(v));
+    };
+    switch (type) {
+        case SQL_TEXT:
+            if ((meta->getCharSet(&st, i) & 0xFF) == 1)
+                return QByteArray(reinterpret_cast<const char*>(p), int(meta->getLength(&st, i)));
+            return fromCp1252(QByteArray(reinterpret_cast<const char*>(p), int(meta->getLength(&st, i))));
+        case SQL_VARYING: {
+            unsigned short len;
+            std::memcpy(&len, p, sizeof len);
+            const QByteArray bytes(reinterpret_cast<const char*>(p + 2), len);
+            if ((meta->getCharSet(&st, i) & 0xFF) == 1) return bytes;
+            return fromCp1252(bytes);
+        }
+        case SQL_SHORT: { qint16 v; std::memcpy(&v, p, sizeof v); return integer(v); }
+        case SQL_LONG: { qint32 v; std::memcpy(&v, p, sizeof v); return integer(v); }
+        case SQL_INT64: { qint64 v; std::memcpy(&v, p, sizeof v); return integer(v); }
+        case SQL_FLOAT: { float v; std::memcpy(&v, p, sizeof v); return double(v); }
+        case SQL_DOUBLE:
+        case SQL_D_FLOAT: { double v; std::memcpy(&v, p, sizeof v); return v; }
+        case SQL_TYPE_DATE: { ISC_DATE v; std::memcpy(&v, p, sizeof v); return fromIscDate(v); }
+        case SQL_TYPE_TIME: { ISC_TIME v; std::memcpy(&v, p, sizeof v); return fromIscTime(v); }
+        case SQL_TIMESTAMP: {
+            ISC_TIMESTAMP v;
+            std::memcpy(&v, p, sizeof v);
+            return QDateTime(fromIscDate(v.timestamp_date), fromIscTime(v.timestamp_time));
+        }
+        case SQL_BOOLEAN: return bool(*p);
+        case SQL_BLOB: {
+            ISC_QUAD id;
+            std::memcpy(&id, p, sizeof id);
+            return readBlob(cs, tx, &id, meta->getSubType(&st, i) == 1);
+        }
+        default: return {};
+    }
+}
+
+namespace {
+
+// Copies a value of plain type into the buffer.
+template <typename T>
+void put(QByteArray& buffer, unsigned offset, const T& v) {
+    std::memcpy(buffer.data() + offset, &v, sizeof v);
+}
+
+}  // namespace
+
+IMessageMetadata* bindParams(ConnectionState& cs, ITransaction* tx, IMessageMetadata* described,
+                             const QVariantList& values, QByteArray& buffer) {
+    Status st(*cs.client);
+    IMetadataBuilder* builder = described->getBuilder(&st);
+    const unsigned n = described->getCount(&st);
+    // First decide each parameter's message type by the value given to it;
+    // the server converts to the column's own type.
+    QList<QByteArray> texts(n);
+    // The builder keeps a described length when the type changes, so every
+    // change sets the length of its new type too.
+    auto retype = [&](unsigned i, unsigned type, unsigned length, int scale = 0) {
+        builder->setType(&st, i, type + 1);
+        builder->setLength(&st, i, length);
+        if (type == SQL_INT64 || type == SQL_DOUBLE) builder->setScale(&st, i, scale);
+    };
+    for (unsigned i = 0; i < n; ++i) {
+        const QVariant& v = values.value(int(i));
+        const unsigned target = described->getType(&st, i) & ~1u;
+        if (!v.isValid() || v.isNull()) continue;  // keep the described type, send null
+        if (target == SQL_BLOB) {
+            retype(i, SQL_BLOB, sizeof(ISC_QUAD));
+            continue;
+        }
+        switch (v.typeId()) {
+            case QMetaType::Bool:
+                if (target == SQL_BOOLEAN) retype(i, SQL_BOOLEAN, 1);
+                else retype(i, SQL_INT64, sizeof(qint64));
+                break;
+            case QMetaType::Int:
+            case QMetaType::UInt:
+            case QMetaType::LongLong:
+            case QMetaType::ULongLong:
+            case QMetaType::Short:
+            case QMetaType::UShort: retype(i, SQL_INT64, sizeof(qint64)); break;
+            case QMetaType::Double:
+            case QMetaType::Float: retype(i, SQL_DOUBLE, sizeof(double)); break;
+            case QMetaType::QDate: retype(i, SQL_TYPE_DATE, sizeof(ISC_DATE)); break;
+            case QMetaType::QTime: retype(i, SQL_TYPE_TIME, sizeof(ISC_TIME)); break;
+            case QMetaType::QDateTime: retype(i, SQL_TIMESTAMP, sizeof(ISC_TIMESTAMP)); break;
+            default:
+                if (v.userType() == qMetaTypeId<Decimal>()) {
+                    retype(i, SQL_INT64, sizeof(qint64), -v.value<Decimal>().scale());
+                } else {
+                    texts[i] = v.typeId() == QMetaType::QByteArray ? v.toByteArray() : toCp1252(v.toString());
+                    retype(i, SQL_VARYING, unsigned(std::max<qsizetype>(1, texts[i].size())));
+                }
+        }
+    }
+    IMessageMetadata* meta = builder->getMetadata(&st);
+    builder->release();
+    buffer = QByteArray(int(meta->getMessageLength(&st)), '\0');
+    for (unsigned i = 0; i < n; ++i) {
+        const QVariant& v = values.value(int(i));
+        const unsigned nullOffset = meta->getNullOffset(&st, i);
+        const unsigned offset = meta->getOffset(&st, i);
+        if (!v.isValid() || v.isNull()) {
+            put<short>(buffer, nullOffset, -1);
+            continue;
+        }
+        put<short>(buffer, nullOffset, 0);
+        switch (meta->getType(&st, i) & ~1u) {
+            case SQL_BLOB: {
+                const QByteArray data = v.typeId() == QMetaType::QByteArray ? v.toByteArray() : toCp1252(v.toString());
+                put(buffer, offset, writeBlob(cs, tx, data));
+                break;
+            }
+            case SQL_BOOLEAN: buffer[offset] = v.toBool() ? 1 : 0; break;
+            case SQL_INT64:
+                put<qint64>(buffer, offset,
+                            v.userType() == qMetaTypeId<Decimal>() ? v.value<Decimal>().units()
+                            : v.typeId() == QMetaType::Bool       ? (v.toBool() ? 1 : 0)
+                                                                   : v.toLongLong());
+                break;
+            case SQL_DOUBLE: put<double>(buffer, offset, v.toDouble()); break;
+            case SQL_TYPE_DATE: put(buffer, offset, toIscDate(v.toDate())); break;
+            case SQL_TYPE_TIME: put(buffer, offset, toIscTime(v.toTime())); break;
+            case SQL_TIMESTAMP: {
+                const QDateTime dt = v.toDateTime();
+                ISC_TIMESTAMP ts{toIscDate(dt.date()), toIscTime(dt.time())};
+                put(buffer, offset, ts);
+                break;
+            }
+            case SQL_VARYING: {
+                const QByteArray& t = texts[i];
+                put<unsigned short>(buffer, offset, static_cast<unsigned short>(t.size()));
+                std::memcpy(buffer.data() + offset + 2, t.constData(), size_t(t.size()));
+                break;
+            }
+            default: break;
+        }
+    }
+    return meta;
+}
+
+}  // namespace marovia::db

@@ -1,0 +1,330 @@
+#include "platform/db/Query.h"
+
+#include "platform/Cp1252.h"
+#include "platform/db/Connection.h"
+#include "platform/db/FbClient.h"
+#include "platform/db/ValueText.h"
+
+#include <QRegularExpression>
+
+using namespace Firebird;
+
+namespace marovia::db {
+namespace {
+
+// Procedure and trigger bodies use ":name" for their own variables.
+bool isPsql(const QString& sql) {
+    static const QRegularExpression re(QStringLiteral("^\\s*(EXECUTE\\s+BLOCK|CREATE|ALTER|RECREATE)\\b"),
+                                       QRegularExpression::CaseInsensitiveOption);
+    return re.match(sql).hasMatch();
+}
+
+bool isNameChar(QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('$'); }
+
+bool needsWrite(const QString& sql) {
+    static const QRegularExpression re(QStringLiteral("\\b(FOR\\s+UPDATE|WITH\\s+LOCK)\\b"),
+                                       QRegularExpression::CaseInsensitiveOption);
+    return re.match(sql).hasMatch();
+}
+
+}  // namespace
+
+QString toPositional(const QString& sql, QStringList* names) {
+    QString out;
+    out.reserve(sql.size());
+    const qsizetype n = sql.size();
+    for (qsizetype i = 0; i < n;) {
+        const QChar c = sql[i];
+        if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
+            const qsizetype end = sql.indexOf(c, i + 1);
+            const qsizetype stop = end < 0 ? n : end + 1;
+            out += sql.mid(i, stop - i);
+            i = stop;
+            continue;
+        }
+        if (c == QLatin1Char('-') && i + 1 < n && sql[i + 1] == QLatin1Char('-')) {
+            const qsizetype end = sql.indexOf(QLatin1Char('\n'), i);
+            const qsizetype stop = end < 0 ? n : end;
+            out += sql.mid(i, stop - i);
+            i = stop;
+            continue;
+        }
+        if (c == QLatin1Char('/') && i + 1 < n && sql[i + 1] == QLatin1Char('*')) {
+            const qsizetype end = sql.indexOf(QStringLiteral("*/"), i + 2);
+            const qsizetype stop = end < 0 ? n : end + 2;
+            out += sql.mid(i, stop - i);
+            i = stop;
+            continue;
+        }
+        if (c == QLatin1Char(':') && i + 1 < n && isNameChar(sql[i + 1]) && !(i > 0 && sql[i - 1] == QLatin1Char(':'))) {
+            qsizetype j = i + 1;
+            while (j < n && isNameChar(sql[j])) ++j;
+            if (names) names->append(sql.mid(i + 1, j - i - 1).toUpper());
+            out += QLatin1Char('?');
+            i = j;
+            continue;
+        }
+        out += c;
+        ++i;
+    }
+    return out;
+}
+
+Query::Query(Connection* connection, const QString& name, QObject* parent)
+    : QObject(parent), state_(new QueryState) {
+    setObjectName(name);
+    setConnection(connection);
+}
+
+Query::~Query() {
+    releaseCursor();
+    if (connection_) connection_->unregisterQuery(this);
+}
+
+void Query::setConnection(Connection* connection) {
+    if (connection_ == connection) return;
+    close();
+    if (connection_) connection_->unregisterQuery(this);
+    connection_ = connection;
+    if (connection_) connection_->registerQuery(this);
+}
+
+Connection* Query::connection() const { return connection_; }
+
+void Query::setSql(const QString& sql) {
+    close();
+    sql_ = sql;
+    // Keep the values of names that the new text still uses.
+    QList<QPair<QString, QVariant>> kept;
+    for (const QString& name : paramNames()) kept.append({name, param(name)});
+    params_ = kept;
+}
+
+QStringList Query::paramNames() const {
+    QStringList names;
+    if (!isPsql(sql_)) toPositional(sql_, &names);
+    names.removeDuplicates();
+    return names;
+}
+
+void Query::setParam(const QString& name, const QVariant& value) {
+    const QString key = name.toUpper();
+    for (auto& p : params_) {
+        if (p.first == key) {
+            p.second = value;
+            return;
+        }
+    }
+    params_.append({key, value});
+}
+
+QVariant Query::param(const QString& name) const {
+    const QString key = name.toUpper();
+    for (const auto& p : params_)
+        if (p.first == key) return p.second;
+    return {};
+}
+
+void Query::clearParams() { params_.clear(); }
+
+bool Query::active() const { return state_->active; }
+bool Query::eof() const { return state_->eof; }
+int Query::fieldCount() const { return int(state_->fields.size()); }
+const QList<FieldInfo>& Query::fields() const { return state_->fields; }
+
+bool Query::usesExplicitTransaction() const {
+    return state_->active && !state_->ownTransaction && state_->transaction;
+}
+
+int Query::fieldIndex(const QString& name) const {
+    for (int i = 0; i < state_->fields.size(); ++i)
+        if (state_->fields[i].name.compare(name, Qt::CaseInsensitive) == 0) return i;
+    return -1;
+}
+
+QVariant Query::value(int index) const {
+    if (!state_->active) throw DatabaseError(QStringLiteral("Cannot perform this operation on a closed dataset"));
+    return state_->row.value(index);
+}
+
+QVariant Query::value(const QString& name) const {
+    const int i = fieldIndex(name);
+    if (i < 0) throw DatabaseError(QStringLiteral("%1: Field '%2' not found").arg(objectName(), name));
+    return value(i);
+}
+
+QString Query::text(const QString& name) const { return displayText(value(name)); }
+
+void Query::open() {
+    if (state_->active) return;
+    prepareAndExecute(true);
+}
+
+void Query::close() { releaseCursor(); }
+
+void Query::releaseCursor() {
+    QueryState& s = *state_;
+    const bool hadAny = s.statement || s.cursor || s.ownTransaction;
+    if (hadAny && connection_ && connection_->connected()) {
+        const FbClient& client = *connection_->state().client;
+        Status st(client);
+        try {
+            if (s.cursor) s.cursor->close(&st);
+        } catch (const FbException&) {
+            s.cursor->release();  // a cursor whose transaction already ended
+        }
+        try {
+            if (s.statement) s.statement->free(&st);
+        } catch (const FbException&) {
+            s.statement->release();
+        }
+        try {
+            if (s.ownTransaction) s.ownTransaction->commit(&st);
+        } catch (const FbException&) {
+            s.ownTransaction->release();
+        }
+    }
+    if (s.outMeta) s.outMeta->release();
+    s = QueryState{};
+}
+
+void Query::prepareAndExecute(bool wantCursor) {
+    if (!connection_) throw DatabaseError(QStringLiteral("%1: Missing SQL connection").arg(objectName()));
+    if (sql_.trimmed().isEmpty()) throw DatabaseError(QStringLiteral("%1: No SQL statement available").arg(objectName()));
+    releaseCursor();
+    if (!connection_->connected()) connection_->open();
+    ConnectionState& cs = connection_->state();
+    QueryState& s = *state_;
+    QStringList names;
+    const bool psql = isPsql(sql_);
+    const QString text = psql ? sql_ : toPositional(sql_, &names);
+    QVariantList values;
+    for (const QString& name : names) values.append(param(name));
+
+    Status st(*cs.client);
+    IMessageMetadata* inMeta = nullptr;
+    try {
+        const bool readOnly = wantCursor && !needsWrite(sql_);
+        if (cs.transaction) {
+            s.transaction = cs.transaction;
+        } else {
+            // A cursor outside an explicit transaction reads in a read-only
+            // one, which keeps no garbage back however long it stays open.
+            s.ownTransaction = cs.begin(readOnly);
+            s.transaction = s.ownTransaction;
+        }
+        s.statement = cs.attachment->prepare(&st, s.transaction, 0, toCp1252(text).constData(),
+                                             unsigned(connection_->params().dialect),
+                                             IStatement::PREPARE_PREFETCH_METADATA);
+        QByteArray inBuffer;
+        IMessageMetadata* described = s.statement->getInputMetadata(&st);
+        inMeta = bindParams(cs, s.transaction, described, values, inBuffer);
+        described->release();
+        s.outMeta = s.statement->getOutputMetadata(&st);
+        s.fields = describeColumns(*cs.client, s.outMeta);
+        s.outBuffer = QByteArray(int(s.outMeta->getMessageLength(&st)), '\0');
+        const bool hasCursor = s.statement->getFlags(&st) & IStatement::FLAG_HAS_CURSOR;
+        if (hasCursor && wantCursor) {
+            s.cursor = s.statement->openCursor(&st, s.transaction, inMeta, inBuffer.data(), s.outMeta, 0);
+            s.active = true;
+            inMeta->release();
+            inMeta = nullptr;
+            fetchRow();
+            return;
+        }
+        s.statement->execute(&st, s.transaction, inMeta, inBuffer.data(), s.outMeta,
+                             s.fields.isEmpty() ? nullptr : s.outBuffer.data());
+        inMeta->release();
+        inMeta = nullptr;
+        s.affected = qint64(s.statement->getAffectedRecords(&st));
+        if (wantCursor) {
+            // A statement that returns one row without a cursor (EXECUTE
+            // PROCEDURE, RETURNING) is shown as a one-row result.
+            s.active = true;
+            s.eof = s.fields.isEmpty();
+            if (!s.eof)
+                for (unsigned i = 0; i < unsigned(s.fields.size()); ++i)
+                    s.row.append(readColumn(cs, s.transaction, s.outMeta,
+                                            reinterpret_cast<const unsigned char*>(s.outBuffer.constData()), i));
+        }
+    } catch (const FbException& e) {
+        if (inMeta) inMeta->release();
+        Status quiet(*cs.client);
+        try {
+            if (s.ownTransaction) s.ownTransaction->rollback(&quiet);
+        } catch (const FbException&) {
+        }
+        s.ownTransaction = nullptr;
+        releaseCursor();
+        cs.client->raise(e);
+    }
+}
+
+void Query::fetchRow() {
+    QueryState& s = *state_;
+    ConnectionState& cs = connection_->state();
+    Status st(*cs.client);
+    s.row.clear();
+    try {
+        if (s.cursor->fetchNext(&st, s.outBuffer.data()) != IStatus::RESULT_OK) {
+            s.eof = true;
+            return;
+        }
+        s.eof = false;
+        for (unsigned i = 0; i < unsigned(s.fields.size()); ++i)
+            s.row.append(readColumn(cs, s.transaction, s.outMeta,
+                                    reinterpret_cast<const unsigned char*>(s.outBuffer.constData()), i));
+    } catch (const FbException& e) {
+        cs.client->raise(e);
+    }
+}
+
+void Query::next() {
+    if (!state_->active) throw DatabaseError(QStringLiteral("Cannot perform this operation on a closed dataset"));
+    if (state_->eof) return;
+    if (!state_->cursor) {
+        state_->eof = true;
+        state_->row.clear();
+        return;
+    }
+    fetchRow();
+}
+
+QList<QVariantList> Query::fetchAll() {
+    QList<QVariantList> rows;
+    while (!eof()) {
+        rows.append(state_->row);
+        next();
+    }
+    return rows;
+}
+
+qint64 Query::execSql() {
+    prepareAndExecute(false);
+    QueryState& s = *state_;
+    const qint64 affected = s.affected;
+    if (s.ownTransaction) {
+        // The statement's own transaction: its commit is part of the statement.
+        const FbClient& client = *connection_->state().client;
+        Status st(client);
+        try {
+            s.statement->free(&st);
+            s.statement = nullptr;
+            s.ownTransaction->commit(&st);
+            s.ownTransaction = nullptr;
+        } catch (const FbException& e) {
+            Status quiet(client);
+            try {
+                if (s.ownTransaction) s.ownTransaction->rollback(&quiet);
+            } catch (const FbException&) {
+            }
+            s.ownTransaction = nullptr;
+            releaseCursor();
+            client.raise(e);
+        }
+    }
+    releaseCursor();
+    return affected;
+}
+
+}  // namespace marovia::db

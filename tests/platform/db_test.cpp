@@ -1,0 +1,266 @@
+#include "TestDatabase.h"
+
+#include "platform/db/Connection.h"
+#include "platform/db/Decimal.h"
+#include "platform/db/Query.h"
+#include "platform/db/Script.h"
+#include "platform/db/SqlError.h"
+#include "platform/db/ValueText.h"
+
+#include <gtest/gtest.h>
+
+#include <QDate>
+#include <QDateTime>
+
+using namespace marovia;
+using namespace marovia::db;
+using marovia::test::TestDatabase;
+
+namespace {
+
+class DbTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        database = new TestDatabase(TestDatabase::Kind::Empty);
+        database->connection().executeScript(QStringLiteral(R"(
+            CREATE TABLE T (
+                ID INTEGER NOT NULL PRIMARY KEY,
+                NOME VARCHAR(30),
+                FIXO CHAR(5),
+                VALOR NUMERIC(15,2),
+                TAXA DOUBLE PRECISION,
+                DIA DATE,
+                HORA TIME,
+                MOMENTO TIMESTAMP,
+                MEMO BLOB SUB_TYPE 1,
+                BIN BLOB SUB_TYPE 0,
+                GRANDE BIGINT,
+                CURTO SMALLINT);
+            CREATE UNIQUE INDEX UNQ_T_NOME ON T (NOME);
+            SET TERM ^ ;
+            CREATE PROCEDURE DOBRO (X INTEGER) RETURNS (Y INTEGER) AS
+            BEGIN
+              Y = :X * 2;
+              SUSPEND;
+            END^
+            SET TERM ; ^
+        )"));
+    }
+    static void TearDownTestSuite() {
+        delete database;
+        database = nullptr;
+    }
+    void SetUp() override { database->connection().execute(QStringLiteral("DELETE FROM T")); }
+
+    static Connection& conn() { return database->connection(); }
+    static inline TestDatabase* database = nullptr;
+};
+
+TEST_F(DbTest, ValuesRoundTripWithTheirKinds) {
+    Query ins(&conn(), QStringLiteral("qrIns"));
+    ins.setSql(QStringLiteral("INSERT INTO T (ID, NOME, FIXO, VALOR, TAXA, DIA, HORA, MOMENTO, MEMO, BIN, GRANDE, CURTO) "
+                              "VALUES (:ID, :NOME, :FIXO, :VALOR, :TAXA, :DIA, :HORA, :MOMENTO, :MEMO, :BIN, :GRANDE, :CURTO)"));
+    ins.setParam("ID", 1);
+    ins.setParam("NOME", QStringLiteral("São João ºª ç"));
+    ins.setParam("FIXO", QStringLiteral("AB"));
+    ins.setParam("VALOR", QVariant::fromValue(Decimal::fromString("1234.56")));
+    ins.setParam("TAXA", 0.125);
+    ins.setParam("DIA", QDate(1899, 12, 30));
+    ins.setParam("HORA", QTime(23, 59, 58, 123));
+    ins.setParam("MOMENTO", QDateTime(QDate(2026, 1, 31), QTime(8, 30)));
+    ins.setParam("MEMO", QStringLiteral("linha 1\r\nlinha 2 – ção"));
+    ins.setParam("BIN", QByteArray("\x00\x01\xff", 3));
+    ins.setParam("GRANDE", qlonglong(9007199254740993LL));
+    ins.setParam("CURTO", 7);
+    EXPECT_EQ(ins.execSql(), 1);
+
+    Query q(&conn(), QStringLiteral("qrAux"));
+    q.setSql(QStringLiteral("SELECT * FROM T"));
+    q.open();
+    ASSERT_FALSE(q.eof());
+    EXPECT_EQ(q.value("id").toInt(), 1);
+    EXPECT_EQ(q.value("NOME").toString(), QStringLiteral("São João ºª ç"));
+    EXPECT_EQ(q.value("FIXO").toString(), QStringLiteral("AB   "));  // CHAR keeps its padding
+    EXPECT_EQ(q.value("VALOR").value<Decimal>().toString(), QStringLiteral("1234.56"));
+    EXPECT_EQ(q.fields()[q.fieldIndex("VALOR")].type, FieldType::Decimal);
+    EXPECT_EQ(q.fields()[q.fieldIndex("VALOR")].scale, 2);
+    EXPECT_EQ(q.fields()[q.fieldIndex("NOME")].size, 30);
+    EXPECT_EQ(q.fields()[q.fieldIndex("NOME")].relation, QStringLiteral("T"));
+    EXPECT_DOUBLE_EQ(q.value("TAXA").toDouble(), 0.125);
+    EXPECT_EQ(q.value("DIA").toDate(), QDate(1899, 12, 30));
+    EXPECT_EQ(q.value("HORA").toTime(), QTime(23, 59, 58, 123));
+    EXPECT_EQ(q.value("MOMENTO").toDateTime(), QDateTime(QDate(2026, 1, 31), QTime(8, 30)));
+    EXPECT_EQ(q.value("MEMO").toString(), QStringLiteral("linha 1\r\nlinha 2 – ção"));
+    EXPECT_EQ(q.value("BIN").toByteArray(), QByteArray("\x00\x01\xff", 3));
+    EXPECT_EQ(q.value("GRANDE").toLongLong(), 9007199254740993LL);
+    EXPECT_EQ(q.value("CURTO").toInt(), 7);
+    q.next();
+    EXPECT_TRUE(q.eof());
+}
+
+TEST_F(DbTest, NullsAndMissingFields) {
+    conn().execute(QStringLiteral("INSERT INTO T (ID) VALUES (5)"));
+    Query q(&conn(), QStringLiteral("qrAux"));
+    q.setSql(QStringLiteral("SELECT NOME, VALOR FROM T WHERE ID = :ID"));
+    q.setParam("id", 5);
+    q.open();
+    EXPECT_TRUE(q.isNull("NOME"));
+    EXPECT_EQ(q.text("VALOR"), QString());
+    try {
+        q.value("NADA");
+        FAIL();
+    } catch (const DatabaseError& e) {
+        EXPECT_EQ(e.message(), QStringLiteral("qrAux: Field 'NADA' not found"));
+    }
+}
+
+TEST_F(DbTest, OneNameBindsEveryOccurrence) {
+    conn().execute(QStringLiteral("INSERT INTO T (ID, NOME) VALUES (3, 'x')"));
+    Query q(&conn(), QStringLiteral("qrAux"));
+    q.setSql(QStringLiteral("SELECT COUNT(*) AS TOT FROM T WHERE ID = :N AND :N + :N = 6 AND NOME <> ':N'"));
+    EXPECT_EQ(q.paramNames(), QStringList{QStringLiteral("N")});
+    q.setParam("N", 3);
+    q.open();
+    EXPECT_EQ(q.text("TOT"), QStringLiteral("1"));
+}
+
+TEST_F(DbTest, UniqueViolationCarriesServerCodeAndText) {
+    conn().execute(QStringLiteral("INSERT INTO T (ID, NOME) VALUES (1, 'A')"));
+    try {
+        conn().execute(QStringLiteral("INSERT INTO T (ID, NOME) VALUES (2, 'A')"));
+        FAIL();
+    } catch (const SqlError& e) {
+        EXPECT_TRUE(e.hasCode(335544349)) << e.errorCode();  // unique key violation
+        EXPECT_TRUE(e.message().contains(QStringLiteral("UNQ_T_NOME"))) << qPrintable(e.message());
+        EXPECT_TRUE(e.message().toUpper().contains(QStringLiteral("UNIQUE INDEX")));
+    }
+    try {
+        conn().execute(QStringLiteral("INSERT INTO T (ID, NOME) VALUES (1, 'B')"));
+        FAIL();
+    } catch (const SqlError& e) {
+        EXPECT_TRUE(e.hasCode(335544665)) << e.errorCode();  // primary key violation
+    }
+}
+
+TEST_F(DbTest, StatementOutsideTransactionIsSeenAtOnceByAnotherConnection) {
+    auto other = database->newConnection(QStringLiteral("Outra"));
+    other->open();
+    Query count(other.get(), QStringLiteral("qrCount"));
+    count.setSql(QStringLiteral("SELECT COUNT(*) FROM T"));
+
+    Query ins(&conn());
+    ins.setSql(QStringLiteral("INSERT INTO T (ID) VALUES (:ID)"));
+    ins.setParam("ID", 10);
+    ins.execSql();
+    count.open();
+    EXPECT_EQ(count.value(0).toInt(), 1);
+    count.close();
+
+    conn().startTransaction();
+    ins.setParam("ID", 11);
+    ins.execSql();
+    count.open();
+    EXPECT_EQ(count.value(0).toInt(), 1);  // read-committed: not yet
+    count.close();
+    conn().rollback();
+    EXPECT_FALSE(conn().inTransaction());
+    count.open();
+    EXPECT_EQ(count.value(0).toInt(), 1);
+    count.close();
+
+    conn().startTransaction();
+    EXPECT_THROW(conn().startTransaction(), DatabaseError);
+    ins.setParam("ID", 12);
+    ins.execSql();
+    conn().commit();
+    count.open();
+    EXPECT_EQ(count.value(0).toInt(), 2);
+}
+
+TEST_F(DbTest, CommitClosesCursorsOfTheTransaction) {
+    conn().execute(QStringLiteral("INSERT INTO T (ID) VALUES (1)"));
+    conn().startTransaction();
+    Query inside(&conn());
+    inside.setSql(QStringLiteral("SELECT ID FROM T"));
+    inside.open();
+    Query outside(&conn());
+    conn().commit();
+    EXPECT_FALSE(inside.active());
+}
+
+TEST_F(DbTest, SelectableProcedureAndAffectedRows) {
+    Query q(&conn());
+    q.setSql(QStringLiteral("SELECT Y FROM DOBRO(:X)"));
+    q.setParam("X", 21);
+    q.open();
+    EXPECT_EQ(q.value("Y").toInt(), 42);
+    conn().execute(QStringLiteral("INSERT INTO T (ID) VALUES (1)"));
+    conn().execute(QStringLiteral("INSERT INTO T (ID) VALUES (2)"));
+    EXPECT_EQ(conn().execute(QStringLiteral("UPDATE T SET NOME = NULL WHERE NOME IS NULL")), 2);
+}
+
+TEST_F(DbTest, ReopenKeepsWorking) {
+    conn().reopen();
+    EXPECT_TRUE(conn().connected());
+    Query q(&conn());
+    q.setSql(QStringLiteral("SELECT COUNT(*) FROM T"));
+    q.open();
+    EXPECT_EQ(q.value(0).toInt(), 0);
+}
+
+TEST(DbErrors, MissingDatabaseAndBadLibrary) {
+    Connection c(QStringLiteral("Conexao"));
+    c.params().database = QStringLiteral("/nonexistent/folder/VOLM2026.FDB");
+    c.params().user = QStringLiteral("SYSDBA");
+    try {
+        c.open();
+        FAIL();
+    } catch (const SqlError& e) {
+        EXPECT_FALSE(e.message().isEmpty());
+    }
+    EXPECT_FALSE(c.connected());
+
+    Connection bad(QStringLiteral("Conexao"));
+    bad.params().database = QStringLiteral("/tmp/x.fdb");
+    bad.params().library = QStringLiteral("/nonexistent/libfbclient.so");
+    try {
+        bad.open();
+        FAIL();
+    } catch (const Error& e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("/nonexistent/libfbclient.so")));
+    }
+    // Windows library names stand for this platform's client.
+    Connection win(QStringLiteral("Conexao"));
+    win.params().library = QStringLiteral("gds32.DLL");
+    win.params().database = QStringLiteral("/nonexistent/x.fdb");
+    EXPECT_THROW(win.open(), SqlError);
+}
+
+TEST(DbScript, SplitsOnTerminatorsAndKeepsBodies) {
+    const QStringList s = splitScript(QStringLiteral(
+        "-- comment; here\nCREATE TABLE A (X VARCHAR(5) DEFAULT ';');\nCOMMIT;\n/* a; b */\n"
+        "SET TERM ^ ;\nCREATE PROCEDURE P AS BEGIN EXIT; END^\nSET TERM ; ^\nINSERT INTO A VALUES ('it''s;');"));
+    ASSERT_EQ(s.size(), 3);
+    EXPECT_EQ(s[0], QStringLiteral("CREATE TABLE A (X VARCHAR(5) DEFAULT ';')"));
+    EXPECT_EQ(s[1], QStringLiteral("CREATE PROCEDURE P AS BEGIN EXIT; END"));
+    EXPECT_EQ(s[2], QStringLiteral("INSERT INTO A VALUES ('it''s;')"));
+}
+
+TEST(DbValues, DecimalAndDisplayText) {
+    struct Case { const char* in; const char* out; };
+    for (const Case& c : {Case{"1234.50", "1234.50"}, Case{"-0.07", "-0.07"}, Case{"1,5", "1.5"}, Case{"12", "12"}})
+        EXPECT_EQ(Decimal::fromString(QString::fromLatin1(c.in)).toString(), QString::fromLatin1(c.out)) << c.in;
+    EXPECT_THROW(Decimal::fromString(QStringLiteral("1.2.3")), ConvertError);
+    EXPECT_THROW(Decimal::fromString(QStringLiteral("")), ConvertError);
+    EXPECT_EQ(Decimal(12345, 2).rescaled(1).toString(), QStringLiteral("123.5"));  // .45 → half away from zero
+    EXPECT_EQ(Decimal(-12345, 2).rescaled(1).toString(), QStringLiteral("-123.5"));
+    EXPECT_EQ(Decimal::fromDouble(2.675, 2).toString(), QStringLiteral("2.68"));
+    EXPECT_EQ(Decimal(1, 1) + Decimal(25, 2), Decimal(35, 2));
+    EXPECT_EQ(displayText(QVariant::fromValue(Decimal(123450, 2))), QStringLiteral("1234,5"));
+    EXPECT_EQ(displayText(0.1), QStringLiteral("0,1"));
+    EXPECT_EQ(displayText(QDate(2020, 2, 29)), QStringLiteral("29/02/2020"));
+    EXPECT_EQ(displayText(QDateTime(QDate(2020, 2, 29), QTime(0, 0))), QStringLiteral("29/02/2020"));
+    EXPECT_EQ(displayText(QVariant(0)), QStringLiteral("0"));
+}
+
+}  // namespace
