@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QApplication>
+#include <QString>
+
+#include <ostream>
 
 #include <gtest/gtest.h>
 
@@ -27,3 +30,8 @@ private:
 
 inline ::testing::Environment* const kitAppEnvironment =
     ::testing::AddGlobalTestEnvironment(new KitAppEnvironment);
+
+// Failures show texts as texts.
+inline void PrintTo(const QString& text, std::ostream* os) {
+    *os << '"' << text.toStdString() << '"';
+}
