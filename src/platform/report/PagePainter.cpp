@@ -1,0 +1,95 @@
+#include "platform/report/PagePainter.h"
+
+#include "platform/Error.h"
+
+#include <QFile>
+#include <QPageLayout>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPrinter>
+
+namespace marovia::report {
+namespace {
+
+QPageLayout pageLayout(const PageSetup& setup) {
+    const QPageSize size(setup.paper == PaperSize::A4 ? QPageSize::A4 : QPageSize::Letter);
+    return QPageLayout(size, setup.orientation == Orientation::Portrait ? QPageLayout::Portrait : QPageLayout::Landscape,
+                       QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+}
+
+QRectF scaled(const QRectF& r, double k) {
+    return QRectF(r.x() * k, r.y() * k, r.width() * k, r.height() * k);
+}
+
+void paintDocument(const Document& doc, QPainter& painter, QPagedPaintDevice& device) {
+    const double dotsPerMm = device.logicalDpiX() / 25.4;
+    for (size_t i = 0; i < doc.pages.size(); ++i) {
+        if (i > 0) device.newPage();
+        paintPage(painter, doc.pages[i], dotsPerMm);
+    }
+}
+
+}  // namespace
+
+void paintPage(QPainter& painter, const Page& page, double k) {
+    painter.save();
+    for (const PageItem& item : page.items) {
+        const QRectF r = scaled(item.rect, k);
+        switch (item.kind) {
+        case PageItem::Kind::Text: {
+            if (item.text.isEmpty()) break;
+            QFont font(item.font.family);
+            font.setPointSizeF(item.font.pointSize);
+            font.setBold(item.font.bold);
+            font.setItalic(item.font.italic);
+            font.setUnderline(item.font.underline);
+            painter.setFont(font);
+            painter.setPen(item.color);
+            painter.drawText(r, int(item.alignment) | Qt::TextDontClip, item.text);
+            break;
+        }
+        case PageItem::Kind::Line:
+            painter.setPen(QPen(item.penColor, std::max(item.penWidth * k, 1.0)));
+            painter.drawLine(r.topLeft(), r.bottomRight());
+            break;
+        case PageItem::Kind::Shape:
+            painter.setPen(item.penWidth > 0 ? QPen(item.penColor, std::max(item.penWidth * k, 1.0)) : QPen(Qt::NoPen));
+            painter.setBrush(item.brushColor.isValid() ? QBrush(item.brushColor) : QBrush(Qt::NoBrush));
+            if (item.shape == ShapeKind::Ellipse) painter.drawEllipse(r);
+            else if (item.shape == ShapeKind::RoundRect) painter.drawRoundedRect(r, 2 * k, 2 * k);
+            else painter.drawRect(r);
+            break;
+        case PageItem::Kind::Image:
+            if (!item.image.isNull()) painter.drawImage(r, item.image);
+            break;
+        }
+    }
+    painter.restore();
+}
+
+void printDocument(const Document& doc, QPrinter& printer) {
+    printer.setFullPage(true);
+    printer.setPageLayout(pageLayout(doc.page));
+    printer.setDocName(doc.name);
+    QPainter painter;
+    if (!painter.begin(&printer)) throw Error(QStringLiteral("Não foi possível iniciar a impressão."));
+    paintDocument(doc, painter, printer);
+    painter.end();
+}
+
+void writePdf(const Document& doc, const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        throw Error(QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(path, file.errorString()));
+    QPdfWriter writer(&file);
+    writer.setResolution(600);
+    writer.setTitle(doc.name);
+    writer.setCreator(QStringLiteral("MAROVIA"));
+    writer.setPageLayout(pageLayout(doc.page));
+    QPainter painter;
+    if (!painter.begin(&writer)) throw Error(QStringLiteral("Não foi possível gravar o arquivo %1.").arg(path));
+    paintDocument(doc, painter, writer);
+    painter.end();
+}
+
+}  // namespace marovia::report
