@@ -4,6 +4,7 @@
 #include "controls/EXPStyle.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
 #include <QComboBox>
@@ -88,7 +89,10 @@ void drawButton(const QStyleOptionButton* opt, QPainter& p, const QWidget* widge
     roundedOutline(p, r, border, 4);
     if (!pressed) {
         const QRect inner = r.adjusted(1, 1, -1, -1);
-        const bool isDefault = opt->features & QStyleOptionButton::DefaultButton;
+        // A default button shows the focus frames only while no other button
+        // holds the focus, since Enter then goes to that other button.
+        const bool isDefault = (opt->features & QStyleOptionButton::DefaultButton)
+                               && !qobject_cast<QAbstractButton*>(QApplication::focusWidget());
         if (hot)
             DrawFrames(p, inner, xpFrameSet(XPFrame::Hot));
         else if (focused || isDefault)

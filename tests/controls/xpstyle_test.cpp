@@ -1,6 +1,7 @@
 #include "controls/EXPStyle.h"
 
 #include "controls/ColorRef.h"
+#include "controls/EGauge.h"
 #include "platform/ui/ComponentTag.h"
 
 #include <QApplication>
@@ -324,6 +325,20 @@ TEST_F(XPStyleTest, ProgressBarFillsWithTheSkinsBarColourOnEveryPaint)
         EXPECT_EQ(QColor(image.pixel(50, 10)), xpColor(XPColor::clProgressBar)) << paint;
         EXPECT_EQ(QColor(image.pixel(50, 0)), xpColor(XPColor::clProgressBorder)) << paint;
     }
+}
+
+TEST_F(XPStyleTest, GaugeOnASkinnedFormGetsTheProgressFrame)
+{
+    QWidget form;
+    auto* gauge = new TEvGauge(&form);
+    auto* plain = new TEvGauge(&form);
+    setComponentTag(plain, 99);
+    plain->move(0, 30);
+    form.resize(300, 60);
+    form.show();
+    QApplication::processEvents();
+    EXPECT_EQ(QColor(grab(*gauge).pixel(50, 0)), xpColor(XPColor::clProgressBorder));
+    EXPECT_EQ(grab(*plain).pixel(50, 0), colorFromRef(syscolor::clBtnShadow).rgb()) << "the gauge's own bevel";
 }
 
 } // namespace
