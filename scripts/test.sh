@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, and runs every test (ctest), with a real
+# Firebird server on 127.0.0.1 for the server-mode tests.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/install-deps.sh
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake --build build -j"$(nproc)"
+bash scripts/fbserver.sh start
+trap 'bash scripts/fbserver.sh stop' EXIT
+export MAROVIA_TEST_SERVER=127.0.0.1
+cd build
+ctest -j"$(nproc)" --output-on-failure --timeout 600

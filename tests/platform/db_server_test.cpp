@@ -1,0 +1,94 @@
+// The same connection code against a real Firebird server. scripts/test.sh
+// starts one on 127.0.0.1 and sets MAROVIA_TEST_SERVER; without it the test
+// is skipped.
+#include "TestDatabase.h"
+
+#include "platform/db/Connection.h"
+#include "platform/db/Query.h"
+#include "platform/db/SchemaBuilder.h"
+#include "platform/db/SqlError.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+using namespace marovia::db;
+
+namespace {
+
+ConnectionParams serverParams(const QString& host, const QString& path) {
+    ConnectionParams p;
+    p.database = host + QLatin1Char(':') + path;
+    p.user = qEnvironmentVariable("MAROVIA_DB_USER", QStringLiteral("TRQVOLM8"));
+    p.password = qEnvironmentVariable("MAROVIA_DB_PASSWORD", QStringLiteral("wumb"));
+    return p;
+}
+
+TEST(DbServer, SchemaQueriesTransactionsAndErrorsThroughTheServer) {
+    const QString host = qEnvironmentVariable("MAROVIA_TEST_SERVER");
+    if (host.isEmpty()) GTEST_SKIP() << "MAROVIA_TEST_SERVER not set";
+    QTemporaryDir dir;
+    // The server may run under its own user: let it write the folder.
+    QFile::setPermissions(dir.path(), QFileDevice::Permissions(0x7777));
+    const ConnectionParams params = serverParams(host, dir.filePath(QStringLiteral("VOLM2026.FDB")));
+    createFromScripts(params, {QDir(marovia::test::sourceDir()).absoluteFilePath(QStringLiteral("db/accounting"))});
+
+    Connection conn(QStringLiteral("Conexao"));
+    conn.params() = params;
+    Connection other(QStringLiteral("Outra"));
+    other.params() = params;
+
+    Query ins(&conn, QStringLiteral("qrAtualiza"));
+    ins.setSql(QStringLiteral("INSERT INTO TABEMPRESA (EMPRESA, NOME) VALUES (:EMPRESA, :NOME)"));
+    ins.setParam("EMPRESA", 1);
+    ins.setParam("NOME", QStringLiteral("CÂMARA MUNICIPAL"));
+    EXPECT_EQ(ins.execSql(), 1);
+
+    Query read(&other, QStringLiteral("qrAux"));
+    read.setSql(QStringLiteral("SELECT NOME FROM TABEMPRESA WHERE EMPRESA = :E"));
+    read.setParam("E", 1);
+    read.open();
+    ASSERT_FALSE(read.eof());
+    EXPECT_EQ(read.value("NOME").toString(), QStringLiteral("CÂMARA MUNICIPAL"));
+    read.close();
+
+    conn.startTransaction();
+    ins.setParam("EMPRESA", 2);
+    ins.execSql();
+    conn.rollback();
+    read.setParam("E", 2);
+    read.open();
+    EXPECT_TRUE(read.eof());
+    read.close();
+
+    ins.setParam("EMPRESA", 1);
+    try {
+        ins.execSql();
+        FAIL();
+    } catch (const SqlError& e) {
+        EXPECT_TRUE(e.hasCode(335544665)) << qPrintable(e.message());
+        EXPECT_TRUE(e.message().contains(QStringLiteral("TABEMPRESA")));
+    }
+    conn.close();
+    other.close();
+    Connection::dropDatabase(params);
+}
+
+TEST(DbServer, WrongPasswordIsRefusedWithTheServersText) {
+    const QString host = qEnvironmentVariable("MAROVIA_TEST_SERVER");
+    if (host.isEmpty()) GTEST_SKIP() << "MAROVIA_TEST_SERVER not set";
+    Connection conn(QStringLiteral("Conexao"));
+    conn.params() = serverParams(host, QStringLiteral("/nonexistent/VOLM.FDB"));
+    conn.params().password = QStringLiteral("errada");
+    try {
+        conn.open();
+        FAIL();
+    } catch (const SqlError& e) {
+        EXPECT_FALSE(e.message().isEmpty());
+    }
+    EXPECT_FALSE(conn.connected());
+}
+
+}  // namespace
