@@ -1,0 +1,319 @@
+#include "platform/dataset/Provider.h"
+
+#include "platform/db/Connection.h"
+#include "platform/db/Query.h"
+
+#include <exception>
+
+namespace marovia::dataset {
+
+using db::FieldType;
+
+namespace {
+
+bool sameValue(const QVariant& a, const QVariant& b) {
+    if (a.isValid() != b.isValid()) return false;
+    if (!a.isValid()) return true;
+    const auto decType = QMetaType::fromType<db::Decimal>();
+    if (a.metaType() == decType && b.metaType() == decType) return a.value<db::Decimal>() == b.value<db::Decimal>();
+    return a == b;
+}
+
+bool comparable(const Field& f) {
+    return f.type() != FieldType::Memo && f.type() != FieldType::Blob;
+}
+
+const QVariantList& rowCondition(const Record* r) {
+    return r->original.isEmpty() ? r->values : r->original;
+}
+
+const char* kPrimaryKeySql =
+    "SELECT S.RDB$FIELD_NAME FROM RDB$RELATION_CONSTRAINTS C "
+    "JOIN RDB$INDEX_SEGMENTS S ON S.RDB$INDEX_NAME = C.RDB$INDEX_NAME "
+    "WHERE C.RDB$RELATION_NAME = :TABELA AND C.RDB$CONSTRAINT_TYPE = 'PRIMARY KEY' "
+    "ORDER BY S.RDB$FIELD_POSITION";
+
+}  // namespace
+
+Provider::Provider(db::Query* query, const QString& name, QObject* parent) : QObject(parent), query_(query) {
+    setObjectName(name);
+}
+
+db::Connection& Provider::connection() const {
+    if (!query_ || !query_->connection())
+        throw DatabaseError(QStringLiteral("%1: Missing SQL connection").arg(objectName()));
+    return *query_->connection();
+}
+
+QString Provider::quoted(const QString& name) const {
+    if (!quoteNames) return name;
+    QString n = name;
+    return QLatin1Char('"') + n.replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
+}
+
+QString Provider::column(const Field& f) const {
+    return quoted(f.def().origin.isEmpty() ? f.name() : f.def().origin);
+}
+
+QString Provider::updateTable(const ClientDataSet& ds) const {
+    if (!tableName.isEmpty()) return tableName;
+    if (!filledTable_.isEmpty()) return filledTable_;
+    for (int i = 0; i < ds.fieldCount(); ++i)
+        if (!ds.field(i).def().relation.isEmpty()) return ds.field(i).def().relation;
+    return {};
+}
+
+QStringList Provider::primaryKey(const QString& table) const {
+    db::Query q(&connection());
+    q.setSql(QLatin1String(kPrimaryKeySql));
+    q.setParam(QStringLiteral("TABELA"), table);
+    QStringList out;
+    for (q.open(); !q.eof(); q.next()) out << q.value(0).toString().trimmed();
+    q.close();
+    return out;
+}
+
+void Provider::fill(ClientDataSet& ds) {
+    if (!query_) throw DatabaseError(QStringLiteral("%1: Missing data provider or data packet").arg(ds.objectName()));
+    query_->close();
+    if (!ds.commandText().isEmpty()) {
+        if (!allowCommandText) throw DatabaseError(QStringLiteral("CommandText changes are not allowed"));
+        query_->setSql(ds.commandText());
+    }
+    const QStringList names = query_->paramNames();
+    for (const auto& p : ds.params())
+        if (names.contains(p.first, Qt::CaseInsensitive)) query_->setParam(p.first, p.second);
+
+    query_->open();
+    const QList<db::FieldInfo> infos = query_->fields();
+    QList<QVariantList> rows;
+    for (; !query_->eof(); query_->next()) {
+        QVariantList row;
+        row.reserve(infos.size());
+        for (int i = 0; i < infos.size(); ++i) row << query_->value(i);
+        rows << row;
+    }
+    query_->close();
+
+    filledTable_.clear();
+    for (const auto& info : infos)
+        if (!info.relation.isEmpty()) {
+            filledTable_ = info.relation;
+            break;
+        }
+    const QString table = tableName.isEmpty() ? filledTable_ : tableName;
+    const QStringList key = table.isEmpty() ? QStringList() : primaryKey(table);
+
+    QList<FieldDef> defs;
+    for (const auto& info : infos) {
+        FieldDef d;
+        d.name = info.name;
+        d.type = info.type == FieldType::Unknown ? FieldType::String : info.type;
+        d.size = d.type == FieldType::Decimal && info.size <= 0 ? 18 : info.size;
+        d.scale = info.scale;
+        d.required = !info.nullable;
+        d.relation = info.relation;
+        d.origin = info.origin;
+        const Field* persistent = ds.findField(info.name);
+        d.providerFlags = persistent && !persistent->isCalculated() ? persistent->providerFlags() : InUpdate | InWhere;
+        // Columns of a joined table or computed by the query are never written.
+        const bool ownColumn = !info.origin.isEmpty() && info.relation.compare(table, Qt::CaseInsensitive) == 0;
+        if (!ownColumn) d.providerFlags = 0;
+        else if (key.contains(info.origin, Qt::CaseInsensitive)) d.providerFlags |= InKey;
+        defs << d;
+    }
+    ds.loadData(defs, rows);
+}
+
+QString Provider::whereClause(const ClientDataSet& ds, const Record* rec, UpdateKind kind,
+                              QList<QPair<QString, QVariant>>& params) const {
+    const QVariantList& cond = rowCondition(rec);
+    QStringList terms;
+    bool anyKey = false;
+    for (int i = 0; i < ds.fieldCount(); ++i) {
+        const Field& f = ds.field(i);
+        if (f.isCalculated()) continue;
+        const int flags = f.providerFlags();
+        const bool key = flags & InKey;
+        anyKey = anyKey || key;
+        bool use = key;
+        if (!use && (flags & InWhere) && comparable(f)) {
+            if (updateMode == UpdateMode::WhereAll) use = true;
+            else if (updateMode == UpdateMode::WhereChanged)
+                use = kind == UpdateKind::Modify && !sameValue(rec->values[i], cond[i]);
+        }
+        if (!use) continue;
+        if (!cond[i].isValid()) {
+            terms << column(f) + QStringLiteral(" IS NULL");
+            continue;
+        }
+        const QString p = QStringLiteral("W%1").arg(params.size() + 1);
+        terms << column(f) + QStringLiteral(" = :") + p;
+        params.append({p, cond[i]});
+    }
+    if ((updateMode != UpdateMode::WhereAll && !anyKey) || terms.isEmpty())
+        throw DatabaseError(QStringLiteral("Unable to find record. No key specified."));
+    return QStringLiteral(" WHERE ") + terms.join(QStringLiteral(" AND "));
+}
+
+void Provider::applyRow(ClientDataSet& ds, Record* rec, UpdateKind kind, const QString& table) {
+    bool applied = false;
+    if (beforeUpdateRecord) beforeUpdateRecord(*this, ds, kind, applied);
+    if (applied) return;
+
+    QList<QPair<QString, QVariant>> params;
+    QString sql;
+    if (kind == UpdateKind::Insert) {
+        QStringList cols, values;
+        for (int i = 0; i < ds.fieldCount(); ++i) {
+            const Field& f = ds.field(i);
+            if (f.isCalculated() || !(f.providerFlags() & InUpdate) || !rec->values[i].isValid()) continue;
+            const QString p = QStringLiteral("V%1").arg(params.size() + 1);
+            cols << column(f);
+            values << QLatin1Char(':') + p;
+            params.append({p, rec->values[i]});
+        }
+        sql = QStringLiteral("INSERT INTO ") + quoted(table) +
+              (cols.isEmpty() ? QStringLiteral(" DEFAULT VALUES")
+                              : QStringLiteral(" (%1) VALUES (%2)").arg(cols.join(QStringLiteral(", ")),
+                                                                        values.join(QStringLiteral(", "))));
+    } else if (kind == UpdateKind::Modify) {
+        QStringList sets;
+        for (int i = 0; i < ds.fieldCount(); ++i) {
+            const Field& f = ds.field(i);
+            if (f.isCalculated() || !(f.providerFlags() & InUpdate)) continue;
+            if (sameValue(rec->values[i], rec->original.value(i))) continue;
+            if (!rec->values[i].isValid()) {
+                sets << column(f) + QStringLiteral(" = NULL");
+                continue;
+            }
+            const QString p = QStringLiteral("V%1").arg(params.size() + 1);
+            sets << column(f) + QStringLiteral(" = :") + p;
+            params.append({p, rec->values[i]});
+        }
+        if (sets.isEmpty()) return;
+        sql = QStringLiteral("UPDATE ") + quoted(table) + QStringLiteral(" SET ") + sets.join(QStringLiteral(", ")) +
+              whereClause(ds, rec, kind, params);
+    } else {
+        sql = QStringLiteral("DELETE FROM ") + quoted(table) + whereClause(ds, rec, kind, params);
+    }
+
+    db::Query q(&connection());
+    q.setSql(sql);
+    for (const auto& p : params) q.setParam(p.first, p.second);
+    const qint64 rows = q.execSql();
+    if (kind != UpdateKind::Insert && rows == 0)
+        throw DatabaseError(QStringLiteral("Record not found or changed by another user"));
+}
+
+bool Provider::refreshRecord(ClientDataSet& ds, Record* rec, const QString& table) {
+    QStringList cols, terms;
+    QList<int> positions;
+    QList<QPair<QString, QVariant>> params;
+    const QVariantList& cond = rowCondition(rec);
+    for (int i = 0; i < ds.fieldCount(); ++i) {
+        const Field& f = ds.field(i);
+        if (f.isCalculated() || f.providerFlags() == 0) continue;
+        cols << column(f);
+        positions << i;
+        if (!(f.providerFlags() & InKey)) continue;
+        const QString p = QStringLiteral("K%1").arg(params.size() + 1);
+        terms << column(f) + QStringLiteral(" = :") + p;
+        params.append({p, cond[i]});
+    }
+    if (terms.isEmpty()) return false;
+    db::Query q(&connection());
+    q.setSql(QStringLiteral("SELECT %1 FROM %2 WHERE %3")
+                 .arg(cols.join(QStringLiteral(", ")), quoted(table), terms.join(QStringLiteral(" AND "))));
+    for (const auto& p : params) q.setParam(p.first, p.second);
+    q.open();
+    if (q.eof()) {
+        q.close();
+        return false;
+    }
+    QVariantList values = rec->values;
+    for (int c = 0; c < positions.size(); ++c) values[positions[c]] = q.value(c);
+    q.close();
+    ds.replaceRecordValues(rec, values);
+    return true;
+}
+
+int Provider::applyUpdates(ClientDataSet& ds, int maxErrors) {
+    if (ds.state() == DataSetState::Edit || ds.state() == DataSetState::Insert) ds.post();
+    const QList<Record*> log = ds.changeLog();
+    if (log.isEmpty()) return 0;
+    const QString table = updateTable(ds);
+    if (table.isEmpty()) throw DatabaseError(QStringLiteral("Unable to resolve the table name"));
+
+    db::Connection& conn = connection();
+    const bool own = !conn.inTransaction();
+    if (own) conn.startTransaction();
+
+    struct Rejected {
+        Record* record;
+        std::exception_ptr error;
+        UpdateKind kind;
+    };
+    QList<Rejected> rejected;
+    QList<Record*> applied;
+    bool aborted = false;
+    try {
+        for (Record* rec : log) {
+            const UpdateKind kind = rec->status == UpdateStatus::Inserted  ? UpdateKind::Insert
+                                    : rec->status == UpdateStatus::Deleted ? UpdateKind::Delete
+                                                                           : UpdateKind::Modify;
+            ds.focusRecord(rec);
+            try {
+                applyRow(ds, rec, kind, table);
+                applied << rec;
+            } catch (const DatabaseError& e) {
+                UpdateErrorAction action = UpdateErrorAction::Skip;
+                if (onUpdateError) onUpdateError(*this, ds, e, kind, action);
+                rejected.append({rec, std::current_exception(), kind});
+                aborted = action == UpdateErrorAction::Abort;
+            }
+            ds.unfocusRecord();
+            if (aborted || (maxErrors >= 0 && rejected.size() > maxErrors)) break;
+        }
+    } catch (...) {
+        ds.unfocusRecord();
+        if (own) {
+            try {
+                conn.rollback();
+            } catch (const Error&) {
+            }
+        }
+        throw;
+    }
+
+    const bool keep = !aborted && (maxErrors < 0 || rejected.size() <= maxErrors);
+    if (own) keep ? conn.commit() : conn.rollback();
+    // Applied rows leave the change log only when their writes are kept; in the
+    // caller's transaction past the error limit they stay for the caller to decide.
+    if (keep)
+        for (Record* rec : applied) ds.markApplied(rec);
+
+    for (const Rejected& r : rejected) {
+        ReconcileAction action = ReconcileAction::Skip;
+        ds.focusRecord(r.record);
+        try {
+            std::rethrow_exception(r.error);
+        } catch (const DatabaseError& e) {
+            try {
+                if (ds.onReconcileError) ds.onReconcileError(ds, e, r.kind, action);
+            } catch (...) {
+                ds.unfocusRecord();
+                throw;
+            }
+        }
+        ds.unfocusRecord();
+        if (action == ReconcileAction::Abort) break;
+        if (action == ReconcileAction::Cancel) ds.revertRecord(r.record);
+        else if (action == ReconcileAction::Merge) ds.markApplied(r.record);
+        else if (action == ReconcileAction::Refresh) refreshRecord(ds, r.record, table);
+    }
+    ds.refreshView();
+    return int(rejected.size());
+}
+
+}  // namespace marovia::dataset
