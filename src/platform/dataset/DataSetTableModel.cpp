@@ -1,0 +1,74 @@
+#include "platform/dataset/DataSetTableModel.h"
+
+#include "platform/dataset/ClientDataSet.h"
+
+namespace marovia::dataset {
+
+DataSetTableModel::DataSetTableModel(ClientDataSet* dataSet, QObject* parent) : QAbstractTableModel(parent) {
+    setDataSet(dataSet);
+}
+
+void DataSetTableModel::setDataSet(ClientDataSet* dataSet) {
+    if (dataSet_) disconnect(dataSet_, nullptr, this, nullptr);
+    dataSet_ = dataSet;
+    if (dataSet_) {
+        connect(dataSet_, &ClientDataSet::dataSetChanged, this, &DataSetTableModel::reset);
+        connect(dataSet_, &ClientDataSet::stateChanged, this, &DataSetTableModel::reset);
+        connect(dataSet_, &ClientDataSet::recordChanged, this, [this](int row) {
+            if (row >= 0 && row < rowCount()) emit dataChanged(index(row, 0), index(row, columnCount() - 1));
+        });
+        connect(dataSet_, &ClientDataSet::currentChanged, this, &DataSetTableModel::currentRowChanged);
+    }
+    reset();
+}
+
+void DataSetTableModel::reset() {
+    beginResetModel();
+    columns_.clear();
+    if (dataSet_)
+        for (int i = 0; i < dataSet_->fieldCount(); ++i)
+            if (dataSet_->field(i).visible()) columns_ << i;
+    endResetModel();
+}
+
+int DataSetTableModel::currentRow() const {
+    return dataSet_ && dataSet_->active() ? dataSet_->currentRow() : -1;
+}
+
+int DataSetTableModel::rowCount(const QModelIndex& parent) const {
+    if (parent.isValid() || !dataSet_ || !dataSet_->active()) return 0;
+    return dataSet_->viewCount();
+}
+
+int DataSetTableModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : int(columns_.size());
+}
+
+QVariant DataSetTableModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.row() >= rowCount() || index.column() >= columnCount()) return {};
+    const Field& f = dataSet_->field(columns_[index.column()]);
+    const QVariant v = dataSet_->valueAt(index.row(), f.index());
+    switch (role) {
+    case Qt::DisplayRole:
+        return f.displayTextOf(v);
+    case Qt::EditRole:
+        return v;
+    case Qt::TextAlignmentRole: {
+        const auto t = f.type();
+        const bool number = t == db::FieldType::SmallInt || t == db::FieldType::Integer ||
+                            t == db::FieldType::LargeInt || t == db::FieldType::Decimal || t == db::FieldType::Float;
+        return QVariant::fromValue(Qt::AlignVCenter | (number ? Qt::AlignRight : Qt::AlignLeft));
+    }
+    default:
+        return {};
+    }
+}
+
+QVariant DataSetTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (role != Qt::DisplayRole) return {};
+    if (orientation == Qt::Vertical) return section + 1;
+    if (section < 0 || section >= columnCount()) return {};
+    return dataSet_->field(columns_[section]).displayLabel();
+}
+
+}  // namespace marovia::dataset
