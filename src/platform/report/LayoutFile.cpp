@@ -196,7 +196,7 @@ private:
         e.stretch = flag("stretch");
         e.resetGroup = attr("reset");
         e.lookAhead = flag("lookAhead");
-        e.systemVariable = choice("kind", kSystemKinds, SystemVariableKind::PageNofM);
+        if (e.kind == ElementKind::SystemVariable) e.systemVariable = choice("kind", kSystemKinds, SystemVariableKind::PageNofM);
         if (e.kind == ElementKind::Shape) e.shape = choice("kind", kShapeKinds, ShapeKind::Rectangle);
         e.penColor = color("pen", e.penColor);
         e.penWidth = number("penWidth", e.penWidth);
@@ -281,6 +281,15 @@ private:
         xml_.writeEndElement();
     }
 
+    // A reader turns a raw CR into LF, so memo line breaks go out as "&#13;".
+    void writeText(const QString& text) {
+        const QStringList parts = text.split(QLatin1Char('\r'));
+        for (qsizetype i = 0; i < parts.size(); ++i) {
+            if (i > 0) xml_.writeEntityReference(QStringLiteral("#13"));
+            xml_.writeCharacters(parts[i]);
+        }
+    }
+
     void optional(const char* name, const QString& value) {
         if (!value.isEmpty()) xml_.writeAttribute(QLatin1String(name), value);
     }
@@ -329,7 +338,7 @@ private:
         optional("file", e.imageFile);
         optional("pipeline", e.pipeline);
         if (e.kind == ElementKind::SubReport && e.subLayout) writeReport(*e.subLayout);
-        else if (!e.text.isEmpty()) xml_.writeCharacters(e.text);
+        else if (!e.text.isEmpty()) writeText(e.text);
         xml_.writeEndElement();
     }
 
