@@ -21,6 +21,8 @@
 
 namespace {
 
+// One application for the whole run, made before the first test and gone
+// before static destruction starts.
 class QtApp : public ::testing::Environment {
 public:
     void SetUp() override
@@ -28,8 +30,12 @@ public:
         static int argc = 1;
         static char name[] = "xpstyle_test";
         static char* argv[] = {name, nullptr};
-        static QApplication app(argc, argv);
+        app = std::make_unique<QApplication>(argc, argv);
     }
+    void TearDown() override { app.reset(); }
+
+private:
+    std::unique_ptr<QApplication> app;
 };
 const auto* const kQtApp = ::testing::AddGlobalTestEnvironment(new QtApp);
 
