@@ -63,7 +63,9 @@ void TEvDateEdit::Change() {
 }
 
 void TEvDateEdit::focusInEvent(QFocusEvent* event) {
-    if (IsWindowFocusChange(event)) {
+    // A window that gets activated again gives the focus back to an edit
+    // still in entry; the first edit of a window shown is entered anew.
+    if (IsWindowFocusChange(event) && FFocused) {
         DateEditBase::focusInEvent(event);
         return;
     }
