@@ -148,3 +148,23 @@ TEST(ReportLayoutFile, WrittenLayoutReadsBackTheSame) {
 }
 
 }  // namespace
+
+namespace {
+
+// The example of the format's documentation must stay a readable layout.
+TEST(ReportLayoutFile, DocumentedExampleParses) {
+    const QByteArray source = qgetenv("MAROVIA_SOURCE_DIR");
+    if (source.isEmpty()) GTEST_SKIP() << "MAROVIA_SOURCE_DIR not set";
+    QFile doc(QString::fromLocal8Bit(source) + QStringLiteral("/docs/report-layout.md"));
+    ASSERT_TRUE(doc.open(QIODevice::ReadOnly));
+    const QByteArray text = doc.readAll();
+    const qsizetype start = text.indexOf("```xml\n") + 7;
+    const qsizetype end = text.indexOf("```", start);
+    ASSERT_GT(start, 6);
+    const Layout layout = parseLayout(text.mid(start, end - start));
+    ASSERT_EQ(layout.groups.size(), 1u);
+    EXPECT_TRUE(layout.groups[0].keepTogether);
+    ASSERT_NE(const_cast<Layout&>(layout).findElement(QStringLiteral("nomeAssinante")), nullptr);
+}
+
+}  // namespace
