@@ -117,9 +117,12 @@ QString attribute(const QXmlStreamAttributes& attrs, const QString& name) {
     return {};
 }
 
-FieldDef fieldFromAttributes(const QXmlStreamAttributes& attrs, const QString& source) {
+FieldDef fieldFromAttributes(const QXmlStreamAttributes& attrs, const QString& source, QString* rowKey) {
     FieldDef f;
     const QString attrName = attribute(attrs, QStringLiteral("attrname"));
+    // Rows name their values by attrname; fieldname, when present, is the
+    // field's real name (one that is not a valid XML name).
+    *rowKey = attrName.toUpper();
     const QString fieldName = attribute(attrs, QStringLiteral("fieldname"));
     f.name = fieldName.isEmpty() ? attrName : fieldName;
     if (f.name.isEmpty()) malformed(source, QStringLiteral("a FIELD without attrname"));
@@ -267,6 +270,7 @@ void readDataPacket(ClientDataSet& ds, const QByteArray& bytes, const QString& s
 
     QXmlStreamReader xml(text);
     QList<FieldDef> defs;
+    QList<QString> keys;
     QList<PacketRow> rows;
     QList<int> changeLog;
     bool sawPacket = false;
@@ -277,7 +281,9 @@ void readDataPacket(ClientDataSet& ds, const QByteArray& bytes, const QString& s
         if (name == QLatin1String("DATAPACKET")) {
             sawPacket = true;
         } else if (name == QLatin1String("FIELD")) {
-            defs << fieldFromAttributes(attrs, source);
+            QString key;
+            defs << fieldFromAttributes(attrs, source, &key);
+            keys << key;
         } else if (name == QLatin1String("PARAMS")) {
             for (const QString& n : attribute(attrs, QStringLiteral("CHANGE_LOG")).split(QLatin1Char(' '), Qt::SkipEmptyParts))
                 changeLog << n.toInt();
@@ -323,8 +329,6 @@ void readDataPacket(ClientDataSet& ds, const QByteArray& bytes, const QString& s
         keep << i;
     }
 
-    QList<QString> keys;
-    for (const FieldDef& f : defs) keys << f.name.toUpper();
     QList<QVariantList> data;
     for (int i : keep) {
         QVariantList values;
