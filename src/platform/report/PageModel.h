@@ -49,7 +49,7 @@ struct Document {
     std::vector<Page> pages;
 
     int pageCount() const { return int(pages.size()); }
-    // The page numbers (0-based) holding an item of that name with that text.
+    // The page indexes (0-based) holding a text item with exactly that text.
     std::vector<int> pagesWithText(const QString& text) const;
 };
 
