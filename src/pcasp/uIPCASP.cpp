@@ -18,12 +18,13 @@ int DataPacket::fieldIndexOrThrow(const QString& name) const {
 }
 
 QString DataPacket::firstText(int field) const {
-    if (field < 0 || field >= fieldCount())
-        throw DatabaseError(QStringLiteral("Field index out of range"));
+    if (field < 0 || field >= fieldCount()) throw DatabaseError(QStringLiteral("Field index out of range"));
     if (rows_.isEmpty()) return {};
     return db::displayText(rows_.first().at(field));
 }
 
-QString DataPacket::firstText(const QString& name) const { return firstText(fieldIndexOrThrow(name)); }
+QString DataPacket::firstText(const QString& name) const {
+    return firstText(fieldIndexOrThrow(name));
+}
 
 }  // namespace marovia::pcasp

@@ -75,8 +75,8 @@ const char* const kSqlEstado =
 const char* const kSqlExercInicial = "select exerc_inicial from ESTADOS_PCASP where uf = :UF";
 
 [[noreturn]] void NaoDisponivel(const char* operacao) {
-    throw Error(QStringLiteral("A operação %1 do motor PCASP não está disponível nesta versão.")
-                    .arg(QLatin1String(operacao)));
+    throw Error(
+        QStringLiteral("A operação %1 do motor PCASP não está disponível nesta versão.").arg(QLatin1String(operacao)));
 }
 
 }  // namespace
@@ -175,10 +175,18 @@ bool TPCASP::UtilizaPcaspCodigoEstendido() {
     return UtilizaPcasp() && Em(FEstado, {"PR", "TO", "RO", "MT", "AL", "RS", "PA"});
 }
 
-bool TPCASP::UtilizaPlanoPadrao() { return FUtilizaPlanoPadrao; }
-QString TPCASP::GetUFReceita() { return F_UF_RECEITA; }
-QString TPCASP::GetUFDespesa() { return F_UF_DESPESA; }
-QString TPCASP::GetUFPlano() { return F_UF_PLANO; }
+bool TPCASP::UtilizaPlanoPadrao() {
+    return FUtilizaPlanoPadrao;
+}
+QString TPCASP::GetUFReceita() {
+    return F_UF_RECEITA;
+}
+QString TPCASP::GetUFDespesa() {
+    return F_UF_DESPESA;
+}
+QString TPCASP::GetUFPlano() {
+    return F_UF_PLANO;
+}
 
 bool TPCASP::UtilizaEstrutura2018() {
     const int ano = Ano();
@@ -206,18 +214,27 @@ QString TPCASP::GetMascaraConta() {
     const int niveis = GetNiveisConta();
     if (UtilizaEstrutura2018()) {
         switch (niveis) {
-            case 11: return QStringLiteral("0000\\.00\\.0\\.0\\.00\\.00\\.00\\.00;1;_");
-            case 10: return QStringLiteral("0000\\.00\\.0\\.0\\.00\\.00\\.00;1;_");
-            case 9: return QStringLiteral("0000\\.00\\.0\\.0\\.00\\.00;1;_");
-            default: return QStringLiteral("0000\\.00\\.0\\.0\\.00;1;_");
+            case 11:
+                return QStringLiteral("0000\\.00\\.0\\.0\\.00\\.00\\.00\\.00;1;_");
+            case 10:
+                return QStringLiteral("0000\\.00\\.0\\.0\\.00\\.00\\.00;1;_");
+            case 9:
+                return QStringLiteral("0000\\.00\\.0\\.0\\.00\\.00;1;_");
+            default:
+                return QStringLiteral("0000\\.00\\.0\\.0\\.00;1;_");
         }
     }
     switch (niveis) {
-        case 11: return QStringLiteral("0000\\.00\\.00\\.00\\.00\\.00\\.00\\.00;1;_");
-        case 10: return QStringLiteral("0000\\.00\\.00\\.00\\.00\\.00\\.00;1;_");
-        case 9: return QStringLiteral("0000\\.00\\.00\\.00\\.00\\.00;1;_");
-        case 8: return QStringLiteral("0000\\.00\\.00\\.00\\.00;1;_");
-        default: return QStringLiteral("0000\\.00\\.00\\.00;1;_");
+        case 11:
+            return QStringLiteral("0000\\.00\\.00\\.00\\.00\\.00\\.00\\.00;1;_");
+        case 10:
+            return QStringLiteral("0000\\.00\\.00\\.00\\.00\\.00\\.00;1;_");
+        case 9:
+            return QStringLiteral("0000\\.00\\.00\\.00\\.00\\.00;1;_");
+        case 8:
+            return QStringLiteral("0000\\.00\\.00\\.00\\.00;1;_");
+        default:
+            return QStringLiteral("0000\\.00\\.00\\.00;1;_");
     }
 }
 
@@ -229,23 +246,51 @@ int TPCASP::GetTamanhoSubdesdobro(const QString& Uf) {
 // The operations below answer for the export's account-balance matrix and
 // the report filters; they come with those features.
 
-std::shared_ptr<IPCASPDespesaResult> TPCASP::GetDespesa(const QString&) { NaoDisponivel("GetDespesa"); }
-std::shared_ptr<IPCASPReceitaResult> TPCASP::GetReceita(const QString&) { NaoDisponivel("GetReceita"); }
-QString TPCASP::GetContaContrapartida(const QString&) { NaoDisponivel("GetContaContrapartida"); }
-QVariant TPCASP::GetContaCorrente(int, const QString&) { NaoDisponivel("GetContaCorrente"); }
-QVariant TPCASP::GetInformacaoComplementar(int, const QString&) { NaoDisponivel("GetInformacaoComplementar"); }
-QVariant TPCASP::GetArquivoAuxiliar(const QString&) { NaoDisponivel("GetArquivoAuxiliar"); }
-QString TPCASP::GetFiltroRecursoProprio(const QString&) { NaoDisponivel("GetFiltroRecursoProprio"); }
-bool TPCASP::ExisteCatecNacional(const QString&, bool) { NaoDisponivel("ExisteCatecNacional"); }
-QString TPCASP::GetFiltroCatecNacional(const QString&, const QString&) { NaoDisponivel("GetFiltroCatecNacional"); }
-QString TPCASP::GetFiltroGrupoFonte(const QString&, std::uint8_t, QObject*) { NaoDisponivel("GetFiltroGrupoFonte"); }
+std::shared_ptr<IPCASPDespesaResult> TPCASP::GetDespesa(const QString&) {
+    NaoDisponivel("GetDespesa");
+}
+std::shared_ptr<IPCASPReceitaResult> TPCASP::GetReceita(const QString&) {
+    NaoDisponivel("GetReceita");
+}
+QString TPCASP::GetContaContrapartida(const QString&) {
+    NaoDisponivel("GetContaContrapartida");
+}
+QVariant TPCASP::GetContaCorrente(int, const QString&) {
+    NaoDisponivel("GetContaCorrente");
+}
+QVariant TPCASP::GetInformacaoComplementar(int, const QString&) {
+    NaoDisponivel("GetInformacaoComplementar");
+}
+QVariant TPCASP::GetArquivoAuxiliar(const QString&) {
+    NaoDisponivel("GetArquivoAuxiliar");
+}
+QString TPCASP::GetFiltroRecursoProprio(const QString&) {
+    NaoDisponivel("GetFiltroRecursoProprio");
+}
+bool TPCASP::ExisteCatecNacional(const QString&, bool) {
+    NaoDisponivel("ExisteCatecNacional");
+}
+QString TPCASP::GetFiltroCatecNacional(const QString&, const QString&) {
+    NaoDisponivel("GetFiltroCatecNacional");
+}
+QString TPCASP::GetFiltroGrupoFonte(const QString&, std::uint8_t, QObject*) {
+    NaoDisponivel("GetFiltroGrupoFonte");
+}
 QString TPCASP::GetFiltroGrupoFonteResumido(const QString&, std::uint8_t, QObject*) {
     NaoDisponivel("GetFiltroGrupoFonteResumido");
 }
 QString TPCASP::GetFiltroGrupoFonteEducacaoBasica(const QString&, const QString&, std::uint8_t, QObject*) {
     NaoDisponivel("GetFiltroGrupoFonteEducacaoBasica");
 }
-bool TPCASP::ExisteMovimentoMes(std::uint8_t, const QString&) { NaoDisponivel("ExisteMovimentoMes"); }
-bool TPCASP::PreencheOpcoesCO(QObject*, const QString&) { NaoDisponivel("PreencheOpcoesCO"); }
-DataPacket TPCASP::GetListaCatecNacional() { NaoDisponivel("GetListaCatecNacional"); }
-bool TPCASP::TestaElementoCatec(const QString&) { NaoDisponivel("TestaElementoCatec"); }
+bool TPCASP::ExisteMovimentoMes(std::uint8_t, const QString&) {
+    NaoDisponivel("ExisteMovimentoMes");
+}
+bool TPCASP::PreencheOpcoesCO(QObject*, const QString&) {
+    NaoDisponivel("PreencheOpcoesCO");
+}
+DataPacket TPCASP::GetListaCatecNacional() {
+    NaoDisponivel("GetListaCatecNacional");
+}
+bool TPCASP::TestaElementoCatec(const QString&) {
+    NaoDisponivel("TestaElementoCatec");
+}

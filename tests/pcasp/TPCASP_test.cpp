@@ -1,8 +1,8 @@
+#include "TestDatabase.h"
 #include "pcasp/uTPCASP.h"
 #include "pcasp/uTPCASPDataVOLM.h"
 #include "platform/Error.h"
 #include "platform/db/Connection.h"
-#include "TestDatabase.h"
 
 #include <gtest/gtest.h>
 
@@ -61,8 +61,9 @@ protected:
                         const QString& cgc = "08.888.888/0001-01") {
         Connection& c = contabil_->connection();
         c.execute(QStringLiteral("DELETE FROM CADCLI"));
-        c.execute(QStringLiteral("INSERT INTO CADCLI (EMPRESA, MEXER, EST, CGC, PCASP) VALUES (1, '%1', '%2', '%3', '%4')")
-                      .arg(ano, uf, cgc, pcasp));
+        c.execute(
+            QStringLiteral("INSERT INTO CADCLI (EMPRESA, MEXER, EST, CGC, PCASP) VALUES (1, '%1', '%2', '%3', '%4')")
+                .arg(ano, uf, cgc, pcasp));
         Connection& r = regras_->connection();
         r.execute(QStringLiteral("DELETE FROM ESTADOS_PCASP"));
         if (!linha) return;
@@ -72,8 +73,8 @@ protected:
     }
 
     std::shared_ptr<TPCASP> Motor(const QString& uf, const QString& ano, const QString& cnpjMG = {}) {
-        acesso_ = std::make_shared<CountingAccess>(
-            std::make_shared<TPCASPDataVOLM>(conexaoPCASP_, &contabil_->connection()));
+        acesso_ =
+            std::make_shared<CountingAccess>(std::make_shared<TPCASPDataVOLM>(conexaoPCASP_, &contabil_->connection()));
         return std::make_shared<TPCASP>(uf, ano, acesso_, cnpjMG);
     }
 
@@ -161,7 +162,7 @@ TEST_F(TPCASPTest, RulesConnectionIsOpenOnlyWhileOneQueryRuns) {
     EXPECT_FALSE(conexaoPCASP_->connected());
     EXPECT_TRUE(motor->UtilizaPcasp());
     EXPECT_FALSE(conexaoPCASP_->connected());
-    EXPECT_EQ(conexoes_ - antes, 2);  // connected anew for each query
+    EXPECT_EQ(conexoes_ - antes, 2);                   // connected anew for each query
     EXPECT_TRUE(contabil_->connection().connected());  // the working-year connection stays as it was
 
     TPCASPDataVOLM acesso(conexaoPCASP_, &contabil_->connection());
@@ -169,10 +170,10 @@ TEST_F(TPCASPTest, RulesConnectionIsOpenOnlyWhileOneQueryRuns) {
     EXPECT_FALSE(conexaoPCASP_->connected());
 
     // Still usable after the failure; a null value stays apart from an empty text.
-    const DataPacket p = acesso.ConsultaPCASP(
-        QStringLiteral("select cast(null as varchar(2)) as NULO, cast('' as varchar(2)) as VAZIO, "
-                       "cast(:UF as varchar(2)) as UF from rdb$database"),
-        {{QStringLiteral("UF"), QStringLiteral("O'")}});
+    const DataPacket p =
+        acesso.ConsultaPCASP(QStringLiteral("select cast(null as varchar(2)) as NULO, cast('' as varchar(2)) as VAZIO, "
+                                            "cast(:UF as varchar(2)) as UF from rdb$database"),
+                             {{QStringLiteral("UF"), QStringLiteral("O'")}});
     EXPECT_FALSE(conexaoPCASP_->connected());
     ASSERT_EQ(p.recordCount(), 1);
     EXPECT_FALSE(p.value(0, "nulo").isValid());
@@ -246,7 +247,7 @@ TEST_F(TPCASPTest, MinasGeraisSourceExpressionDependsOnConfiguredEntity) {
     const QString cnpj = QStringLiteral("17.000.000/0001-17");
     Prepara("MG", "2017", Linha{"N", "N", "N", "2014"}, "S", cnpj);
     EXPECT_EQ(Motor("MG", "2017", cnpj)->FiltroFonte(), antiga);
-    EXPECT_EQ(Motor("MG", "2017")->FiltroFonte(), nova);  // no entity configured
+    EXPECT_EQ(Motor("MG", "2017")->FiltroFonte(), nova);                    // no entity configured
     EXPECT_EQ(Motor("MG", "2017", "17000000000117")->FiltroFonte(), nova);  // compared exactly
     Prepara("MG", "2018", Linha{"N", "N", "N", "2014"}, "S", cnpj);
     EXPECT_EQ(Motor("MG", "2018", cnpj)->FiltroFonte(), nova);
