@@ -118,11 +118,11 @@ void Tdm::setRulesEngineFactory(RulesEngineFactory factory) { factoryStore() = s
 
 const Tdm::RulesEngineFactory& Tdm::rulesEngineFactory() { return factoryStore(); }
 
-Tdm::Tdm(QObject* owner) : QObject(owner) {
+Tdm::Tdm(QObject* owner, bool runCreate) : QObject(owner) {
     setObjectName(QStringLiteral("dm"));
     buildComponents();
     buildRegisterDataSets();
-    DataModuleCreate();
+    if (runCreate) DataModuleCreate();
 }
 
 Tdm::~Tdm() {

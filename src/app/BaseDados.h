@@ -39,9 +39,10 @@ private:
 class Tdm : public QObject {
     Q_OBJECT
 public:
-    // Builds the components and runs DataModuleCreate: opens the client
-    // record (which connects Conexao) and builds the rules engine.
-    explicit Tdm(QObject* owner = nullptr);
+    // Builds the components and, unless told not to, runs DataModuleCreate:
+    // opens the client record (which connects Conexao) and builds the rules
+    // engine. Start-up runs DataModuleCreate itself, to show what it raises.
+    explicit Tdm(QObject* owner = nullptr, bool runCreate = true);
     ~Tdm() override;
 
     // The rules engine lives in a folder above this one, so main.cpp installs
