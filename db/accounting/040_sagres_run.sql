@@ -1,0 +1,155 @@
+-- What the court export's run and its pre-export checks read: commitments,
+-- sub-commitments, payment orders and their apportionment, revenue, bank
+-- accounts, the journal and the monthly trial balance, and the payables still
+-- open at a date. The generators add the columns of their own files.
+
+ALTER TABLE CADCLI ADD FORMATO_EMP CHAR(1);
+ALTER TABLE CADCLI ADD ENDERE VARCHAR(100);
+
+ALTER TABLE DESDIS ADD CODLO VARCHAR(20);
+ALTER TABLE DESDIS ADD BALCO VARCHAR(20);
+ALTER TABLE DESDIS ADD EXTRA CHAR(1);
+
+ALTER TABLE RECDIS ADD EXTRA CHAR(1);
+
+-- Commitments.
+CREATE TABLE DESPES (
+    PKEMP     INTEGER NOT NULL PRIMARY KEY,
+    FICHA     INTEGER,
+    NEMPG     VARCHAR(10),
+    DATAE     DATE,
+    VADEM     NUMERIC(15,2),
+    ANO_RESTO VARCHAR(4),
+    CODLO_ANT VARCHAR(20),
+    CODIF     INTEGER,
+    VINGRUPO  VARCHAR(3),
+    VINCODIGO VARCHAR(10)
+);
+
+-- Sub-commitments (instalments) and their payments.
+CREATE TABLE DESSUB (
+    PKEMP  INTEGER NOT NULL,
+    NUMSUB INTEGER NOT NULL,
+    DTPAG  DATE,
+    VAPAG  NUMERIC(15,2),
+    CONSTRAINT PK_DESSUB PRIMARY KEY (PKEMP, NUMSUB)
+);
+
+-- Suppliers.
+CREATE TABLE DESFOR (
+    CODIF INTEGER NOT NULL PRIMARY KEY,
+    NOME  VARCHAR(80)
+);
+
+-- Payment orders.
+CREATE TABLE ORDPAG (
+    ORDPG    INTEGER NOT NULL PRIMARY KEY,
+    ORDPGSEQ INTEGER,
+    EMPRESA  INTEGER,
+    COMP     CHAR(1),
+    DTPAG    DATE
+);
+
+-- How each payment order was spread over commitments, cheques and accounts.
+CREATE TABLE RATEIO_PAGAMENTO (
+    ID      INTEGER NOT NULL PRIMARY KEY,
+    ORDPG   INTEGER,
+    EMPRESA INTEGER,
+    PKEMP   INTEGER,
+    NEMPG   VARCHAR(10),
+    NUMSUB  INTEGER,
+    ITEM    VARCHAR(5),
+    CONTA   VARCHAR(30),
+    CHEQN   VARCHAR(20),
+    DTLAN   DATE,
+    VALOR   NUMERIC(15,2)
+);
+
+-- Bank accounts.
+CREATE TABLE DESCON (
+    CONTA      VARCHAR(30) NOT NULL PRIMARY KEY,
+    EMPRESA    INTEGER,
+    BANCO      VARCHAR(10),
+    AGENCIA    VARCHAR(10),
+    CONTAC     VARCHAR(60),
+    RECUR      VARCHAR(60),
+    BALCO_TCE  VARCHAR(20),
+    CLASSPI    INTEGER,
+    DT_INSERIR DATE
+);
+
+-- Application (funding) links.
+CREATE TABLE VINCODIGO (
+    VINGRUPO   VARCHAR(3) NOT NULL,
+    VINCODIGO  VARCHAR(10) NOT NULL,
+    DT_INSERIR DATE,
+    CONSTRAINT PK_VINCODIGO PRIMARY KEY (VINGRUPO, VINCODIGO)
+);
+
+-- The chart of accounts of the accounting module.
+CREATE TABLE CONPLA_VOLM (
+    BALCO      VARCHAR(20) NOT NULL PRIMARY KEY,
+    DT_INSERIR DATE
+);
+
+-- Revenue entries and the revenue table.
+CREATE TABLE RECEIT (
+    ID    INTEGER NOT NULL PRIMARY KEY,
+    FICHA INTEGER,
+    DTLAN DATE,
+    VAREC NUMERIC(15,2)
+);
+
+CREATE TABLE RECTAB (
+    CODRE        VARCHAR(20) NOT NULL PRIMARY KEY,
+    CODRE_ORIGEM VARCHAR(20),
+    VALIDO       CHAR(1)
+);
+
+-- The court's journal (IE: kind of entry; UG: entity) and the monthly trial
+-- balance per entity.
+CREATE TABLE CONDIA_TCE (
+    ID    INTEGER NOT NULL PRIMARY KEY,
+    UG    INTEGER,
+    IE    INTEGER,
+    DATAE DATE,
+    BALCO VARCHAR(20),
+    DEBIT NUMERIC(15,2),
+    CREDI NUMERIC(15,2)
+);
+
+CREATE TABLE CONPLA_TCE_MES (
+    UG    INTEGER NOT NULL,
+    MES   VARCHAR(2) NOT NULL,
+    BALCO VARCHAR(20) NOT NULL,
+    CONSTRAINT PK_CONPLA_TCE_MES PRIMARY KEY (UG, MES, BALCO)
+);
+
+SET TERM ^ ;
+
+-- The carried-over commitments still to be paid at a date: the commitment's
+-- amount less what its instalments paid before that date.
+CREATE PROCEDURE CALCULA_APAGAR (DATA DATE)
+RETURNS (FICHA INTEGER, PKEMP INTEGER, CODIF INTEGER, VADEM NUMERIC(15,2),
+         PROCESSADO NUMERIC(15,2), NPROCESSADO NUMERIC(15,2))
+AS
+BEGIN
+  FOR SELECT P.FICHA, P.PKEMP, P.CODIF,
+             P.VADEM - COALESCE((SELECT SUM(S.VAPAG) FROM DESSUB S
+                                 WHERE S.PKEMP = P.PKEMP AND S.DTPAG < :DATA), 0)
+      FROM DESPES P
+      INNER JOIN DESDIS D ON D.FICHA = P.FICHA
+      WHERE D.BALCO LIKE '3211%'
+      INTO :FICHA, :PKEMP, :CODIF, :VADEM
+  DO
+  BEGIN
+    IF (VADEM > 0) THEN
+    BEGIN
+      PROCESSADO = 0;
+      NPROCESSADO = VADEM;
+      SUSPEND;
+    END
+  END
+END^
+
+SET TERM ; ^
