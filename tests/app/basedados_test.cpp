@@ -1,0 +1,227 @@
+#include "startup_fixture.h"
+
+#include "MessageRecorder.h"
+#include "app/BaseDados.h"
+#include "platform/Error.h"
+#include "platform/dataset/ClientDataSet.h"
+#include "platform/db/Query.h"
+
+#include <QFile>
+
+#include <memory>
+
+using marovia::test::MessageRecorder;
+namespace ui = marovia::ui;
+
+TEST(UltimoDiaMes, LastDayWithTheRollOverOfMonthsOutsideTheYear) {
+    struct Case {
+        quint16 month, year, day;
+    };
+    for (const Case c : {Case{2, 2020, 29}, {2, 2021, 28}, {12, 2021, 31}, {4, 2021, 30}, {0, 2021, 31}, {13, 2021, 31},
+                         {200, 2021, 31}}) {
+        SCOPED_TRACE(testing::Message() << c.month << "/" << c.year);
+        EXPECT_EQ(UltimoDiaMes(c.month, c.year), c.day);
+    }
+    EXPECT_THROW(UltimoDiaMes(3, 0), marovia::ConvertError);
+    EXPECT_THROW(UltimoDiaMes(12, 9999), marovia::ConvertError);
+}
+
+class MainDataModule : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        inst_ = new Installation;
+        inst_->seedClient();
+        inst_->execute({QStringLiteral("INSERT INTO TABEMPRESA (EMPRESA, NOME, TIPO) VALUES (2, 'CÂMARA', 2)"),
+                        QStringLiteral("INSERT INTO TABEMPRESA (EMPRESA, NOME, TIPO) VALUES (3, 'FUNDO', 3)"),
+                        QStringLiteral("INSERT INTO TABEMPREL (GRUPO, EMPRESA) VALUES (1, 1)"),
+                        QStringLiteral("INSERT INTO TABEMPREL (GRUPO, EMPRESA) VALUES (1, 3)"),
+                        QStringLiteral("INSERT INTO TABEMPGRUPO (GRUPO, DESCRICAO) VALUES (2, 'VAZIO')")});
+        dm = new Tdm;
+    }
+    static void TearDownTestSuite() {
+        delete dm;
+        delete inst_;
+    }
+
+    static qint64 count(const QString& sql) {
+        marovia::db::Query q(dm->Conexao);
+        q.setSql(sql);
+        q.open();
+        return q.value(0).toLongLong();
+    }
+
+    static Installation* inst_;
+};
+
+Installation* MainDataModule::inst_ = nullptr;
+
+TEST_F(MainDataModule, ConnectsToTheWorkingYearWithTheProgramsLogin) {
+    ASSERT_TRUE(dm->qrCliente->active());
+    EXPECT_EQ(dm->qrCliente->fieldByName(QStringLiteral("MEXER")).asString(), QStringLiteral("2026"));
+    EXPECT_EQ(dm->Conexao->params().database, inst_->workingYear());
+    EXPECT_EQ(dm->Conexao->params().user, marovia::app::databaseLogin().user);
+    EXPECT_EQ(dm->Conexao->params().library, QStringLiteral("gds32.DLL"));
+    EXPECT_FALSE(dm->ConexaoPCASP->connected());  // no engine, no rules query
+}
+
+TEST_F(MainDataModule, ScriptGateAcceptsOnlyAboveTheRequiredScript) {
+    struct Case {
+        const char* rows;  // statement that fills VERSAO, empty for none
+        bool passes;
+        const char* current;
+    };
+    for (const Case c : {Case{"INSERT INTO VERSAO (NROSCRIPT) VALUES (10352)", false, "10352"},
+                         {"INSERT INTO VERSAO (NROSCRIPT) VALUES (10353)", true, ""},
+                         {"INSERT INTO VERSAO (NROSCRIPT) VALUES (NULL)", false, ""},
+                         {"", false, ""}}) {
+        SCOPED_TRACE(c.rows);
+        dm->Conexao->execute(QStringLiteral("DELETE FROM VERSAO"));
+        if (*c.rows) dm->Conexao->execute(QString::fromUtf8(c.rows));
+        MessageRecorder messages;
+        EXPECT_EQ(VerificaScriptBanco(true), c.passes);
+        EXPECT_FALSE(dm->qrAux->active());
+        if (c.passes) {
+            EXPECT_EQ(messages.count(), 0);
+            continue;
+        }
+        ASSERT_EQ(messages.count(), 1);
+        EXPECT_EQ(messages.last().caption, QStringLiteral("Atenção"));
+        EXPECT_EQ(messages.last().icon, ui::Icon::Information);
+        EXPECT_EQ(messages.last().text,
+                  QStringLiteral("Para utilizar essa versão do Gerador TCE! É necessário ATUALIZAR O TABDEF no mínimo "
+                                 "para o script 10353 !\rO script atual do seu banco de dados é ") +
+                      QString::fromUtf8(c.current) + QStringLiteral(".\rO módulo será finalizado!"));
+        EXPECT_FALSE(VerificaScriptBanco(false));
+        EXPECT_EQ(messages.count(), 1);
+    }
+    dm->Conexao->execute(QStringLiteral("DELETE FROM VERSAO"));
+    dm->Conexao->execute(QStringLiteral("INSERT INTO VERSAO (NROSCRIPT) VALUES (10400)"));
+}
+
+TEST_F(MainDataModule, GroupFilterBindsTheGroupCodeAndRefusesAnythingElse) {
+    EXPECT_EQ(FiltroGrupoEmpresas(QStringLiteral("TABEMPRESA."), QStringLiteral("1")),
+              QStringLiteral("(TABEMPRESA.EMPRESA=1 OR TABEMPRESA.EMPRESA=3)"));
+    EXPECT_EQ(FiltroGrupoEmpresas({}, QStringLiteral(" 1 ")), QStringLiteral("(EMPRESA=1 OR EMPRESA=3)"));
+    EXPECT_EQ(FiltroGrupoEmpresas({}, QStringLiteral("2")), QString());
+    EXPECT_EQ(FiltroGrupoEmpresas({}, QString()), QString());
+    for (const char* hostile : {"1 OR 1=1", "1; DELETE FROM TABEMPREL", "(SELECT MAX(GRUPO) FROM TABEMPREL)"}) {
+        SCOPED_TRACE(hostile);
+        EXPECT_EQ(FiltroGrupoEmpresas({}, QString::fromUtf8(hostile)), QString());
+    }
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM TABEMPREL")), 2);
+}
+
+TEST_F(MainDataModule, TypeTwoProbeTakesTheCallersCondition) {
+    EXPECT_TRUE(ExisteEntidadeTipo2(QStringLiteral(" AND EMPRESA IN (1,2)")));
+    EXPECT_FALSE(ExisteEntidadeTipo2(QStringLiteral(" AND EMPRESA = 3")));
+    EXPECT_TRUE(dm->qrAux->active());
+}
+
+// New register rows carry code 0 for the server to number; a deletion the
+// server rejects (the agent is still an authorizer) comes back to the dataset.
+TEST_F(MainDataModule, RegisterRowsGetTheServersCodeAndRejectedDeletionsComeBack) {
+    marovia::dataset::ClientDataSet& agentes = *dm->cdsAGENTE;
+    agentes.close();
+    agentes.setParam(QStringLiteral("CODIGO"), 0);
+    agentes.open();
+    agentes.append();
+    EXPECT_EQ(agentes.fieldByName(QStringLiteral("CODIGO")).asInteger(), 0);
+    agentes.fieldByName(QStringLiteral("NOME")).setAsString(QStringLiteral("MARIA"));
+    agentes.post();
+    EXPECT_EQ(agentes.applyUpdates(-1), 0);
+    const qint64 codigo = count(QStringLiteral("SELECT CODIGO FROM KALDO_AGENTEPOLITICO WHERE NOME = 'MARIA'"));
+    EXPECT_GT(codigo, 0);
+
+    dm->Conexao->execute(QStringLiteral("INSERT INTO KALDO_ORDENADOR (CODIGO, CODIGO_AG, UNIDADE) VALUES (0, %1, '02001')")
+                             .arg(codigo));
+    agentes.close();
+    agentes.setParam(QStringLiteral("CODIGO"), codigo);
+    agentes.open();
+    ASSERT_EQ(agentes.recordCount(), 1);
+    MessageRecorder messages;
+    agentes.deleteRecord();
+    EXPECT_EQ(agentes.applyUpdates(-1), 1);
+    EXPECT_EQ(agentes.recordCount(), 1);
+    EXPECT_EQ(agentes.fieldByName(QStringLiteral("NOME")).asString(), QStringLiteral("MARIA"));
+    EXPECT_EQ(messages.count(), 1);  // the update error is shown
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM KALDO_AGENTEPOLITICO")), 1);
+}
+
+TEST_F(MainDataModule, MissingPreviousYearOnlyWarnsThenTheConnectionFails) {
+    MessageRecorder messages;
+    EXPECT_THROW(dm->ConexaoAnt->open(), marovia::DatabaseError);
+    ASSERT_GE(messages.count(), 1);
+    EXPECT_EQ(messages.messages().first().caption, QStringLiteral("Atençao"));
+    EXPECT_EQ(messages.messages().first().icon, ui::Icon::Warning);
+    EXPECT_EQ(messages.messages().first().text,
+              QStringLiteral("Não foi encontrada a Base de Dados do ano Anterior ! Alguns relatórios ficarão incompletos "
+                             "sem essas informações!"));
+}
+
+// The three fatal messages end the program at once (ProgramEnd).
+TEST(MainDataModuleFatal, WorkingYearDatabaseMissing) {
+    Installation inst(false);
+    MessageRecorder messages;
+    try {
+        Tdm module;
+        FAIL() << "the module was created";
+    } catch (const ProgramEnd& end) {
+        EXPECT_NE(end.exitCode(), 0);
+    }
+    ASSERT_EQ(messages.count(), 1);
+    EXPECT_EQ(messages.last().caption, QStringLiteral("Erro na Base de Dados"));
+    EXPECT_EQ(messages.last().icon, ui::Icon::Error);
+    EXPECT_EQ(messages.last().text, QStringLiteral("Base de Dados do sistema não encontrada !!! O Sistema será finalizado."));
+}
+
+TEST(MainDataModuleFatal, RulesDatabaseAndClientLibrary) {
+    Installation inst;
+    inst.seedClient();
+    // A stand-in for the engine: it reads the rules database once, as the engine does.
+    QString asked;
+    Tdm::setRulesEngineFactory([&](Tdm& d, const QString& est, const QString& mexer) -> std::shared_ptr<void> {
+        asked = est + u'/' + mexer;
+        d.QrPcasp->setSql(QStringLiteral("SELECT COUNT(*) FROM ESTADOS_PCASP"));
+        d.QrPcasp->open();
+        d.QrPcasp->close();
+        d.ConexaoPCASP->close();
+        return std::make_shared<int>(1);
+    });
+    struct ResetFactory {
+        ~ResetFactory() { Tdm::setRulesEngineFactory({}); }
+    } reset;
+
+    {
+        Tdm module(nullptr);
+        EXPECT_EQ(asked, QStringLiteral("PB/2026"));
+        EXPECT_TRUE(module.PCASP_OBJ);
+        EXPECT_EQ(module.ConexaoPCASP->params().charSet, QStringLiteral("WIN1252"));
+    }
+
+    // A client library that does not load is reported before the database is looked for.
+    QFile::remove(inst.rules());
+    {
+        Tdm module(nullptr, false);
+        module.qrCliente->open();
+        inst.writeIni("VOLM", "DLL", inst.root() + QStringLiteral("libnothing.so"));
+        MessageRecorder messages;
+        EXPECT_THROW(module.ConexaoPCASP->open(), ProgramEnd);
+        ASSERT_EQ(messages.count(), 1);
+        EXPECT_EQ(messages.last().caption, QStringLiteral("Erro na Base de Dados"));
+        EXPECT_EQ(messages.last().text,
+                  QStringLiteral("Um arquivo DLL necessário para o correto funcionamento do sistema não foi encontrado "
+                                 "(dbxfb.dlll) !!! \r\rSOLUÇÃO:\rFaça atualização do sistema utilizando o atualizador "
+                                 "automático e marque a opção \"Biblioteca para Conexão Nova\" .\r\rO Sistema será "
+                                 "finalizado."));
+    }
+    inst.writeIni("VOLM", "DLL", QString());
+    MessageRecorder messages;
+    try {
+        Tdm module;
+        FAIL() << "the module was created";
+    } catch (const ProgramEnd&) {
+    }
+    ASSERT_EQ(messages.count(), 1);
+    EXPECT_EQ(messages.last().text,
+              QStringLiteral("Base de Dados do sistema não encontrada TCE_PCASP.FDB!!! O Sistema será finalizado."));
+}
