@@ -37,13 +37,13 @@ struct ExactDigits {
     int integerDigits = 0;
 };
 
-ExactDigits exactDigits(double magnitude) {
+// The significant digits of a double's magnitude, correctly rounded to
+// `precision` + 1 digits by glibc; 780 gives the exact expansion of any double.
+ExactDigits decimalDigits(double magnitude, int precision) {
     ExactDigits r;
     if (magnitude == 0) return r;
-    // A double's exact decimal expansion has at most 767 significant digits;
-    // glibc writes it exactly when asked for that many.
     char buffer[800];
-    std::snprintf(buffer, sizeof buffer, "%.780e", magnitude);
+    std::snprintf(buffer, sizeof buffer, "%.*e", precision, magnitude);
     const char* p = buffer;
     QByteArray digits;
     for (; *p && *p != 'e'; ++p)
@@ -55,12 +55,28 @@ ExactDigits exactDigits(double magnitude) {
     return r;
 }
 
+// How many significant digits a value keeps: up to its last decimal, at most 18.
+int keptDigits(int integerDigits, int decimals) { return std::min(18, integerDigits + decimals); }
+
+ExactDigits exactDigits(double magnitude, int decimals) {
+    // Fifty digits decide almost every rounding. Only when they read as a half
+    // at the rounding position ("5" then zeros, or "4" then nines to the end)
+    // may the digits beyond them matter, and then the exact expansion is used.
+    constexpr int kShort = 50;
+    ExactDigits r = decimalDigits(magnitude, kShort - 1);
+    const int keep = keptDigits(r.integerDigits, decimals);
+    if (keep < 0 || keep >= r.digits.size()) return r;
+    const QByteArray rest = r.digits.mid(keep + 1);
+    const bool looksHalf = (r.digits[keep] == '5' && rest.isEmpty()) ||
+                           (r.digits[keep] == '4' && r.digits.size() == kShort && rest.count('9') == rest.size());
+    return looksHalf ? decimalDigits(magnitude, 780) : r;
+}
+
 // The fixed-notation text of a value given as exact digits: at most 18
 // significant digits, rounded once, half away from zero, at whichever comes
 // first of the last decimal and the 18th significant digit.
 QString formatFixed(bool negative, ExactDigits value, int decimals) {
-    decimals = std::clamp(decimals, 0, 18);
-    const int keep = std::min(18, value.integerDigits + decimals);
+    const int keep = keptDigits(value.integerDigits, decimals);
     QByteArray kept;
     int integerDigits = value.integerDigits;
     if (keep >= 0) {
@@ -78,10 +94,9 @@ QString formatFixed(bool negative, ExactDigits value, int decimals) {
             }
         }
     }
-    // Lay the kept digits onto integer and fraction positions, zeros elsewhere.
-    auto digitAt = [&](int position) -> char {  // position 0 is the first integer digit
-        return position >= 0 && position < kept.size() ? kept[position] : '0';
-    };
+    // Lay the kept digits onto their places, zeros elsewhere: kept[0] is the
+    // leading digit and integerDigits of them stand before the point.
+    auto digitAt = [&](int index) -> char { return index >= 0 && index < kept.size() ? kept[index] : '0'; };
     QString integerPart;
     for (int i = 0; i < integerDigits; ++i) integerPart.append(QLatin1Char(digitAt(i)));
     if (integerPart.isEmpty()) integerPart = QStringLiteral("0");
@@ -214,7 +229,8 @@ QString CodigoSeisDigitos(const QString& texto) {
 QString ValorFixo(int decimals, double valor) {
     if (std::isnan(valor)) return QStringLiteral("NAN");
     if (std::isinf(valor)) return valor < 0 ? QStringLiteral("-INF") : QStringLiteral("INF");
-    return formatFixed(std::signbit(valor), exactDigits(std::fabs(valor)), decimals);
+    decimals = std::clamp(decimals, 0, 18);
+    return formatFixed(std::signbit(valor), exactDigits(std::fabs(valor), decimals), decimals);
 }
 
 QString ValorFixo(int decimals, const marovia::db::Decimal& valor) {
@@ -227,7 +243,7 @@ QString ValorFixo(int decimals, const marovia::db::Decimal& valor) {
         digits.integerDigits = int(digits.digits.size()) - valor.scale();
         while (digits.digits.endsWith('0')) digits.digits.chop(1);
     }
-    return formatFixed(units < 0, digits, decimals);
+    return formatFixed(units < 0, digits, std::clamp(decimals, 0, 18));
 }
 
 double Arredonda(int decimals, double valor) {
