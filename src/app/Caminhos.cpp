@@ -1,6 +1,7 @@
 #include "app/Caminhos.h"
 
 #include "app/AppSettings.h"
+#include "app/uAppException.h"
 #include "platform/Error.h"
 #include "platform/db/Connection.h"
 #include "platform/ini/IniFile.h"
@@ -79,9 +80,7 @@ bool PastaExiste(const QString& pasta) { return !pasta.isEmpty() && QFileInfo(pa
 QString LeVariavelAmbiente(const QString& nome) { return marovia::sys::environmentVariable(nome); }
 
 QString PastaIni(const QString& arquivo, bool forcaCopia) {
-    if (NomeBaseExe.toLower().trimmed() != QStringLiteral("tarn_servidor")) {
-        // installed by the exception handler
-    }
+    if (NomeBaseExe.toLower().trimmed() != QStringLiteral("tarn_servidor")) InstalaTratadorExcecao();
     const QString pastaPrograma = PastaExe;
 
     // The per-user folder under terminal services.

@@ -1,0 +1,61 @@
+#include "app/MaroviaApplication.h"
+
+#include "app/BaseDados.h"
+
+#include <QDebug>
+
+#include <stdexcept>
+
+namespace {
+
+MaroviaApplication::ExceptionHandler& handlerStore() {
+    static MaroviaApplication::ExceptionHandler handler;
+    return handler;
+}
+
+void callHandler(QObject* sender, const std::exception& error) {
+    const auto& handler = handlerStore();
+    if (!handler) {
+        qWarning().noquote() << "Unhandled exception:" << error.what();
+        return;
+    }
+    try {
+        handler(sender, error);
+    } catch (...) {
+        // The handler is the last line: nothing may leave it towards Qt.
+        qWarning() << "The exception handler failed";
+    }
+}
+
+}  // namespace
+
+MaroviaApplication::MaroviaApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+
+bool MaroviaApplication::notify(QObject* receiver, QEvent* event) {
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (...) {
+        deliver(receiver, std::current_exception());
+        return true;
+    }
+}
+
+MaroviaApplication::ExceptionHandler MaroviaApplication::setExceptionHandler(ExceptionHandler handler) {
+    ExceptionHandler previous = std::move(handlerStore());
+    handlerStore() = std::move(handler);
+    return previous;
+}
+
+const MaroviaApplication::ExceptionHandler& MaroviaApplication::exceptionHandler() { return handlerStore(); }
+
+void MaroviaApplication::deliver(QObject* sender, std::exception_ptr error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const ProgramEnd& end) {
+        QCoreApplication::exit(end.exitCode());
+    } catch (const std::exception& e) {
+        callHandler(sender, e);
+    } catch (...) {
+        callHandler(sender, std::runtime_error("Unknown exception"));
+    }
+}
