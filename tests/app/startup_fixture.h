@@ -45,7 +45,8 @@ inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.
 
 class Installation {
 public:
-    explicit Installation(bool withDatabases = true) {
+    // With demo, the databases also get the demo rows of the run command.
+    explicit Installation(bool withDatabases = true, bool demo = false) {
         savedPastaExe_ = PastaExe;
         QDir(root()).mkpath(QStringLiteral("bin"));
         PastaExe = bin();
@@ -55,8 +56,14 @@ public:
         QDir().mkpath(data() + QStringLiteral("ARQ2026"));
         QDir().mkpath(tabdef());
         const QString db = marovia::test::sourceDir() + QStringLiteral("/db/");
-        marovia::db::createFromScripts(params(workingYear()), {db + QStringLiteral("accounting")});
-        marovia::db::createFromScripts(params(rules()), {db + QStringLiteral("rules")});
+        QStringList accounting{db + QStringLiteral("accounting")};
+        QStringList rulesScripts{db + QStringLiteral("rules")};
+        if (demo) {
+            accounting << db + QStringLiteral("demo/accounting");
+            rulesScripts << db + QStringLiteral("demo/rules");
+        }
+        marovia::db::createFromScripts(params(workingYear()), accounting);
+        marovia::db::createFromScripts(params(rules()), rulesScripts);
     }
     ~Installation() { PastaExe = savedPastaExe_; }
 

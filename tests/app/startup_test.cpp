@@ -1,0 +1,239 @@
+#include "startup_fixture.h"
+
+#include "MessageRecorder.h"
+#include "app/BaseDados.h"
+#include "app/Commands.h"
+#include "app/DMImg.h"
+#include "app/PrincipalPE.h"
+#include "app/Startup.h"
+#include "platform/db/Query.h"
+#include "platform/ui/ComponentTag.h"
+
+#include <QAction>
+#include <QFile>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QProcess>
+#include <QKeyEvent>
+#include <QToolBox>
+#include <QToolButton>
+
+using marovia::app::CommandRegistry;
+using marovia::app::Startup;
+using marovia::test::MessageRecorder;
+namespace ui = marovia::ui;
+
+namespace {
+
+const QString kRefused = QStringLiteral("Este programa só pode ser executado pelo Módulo Principal !");
+
+QStringList args(std::initializer_list<const char*> list) {
+    QStringList out{QStringLiteral("marovia")};
+    for (const char* a : list) out << QString::fromUtf8(a);
+    return out;
+}
+
+QString single(const Installation& inst, const QString& sql) {
+    marovia::db::Connection c;
+    c.params() = Installation::params(inst.workingYear());
+    c.open();
+    marovia::db::Query q(&c);
+    q.setSql(sql);
+    q.open();
+    return q.eof() ? QStringLiteral("<none>") : q.text(q.fields().first().name);
+}
+
+}  // namespace
+
+class StartupSequence : public ::testing::Test {
+protected:
+    void SetUp() override {
+        inst_ = std::make_unique<Installation>();
+        inst_->seedClient();
+    }
+    std::unique_ptr<Installation> inst_;
+};
+
+TEST_F(StartupSequence, LaunchTokenIsComparedExactly) {
+    struct Case {
+        QStringList arguments;
+        bool starts;
+        const char* user;
+    };
+    for (const Case& c : {Case{args({"mp", "ANA"}), true, "ANA"}, Case{args({"mp"}), true, ""},
+                          Case{args({"MP", "ANA"}), false, ""}, Case{args({"mp ", "ANA"}), false, ""},
+                          Case{args({}), false, ""}}) {
+        SCOPED_TRACE(c.arguments.join(u'|').toStdString());
+        MessageRecorder messages;
+        Startup startup;
+        const int code = startup.start(c.arguments);
+        if (!c.starts) {
+            EXPECT_EQ(code, 1);
+            ASSERT_EQ(messages.count(), 1);
+            EXPECT_EQ(messages.last().text, kRefused);
+            EXPECT_EQ(messages.last().caption, QStringLiteral("Atenção"));
+            EXPECT_EQ(messages.last().icon, ui::Icon::Error);
+            EXPECT_EQ(FrmPrincipalPE2018, nullptr);
+            EXPECT_EQ(dm, nullptr);
+            continue;
+        }
+        ASSERT_EQ(code, -1);
+        EXPECT_EQ(messages.count(), 0);
+        TFrmPrincipalPE2018* w = startup.mainWindow();
+        ASSERT_TRUE(w && w->isVisible());
+        EXPECT_TRUE(w->isMaximized());
+        EXPECT_EQ(w->windowTitle(), QStringLiteral("MAROVIA"));
+        EXPECT_EQ(w->panelText(0), QStringLiteral("2026"));
+        EXPECT_EQ(w->panelText(1), QStringLiteral("MUNICÍPIO DE TESTE"));
+        EXPECT_EQ(w->panelText(2), QString::fromUtf8(c.user));
+        EXPECT_EQ(w->panelText(3), QStringLiteral("Versão : ") + VersaoExecutavel());
+        EXPECT_EQ(NomesMeses[1], QStringLiteral("Janeiro"));
+        EXPECT_EQ(NomesMeses[3], QStringLiteral("Março"));
+        EXPECT_EQ(NomesMeses[12], QStringLiteral("Dezembro"));
+        EXPECT_TRUE(DMImg && dm);
+    }
+}
+
+TEST_F(StartupSequence, OldScriptEndsWithoutAWindow) {
+    inst_->execute({QStringLiteral("UPDATE VERSAO SET NROSCRIPT = 10352")});
+    MessageRecorder messages;
+    Startup startup;
+    EXPECT_EQ(startup.start(args({"mp", "ANA"})), 1);
+    ASSERT_EQ(messages.count(), 1);
+    EXPECT_TRUE(messages.last().text.endsWith(QStringLiteral("O módulo será finalizado!")));
+    EXPECT_EQ(FrmPrincipalPE2018, nullptr);
+    EXPECT_EQ(dm, nullptr);
+}
+
+TEST_F(StartupSequence, MissingWorkingYearEndsBeforeAnythingElse) {
+    inst_->writeIni(QStringLiteral("VOLM"), QStringLiteral("Ano"), QStringLiteral("2031"));
+    MessageRecorder messages;
+    Startup startup;
+    EXPECT_EQ(startup.start(args({"mp", "ANA"})), 1);
+    ASSERT_EQ(messages.count(), 1);
+    EXPECT_EQ(messages.last().caption, QStringLiteral("Erro na Base de Dados"));
+    EXPECT_EQ(FrmPrincipalPE2018, nullptr);
+    EXPECT_EQ(DMImg, nullptr);
+}
+
+// The court codes move from BALCO_TCE to COD_TCE once per table and database.
+TEST_F(StartupSequence, ConversionsRunOncePerDatabase) {
+    inst_->execute({QStringLiteral("INSERT INTO DESDIS (FICHA, COD_TCE, BALCO_TCE) VALUES (1, '319011', 'D-OLD')"),
+                    QStringLiteral("INSERT INTO DESDIS (FICHA, BALCO_TCE) VALUES (2, 'D-2')"),
+                    QStringLiteral("INSERT INTO RECDIS (FICHA, BALCO_TCE) VALUES (1, 'R-1')"),
+                    QStringLiteral("INSERT INTO KALDO_AGENTEPOLITICO (CODIGO, NOME) VALUES (1, 'A')"),
+                    QStringLiteral("INSERT INTO KALDO_ORDENADOR (CODIGO, CODIGO_AG, UNIDADE) VALUES (1, 1, '')")});
+    {
+        MessageRecorder messages;
+        Startup startup;
+        ASSERT_EQ(startup.start(args({"mp", "ANA"})), -1);
+        EXPECT_EQ(messages.count(), 0);
+    }
+    EXPECT_EQ(single(*inst_, QStringLiteral("SELECT COD_TCE FROM DESDIS WHERE FICHA = 2")), QString());
+    EXPECT_EQ(single(*inst_, QStringLiteral("SELECT BALCO_TCE FROM DESDIS WHERE FICHA = 2")), QStringLiteral("D-2"));
+    EXPECT_EQ(single(*inst_, QStringLiteral("SELECT COD_TCE FROM RECDIS WHERE FICHA = 1")), QStringLiteral("R-1"));
+    EXPECT_EQ(single(*inst_, QStringLiteral("SELECT COUNT(*) FROM RECDIS WHERE BALCO_TCE IS NOT NULL")),
+              QStringLiteral("0"));
+    EXPECT_EQ(single(*inst_, QStringLiteral("SELECT COUNT(*) FROM KALDO_ORDENADOR WHERE UNIDADE IS NULL")),
+              QStringLiteral("1"));
+
+    // A second start finds codes in both tables and changes nothing.
+    inst_->execute({QStringLiteral("INSERT INTO RECDIS (FICHA, BALCO_TCE) VALUES (2, 'R-2')")});
+    {
+        Startup startup;
+        ASSERT_EQ(startup.start(args({"mp", "ANA"})), -1);
+    }
+    EXPECT_EQ(single(*inst_, QStringLiteral("SELECT BALCO_TCE FROM RECDIS WHERE FICHA = 2")), QStringLiteral("R-2"));
+    EXPECT_EQ(single(*inst_, QStringLiteral("SELECT COD_TCE FROM RECDIS WHERE FICHA = 2")), QString());
+}
+
+TEST_F(StartupSequence, NavigationBarShowsEveryCommandAndEnablesTheRegisteredOnes) {
+    int made = 0;
+    CommandRegistry::add(marovia::app::commands::GeraArquivoTXT, {[&made] {
+                                                                     ++made;
+                                                                     auto* w = new QWidget;
+                                                                     w->setObjectName(QStringLiteral("child%1").arg(made));
+                                                                     return w;
+                                                                 },
+                                                                 {}});
+    struct Unregister {
+        ~Unregister() { CommandRegistry::remove(marovia::app::commands::GeraArquivoTXT); }
+    } unregister;
+    Startup startup;
+    ASSERT_EQ(startup.start(args({"mp", "ANA"})), -1);
+    TFrmPrincipalPE2018* w = startup.mainWindow();
+
+    QStringList groups;
+    for (int i = 0; i < w->RzGroupBar1->count(); ++i) groups << w->RzGroupBar1->itemText(i);
+    EXPECT_EQ(groups, (QStringList{"S A G R E S", "Relacionamentos", "Cadastros", "Utilitários", "Outros"}));
+
+    auto* gerar = w->findChild<QToolButton*>(QStringLiteral("spGerar"));
+    auto* agentes = w->findChild<QToolButton*>(QStringLiteral("spAgentes"));
+    ASSERT_TRUE(gerar && agentes);
+    EXPECT_EQ(gerar->text(), QStringLiteral(" Gerar Arquivos          "));
+    EXPECT_EQ(gerar->toolTip(), QStringLiteral("Gerar Arquivos para o SAGRES"));
+    EXPECT_EQ(componentTag(gerar), 99);
+    EXPECT_TRUE(gerar->isEnabled());
+    EXPECT_FALSE(agentes->isEnabled());
+    EXPECT_FALSE(w->BitHelp->isVisibleTo(w));
+
+    QStringList anexos;
+    for (QAction* a : w->popAnexos->actions())
+        anexos << a->objectName() + u'|' + (a->isSeparator() ? QStringLiteral("-") : a->text()) + u'|' +
+                      QString::number(a->property("imageIndex").toInt()) + u'|' + (a->isVisible() ? u'v' : u'h');
+    EXPECT_EQ(anexos, (QStringList{"ANEXOS1|Imprimir Relatórios [Anexos]|9|v",
+                                   "REGIONAIS1|Imprimir Relatórios [Regionais]|9|v", "N3|-|0|v",
+                                   "LC1011|Impressão de Relatórios da LC 101|12|v", "N5|-|0|v",
+                                   "PLANILHA1|Gerar Planilha Excel para Tribunal de Contas|10|v", "N7|-|0|h",
+                                   "LAYOUTCOP43201|LAYOUT COP [ 4.320 ]|10|h"}));
+    EXPECT_EQ(w->popUtil->actions().size(), 11);
+    EXPECT_EQ(w->popRelacionameto->actions().size(), 8);
+    EXPECT_FALSE(w->popAnexos->actions().first()->isEnabled());
+
+    // An MDI command replaces the visible child; "Sair" closes the child, then the window.
+    gerar->click();
+    gerar->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_EQ(w->mdiArea()->subWindowList().size(), 1);
+    EXPECT_EQ(w->mdiArea()->subWindowList().first()->widget()->objectName(), QStringLiteral("child2"));
+    EXPECT_TRUE(w->mdiArea()->subWindowList().first()->isMaximized());
+    w->spSairClick();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(w->mdiArea()->subWindowList().isEmpty());
+    EXPECT_TRUE(w->isVisible());
+    QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QCoreApplication::sendEvent(w, &esc);
+    EXPECT_FALSE(w->isVisible());
+}
+
+// The built program itself, started as the main module would start it.
+TEST(StartupProgram, RefusesAWrongTokenAndReachesTheMainWindowWithDemoSettings) {
+    const QString built = qEnvironmentVariable("MAROVIA_BINARY_DIR") + QStringLiteral("/marovia");
+    if (!QFile::exists(built)) GTEST_SKIP() << "the program is not built";
+    Installation inst(true, true);
+    // The program reads VOLM.INI from its own folder, so it runs from a copy there.
+    const QString program = inst.bin() + QStringLiteral("marovia");
+    ASSERT_TRUE(QFile::copy(built, program));
+
+    const auto run = [&](const QStringList& arguments, QString* errors) {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("MAROVIA_EXIT_AFTER_SHOW"), QStringLiteral("1"));
+        p.setProcessEnvironment(env);
+        p.start(program, arguments);
+        if (!p.waitForFinished(60000)) {
+            p.kill();
+            p.waitForFinished();
+            return -999;
+        }
+        *errors = QString::fromUtf8(p.readAllStandardError());
+        return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -998;
+    };
+    QString errors;
+    EXPECT_EQ(run({QStringLiteral("xx"), QStringLiteral("ANA")}, &errors), 1);
+    EXPECT_TRUE(errors.contains(kRefused)) << errors.toStdString();
+    EXPECT_EQ(run({QStringLiteral("mp"), QStringLiteral("ANA")}, &errors), 0);
+    EXPECT_FALSE(errors.contains(QStringLiteral("Message box not shown"))) << errors.toStdString();
+}
