@@ -2,6 +2,7 @@
 
 #include "app/AppSettings.h"
 #include "app/Caminhos.h"
+#include "app/TrataErros.h"
 #include "controls/EChkCNPJ.h"
 #include "controls/EChkCPF.h"
 #include "platform/Error.h"
@@ -267,10 +268,7 @@ void Tdm::ConexaoPCASPBeforeConnect(Connection& conexao) {
 namespace {
 
 // Database errors of the registers reach the user translated.
-void mostraErroBanco(const QString& mensagem) {
-    // shown through TrataErroBanco once the error translator is in
-    ui::messageBox(mensagem, QStringLiteral("Erro"), ui::MB_ICONERROR);
-}
+void mostraErroBanco(const QString& mensagem) { TrataErroBanco(mensagem); }
 
 const char* const kSelectOrdenadorGestor =
     "SELECT O.CODIGO, O.CODIGO_AG, A.CPF, A.NOME, O.UNIDADE, T.NOME AS NOME_UNIDADE, O.DTINI, O.DTFIM\r\n"
