@@ -13,10 +13,9 @@ run="$root/.run"
 year=2026
 user="${1:-DEMO}"
 
-if [ ! -x "$build/marovia" ] || [ ! -x "$build/marovia-dbtool" ]; then
-  [ -f "$build/CMakeCache.txt" ] || cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
-  cmake --build "$build" --target marovia marovia-dbtool
-fi
+bash "$root/scripts/install-deps.sh"
+[ -f "$build/CMakeCache.txt" ] || cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake --build "$build" --target marovia marovia-dbtool
 
 data="$run/VOLM_8/CIDADES/DEMO"
 mkdir -p "$run/bin" "$data/ARQ$year" "$run/VOLM_8/TABDEF"
