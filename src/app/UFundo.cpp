@@ -97,8 +97,10 @@ void TFrmFundo::Timer1Timer() {
         const int resultado = X->exec();
         done(resultado == mrNone ? mrCancel : resultado);
     } catch (...) {
+        // Kept for the caller of MostraModalComFundo. The hosted form is left
+        // as it is: an error that crossed its own modal loop leaves that loop
+        // unusable.
         erro_ = std::current_exception();
-        if (X) X->hide();
         done(mrCancel);
     }
 }
