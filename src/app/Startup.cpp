@@ -3,6 +3,8 @@
 #include "app/BaseDados.h"
 #include "app/DMImg.h"
 #include "app/PrincipalPE.h"
+#include "app/uDm_Base.h"
+#include "app/uDm_Log.h"
 #include "platform/Error.h"
 #include "platform/db/Connection.h"
 #include "platform/ui/MessageService.h"
@@ -87,7 +89,10 @@ int Startup::steps(const QStringList& arguments) {
 
     DMImg = new TDMImg;
     created_.append(DMImg);
-    // TdmBase (with its own TdmNewLog on dm->Conexao) and TdmNewLog come here.
+    dmBase = new TdmBase;
+    created_.append(dmBase);
+    dmNewLog = new TdmNewLog;
+    created_.append(dmNewLog);
     if (liconFactory()) guarded([this] { created_.append(liconFactory()(nullptr)); });
 
     if (!VerificaScriptBanco(true)) {

@@ -2,6 +2,7 @@
 
 #include "app/BaseDados.h"
 #include "app/MaroviaApplication.h"
+#include "app/Startup.h"
 #include "app/TrataErros.h"
 #include "platform/Error.h"
 #include "platform/db/Connection.h"
@@ -256,6 +257,10 @@ void InstalaTratadorExcecao() {
         [](QObject* sender, const std::exception& error) {
             if (frmAppException) frmAppException->AppException(sender, error);
         });
+    // Errors that start-up catches itself are shown by the same handler.
+    marovia::app::setExceptionDisplay([](const std::exception& error) {
+        if (frmAppException) frmAppException->AppException(nullptr, error);
+    });
 }
 
 void MostraErroInterbase(qint64 codigo, const QString& m) {

@@ -58,7 +58,10 @@ QString decimaisLog(QString texto) {
     return texto;
 }
 
-bool vazio(const QVariant& v) { return !v.isValid() || v.isNull() || v.toString().isEmpty(); }
+bool vazio(const QVariant& v) {
+    if (!v.isValid() || v.isNull()) return true;
+    return v.typeId() == QMetaType::QString && v.toString().isEmpty();
+}
 
 }  // namespace
 
@@ -89,6 +92,10 @@ TdmNewLog::TdmNewLog(QObject* owner) : QObject(owner) {
     caminhoArq_ = NomeCompletoExe.trimmed();
     nomeArq_ = NomeArquivoExe.trimmed();
     versaoArq_ = VersaoArquivoLog(QString());
+}
+
+TdmNewLog::~TdmNewLog() {
+    if (dmNewLog == this) dmNewLog = nullptr;
 }
 
 void TdmNewLog::setConexaoProjeto(marovia::db::Connection* conexao) {

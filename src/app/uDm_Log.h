@@ -26,6 +26,7 @@ class TdmNewLog : public QObject {
     Q_OBJECT
 public:
     explicit TdmNewLog(QObject* owner = nullptr);
+    ~TdmNewLog() override;
 
     // The primary-key columns of the table named by the parameter TABELA.
     marovia::db::Query* qrPK = nullptr;

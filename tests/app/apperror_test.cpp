@@ -1,0 +1,262 @@
+// The application-wide exception handler: the box chosen by the kind of the
+// exception and the table of message patterns, the reconnect after a lost
+// connection, and the application object that hands exceptions to it.
+#include "apperror_fixture.h"
+
+#include "MessageRecorder.h"
+#include "app/uAppException.h"
+#include "platform/Error.h"
+#include "platform/dataset/ClientDataSet.h"
+#include "platform/db/Query.h"
+#include "platform/db/SqlError.h"
+
+#include <QEvent>
+#include <QMetaObject>
+
+#include <memory>
+#include <optional>
+
+using marovia::test::MessageRecorder;
+using marovia::ui::Icon;
+
+namespace {
+
+const QString CR = QStringLiteral("\r");
+
+struct Caixa {
+    QString texto;
+    QString titulo = QStringLiteral("Atenção");
+    Icon icone = Icon::Information;
+};
+
+QList<marovia::ui::MessageRequest> trata(const std::exception& e) {
+    InstalaTratadorExcecao();
+    MessageRecorder rec;
+    frmAppException->AppException(nullptr, e);
+    return rec.messages();
+}
+
+void confere(const std::exception& e, const std::optional<Caixa>& esperado) {
+    const auto caixas = trata(e);
+    if (!esperado) {
+        EXPECT_TRUE(caixas.isEmpty());
+        return;
+    }
+    ASSERT_EQ(caixas.size(), 1);
+    EXPECT_EQ(caixas[0].text, esperado->texto);
+    EXPECT_EQ(caixas[0].caption, esperado->titulo);
+    EXPECT_EQ(caixas[0].icon, esperado->icone);
+}
+
+// The error a callable raises through the data layers.
+template <typename F>
+marovia::DatabaseError erroDe(F&& f) {
+    try {
+        f();
+    } catch (const marovia::DatabaseError& e) {
+        return e;
+    }
+    ADD_FAILURE() << "no error";
+    return marovia::DatabaseError(QString());
+}
+
+}  // namespace
+
+TEST(AppException, DatabaseMessagesByTheTableOfPatterns) {
+    const QString estrutura = QStringLiteral("ERRO DE ESTRUTURA");
+    struct Caso {
+        QString mensagem;
+        std::optional<Caixa> esperado;
+    };
+    const QList<Caso> casos{
+        {QStringLiteral("qrAux: Field 'CODTCE' not found"),
+         Caixa{QStringLiteral("O Campo \"CODTCE\" não foi encontrado na tabela qrAux!! \rAtualize a estrutura dos arquivos!!!\r"
+                              "Como: \"Módulo Principal\"- Menu \"Utilitarios\"-\"Atualização da Base de Dados\" !!!\r\r"
+                              "Caso a atualização não resolver o problema, atualize a \"Definição das tabelas\"-\"TABDEF\" "
+                              "pelo \"ATUALIZADOR AUTOMÁTICO\" ou pela internet no site."),
+               estrutura}},
+        {QStringLiteral("Field 'VALOR' is not of the expected type"),
+         Caixa{QStringLiteral("O Tipo do Campo \"VALOR\" foi modificado !!  \rAtualize a estrutura dos arquivos!!!\rEntre no "
+                              "\"Módulo Principal\"- Menu \"Utilitarios\"-\"Correção da Base de Dados\" - \"Correção da "
+                              "Estrutura\"!!!\r\rCaso a atualização não resolver o problema, atualize a \"Definição das "
+                              "tabelas\" pela internet no site."),
+               estrutura}},
+        // Exactly "Key violation" and a text that only contains it.
+        {QStringLiteral("Key violation"),
+         Caixa{QStringLiteral("Não foi possível inserir este Registro. Violação de Chave!!"), QStringLiteral("Atenção"),
+               Icon::Warning}},
+        {QStringLiteral("Key violation.\nIndex: IDX1"),
+         Caixa{QStringLiteral("Violação de chave primária! Código já existe! Verifique! \rKey violation.\nIndex: IDX1")}},
+        {QStringLiteral("Field 'NOME' must have a value"), Caixa{QStringLiteral("O Campo 'NOME' deve ser preenchido!!")}},
+        {QStringLiteral("Field value required. Field: VALOR"), Caixa{QStringLiteral("O Campo VALOR deve ser preenchido!!")}},
+        {QStringLiteral("Table does not exist. File: AGENTE.DB"), Caixa{QStringLiteral("O Arquivo não existe. -> AGENTE.DB")}},
+        {QStringLiteral("150 is not a valid value for field 'PercConsumo'. The allowed range is 0 to 100"),
+         Caixa{QStringLiteral("O Valor Informado de: <150%> é Inválido!!  O Valor do Campo  <Percentual de Consumo>  deve "
+                              "estar entre  <0>  e  <100%>")}},
+        {QStringLiteral("7 is not a valid value for field 'Nivel'. The allowed range is 1 to 5"),
+         Caixa{QStringLiteral("O Valor Informado de: <7%> é Inválido!!  O Valor do Campo  <Nivel>  deve estar entre  <1>  e  "
+                              "<5%>")}},
+        {QStringLiteral("'31/02/2026' is not a valid date"), Caixa{QStringLiteral("Data inválida, favor redigitá-la.")}},
+        {QStringLiteral("Record/Key deleted"), Caixa{QStringLiteral("Este registro foi excluído por outro usuário!!")}},
+        {QStringLiteral("Sem padrão conhecido"), Caixa{QStringLiteral("Sem padrão conhecido")}},
+        {QString(), std::nullopt},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.mensagem.toStdString());
+        confere(marovia::DatabaseError(caso.mensagem), caso.esperado);
+    }
+}
+
+TEST(AppException, OtherKindsOfException) {
+    confere(marovia::ConvertError(QStringLiteral("'x' is not a valid integer value")),
+            Caixa{QStringLiteral("Data ou Número Inválido.\r Verifique se os dados digitados estão dentro da faixa permitida! O "
+                                 "seguinte Erro Ocorreu:'x' is not a valid integer value")});
+    confere(marovia::Abort(), std::nullopt);
+    confere(std::runtime_error("sem memória"), Caixa{QStringLiteral("O seguinte erro ocorreu...\rErro:sem memória")});
+    // The general branch reads the names from the text as the server words it.
+    const auto tabela = trata(marovia::Error(QStringLiteral("Dynamic SQL Error\n-Table unknown\n-AGENTE\n-At line 1")));
+    ASSERT_EQ(tabela.size(), 1);
+    EXPECT_EQ(tabela[0].caption, QStringLiteral("ERRO DE ESTRUTURA"));
+    EXPECT_TRUE(tabela[0].text.startsWith(QStringLiteral("A Tabela \"-AGENTE\" não foi encontrada no banco de dados !! \r")));
+    const auto coluna = trata(marovia::Error(QStringLiteral("Dynamic SQL Error\n-Column unknown\n-CODTCE\n-At line 1")));
+    ASSERT_EQ(coluna.size(), 1);
+    EXPECT_TRUE(coluna[0].text.startsWith(QStringLiteral("O Campo \"-CODTCE\" não foi encontrado na tabela !! \r")));
+}
+
+TEST(AppException, TextsOfTheDataLayers) {
+    marovia::test::TestDatabase banco;
+    marovia::db::Query q(&banco.connection(), QStringLiteral("qrAux"));
+    q.setSql(QStringLiteral("SELECT EMPRESA FROM TABEMPRESA"));
+    const auto fechada = erroDe([&] { q.next(); });
+    confere(fechada, Caixa{QStringLiteral("Um Arquivo utilizado por esta janela não está Aberto!!")});
+    q.open();
+    const auto semCampo = erroDe([&] { q.value(QStringLiteral("CODTCE")); });
+    const auto caixas = trata(semCampo);
+    ASSERT_EQ(caixas.size(), 1);
+    EXPECT_TRUE(caixas[0].text.startsWith(QStringLiteral("O Campo \"CODTCE\" não foi encontrado na tabela qrAux!! \r")));
+
+    marovia::dataset::ClientDataSet cds(QStringLiteral("cdsAgente"));
+    marovia::dataset::FieldDef nome;
+    nome.name = QStringLiteral("NOME");
+    nome.size = 20;
+    nome.required = true;
+    cds.addField(nome);
+    cds.indexDefs().append({QStringLiteral("UNICO"), QStringLiteral("NOME"), {}, {}, false, true});
+    cds.setIndexName(QStringLiteral("UNICO"));
+    cds.createDataSet();
+    cds.append();
+    confere(erroDe([&] { cds.post(); }), Caixa{QStringLiteral("O Campo 'NOME' deve ser preenchido!!")});
+    cds.fieldByName(QStringLiteral("NOME")).setValue(QStringLiteral("ANA"));
+    cds.post();
+    cds.append();
+    cds.fieldByName(QStringLiteral("NOME")).setValue(QStringLiteral("ANA"));
+    confere(erroDe([&] { cds.post(); }),
+            Caixa{QStringLiteral("Não foi possível inserir este Registro. Violação de Chave!!"), QStringLiteral("Atenção"),
+                  Icon::Warning});
+}
+
+// The lost connection as the Firebird client reports it, then one
+// close-and-open of dm.Conexao found by name under the application.
+TEST(AppException, UnableToCompleteReopensTheWorkingYearConnectionOnce) {
+    marovia::db::Connection semServidor(QStringLiteral("SemServidor"));
+    semServidor.params().database = QStringLiteral("127.0.0.1/1:/nao/existe.fdb");
+    const auto perdida = erroDe([&] { semServidor.open(); });
+    ASSERT_TRUE(perdida.message().toUpper().contains(QStringLiteral("UNABLE TO COMPLETE"))) << perdida.what();
+
+    marovia::test::TestDatabase banco;
+    auto modulo = std::make_unique<QObject>(QCoreApplication::instance());
+    modulo->setObjectName(QStringLiteral("dm"));
+    auto* conexao = new marovia::db::Connection(QStringLiteral("Conexao"), modulo.get());
+    conexao->params() = banco.params();
+    int aberturas = 0;
+    conexao->beforeConnect = [&](marovia::db::Connection&) { ++aberturas; };
+    conexao->open();
+    const auto sessao = [&] {
+        marovia::db::Query q(conexao);
+        q.setSql(QStringLiteral("SELECT CURRENT_CONNECTION FROM RDB$DATABASE"));
+        q.open();
+        return q.value(0).toLongLong();
+    };
+    const qint64 antes = sessao();
+
+    const auto caixas = trata(perdida);
+    ASSERT_EQ(caixas.size(), 1);
+    EXPECT_EQ(caixas[0].text, QStringLiteral("FALHA DE CONEXÃO. TENTE NOVAMENTE!!") + perdida.message());
+    EXPECT_EQ(caixas[0].caption, QStringLiteral("Atenção"));
+    EXPECT_EQ(aberturas, 2);
+    ASSERT_TRUE(conexao->connected());
+    EXPECT_NE(sessao(), antes);
+
+    // A reopen that fails is shown once more, and not retried for ever.
+    conexao->params().database = semServidor.params().database;
+    const auto falhaDeNovo = trata(perdida);
+    ASSERT_EQ(falhaDeNovo.size(), 2);
+    EXPECT_TRUE(falhaDeNovo[1].text.startsWith(QStringLiteral("FALHA DE CONEXÃO. TENTE NOVAMENTE!!")));
+    EXPECT_FALSE(conexao->connected());
+}
+
+namespace {
+
+class Receptor : public QObject {
+public:
+    bool event(QEvent* e) override {
+        if (e->type() == QEvent::User) throw marovia::DatabaseError(QStringLiteral("Key violation"));
+        return QObject::event(e);
+    }
+};
+
+}  // namespace
+
+TEST(AppException, ExceptionsOfEventsAndQueuedSlotsReachTheHandler) {
+    InstalaTratadorExcecao();
+    MessageRecorder rec;
+    Receptor receptor;
+    QEvent evento(QEvent::User);
+    QCoreApplication::sendEvent(&receptor, &evento);
+    QMetaObject::invokeMethod(
+        &receptor, [] { throw std::runtime_error("falhou"); }, Qt::QueuedConnection);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(rec.count(), 2);
+    EXPECT_EQ(rec.messages()[0].text, QStringLiteral("Não foi possível inserir este Registro. Violação de Chave!!"));
+    EXPECT_EQ(rec.messages()[1].text, QStringLiteral("O seguinte erro ocorreu...\rErro:falhou"));
+}
+
+TEST(AppException, InstalledBySettingsFolderExceptForTheServerProgram) {
+    VolmInstalacao inst(false);
+    const QString nomeBase = NomeBaseExe;
+    MaroviaApplication::setExceptionHandler({});
+    NomeBaseExe = QStringLiteral("TARN_SERVIDOR");
+    PastaIni();
+    EXPECT_FALSE(MaroviaApplication::exceptionHandler());
+    NomeBaseExe = nomeBase;
+    PastaIni();
+    EXPECT_TRUE(MaroviaApplication::exceptionHandler());
+    ASSERT_NE(frmAppException, nullptr);
+    EXPECT_EQ(frmAppException->parent(), QCoreApplication::instance());
+}
+
+TEST(MostraErroInterbase, TextByErrorCode) {
+    struct Caso {
+        qint64 codigo;
+        QString texto;
+    };
+    const QList<Caso> casos{
+        {335544324, QStringLiteral("Endereço inválido para o Banco de dados. Conexão não está AtivaM")},
+        {335544415, QStringLiteral("Internal ERROR. M")},
+        {335544466, QStringLiteral("Este registro não pode ser excluído porque\rExistem outros que dependem dele e que não foram "
+                                   "excluídos")},
+        {335544665, QStringLiteral("Chave Primária já existente. Regitro não pode ser duplicado")},
+        {335544756, QStringLiteral("Erro deletando Usuário do Servidor Interbase")},
+    };
+    for (const auto& caso : casos) {
+        MessageRecorder rec;
+        MostraErroInterbase(caso.codigo, QStringLiteral("M"));
+        ASSERT_EQ(rec.count(), 1);
+        EXPECT_EQ(rec.last().text, caso.texto);
+        EXPECT_EQ(rec.last().caption, QStringLiteral("Atenção"));
+        EXPECT_EQ(rec.last().icon, Icon::Information);
+    }
+    MessageRecorder rec;
+    MostraErroInterbase(335544000, QStringLiteral("M"));
+    EXPECT_EQ(rec.count(), 0);
+}
