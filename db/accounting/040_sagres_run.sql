@@ -65,26 +65,8 @@ CREATE TABLE RATEIO_PAGAMENTO (
     VALOR   NUMERIC(15,2)
 );
 
--- Bank accounts.
-CREATE TABLE DESCON (
-    CONTA      VARCHAR(30) NOT NULL PRIMARY KEY,
-    EMPRESA    INTEGER,
-    BANCO      VARCHAR(10),
-    AGENCIA    VARCHAR(10),
-    CONTAC     VARCHAR(60),
-    RECUR      VARCHAR(60),
-    BALCO_TCE  VARCHAR(20),
-    CLASSPI    INTEGER,
-    DT_INSERIR DATE
-);
-
--- Application (funding) links.
-CREATE TABLE VINCODIGO (
-    VINGRUPO   VARCHAR(3) NOT NULL,
-    VINCODIGO  VARCHAR(10) NOT NULL,
-    DT_INSERIR DATE,
-    CONSTRAINT PK_VINCODIGO PRIMARY KEY (VINGRUPO, VINCODIGO)
-);
+-- The application links' sending date (the January stamping sets it).
+ALTER TABLE VINCODIGO ADD DT_INSERIR DATE;
 
 -- The chart of accounts of the accounting module.
 CREATE TABLE CONPLA_VOLM (

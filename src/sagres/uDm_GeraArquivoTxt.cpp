@@ -1,0 +1,341 @@
+#include "sagres/uDm_GeraArquivoTxt.h"
+
+#include "app/BaseDados.h"
+#include "app/Caminhos.h"
+#include "platform/Error.h"
+#include "platform/dataset/ClientDataSet.h"
+#include "platform/dataset/Provider.h"
+#include "platform/db/Query.h"
+#include "sagres/CourtFileWriter.h"
+#include "sagres/funcoes_tce.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+using marovia::dataset::ClientDataSet;
+using marovia::dataset::FieldDef;
+using marovia::dataset::FieldKind;
+using marovia::db::FieldType;
+using marovia::db::Query;
+
+namespace {
+
+const QString kListaErros = QStringLiteral("LOG_ERROS.XML");
+
+FieldDef campo(const QString& nome, FieldType tipo, int tamanho = 0) {
+    FieldDef def;
+    def.name = nome;
+    def.type = tipo;
+    def.size = tamanho;
+    return def;
+}
+
+// A generator call of the run: what each file's generator takes.
+template <void (TdmGeraArquivoTxt::*G)(ClientDataSet&, TEvGauge*, TEvGauge*)>
+void comLista(TdmGeraArquivoTxt& m, ClientDataSet& erros, TEvGauge* parte, TEvGauge* todos, QLabel*) {
+    (m.*G)(erros, parte, todos);
+}
+
+template <void (TdmGeraArquivoTxt::*G)(TEvGauge*, TEvGauge*)>
+void semLista(TdmGeraArquivoTxt& m, ClientDataSet&, TEvGauge* parte, TEvGauge* todos, QLabel*) {
+    (m.*G)(parte, todos);
+}
+
+template <void (TdmGeraArquivoTxt::*G)(TEvGauge*)>
+void soTotal(TdmGeraArquivoTxt& m, ClientDataSet&, TEvGauge*, TEvGauge* todos, QLabel*) {
+    (m.*G)(todos);
+}
+
+void fornecedores(TdmGeraArquivoTxt& m, ClientDataSet& erros, TEvGauge* parte, TEvGauge* todos, QLabel* status) {
+    m.Fornecedores(erros, parte, todos, status);
+}
+
+using Chamada = void (*)(TdmGeraArquivoTxt&, ClientDataSet&, TEvGauge*, TEvGauge*, QLabel*);
+
+struct Entrada {
+    ArquivoSagres arquivo;
+    Chamada chamada;
+};
+
+using M = TdmGeraArquivoTxt;
+
+const std::vector<Entrada>& entradas() {
+    static const std::vector<Entrada> lista = [] {
+        const auto e = [](int n, const char* status, const char* gerador, bool erros, Chamada c) {
+            const QString g = QString::fromUtf8(gerador);
+            return Entrada{{n, QString::fromUtf8(status), g + QStringLiteral(".txt"), g, erros}, c};
+        };
+        return std::vector<Entrada>{
+            e(1, "1. ORCAMENTO", "Orcamento", true, comLista<&M::Orcamento>),
+            e(2, "2. UNIDADE ORCAMENTARIA", "UnidadeOrcamentaria", true, comLista<&M::UnidadeOrcamentaria>),
+            e(3, "3. PROGRAMAS", "Programas", true, comLista<&M::Programas>),
+            e(4, "4. AÇÃO", "Acao", true, comLista<&M::Acao>),
+            e(5, "5. DOTAÇÃO", "Dotacao", true, comLista<&M::Dotacao>),
+            e(7, "7. CADASTRO DE CONTA BANCÁRIA", "CadastroContas", true, comLista<&M::CadastroContas>),
+            e(8, "8. RELACIONAMENTO RECEITA ORÇAMENTÁRIA", "RelacionamentoReceitaOrcamentaria", false,
+              semLista<&M::RelacionamentoReceitaOrcamentaria>),
+            e(11, "11. RECEITA PREVISTA ", "PrevisaoReceita", false, semLista<&M::PrevisaoReceita>),
+            e(12, "12. ATUALIZACAO ORCAMENTARIA ", "AtualizacaoOrcamentaria", true,
+              comLista<&M::AtualizacaoOrcamentaria>),
+            e(13, "13. NORMA ATUALIZAÇÃO ", "NormaAtualizacao", true, comLista<&M::NormaAtualizacao>),
+            e(14, "14. EMPENHOS ", "Empenhos", true, comLista<&M::Empenhos>),
+            e(15, "15. EMPENHO ESTORNO ", "EmpenhoEstorno", false, semLista<&M::EmpenhoEstorno>),
+            e(16, "16. EMPENHO REFORÇO", "EmpenhoReforco", false, semLista<&M::EmpenhoReforco>),
+            e(17, "17. LIQUIDACAO ", "Liquidacao", false, semLista<&M::Liquidacao>),
+            e(18, "18. PAGAMENTOS ", "Pagamentos", false, semLista<&M::Pagamentos>),
+            e(19, "19. ITENS DOS PAGAMENTOS ", "ItemPagamento", false, semLista<&M::ItemPagamento>),
+            e(20, "20. RETENCAO ", "Retencao", false, semLista<&M::Retencao>),
+            e(21, "21. RECEITAORCAMENTARIA", "ReceitaOrcamentaria", false, semLista<&M::ReceitaOrcamentaria>),
+            e(22, "22. RECEITAEXTRA", "ReceitaExtra", false, semLista<&M::ReceitaExtra>),
+            e(23, "23. DESPESAEXTRA", "DespesaExtra", true, comLista<&M::DespesaExtra>),
+            e(24, "24. RESTOSINSCRITOS", "RestosInscritos", true, comLista<&M::RestosInscritos>),
+            e(25, "25. ESTORNO DE RESTOS", "EstornoRestos", false, semLista<&M::EstornoRestos>),
+            e(26, "26. PAGAMENTOSRESTOS", "PagamentosRestos", true, comLista<&M::PagamentosRestos>),
+            e(27, "27. ITEM PAGAMENTOS RESTOS", "ItemPagamentosRestos", true, comLista<&M::ItemPagamentosRestos>),
+            e(28, "28. RETENCAORESTOS", "RetencaoRestos", false, semLista<&M::RetencaoRestos>),
+            e(29, "29. CONCILIACAOBANCARIA", "ConciliacaoBancaria", false, semLista<&M::ConciliacaoBancaria>),
+            e(30, "30. SALDOINICIAL", "SaldoInicial", false, semLista<&M::SaldoInicial>),
+            e(31, "31. SALDOMENSAL", "SaldoMensal", false, semLista<&M::SaldoMensal>),
+            e(32, "32. FORNECEDORES", "Fornecedores", true, fornecedores),
+            e(33, "33. PAGAMENTO ESTORNO", "PagamentoEstorno", false, semLista<&M::PagamentoEstorno>),
+            e(34, "34. LIQUIDACAO ESTORNO", "LiquidacaoEstorno", false, semLista<&M::LiquidacaoEstorno>),
+            e(35, "35. PAGAMENTOS RESTO ESTORNO", "PagamentoRestoEstorno", true,
+              comLista<&M::PagamentoRestoEstorno>),
+            e(36, "36. AGENTE POLITICO", "AgentePolitico", true, comLista<&M::AgentePolitico>),
+            e(37, "37. ORDENADOR", "Ordenador", false, semLista<&M::Ordenador>),
+            e(38, "38. GESTOR", "Gestor", false, semLista<&M::Gestor>),
+            e(39, "39. TÉCNICO RESPONSÁVEL", "TecnicoResponsavel", true, comLista<&M::TecnicoResponsavel>),
+            e(40, "40. TRANSFERENCIAS RECEBIDAS", "TransferenciaRecebida", false,
+              semLista<&M::TransferenciaRecebida>),
+            e(41, "41. TRANSFERENCIAS CONCEDIDAS", "TransferenciaConcedida", false,
+              semLista<&M::TransferenciaConcedida>),
+            e(42, "42. RELACIONAMENTO DAS FONTES DE RECURSO", "RelacionamentoFonteRecurso", true,
+              comLista<&M::RelacionamentoFonteRecurso>),
+            e(43, "43. LIQUIDACAO DE RESTOS ", "LiquidacaoRestos", false, semLista<&M::LiquidacaoRestos>),
+            e(44, "44. LIQUIDACAO ESTORNO", "LiquidacaoRestosEstorno", false, semLista<&M::LiquidacaoRestosEstorno>),
+            e(51, "51. CONTRIBUIÇÃO PREVIDÊNCIARIA PATRONAL", "ContribuicaoPrevidenciariaPatronal", false,
+              soTotal<&M::ContribuicaoPrevidenciariaPatronal>),
+            e(52, "52. CONTRIBUIÇÃO PREVIDÊNCIARIA SEGURADO", "ContribuicaoPrevidenciariaSegurado", false,
+              soTotal<&M::ContribuicaoPrevidenciariaSegurado>),
+        };
+    }();
+    return lista;
+}
+
+}  // namespace
+
+const std::vector<ArquivoSagres>& ArquivosDaRemessa() {
+    static const std::vector<ArquivoSagres> lista = [] {
+        std::vector<ArquivoSagres> r;
+        for (const Entrada& e : entradas()) r.push_back(e.arquivo);
+        return r;
+    }();
+    return lista;
+}
+
+TdmGeraArquivoTxt::TdmGeraArquivoTxt(QObject* owner) : TdmBase(owner) {
+    setObjectName(QStringLiteral("dmGeraArquivoTxt"));
+    cdsXML_Erros = new ClientDataSet(QStringLiteral("cdsXML_Erros"), this);
+    cdsXML_Erros->onNewRecord = [this](ClientDataSet&) {
+        if (onErroGravado) onErroGravado();
+    };
+    cdsXML_Erros->onCalcFields = [](ClientDataSet& ds) {
+        ds.fieldByName(QStringLiteral("CORRIGIR"))
+            .setValue(ds.fieldByName(QStringLiteral("SOLUCAO")).asString().left(ErrorList::corrigirWidth));
+    };
+    cdsElemXML = new ClientDataSet(QStringLiteral("cdsElemXML"), this);
+    cdsXML_FONTE = new ClientDataSet(QStringLiteral("cdsXML_FONTE"), this);
+    cdsXMLConta = new ClientDataSet(QStringLiteral("cdsXMLConta"), this);
+    cdsXMLContaErro = new ClientDataSet(QStringLiteral("cdsXMLContaErro"), this);
+
+    // The datasets that run the checks' statements, on the working-year
+    // connection like every query of the module.
+    const auto comProvedor = [this](const QString& nome) {
+        auto* ds = new ClientDataSet(nome, this);
+        auto* q = new Query(dm ? dm->Conexao : nullptr, QStringLiteral("sql") + nome.mid(3), this);
+        ds->setProvider(new marovia::dataset::Provider(q, QStringLiteral("dsp") + nome.mid(3), this));
+        return ds;
+    };
+    cdsErro = comProvedor(QStringLiteral("cdsErro"));
+    cdsRESTOS = comProvedor(QStringLiteral("cdsRESTOS"));
+    cdsCheques = comProvedor(QStringLiteral("cdsCheques"));
+    cdsAux = comProvedor(QStringLiteral("cdsAux"));
+    ConectaSessao();
+    montaRelatorios();
+}
+
+TdmGeraArquivoTxt::~TdmGeraArquivoTxt() {
+    try {
+        fechaListaErros();
+    } catch (const marovia::Error&) {
+        // Freeing the window must not fail because the copy could not be kept.
+    }
+}
+
+// --- Month change --------------------------------------------------------
+
+void TdmGeraArquivoTxt::defineMes(const QString& textoMes) {
+    const QString mm = textoMes.left(2);
+    const auto data = [&](const QString& dia) {
+        const QString texto = dia + u'/' + mm + u'/' + Mexer;
+        const QDate d = QDate::fromString(texto, QStringLiteral("dd/MM/yyyy"));
+        if (!d.isValid()) throw marovia::ConvertError(QStringLiteral("'%1' is not a valid date").arg(texto));
+        return d;
+    };
+    const QDate primeiro = data(QStringLiteral("01"));
+    DtIni = primeiro.month() == 1 ? primeiro.addDays(1) : primeiro;
+    DtFim = QDate(primeiro.year(), primeiro.month(), primeiro.daysInMonth());
+    vMES = mm;
+    sDtIni = QStringLiteral("'01.") + mm + u'.' + Mexer + u'\'';
+    sDtFim = u'\'' + DtFim.toString(QStringLiteral("dd.MM.yyyy")) + u'\'';
+}
+
+// --- January stamping and the class flag -------------------------------
+
+void TdmGeraArquivoTxt::atualizaTabelasDataInserir() {
+    if (sDtIni.mid(4, 2) != QStringLiteral("01")) return;
+    for (const char* tabela : {"DESDIS", "RECDIS", "DESCON", "VINCODIGO", "CONPLA_VOLM"}) {
+        Query& q = *dm->qrAtualiza;
+        q.close();
+        q.setSql(QStringLiteral("UPDATE ") + QString::fromLatin1(tabela) + QStringLiteral(" SET DT_INSERIR = '01.01.") +
+                 Mexer + u'\'');
+        q.execSql();
+    }
+}
+
+void TdmGeraArquivoTxt::atualizaDesconCLASSPI() {
+    Query& q = *dm->qrAtualiza;
+    q.close();
+    q.setSql(QStringLiteral("update descon set CLASSPI = 1 where CLASSPI is null"));
+    q.execSql();
+}
+
+// --- Error list ----------------------------------------------------------
+
+void TdmGeraArquivoTxt::recriaListaErros(const QString& pasta) {
+    const QString arquivo = QDir(pasta).filePath(kListaErros);
+    if (QFileInfo::exists(arquivo) && !QFile::remove(arquivo))
+        throw marovia::Error(QStringLiteral("Não foi possível excluir o arquivo ") + arquivo);
+    fechaListaErros();
+    cdsXML_Erros->close();
+    cdsXML_Erros->clearFields();
+    cdsXML_Erros->addField(campo(QStringLiteral("SEQ"), FieldType::Integer));
+    cdsXML_Erros->addField(campo(QStringLiteral("STATUS"), FieldType::String, ErrorList::statusWidth));
+    cdsXML_Erros->addField(campo(QStringLiteral("TIPO"), FieldType::String, ErrorList::tipoWidth));
+    cdsXML_Erros->addField(campo(QStringLiteral("ID"), FieldType::String, ErrorList::idWidth));
+    cdsXML_Erros->addField(campo(QStringLiteral("ERRO"), FieldType::String, ErrorList::erroWidth));
+    cdsXML_Erros->addField(campo(QStringLiteral("SOLUCAO"), FieldType::Memo));
+    FieldDef corrigir = campo(QStringLiteral("CORRIGIR"), FieldType::String, ErrorList::corrigirWidth);
+    corrigir.kind = FieldKind::Calculated;
+    cdsXML_Erros->addField(corrigir);
+    cdsXML_Erros->createDataSet();
+    cdsXML_Erros->saveToFile(arquivo);
+}
+
+void TdmGeraArquivoTxt::fechaListaErros() {
+    if (!cdsXML_Erros || !cdsXML_Erros->active()) return;
+    const QString arquivo = QDir::current().filePath(kListaErros);
+    if (cdsXML_Erros->changeCount() > 0 || !QFileInfo::exists(arquivo)) cdsXML_Erros->saveToFile(arquivo);
+    cdsXML_Erros->close();
+}
+
+void TdmGeraArquivoTxt::GravaErro(ClientDataSet& lista, int SEQ, const QString& TIPO, const QString& ID,
+                                  const QString& ERRO, const QString& SOLUCAO) {
+    const QString id = funcoes_tce::ValorOuVazio(ID).left(ErrorList::idWidth);
+    const QString tipo = TIPO.left(ErrorList::tipoWidth);
+    // One row per subject and key: the first error found for a key is the one
+    // the user reads, even when a later one says something else.
+    for (int i = 0; i < lista.viewCount(); ++i) {
+        const QString t = lista.valueAt(i, lista.fieldByName(QStringLiteral("TIPO")).index()).toString();
+        const QString k = lista.valueAt(i, lista.fieldByName(QStringLiteral("ID")).index()).toString();
+        if (t.compare(tipo, Qt::CaseInsensitive) == 0 && k.compare(id, Qt::CaseInsensitive) == 0) return;
+    }
+    lista.append();
+    lista.fieldByName(QStringLiteral("SEQ")).setValue(SEQ);
+    lista.fieldByName(QStringLiteral("STATUS")).setValue(QStringLiteral("E"));
+    lista.fieldByName(QStringLiteral("TIPO")).setValue(tipo);
+    lista.fieldByName(QStringLiteral("ID")).setValue(id);
+    lista.fieldByName(QStringLiteral("ERRO")).setValue(ERRO.left(ErrorList::erroWidth));
+    lista.fieldByName(QStringLiteral("SOLUCAO")).setValue(SOLUCAO);
+    lista.post();
+    ComErro = true;
+}
+
+// --- Shared helpers ------------------------------------------------------
+
+void TdmGeraArquivoTxt::LimpaMensagens() {
+    FMsgAux.clear();
+    LimparMsgs();
+}
+
+QString TdmGeraArquivoTxt::CaminhoPasta(const QString& tipo) { return CaminhoSistema(tipo); }
+
+QString TdmGeraArquivoTxt::DEVOLVE_NEMPG(const QString& NEMPG, const QString& Tipo) {
+    return funcoes_tce::DEVOLVE_NEMPG(NEMPG, Tipo);
+}
+
+QString TdmGeraArquivoTxt::TipoContabil(const QString& campo) { return funcoes_tce::TipoContabil(campo); }
+
+void TdmGeraArquivoTxt::ExecutaGerador(const std::function<void()>& corpo) {
+    try {
+        corpo();
+    } catch (const marovia::Error& e) {
+        ErrosGeracao.add(e.message());
+        throw marovia::Error(ErrosGeracao.failureMessage());
+    }
+}
+
+void TdmGeraArquivoTxt::geradorIndisponivel(const QString& arquivo) {
+    ExecutaGerador([&] {
+        throw marovia::Error(QStringLiteral("O arquivo ") + arquivo +
+                             QStringLiteral(" ainda não pode ser gerado por esta versão do módulo."));
+    });
+    throw marovia::Error(ErrosGeracao.failureMessage());
+}
+
+void TdmGeraArquivoTxt::GeraArquivo(const ArquivoSagres& arquivo, TEvGauge* GParte, TEvGauge* GTodos, QLabel* status) {
+    for (const Entrada& e : entradas()) {
+        if (e.arquivo.gerador != arquivo.gerador) continue;
+        e.chamada(*this, *cdsXML_Erros, GParte, GTodos, status);
+        return;
+    }
+    throw marovia::Error(QStringLiteral("Arquivo desconhecido: ") + arquivo.nome);
+}
+
+// --- Outcome -------------------------------------------------------------
+
+bool TdmGeraArquivoTxt::GerouArquivos() {
+    LimpaMensagens();
+    if (ComErro) {
+        FMsgErro = QStringLiteral("Arquivos Gerados Com Erro, Clique em Visualizar Erros para Conferir!");
+        return false;
+    }
+    if (!ARQUIVOEXPORTAR) {
+        FMsgErro = QStringLiteral("Nenhum Arquivo para Ser Exportado!");
+        return false;
+    }
+    FMsgSucesso = QStringLiteral("Arquivos Gerados Com Sucesso!");
+    if (camposValidacao.Empresa.trimmed().isEmpty()) return true;
+
+    // The lock never moves back: a lock already past the period stays.
+    Query& q = *dm->qrAux;
+    q.close();
+    q.setSql(QStringLiteral("select travadiario from tabempresa where empresa = :EMPRESA"));
+    q.setParam(QStringLiteral("EMPRESA"), empresa_);
+    q.open();
+    const QDate trava = q.eof() ? QDate() : q.value(QStringLiteral("travadiario")).toDate();
+    q.close();
+    if (trava.isValid() && trava > DtFim) return true;
+
+    q.setSql(QStringLiteral("update tabempresa set travadiario = ") + sDtFim + QStringLiteral(" where empresa = :EMPRESA"));
+    q.setParam(QStringLiteral("EMPRESA"), empresa_);
+    q.execSql();
+    FMsgAux = QStringLiteral("Trava Diário adicionada com sucesso! Data(") + QString(sDtFim).replace(u'.', u'/') +
+              QStringLiteral(").");
+    return true;
+}
+
+int TdmGeraArquivoTxt::QuantasLin(const QString& nomeDoArquivo) {
+    return int(CourtFileWriter::countLines(nomeDoArquivo));
+}
