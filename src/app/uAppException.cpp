@@ -6,6 +6,7 @@
 #include "app/TrataErros.h"
 #include "platform/Error.h"
 #include "platform/db/Connection.h"
+#include "platform/db/SqlError.h"
 #include "platform/ui/MessageService.h"
 
 #include <QCoreApplication>
@@ -87,7 +88,7 @@ QString valorFaixa(const QString& m) {
 
 // The box for a message of the data-access layer, by the table of patterns
 // (first matching row wins); none for an empty message.
-std::optional<Caixa> caixaDeBanco(const QString& m, bool& reconecta) {
+std::optional<Caixa> caixaDeBanco(const QString& m, bool conexaoPerdida, bool& reconecta) {
     const QString u = asciiUpper(m);
     const auto tem = [&](const char* t) { return m.contains(QLatin1String(t)); };
 
@@ -155,7 +156,7 @@ std::optional<Caixa> caixaDeBanco(const QString& m, bool& reconecta) {
         return Caixa{QStringLiteral("Conteúdo do campo informado Inválido!! Após [Ok], Pressione [Esc] para retornar o "
                                     "conteúdo anterior")};
     if (tem("is not a valid value for field")) return Caixa{valorFaixa(m)};
-    if (u.contains(QLatin1String("UNABLE TO COMPLETE"))) {
+    if (u.contains(QLatin1String("UNABLE TO COMPLETE")) || conexaoPerdida) {
         reconecta = true;
         return Caixa{kFalhaConexao + m};
     }
@@ -192,6 +193,19 @@ Caixa caixaGeral(const QString& m, bool& reconecta) {
         return {kFalhaConexao + m};
     }
     return {QStringLiteral("O seguinte erro ocorreu...") + CR + QStringLiteral("Erro:") + m};
+}
+
+// Whether the Firebird client reports the network connection as lost. Under
+// an open attachment it says "Error reading data from the connection." (or
+// writing) without the words "Unable to complete", and the connection stays
+// dead until it is reopened.
+bool conexaoPerdida(const std::exception& error) {
+    const auto* sql = dynamic_cast<const marovia::db::SqlError*>(&error);
+    if (!sql) return false;
+    constexpr qint64 kErroDeRede = 335544721;
+    constexpr qint64 kErroLendo = 335544726;
+    constexpr qint64 kErroEscrevendo = 335544727;
+    return sql->hasCode(kErroDeRede) || sql->hasCode(kErroLendo) || sql->hasCode(kErroEscrevendo);
 }
 
 // The main data module found by name under the application (the global one
@@ -237,7 +251,7 @@ void TfrmAppException::AppException(QObject* /*sender*/, const std::exception& e
         bool reconecta = false;
 
         if (dynamic_cast<const marovia::DatabaseError*>(&error)) {
-            if (const auto caixa = caixaDeBanco(m, reconecta)) mostra(*caixa);
+            if (const auto caixa = caixaDeBanco(m, conexaoPerdida(error), reconecta)) mostra(*caixa);
         } else if (dynamic_cast<const marovia::ConvertError*>(&error)) {
             mostra({QStringLiteral("Data ou Número Inválido.") + CR +
                     QStringLiteral(" Verifique se os dados digitados estão dentro da faixa permitida! O seguinte Erro Ocorreu:") +

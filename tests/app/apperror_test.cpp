@@ -60,6 +60,18 @@ marovia::DatabaseError erroDe(F&& f) {
     return marovia::DatabaseError(QString());
 }
 
+// The server's error as the client reports it, codes included.
+template <typename F>
+marovia::db::SqlError erroDoServidor(F&& f) {
+    try {
+        f();
+    } catch (const marovia::db::SqlError& e) {
+        return e;
+    }
+    ADD_FAILURE() << "no error";
+    return marovia::db::SqlError(QString(), {}, 0);
+}
+
 }  // namespace
 
 TEST(AppException, DatabaseMessagesByTheTableOfPatterns) {
@@ -160,7 +172,7 @@ TEST(AppException, TextsOfTheDataLayers) {
 TEST(AppException, UnableToCompleteReopensTheWorkingYearConnectionOnce) {
     marovia::db::Connection semServidor(QStringLiteral("SemServidor"));
     semServidor.params().database = QStringLiteral("127.0.0.1/1:/nao/existe.fdb");
-    const auto perdida = erroDe([&] { semServidor.open(); });
+    const auto perdida = erroDoServidor([&] { semServidor.open(); });
     ASSERT_TRUE(perdida.message().toUpper().contains(QStringLiteral("UNABLE TO COMPLETE"))) << perdida.what();
 
     marovia::test::TestDatabase banco;
@@ -259,4 +271,147 @@ TEST(MostraErroInterbase, TextByErrorCode) {
     MessageRecorder rec;
     MostraErroInterbase(335544000, QStringLiteral("M"));
     EXPECT_EQ(rec.count(), 0);
+}
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <atomic>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "platform/db/SchemaBuilder.h"
+
+namespace {
+
+// A TCP relay between the client and the Firebird server, so that a test can
+// cut the network under an open attachment as a failing network would.
+class Retransmissor {
+public:
+    explicit Retransmissor(int portaServidor) : portaServidor_(portaServidor) {
+        escuta_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ::bind(escuta_, reinterpret_cast<sockaddr*>(&a), sizeof a);
+        ::listen(escuta_, 8);
+        socklen_t n = sizeof a;
+        ::getsockname(escuta_, reinterpret_cast<sockaddr*>(&a), &n);
+        porta_ = ntohs(a.sin_port);
+        aceita_ = std::thread([this] { aceita(); });
+    }
+    ~Retransmissor() {
+        fim_ = true;
+        derruba();
+        aceita_.join();
+        for (auto& t : pares_) t.join();
+        ::close(escuta_);
+    }
+    int porta() const { return porta_; }
+
+    // Cuts every relayed connection; new ones are still relayed.
+    void derruba() {
+        std::lock_guard<std::mutex> trava(m_);
+        for (int fd : abertos_) ::shutdown(fd, SHUT_RDWR);
+    }
+
+private:
+    void aceita() {
+        while (!fim_) {
+            pollfd p{escuta_, POLLIN, 0};
+            if (::poll(&p, 1, 50) <= 0) continue;
+            const int cliente = ::accept(escuta_, nullptr, nullptr);
+            if (cliente < 0) continue;
+            const int servidor = ::socket(AF_INET, SOCK_STREAM, 0);
+            sockaddr_in a{};
+            a.sin_family = AF_INET;
+            a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+            a.sin_port = htons(quint16(portaServidor_));
+            ::connect(servidor, reinterpret_cast<sockaddr*>(&a), sizeof a);
+            std::lock_guard<std::mutex> trava(m_);
+            abertos_.push_back(cliente);
+            abertos_.push_back(servidor);
+            pares_.emplace_back([cliente, servidor] { repassa(cliente, servidor); });
+        }
+    }
+    static void repassa(int a, int b) {
+        char buf[16384];
+        for (;;) {
+            pollfd p[2]{{a, POLLIN, 0}, {b, POLLIN, 0}};
+            if (::poll(p, 2, 100) < 0) break;
+            bool fim = false;
+            for (int i = 0; i < 2 && !fim; ++i) {
+                if (!(p[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
+                const ssize_t n = ::read(p[i].fd, buf, sizeof buf);
+                if (n <= 0 || ::write(p[1 - i].fd, buf, size_t(n)) != n) fim = true;
+            }
+            if (fim) break;
+        }
+        ::shutdown(a, SHUT_RDWR);
+        ::shutdown(b, SHUT_RDWR);
+    }
+
+    int portaServidor_;
+    int escuta_ = -1;
+    int porta_ = 0;
+    std::atomic<bool> fim_{false};
+    std::thread aceita_;
+    std::mutex m_;
+    std::vector<int> abertos_;
+    std::vector<std::thread> pares_;
+};
+
+}  // namespace
+
+// A real lost connection to the server: the handler shows the client's text
+// and reopens dm.Conexao once; the statement that failed is not repeated.
+TEST(AppException, ServerConnectionLostUnderAnOpenAttachment) {
+    const QString host = qEnvironmentVariable("MAROVIA_TEST_SERVER");
+    if (host.isEmpty()) GTEST_SKIP() << "MAROVIA_TEST_SERVER not set";
+    QTemporaryDir dir;
+    QFile::setPermissions(dir.path(), QFileDevice::Permissions(0x7777));
+    const QString caminho = dir.filePath(QStringLiteral("VOLM2026.FDB"));
+    marovia::db::ConnectionParams direto;
+    direto.database = host + u':' + caminho;
+    direto.user = qEnvironmentVariable("MAROVIA_DB_USER", QStringLiteral("TRQVOLM8"));
+    direto.password = qEnvironmentVariable("MAROVIA_DB_PASSWORD", QStringLiteral("wumb"));
+    marovia::db::createFromScripts(direto, {marovia::test::sourceDir() + QStringLiteral("/db/accounting")});
+
+    Retransmissor rede(3050);
+    auto modulo = std::make_unique<QObject>(QCoreApplication::instance());
+    modulo->setObjectName(QStringLiteral("dm"));
+    auto* conexao = new marovia::db::Connection(QStringLiteral("Conexao"), modulo.get());
+    conexao->params() = direto;
+    conexao->params().database = QStringLiteral("127.0.0.1/%1:%2").arg(rede.porta()).arg(caminho);
+    int aberturas = 0;
+    conexao->beforeConnect = [&](marovia::db::Connection&) { ++aberturas; };
+    conexao->open();
+
+    rede.derruba();
+    const auto perdida = erroDoServidor([&] {
+        conexao->execute(QStringLiteral("INSERT INTO TABEMPRESA (EMPRESA, NOME) VALUES (1, 'PREFEITURA')"));
+    });
+    // The client says "Error reading data from the connection." here, not
+    // "Unable to complete network request": the handler knows it by its code.
+    ASSERT_TRUE(perdida.hasCode(335544726) || perdida.hasCode(335544727) || perdida.hasCode(335544721)) << perdida.what();
+
+    const auto caixas = trata(perdida);
+    ASSERT_EQ(caixas.size(), 1);
+    EXPECT_EQ(caixas[0].text, QStringLiteral("FALHA DE CONEXÃO. TENTE NOVAMENTE!!") + perdida.message());
+    EXPECT_EQ(aberturas, 2);
+    ASSERT_TRUE(conexao->connected());
+    marovia::db::Query q(conexao);
+    q.setSql(QStringLiteral("SELECT COUNT(*) FROM TABEMPRESA"));
+    q.open();
+    EXPECT_EQ(q.value(0).toInt(), 0);
+    q.close();
+    conexao->close();
+    marovia::db::Connection::dropDatabase(direto);
 }
