@@ -2,6 +2,7 @@
 
 #include "app/Caminhos.h"
 #include "controls/ColorRef.h"
+#include "controls/EDBDate.h"
 #include "platform/dataset/ClientDataSet.h"
 #include "platform/dataset/DataSetTableModel.h"
 #include "platform/sys/System.h"
@@ -318,7 +319,7 @@ void libera(QWidget* w) {
 }
 
 bool ehEditDados(const QWidget* w) { return w->inherits("TDBEdit"); }
-bool ehDataDados(const QWidget* w) { return w->inherits("TEvDBDateEdit"); }
+bool ehDataDados(const QWidget* w) { return qobject_cast<const TEvDBDateEdit*>(w) != nullptr; }
 bool ehCheckDados(const QWidget* w) { return w->inherits("TRzDBCheckBox"); }
 bool ehComboDados(const QWidget* w) { return w->inherits("TRzDBComboBox"); }
 // Memo, masked edit and plain edit: the data-aware ones and the date edits
@@ -342,7 +343,7 @@ void limpa(QWidget* w) {
 }
 
 void somenteLeitura(QWidget* w, bool sim) {
-    if (auto* e = qobject_cast<QLineEdit*>(w)) e->setReadOnly(sim);
+    if (auto* e = qobject_cast<TEvDBDateEdit*>(w)) e->setReadOnly(sim);
 }
 
 bool nomeBitmapReservado(const QWidget* w) {
