@@ -30,6 +30,13 @@ namespace {
 
 const QString kSqlDescon = QStringLiteral("SELECT * FROM DESCON ");
 
+// A typed text bound as a parameter. The server would type it after the
+// column it meets (three characters for a bank), so a longer text or the
+// "%" appended for LIKE would fail instead of matching nothing.
+QString texto(const QString& parametro) {
+    return QStringLiteral("CAST(:") + parametro + QStringLiteral(" AS VARCHAR(100))");
+}
+
 // The account last chosen with OK, for the life of the program.
 QString UltimaConta;
 
@@ -160,21 +167,21 @@ void TFrmpesqconta::btnProcurarClick() {
     if (!SoEspacos(EDITCONTA->text())) condicoes << FiltroLike(QStringLiteral("DESCON.CONTA"), EDITCONTA->text());
     if (!SoEspacos(editRECUR->text())) condicoes << FiltroLike(QStringLiteral("DESCON.RECUR"), editRECUR->text());
     if (!SoEspacos(editbanco->text())) {
-        condicoes << QStringLiteral("DESCON.BANCO=:BANCO");
+        condicoes << QStringLiteral("DESCON.BANCO=") + texto(QStringLiteral("BANCO"));
         parametros.append({QStringLiteral("BANCO"), editbanco->text()});
     }
     const QString tipos = FiltroCheckList(ENS, QStringLiteral("DESCON.TIPO"));
     if (!tipos.isEmpty()) condicoes << tipos;
     if (!SoEspacos(edVingrupo->text())) {
-        condicoes << QStringLiteral("DESCON.VINGRUPO LIKE :VINGRUPO");
+        condicoes << QStringLiteral("DESCON.VINGRUPO LIKE ") + texto(QStringLiteral("VINGRUPO"));
         parametros.append({QStringLiteral("VINGRUPO"), TrocaEspacos(edVingrupo->text()) + u'%'});
     }
     if (!SoEspacos(edVinCodigo->text())) {
-        condicoes << QStringLiteral("DESCON.VINCODIGO LIKE :VINCODIGO");
+        condicoes << QStringLiteral("DESCON.VINCODIGO LIKE ") + texto(QStringLiteral("VINCODIGO"));
         parametros.append({QStringLiteral("VINCODIGO"), TrocaEspacos(edVinCodigo->text()) + u'%'});
     }
     if (!SoEspacos(edbalco->text())) {
-        condicoes << QStringLiteral("DESCON.BALCO LIKE :BALCO");
+        condicoes << QStringLiteral("DESCON.BALCO LIKE ") + texto(QStringLiteral("BALCO"));
         parametros.append({QStringLiteral("BALCO"), edbalco->text() + u'%'});
     }
     QString clausula;
@@ -199,7 +206,7 @@ bool TFrmpesqconta::existeVinculo(const QString& sql, const QList<QPair<QString,
 void TFrmpesqconta::edVingrupoExit() {
     const QString grupo = edVingrupo->text();
     if (grupo.isEmpty()) return;
-    if (existeVinculo(QStringLiteral("select * FROM VINGRUPO WHERE VINGRUPO LIKE :VINGRUPO"),
+    if (existeVinculo(QStringLiteral("select * FROM VINGRUPO WHERE VINGRUPO LIKE ") + texto(QStringLiteral("VINGRUPO")),
                       {{QStringLiteral("VINGRUPO"), grupo + u'%'}}))
         return;
     ui::messageBox(QStringLiteral("Não existem vinculos iniciando com ") + grupo, QStringLiteral("Atenção"), ui::MB_OK);
@@ -210,7 +217,8 @@ void TFrmpesqconta::edVinCodigoExit() {
     const QString codigo = edVinCodigo->text();
     if (codigo.isEmpty()) return;
     const QString grupo = edVingrupo->text();
-    if (existeVinculo(QStringLiteral("select * FROM VINCODIGO WHERE VINGRUPO LIKE :VINGRUPO and VINCODIGO like :VINCODIGO"),
+    if (existeVinculo(QStringLiteral("select * FROM VINCODIGO WHERE VINGRUPO LIKE ") + texto(QStringLiteral("VINGRUPO")) +
+                          QStringLiteral(" and VINCODIGO like ") + texto(QStringLiteral("VINCODIGO")),
                       {{QStringLiteral("VINGRUPO"), grupo + u'%'}, {QStringLiteral("VINCODIGO"), codigo + u'%'}}))
         return;
     ui::messageBox(QStringLiteral("Não existem vinculos iniciando com grupo \"") + grupo +
