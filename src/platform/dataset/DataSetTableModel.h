@@ -1,11 +1,11 @@
 #pragma once
 
+#include "platform/dataset/ClientDataSet.h"
+
 #include <QAbstractTableModel>
 #include <QPointer>
 
 namespace marovia::dataset {
-
-class ClientDataSet;
 
 // Shows a client dataset in a grid: one column per visible field, headers
 // from the fields' display labels, cells as the fields' display formats show
