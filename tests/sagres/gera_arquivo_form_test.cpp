@@ -1,0 +1,340 @@
+// The export run through its window (offscreen): each check's reaction, the
+// stop before the first file and after a file, a failing generator, and the
+// outcome with the journal lock. The generators are stand-ins that write a
+// record each; the checks are the real ones unless a case makes one fail.
+
+#include "ExportSeed.h"
+#include "MessageRecorder.h"
+#include "app/UFundo.h"
+#include "platform/dataset/ClientDataSet.h"
+#include "platform/report/Report.h"
+#include "sagres/CourtFileWriter.h"
+#include "sagres/UGeraArquivoTXT.h"
+#include "sagres/uDm_GeraArquivoTxt.h"
+
+#include <QComboBox>
+#include <QDialog>
+#include <QFile>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include <map>
+
+namespace ui = marovia::ui;
+using marovia::test::MessageRecorder;
+
+namespace {
+
+using Check = bool (TdmGeraArquivoTxt::*)();
+
+class ModuloDeTeste : public TdmGeraArquivoTxt {
+public:
+    using TdmGeraArquivoTxt::TdmGeraArquivoTxt;
+
+    // A check that fails, with the texts it leaves.
+    int falha = 0;  // 1..15, 0: none
+    // Generator behaviour by position in the run (1-based).
+    int paraNoArquivo = 0;
+    int falhaNoArquivo = 0;
+    int erroNoArquivo = 0;
+    std::function<void()> duranteArquivo;
+    int chamadas = 0;
+
+#define CHECK(n, nome)                                         \
+    bool nome() override {                                     \
+        if (falha != n) return TdmGeraArquivoTxt::nome();      \
+        FMsgErro = QStringLiteral("erro ") + QString::number(n);    \
+        FMsgPergunta = QStringLiteral("pergunta ") + QString::number(n); \
+        FMsgAux = QStringLiteral("aux ") + QString::number(n); \
+        return false;                                          \
+    }
+    CHECK(1, verificaUnidadeOrcamentaria)
+    CHECK(2, verificaTabelasVazias)
+    CHECK(3, verificaOrdemPagamento)
+    CHECK(4, verificaRateioPagamento)
+    CHECK(5, verificaTipoEntidade)
+    CHECK(6, verificaPagtoChequeConta)
+    CHECK(7, verificaLancamentosDiario)
+    CHECK(8, verificaDataFinal)
+    CHECK(9, verificaRelacionamentoEntidades)
+    CHECK(10, verificaOrdenadores)
+    CHECK(11, verificaRestos)
+    CHECK(12, CONFRONTA_RECEITA_CONTAS_CONDIA_TCE)
+    CHECK(13, CONFRONTA_DESPESA_CONTAS_CONDIA_TCE)
+    CHECK(14, verificaBalancete)
+    CHECK(15, verificaContas)
+#undef CHECK
+
+    void GeraArquivo(const ArquivoSagres& arquivo, TEvGauge* parte, TEvGauge* todos, QLabel* status) override {
+        const int n = ++chamadas;
+        if (n == falhaNoArquivo) return TdmGeraArquivoTxt::GeraArquivo(arquivo, parte, todos, status);
+        STATUS_TXT = QStringLiteral("1");
+        STATUS_TXT_FORNECEDOR = QStringLiteral("1");
+        CourtFileWriter f(CourtFileWriter::path(CaminhoTXT, arquivo.gerador));
+        ARQUIVOEXPORTAR = true;
+        f.writeRecord({QStringLiteral("2021")});
+        f.commit();
+        if (n == erroNoArquivo) {
+            GravaErro(*cdsXML_Erros, arquivo.numero, QStringLiteral("EMPENHO"), QStringLiteral("1"),
+                      QStringLiteral("CADASTRO NÃO ENCONTRADO"), QStringLiteral("INFORME"));
+            STATUS_TXT = QStringLiteral("0");
+        }
+        if (duranteArquivo) duranteArquivo();
+        if (n == paraNoArquivo) Parar = true;  // "Cancelar" pressed while the file is written
+    }
+};
+
+// Closes any modal dialog shown during a run (the January help picture).
+class FechaModais {
+public:
+    FechaModais() {
+        timer_.setInterval(20);
+        QObject::connect(&timer_, &QTimer::timeout, [] {
+            if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) d->reject();
+        });
+        timer_.start();
+    }
+
+private:
+    QTimer timer_;
+};
+
+class GeraArquivoFormTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        inst = new ExportInstallation();
+        QDir::setCurrent(inst->root());
+        const QString tabdef = inst->root() + QStringLiteral("dados/TABDEF/");
+        QDir().mkpath(tabdef);
+        for (const char* nome : {"MAROVIA_ELEMENTODESP_2020.XML", "MAROVIA_FONTE_RECURSO_2020.XML"}) {
+            marovia::dataset::ClientDataSet t;
+            marovia::dataset::FieldDef codigo, descricao;
+            codigo.name = QStringLiteral("CODIGO");
+            codigo.size = 256;
+            descricao.name = QStringLiteral("DESCRICAO");
+            descricao.size = 256;
+            t.addField(codigo);
+            t.addField(descricao);
+            t.createDataSet();
+            t.saveToFile(tabdef + QString::fromLatin1(nome));
+        }
+    }
+    static void TearDownTestSuite() {
+        delete inst;
+        inst = nullptr;
+    }
+
+    void SetUp() override {
+        seedCleanMonth(*inst);
+        inst->execute({"INSERT INTO DESDIS (FICHA, EMPRESA, DT_INSERIR) VALUES (1, 1, '2021-03-15')"});
+        QFile::remove(inst->bin() + QStringLiteral("LOG_ERROS.XML"));
+        QDir(saida()).removeRecursively();
+        marovia::report::Report::setPreviewHook([this](const marovia::report::Document&) { ++previews; });
+        form = new TfrmGeraArquivoTXT(nullptr, [this](QObject* owner) {
+            modulo = new ModuloDeTeste(owner);
+            return modulo;
+        });
+        form->resize(1200, 1000);
+        form->show();
+        form->cboMesSAGRES->setCurrentIndex(2);
+        form->edEmpresa->setText(QStringLiteral("1"));
+        form->edUnidade->setText(QStringLiteral("98"));
+        form->edCaminho->setText(saida());
+        QDir().mkpath(saida());
+    }
+    void TearDown() override {
+        marovia::report::Report::resetPreviewHook();
+        delete form.data();
+    }
+
+    static QString saida() { return inst->root() + QStringLiteral("saida/"); }
+    QString arquivo(const QString& nome) const { return saida() + QStringLiteral("000098032021") + nome; }
+    QDate trava() const { return inst->value("SELECT TRAVADIARIO FROM TABEMPRESA WHERE EMPRESA = 1").toDate(); }
+
+    static ExportInstallation* inst;
+    QPointer<TfrmGeraArquivoTXT> form;
+    ModuloDeTeste* modulo = nullptr;
+    int previews = 0;
+};
+
+ExportInstallation* GeraArquivoFormTest::inst = nullptr;
+
+// Each failing check: the answer given, and whether the run went on to the
+// files; the January stamping and the new error list come only after every
+// check has let the run through.
+TEST_F(GeraArquivoFormTest, EachCheckReactsAsTheRunOrders) {
+    struct Caso {
+        int check;
+        QList<ui::Answer> respostas;
+        bool continua;
+        int previews;
+        QString ultimaAntesDosArquivos;  // caption of the check's last message
+    };
+    const Caso casos[] = {
+        {1, {ui::Answer::Ok, ui::Answer::Yes}, false, 1, "Confirmação"},
+        {1, {ui::Answer::Ok, ui::Answer::No}, true, 1, "Confirmação"},
+        {2, {}, false, 0, "Lançamento interrompido!!!"},
+        {3, {ui::Answer::Yes}, false, 0, "DIARIO TCE"},
+        {3, {ui::Answer::No}, false, 0, "Atenção"},
+        {3, {ui::Answer::None}, true, 0, "DIARIO TCE"},
+        {4, {ui::Answer::Yes}, false, 0, "DIARIO TCE"},
+        {4, {ui::Answer::No}, true, 0, "Atenção"},
+        {5, {}, false, 0, "Lançamento interrompido!!!"},
+        {6, {ui::Answer::Ok, ui::Answer::Yes}, false, 1, "Atenção"},
+        {6, {ui::Answer::Ok, ui::Answer::No}, true, 1, "Atenção"},
+        {7, {ui::Answer::No}, false, 0, "Confirmação"},
+        {7, {ui::Answer::Yes}, true, 0, "Confirmação"},
+        {8, {ui::Answer::No}, false, 0, "Confirmação"},
+        {8, {ui::Answer::Yes}, true, 0, "Confirmação"},
+        {9, {}, false, 0, ""},
+        {10, {}, false, 0, ""},
+        {11, {ui::Answer::Ok, ui::Answer::Yes}, false, 1, "Confirmação"},
+        {11, {ui::Answer::Ok, ui::Answer::No}, true, 1, "Confirmação"},
+        {12, {}, true, 0, "Atenção"},
+        {13, {}, true, 0, "Atenção"},
+        {14, {}, false, 0, "Erro"},
+        {15, {ui::Answer::Ok, ui::Answer::Yes}, false, 1, "Atenção"},
+        {15, {ui::Answer::Ok, ui::Answer::No}, true, 1, "Atenção"},
+    };
+    FechaModais fecha;
+    inst->execute({"INSERT INTO CONDIA_TCE (ID, UG, IE, DATAE, BALCO) VALUES (50, 1, 1, '2021-01-02', '1')",
+                   "INSERT INTO CONPLA_TCE_MES (UG, MES, BALCO) VALUES (1, '01', '1')"});
+    form->cboMesSAGRES->setCurrentIndex(0);  // January: the run stamps the sending dates
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.check);
+        inst->execute({"UPDATE DESDIS SET DT_INSERIR = '2021-03-15'"});
+        QFile::remove(inst->bin() + QStringLiteral("LOG_ERROS.XML"));
+        modulo->falha = c.check;
+        modulo->chamadas = 0;
+        previews = 0;
+        MessageRecorder mensagens;
+        for (ui::Answer a : c.respostas) mensagens.queueAnswer(a);
+        form->btnGeraArqClick();
+        EXPECT_EQ(modulo->chamadas > 0, c.continua);
+        EXPECT_EQ(previews, c.previews);
+        EXPECT_EQ(inst->value("SELECT DT_INSERIR FROM DESDIS").toDate() == QDate(2021, 1, 1), c.continua);
+        EXPECT_EQ(QFile::exists(inst->bin() + QStringLiteral("LOG_ERROS.XML")), c.continua);
+        ASSERT_GE(mensagens.count(), 1);
+        if (c.continua)
+            EXPECT_EQ(mensagens.last().caption, QStringLiteral("Instruções"));
+        else if (!c.ultimaAntesDosArquivos.isEmpty())
+            EXPECT_EQ(mensagens.last().caption, c.ultimaAntesDosArquivos);
+        EXPECT_TRUE(form->btnGeraArq->isEnabled());
+        EXPECT_TRUE(form->cboMesSAGRES->isEnabled());
+    }
+}
+
+TEST_F(GeraArquivoFormTest, CleanRunWritesEveryFileLocksTheJournalAndKeepsInputsLockedMeanwhile) {
+    bool inputsTravados = false, pararAtivo = false, fechou = true;
+    modulo->duranteArquivo = [&] {
+        if (modulo->chamadas != 5) return;
+        inputsTravados = !form->cboMesSAGRES->isEnabled() && !form->edEmpresa->isEnabled() &&
+                         !form->edUnidade->isEnabled() && !form->btnGeraArq->isEnabled();
+        pararAtivo = form->BitParar->isEnabled();
+        fechou = form->close();
+    };
+    MessageRecorder mensagens;
+    form->btnGeraArqClick();
+    EXPECT_TRUE(inputsTravados);
+    EXPECT_TRUE(pararAtivo);
+    EXPECT_FALSE(fechou);
+    ASSERT_FALSE(form.isNull());
+    EXPECT_EQ(modulo->chamadas, 43);
+    EXPECT_EQ(form->lstStatus->topLevelItemCount(), 43);
+    EXPECT_TRUE(QFile::exists(arquivo(QStringLiteral("Empenhos.txt"))));
+    QTreeWidgetItem* primeiro = form->lstStatus->topLevelItem(0);
+    EXPECT_EQ(primeiro->text(0), QStringLiteral("000098032021Orcamento.txt"));
+    EXPECT_EQ(primeiro->text(1), QStringLiteral("1"));
+    EXPECT_EQ(primeiro->text(4), arquivo(QStringLiteral("Orcamento.txt")));
+    EXPECT_EQ(primeiro->data(0, Qt::UserRole).toInt(), 1);
+    EXPECT_EQ(trava(), QDate(2021, 3, 31));
+    const QStringList textos = mensagens.texts();
+    EXPECT_TRUE(textos.contains(QStringLiteral("Arquivos Gerados Com Sucesso!")));
+    EXPECT_TRUE(textos.contains(QStringLiteral("Trava Diário adicionada com sucesso! Data('31/03/2021').")));
+    EXPECT_FALSE(form->btnVisualizar->isVisible());
+    EXPECT_TRUE(form->cboMesSAGRES->isEnabled());
+    EXPECT_TRUE(form->close());
+}
+
+TEST_F(GeraArquivoFormTest, DataErrorsShowThePrintButtonAndLockNothing) {
+    modulo->erroNoArquivo = 11;
+    MessageRecorder mensagens;
+    form->btnGeraArqClick();
+    EXPECT_EQ(modulo->chamadas, 43);
+    EXPECT_TRUE(mensagens.texts().contains(
+        QStringLiteral("Arquivos Gerados Com Erro, Clique em Visualizar Erros para Conferir!")));
+    EXPECT_TRUE(form->btnVisualizar->isVisible());
+    EXPECT_EQ(trava(), QDate());
+    EXPECT_EQ(form->partilhaSplitter(), 70);  // the error panel opened at its default share
+    EXPECT_EQ(form->lstStatus->topLevelItem(10)->data(0, Qt::UserRole).toInt(), 0);
+    previews = 0;
+    form->btnVisualizarClick();
+    EXPECT_EQ(previews, 1);
+}
+
+TEST_F(GeraArquivoFormTest, StopBeforeTheFirstFile) {
+    QTimer::singleShot(0, form, [this] { form->BitPararClick(); });
+    MessageRecorder mensagens;
+    form->btnGeraArqClick();
+    EXPECT_EQ(modulo->chamadas, 0);
+    EXPECT_EQ(mensagens.last().text, QStringLiteral("Operação Cancelada!!"));
+    EXPECT_EQ(trava(), QDate());
+}
+
+TEST_F(GeraArquivoFormTest, StopAfterAFileFinishesItAndWritesNoMore) {
+    modulo->paraNoArquivo = 3;
+    MessageRecorder mensagens;
+    form->btnGeraArqClick();
+    EXPECT_EQ(modulo->chamadas, 3);
+    EXPECT_EQ(mensagens.last().text, QStringLiteral("Operação Cancelada pelo Usuário!"));
+    EXPECT_EQ(mensagens.last().caption, QStringLiteral("Gerando Arquivo"));
+    EXPECT_FALSE(mensagens.texts().contains(QStringLiteral("Arquivos Gerados Com Sucesso!")));
+    EXPECT_EQ(form->lstStatus->topLevelItemCount(), 3);
+    EXPECT_EQ(form->lstStatus->topLevelItem(2)->data(0, Qt::UserRole).toInt(), 1);
+    EXPECT_TRUE(QFile::exists(arquivo(QStringLiteral("Programas.txt"))));
+    EXPECT_FALSE(QFile::exists(arquivo(QStringLiteral("Acao.txt"))));
+    EXPECT_EQ(trava(), QDate());
+}
+
+// A generator that fails (here one this build does not have yet) ends the run
+// with the general failure message: earlier files stay, no outcome, no lock;
+// the next run does not repeat the earlier failure's text.
+TEST_F(GeraArquivoFormTest, FailingGeneratorEndsTheRunWithoutOutcomeOrLock) {
+    modulo->falhaNoArquivo = 4;
+    MessageRecorder mensagens;
+    QString primeira;
+    try {
+        form->btnGeraArqClick();
+        FAIL() << "the run did not fail";
+    } catch (const marovia::Error& e) {
+        primeira = e.message();
+    }
+    EXPECT_TRUE(primeira.startsWith(QStringLiteral("Erro gerando arquivos \r\r(")));
+    EXPECT_EQ(form->lstStatus->topLevelItem(3)->data(0, Qt::UserRole).toInt(), 2);
+    EXPECT_TRUE(QFile::exists(arquivo(QStringLiteral("Programas.txt"))));
+    EXPECT_FALSE(mensagens.texts().contains(QStringLiteral("Arquivos Gerados Com Sucesso!")));
+    EXPECT_EQ(trava(), QDate());
+    EXPECT_TRUE(form->btnGeraArq->isEnabled());
+    EXPECT_TRUE(form->edEmpresa->isEnabled());
+
+    modulo->chamadas = 0;
+    try {
+        form->btnGeraArqClick();
+    } catch (const marovia::Error& e) {
+        EXPECT_EQ(e.message(), primeira);
+    }
+}
+
+TEST_F(GeraArquivoFormTest, UnknownUnitIsRefusedBeforeAnythingIsWritten) {
+    form->edUnidade->setText(QStringLiteral("98; DROP TABLE X"));
+    MessageRecorder mensagens;
+    form->btnGeraArqClick();
+    EXPECT_EQ(modulo->chamadas, 0);
+    EXPECT_TRUE(mensagens.last().text.startsWith(QStringLiteral("Unidade Gestora (98; DROP TABLE X) não é Válida!")));
+    EXPECT_FALSE(QFile::exists(inst->bin() + QStringLiteral("LOG_ERROS.XML")));
+}
+
+}  // namespace
