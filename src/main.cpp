@@ -2,6 +2,7 @@
 #include "app/Startup.h"
 #include "licon/uDm_Licon.h"
 #include "pcasp/InstalaMotorPCASP.h"
+#include "sagres/UGeraArquivoTXT.h"
 
 #include <QTimer>
 
@@ -14,6 +15,7 @@ void installStartupHooks() {
         dmLicon = new TdmLicon(owner);
         return dmLicon;
     });
+    RegistraComandosSagres();
 }
 
 }  // namespace
