@@ -1,0 +1,259 @@
+// The carried-over payables files written from a small database of March
+// (and January) 2021 and compared byte for byte, with their error rows.
+
+#include "ExportFixture.h"
+#include "platform/Error.h"
+#include "platform/dataset/ClientDataSet.h"
+#include "sagres/uDm_GeraArquivoTxt.h"
+
+#include <QFile>
+
+#include <algorithm>
+
+using marovia::dataset::ClientDataSet;
+
+namespace {
+
+QString blank(const QString& text, int width) { return text.leftJustified(width, u' '); }
+
+// One court record: framing zeros, the fields, framing zeros, CR LF.
+QByteArray record(const QStringList& fields) {
+    return (QStringLiteral("000000") + fields.join(QString()) + QStringLiteral("000000\r\n")).toLatin1();
+}
+
+// Records of a file whose statement fixes no order.
+QList<QByteArray> unordered(QList<QByteArray> records) {
+    std::sort(records.begin(), records.end());
+    return records;
+}
+QList<QByteArray> unordered(const QByteArray& file) {
+    QList<QByteArray> out;
+    for (const QByteArray& r : file.split('\n'))
+        if (!r.isEmpty()) out << r + '\n';
+    return unordered(out);
+}
+
+class PayablesFilesTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        inst = new ExportInstallation();
+        inst->execute({
+            // In the accounting product the split rows of one payment share
+            // its ID; the schema here keys them by it, so this database lets
+            // a payment have two rows.
+            "EXECUTE BLOCK AS DECLARE N VARCHAR(31); BEGIN "
+            "SELECT RDB$CONSTRAINT_NAME FROM RDB$RELATION_CONSTRAINTS WHERE RDB$RELATION_NAME = 'RATEIO_PAGAMENTO' "
+            "AND RDB$CONSTRAINT_TYPE = 'PRIMARY KEY' INTO :N; "
+            "EXECUTE STATEMENT 'ALTER TABLE RATEIO_PAGAMENTO DROP CONSTRAINT ' || TRIM(N); END",
+            "INSERT INTO TABEMPRESA (EMPRESA, NOME, TIPO, CODAUDESP) VALUES (1, 'PREFEITURA', 1, '98')",
+            "INSERT INTO TABEMPRESA (EMPRESA, NOME, TIPO, CODAUDESP) VALUES (2, 'CAMARA', 2, '99')",
+            // A budget line of the year, one of carried-over payables, and
+            // another entity's carried-over line.
+            "INSERT INTO DESDIS (FICHA, EMPRESA, CODLO, BALCO, EXTRA) VALUES (10, 1, '01001', '3319039', 'N')",
+            "INSERT INTO DESDIS (FICHA, EMPRESA, CODLO, BALCO, EXTRA, VINGRUPO, VINCODIGO) "
+            "VALUES (11, 1, '02001', '3211001', 'N', '1', '01')",
+            "INSERT INTO DESDIS (FICHA, EMPRESA, CODLO, BALCO, EXTRA, VINGRUPO, VINCODIGO) "
+            "VALUES (12, 2, '02001', '3211001', 'N', '1', '01')",
+            "INSERT INTO DESFOR (CODIF, NOME) VALUES (1, 'FORNECEDOR')",
+            "INSERT INTO VINCODIGO (VINGRUPO, VINCODIGO, VINCODIGO_TCE) VALUES ('1', '01', '100001')",
+            "INSERT INTO VINCODIGO (VINGRUPO, VINCODIGO, VINCODIGO_TCE) VALUES ('X', 'YZ', NULL)",
+            "INSERT INTO DESCON (CONTA, EMPRESA, BANCO, BALCO, CLASSPI) VALUES ('1234', 1, '001', '111111', '1')",
+            "INSERT INTO DESCON (CONTA, EMPRESA, BANCO, BALCO, CLASSPI) VALUES ('5678', 1, '001', '111112', '2')",
+            "INSERT INTO DESCON (CONTA, EMPRESA, BANCO, BALCO, CLASSPI) VALUES ('9999', 1, '000', '311101', '3')",
+            // Carried-over commitments; 201 has lost its unit and its link
+            // has no digits; 203's link is not in the link table.
+            "INSERT INTO DESPES (PKEMP, FICHA, NEMPG, DATAE, CODLO_ANT, CODIF, VINGRUPO, VINCODIGO, DOCUM) "
+            "VALUES (200, 11, '45', '2020-05-05', '03002', 1, '1', '01', 'NF1')",
+            "INSERT INTO DESPES (PKEMP, FICHA, NEMPG, DATAE, CODLO_ANT, CODIF, VINGRUPO, VINCODIGO) "
+            "VALUES (201, 11, '46', '2019-07-01', NULL, 1, 'X', 'YZ')",
+            "INSERT INTO DESPES (PKEMP, FICHA, NEMPG, DATAE, CODLO_ANT, CODIF, VINGRUPO, VINCODIGO) "
+            "VALUES (202, 11, '48', '2020-08-08', '03002', 1, '1', '01')",
+            "INSERT INTO DESPES (PKEMP, FICHA, NEMPG, DATAE, CODLO_ANT, CODIF, VINGRUPO, VINCODIGO) "
+            "VALUES (203, 11, '49', '2020-09-09', '03002', 1, '9', '99')",
+            // Cancellations of March: of 200, one whose link to the commitment
+            // is missing, one of the year's commitments, another entity's.
+            "INSERT INTO DESPES (PKEMP, FICHA, NEMPG, DATAE, VADEM, CODLO_ANT, CODIF, PKEMPA, PRODU) VALUES "
+            "(210, 11, '47', '2021-03-15', -100, '03002', 1, 200, 'Cancelamento – saldo/parcial do empenho')",
+            "INSERT INTO DESPES (PKEMP, FICHA, NEMPG, DATAE, VADEM, CODLO_ANT, CODIF, PKEMPA) "
+            "VALUES (211, 11, '50', '2021-03-16', -5.5, '03002', 1, NULL)",
+            "INSERT INTO DESPES (PKEMP, FICHA, NEMPG, DATAE, VADEM, CODIF, PKEMPA) "
+            "VALUES (300, 10, '60', '2021-03-15', -30, 1, NULL)",
+            "INSERT INTO DESPES (PKEMP, FICHA, NEMPG, DATAE, VADEM, CODLO_ANT, CODIF, PKEMPA) "
+            "VALUES (400, 12, '70', '2021-03-15', -30, '03002', 1, 200)",
+            // Payments of March. Payment 30 has two split rows that differ
+            // only in the sub-commitment; 32 is from the cash account.
+            "INSERT INTO RATEIO_PAGAMENTO (ID, PKEMP, NEMPG, NUMSUB, CONTA, CHEQN, DTLAN, VALOR) "
+            "VALUES (30, 200, '45', 0, '1234', '77', '2021-03-03', 150)",
+            "INSERT INTO RATEIO_PAGAMENTO (ID, PKEMP, NEMPG, NUMSUB, CONTA, CHEQN, DTLAN, VALOR) "
+            "VALUES (30, 200, '45', 1, '1234', '77', '2021-03-03', 150)",
+            "INSERT INTO RATEIO_PAGAMENTO (ID, PKEMP, NEMPG, NUMSUB, CONTA, CHEQN, DTLAN, VALOR) "
+            "VALUES (31, 201, '46', 1, '5678', '12', '2021-03-05', 80)",
+            "INSERT INTO RATEIO_PAGAMENTO (ID, PKEMP, NEMPG, NUMSUB, CONTA, CHEQN, DTLAN, VALOR) "
+            "VALUES (32, 202, '48', 1, '9999', NULL, '2021-03-06', 60)",
+            "INSERT INTO RATEIO_PAGAMENTO (ID, PKEMP, NEMPG, NUMSUB, CONTA, CHEQN, DTLAN, VALOR) "
+            "VALUES (33, 203, '49', 1, '1234', '13', '2021-03-07', 40)",
+            "INSERT INTO RATEIO_PAGAMENTO (ID, PKEMP, NEMPG, NUMSUB, CONTA, CHEQN, DTLAN, VALOR) "
+            "VALUES (34, 200, '45', 1, '1234', '14', '2021-04-02', 10)",
+            "INSERT INTO RATEIO_PAGAMENTO (ID, PKEMP, NEMPG, NUMSUB, CONTA, CHEQN, DTLAN, VALOR) "
+            "VALUES (35, 300, '60', 1, '1234', '15', '2021-03-08', 10)",
+            "INSERT INTO RATEIO_PAGAMENTO (ID, PKEMP, NEMPG, NUMSUB, CONTA, CHEQN, DTLAN, VALOR) "
+            "VALUES (36, 200, '45', 1, '1234', '16', '2021-03-09', -5)",
+            // Withholdings: income tax on 200 in two entries, service tax
+            // reversed on 203, and entries on 202 that cancel out.
+            "INSERT INTO RECDIS (FICHA, EMPRESA, CODRE) VALUES (50, 1, '1113.05.01')",
+            "INSERT INTO RECDIS (FICHA, EMPRESA, CODRE) VALUES (51, 1, '1112.04.00')",
+            "INSERT INTO RECEIT (ID, FICHA, PKEMP, DTLAN, VAREC) VALUES (1, 50, 200, '2021-03-03', 15)",
+            "INSERT INTO RECEIT (ID, FICHA, PKEMP, DTLAN, VAREC) VALUES (2, 50, 200, '2021-03-04', 5)",
+            "INSERT INTO RECEIT (ID, FICHA, PKEMP, DTLAN, VAREC) VALUES (3, 51, 203, '2021-03-07', -4)",
+            "INSERT INTO RECEIT (ID, FICHA, PKEMP, DTLAN, VAREC) VALUES (4, 50, 202, '2021-03-06', 3)",
+            "INSERT INTO RECEIT (ID, FICHA, PKEMP, DTLAN, VAREC) VALUES (5, 50, 202, '2021-03-06', -3)",
+            // Settlements: two of carried-over payables, the reversal of the
+            // first, and one of the year's commitment.
+            "INSERT INTO DESSUB (PKEMP, NUMSUB, NUMSUBA, DATAE, VADEM, PRODU, DOC) "
+            "VALUES (200, 1, NULL, '2021-03-02', 400, 'Liquidação da NF 12/2021', 'NF2')",
+            "INSERT INTO DESSUB (PKEMP, NUMSUB, NUMSUBA, DATAE, VADEM) VALUES (200, 2, 1, '2021-03-20', -100)",
+            "INSERT INTO DESSUB (PKEMP, NUMSUB, NUMSUBA, DATAE, VADEM) VALUES (202, 1, NULL, '2021-03-05', 70)",
+            "INSERT INTO DESSUB (PKEMP, NUMSUB, NUMSUBA, DATAE, VADEM) VALUES (300, 1, NULL, '2021-03-05', 10)",
+        });
+    }
+    static void TearDownTestSuite() {
+        delete inst;
+        inst = nullptr;
+    }
+
+    void SetUp() override {
+        m = std::make_unique<TdmGeraArquivoTxt>();
+        m->Mexer = QStringLiteral("2021");
+        m->defineMes(QStringLiteral("03 - Março"));
+        m->zeros = QStringLiteral("000000");
+        m->FILTRO_EMPRESA = QStringLiteral(" AND (TABEMPRESA.EMPRESA IN (1)) ");
+        m->CaminhoTXT = inst->root() + QStringLiteral("000098032021");
+        m->recriaListaErros(inst->root());
+    }
+    void TearDown() override { m.reset(); }
+
+    QByteArray file(const QString& subject) const {
+        QFile f(m->CaminhoTXT + subject + QStringLiteral(".txt"));
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << subject.toStdString();
+        return f.readAll();
+    }
+
+    QStringList errors() const {
+        QStringList out;
+        ClientDataSet& l = *m->cdsXML_Erros;
+        for (int r = 0; r < l.viewCount(); ++r) {
+            QStringList row;
+            for (const char* f : {"SEQ", "TIPO", "ID", "ERRO"})
+                row << l.valueAt(r, l.fieldByName(QString::fromLatin1(f)).index()).toString();
+            out << row.join(u'|');
+        }
+        return out;
+    }
+
+    static ExportInstallation* inst;
+    std::unique_ptr<TdmGeraArquivoTxt> m;
+};
+
+ExportInstallation* PayablesFilesTest::inst = nullptr;
+
+// Cancellations of carried-over commitments only, with the cancelled
+// commitment's number and year; a cancellation that has lost its link still
+// gets a record (the empty date's year, a zero number).
+TEST_F(PayablesFilesTest, Cancellations) {
+    m->EstornoRestos(nullptr, nullptr);
+    EXPECT_EQ(m->STATUS_TXT, QStringLiteral("1"));
+    const QByteArray r1 = record({"2020", "0000003002", "0000000045", "0000047", "15032021", "0000000000100,00",
+                                  blank(QStringLiteral("CANCELAMENTO SALDO PARCIAL DO EMPENHO"), 120), "0"});
+    EXPECT_EQ(r1.size(), 190);
+    EXPECT_EQ(unordered(file(QStringLiteral("EstornoRestos"))),
+              unordered({r1, record({"1899", "0000003002", "0000000000", "0000050", "16032021", "0000000000005,50",
+                                     blank(QStringLiteral("NAO INFORMADO"), 120), "0"})}));
+}
+
+// Payments from bank and cash accounts, one record per payment; a commitment
+// without unit is sent and reported.
+TEST_F(PayablesFilesTest, Payments) {
+    m->PagamentosRestos(*m->cdsXML_Erros, nullptr, nullptr);
+    EXPECT_EQ(m->STATUS_TXT, QStringLiteral("0"));
+    EXPECT_EQ(file(QStringLiteral("PagamentosRestos")),
+              record({"2020", "0000003002", "0000000045", "0000030", "03032021"}) +
+                  record({"2019", "0000000000", "0000000046", "0000031", "05032021"}) +
+                  record({"2020", "0000003002", "0000000048", "0000032", "06032021"}) +
+                  record({"2020", "0000003002", "0000000049", "0000033", "07032021"}));
+    EXPECT_EQ(errors(), QStringList{QStringLiteral(
+                            "26|PAGAMENTOSRESTOS|EMPENHO: 46|UNINADE NÃO INFORMADA NO CADASTRO DO EMPENHO")});
+}
+
+// Items count 1, 2 over the two rows of one payment and start again at 1;
+// the cash account is written as zeros with class 1; the two faults of one
+// commitment share a key, so only the first is listed. Then file 28 finds
+// the payment file 27 sent, or none.
+TEST_F(PayablesFilesTest, PaymentItemsAndTheWithholdingsThatReferToThem) {
+    m->ItemPagamentosRestos(*m->cdsXML_Erros, nullptr, nullptr);
+    EXPECT_EQ(m->STATUS_TXT, QStringLiteral("0"));
+    const QString zeros = QStringLiteral("00000000000") + QStringLiteral("000") + QStringLiteral("000000") +
+                          QStringLiteral("000000000000");
+    const auto item = [&](const char* unidade, const char* ano, const char* nempg, const char* id, const char* valor,
+                          const char* conta, const char* cheque, const char* vinculo, const char* classe,
+                          const char* n) {
+        return record({ano, unidade, nempg, id, valor, conta, cheque, zeros, vinculo, classe, n});
+    };
+    const QByteArray r1 = item("0000003002", "2020", "0000000045", "0000030", "0000000000150,00", "000000001234",
+                               "000077", "000101", "1", "0000001");
+    EXPECT_EQ(r1.size(), 125);
+    EXPECT_EQ(file(QStringLiteral("ItemPagamentosRestos")),
+              r1 +
+                  item("0000003002", "2020", "0000000045", "0000030", "0000000000150,00", "000000001234", "000077",
+                       "000101", "1", "0000002") +
+                  item("0000000000", "2019", "0000000046", "0000031", "0000000000080,00", "000000005678", "000012",
+                       "000XYZ", "2", "0000001") +
+                  item("0000003002", "2020", "0000000048", "0000032", "0000000000060,00", "000000000000", "000000",
+                       "000101", "1", "0000001"));
+    EXPECT_EQ(errors(), QStringList{QStringLiteral("27|PAGAMENTOS RESTOS|EMPENHO: 46|RELACIONAMENTO DOS VINCULOS DE "
+                                                   "APLICAÇÃO NÃO PREENCHIDOS")});
+
+    m->RetencaoRestos(nullptr, nullptr);
+    EXPECT_EQ(m->STATUS_TXT, QStringLiteral("1"));
+    EXPECT_EQ(unordered(file(QStringLiteral("RetencaoRestos"))),
+              unordered({record({"2020", "0000003002", "0000000045", "0000030", "0000000000020,00", "01", "1"}),
+                         record({"2020", "0000003002", "0000000049", "0000000", "0000000000004,00", "02", "2"})}));
+}
+
+TEST_F(PayablesFilesTest, WithholdingsBeforeAnyPaymentItemsStopTheRun) {
+    EXPECT_THROW(m->RetencaoRestos(nullptr, nullptr), marovia::Error);
+    EXPECT_TRUE(m->ErrosGeracao.text().contains(QStringLiteral("cdsValida")));
+}
+
+// Settlements of carried-over payables (the link before the history) and
+// their reversals; the year's settlement is left to the year's files.
+TEST_F(PayablesFilesTest, SettlementsAndTheirReversals) {
+    m->LiquidacaoRestos(nullptr, nullptr);
+    EXPECT_EQ(m->STATUS_TXT, QStringLiteral("1"));
+    const QString zeros44(44, u'0');
+    const QByteArray r1 = record({"2020", "0000003002", "0000000045", "0000001", "02032021", "0000000000400,00", "9",
+                                  zeros44, "101   ", blank(QStringLiteral("LIQUIDACAO DA NF 12 2021"), 510)});
+    EXPECT_EQ(r1.size(), 630);
+    EXPECT_EQ(unordered(file(QStringLiteral("LiquidacaoRestos"))),
+              unordered({r1, record({"2020", "0000003002", "0000000048", "0000001", "05032021", "0000000000070,00",
+                                     "9", zeros44, "101   ", blank(QStringLiteral("NADA INFORMADO"), 510)})}));
+
+    m->LiquidacaoRestosEstorno(nullptr, nullptr);
+    EXPECT_EQ(m->STATUS_TXT, QStringLiteral("1"));
+    EXPECT_EQ(file(QStringLiteral("LiquidacaoRestosEstorno")),
+              record({"2020", "0000003002", "0000000045", "0000002", "20032021", "0000000000100,00",
+                      blank(QStringLiteral("NADA INFORMADO"), 150)}));
+}
+
+TEST_F(PayablesFilesTest, MonthWithoutCarriedOverMovementsLeavesEmptyFiles) {
+    m->defineMes(QStringLiteral("06 - Junho"));
+    m->EstornoRestos(nullptr, nullptr);
+    EXPECT_EQ(m->STATUS_TXT, QStringLiteral("3"));
+    m->ItemPagamentosRestos(*m->cdsXML_Erros, nullptr, nullptr);
+    EXPECT_EQ(m->STATUS_TXT, QStringLiteral("3"));
+    m->RetencaoRestos(nullptr, nullptr);  // reads the (empty) items of this run
+    EXPECT_EQ(m->STATUS_TXT, QStringLiteral("3"));
+    EXPECT_EQ(file(QStringLiteral("ItemPagamentosRestos")), QByteArray());
+    EXPECT_FALSE(m->ARQUIVOEXPORTAR);
+}
+
+}  // namespace
