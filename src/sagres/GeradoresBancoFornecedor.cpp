@@ -1,13 +1,449 @@
-// Generators of the bank and supplier files. Until a file's generator is written it
-// ends the run as a failing generator does, so a run can never lock the
-// journal without having written every file.
+// Generators of the bank and supplier files: the reconciliation items, the
+// opening and month-end balances of the bank and cash accounts, and the
+// suppliers, whose send history SAGRES_FORNECEDOR keeps so that a supplier is
+// sent to the court once a year.
 
+#include "app/BaseDados.h"
+#include "controls/EChkCNPJ.h"
+#include "controls/EChkCPF.h"
+#include "platform/Error.h"
+#include "platform/dataset/ClientDataSet.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Decimal.h"
+#include "platform/db/Query.h"
+#include "sagres/CourtFileWriter.h"
+#include "sagres/funcoes_tce.h"
 #include "sagres/uDm_GeraArquivoTxt.h"
 
-void TdmGeraArquivoTxt::ConciliacaoBancaria(TEvGauge*, TEvGauge*) { geradorIndisponivel(QStringLiteral("ConciliacaoBancaria.txt")); }
+#include <QCoreApplication>
+#include <QLabel>
 
-void TdmGeraArquivoTxt::SaldoInicial(TEvGauge*, TEvGauge*) { geradorIndisponivel(QStringLiteral("SaldoInicial.txt")); }
+using marovia::dataset::ClientDataSet;
+using marovia::db::Decimal;
+using marovia::db::Query;
+using namespace funcoes_tce;
 
-void TdmGeraArquivoTxt::SaldoMensal(TEvGauge*, TEvGauge*) { geradorIndisponivel(QStringLiteral("SaldoMensal.txt")); }
+namespace {
 
-void TdmGeraArquivoTxt::Fornecedores(Erros&, TEvGauge*, TEvGauge*, QLabel*) { geradorIndisponivel(QStringLiteral("Fornecedores.txt")); }
+using Params = QList<QPair<QString, QVariant>>;
+
+const QString kTipoFornecedor = QStringLiteral("FORNECEDORES");
+const QString kSolucaoFornecedor = QStringLiteral("INFORME NO MODULO CONTAS MENU CADASTROS AUXILIARES, 3-FORNECEDORES");
+const QString kSolucaoEntidade =
+    QStringLiteral("*INFORME NO MODULO CONTAS MENU PARAMETROS 5-SISTEMA >> 2-INFORMAÇÕES DA ENTIDADE");
+constexpr int kSeqFornecedor = 32;
+
+void abre(ClientDataSet& ds, const QString& sql, const Params& params = {}) {
+    ds.close();
+    ds.setCommandText(sql);
+    for (const auto& [nome, valor] : params) ds.setParam(nome, valor);
+    ds.open();
+}
+
+QString texto(const ClientDataSet& ds, const char* campo) {
+    return ds.fieldByName(QString::fromLatin1(campo)).asString();
+}
+
+Decimal valor(const ClientDataSet& ds, const char* campo) {
+    return ds.fieldByName(QString::fromLatin1(campo)).asDecimal();
+}
+
+Decimal comoDecimal(const QVariant& v) {
+    if (!v.isValid() || v.isNull()) return Decimal(0, 2);
+    if (v.userType() == qMetaTypeId<Decimal>()) return v.value<Decimal>();
+    if (v.userType() == QMetaType::Double) return Decimal::fromDouble(v.toDouble(), 2);
+    return Decimal::fromString(v.toString());
+}
+
+// The entity filter of the checks with the generator's own alias.
+QString filtro(const QString& filtroEmpresa, const QString& de, const QString& para) {
+    return QString(filtroEmpresa).replace(de, para);
+}
+
+// A statement that takes effect at once, on the main data module's
+// statement query.
+void executa(const QString& sql, const Params& params = {}) {
+    Query& q = *dm->qrAtualiza;
+    q.close();
+    q.setSql(sql);
+    for (const auto& [nome, v] : params) q.setParam(nome, v);
+    q.execSql();
+}
+
+QVariant consultaValor(Query& q, const QString& sql, const QString& campo, const Params& params = {}) {
+    q.close();
+    q.setSql(sql);
+    for (const auto& [nome, v] : params) q.setParam(nome, v);
+    q.open();
+    const QVariant v = q.eof() ? QVariant() : q.value(campo);
+    q.close();
+    return v;
+}
+
+// Credits minus debits of an account's movements up to the period end. The
+// account comes from the database: it is bound, never spliced into the text.
+Decimal saldoConta(const QString& sql, const QString& sDtFim, const QString& conta) {
+    return comoDecimal(consultaValor(*dm->qrAtualiza, sql + sDtFim + QStringLiteral(" AND B.CONTA = :CONTA"),
+                                     QStringLiteral("VALOR"), {{QStringLiteral("CONTA"), conta}}));
+}
+
+QString valorSemSinal(const Decimal& v) { return CampoTexto(16, CampoNumerico(ValorFixo(2, v), 16)); }
+
+}  // namespace
+
+// --- File 29 ---------------------------------------------------------------
+
+void TdmGeraArquivoTxt::ConciliacaoBancaria(TEvGauge*, TEvGauge*) {
+    ExecutaGerador([&] {
+        STATUS_TXT = QStringLiteral("1");
+        CourtFileWriter arquivo(CourtFileWriter::path(CaminhoTXT, QStringLiteral("ConciliacaoBancaria")));
+        abre(*cdsAux,
+             QStringLiteral("SELECT DISTINCT A.CONTA,  CASE A.GRUPO    WHEN 0 THEN '1'    WHEN 1 THEN '2'    WHEN 2 "
+                            "THEN '5'    WHEN 3 THEN '3'    WHEN 4 THEN '4'  END AS  GRUPO,  A.NOME, A.DTLAN, A.CHEQN, "
+                            "(A.CREDI+A.DEBIT) AS VALOR, A.SALDO, B.BALCO, B.CLASSPI  FROM CONCILIA(") +
+                 sDtFim + QStringLiteral(") A ") + QStringLiteral(" INNER JOIN DESCON B ON B.CONTA = A.CONTA ") +
+                 QStringLiteral(" WHERE ") + QStringLiteral("     (NOT B.BALCO LIKE '3111%' OR B.BALCO IS NULL) ") +
+                 QStringLiteral(" AND (A.DTLAN >= ") + sDtIni + QStringLiteral(" AND A.DTLAN <= ") + sDtFim +
+                 QStringLiteral(") ") +
+                 QStringLiteral(" AND (((A.GRUPO > 0) AND (A.GRUPO < 5)) AND (CAST((A.CREDI+A.DEBIT) AS "
+                                "NUMERIC(14,2)) <> 0)) ") +
+                 filtro(FILTRO_EMPRESA, QStringLiteral("TABEMPRESA"), QStringLiteral("B")) +
+                 QStringLiteral("ORDER BY A.CONTA, A.DTLAN, A.GRUPO DESC"));
+        if (cdsAux->isEmpty()) STATUS_TXT = QStringLiteral("3");
+        else ARQUIVOEXPORTAR = true;
+
+        int sequencia = 0;
+        for (cdsAux->first(); !cdsAux->eof(); cdsAux->next()) {
+            const QDate dtlan = cdsAux->fieldByName(QStringLiteral("DTLAN")).asDate();
+            const QString data = DataValida(dtlan) ? DataDDMMAAAA(dtlan) : CampoNumerico(sDtFim, 8);
+            const QString tipoItem = SoNumeros(texto(*cdsAux, "CHEQN")).trimmed().isEmpty() ? QStringLiteral("4")
+                                                                                              : QStringLiteral("1");
+            const QString nome = LimpaTexto(texto(*cdsAux, "NOME"));
+            ++sequencia;
+            arquivo.writeRecord({
+                CampoTexto(12, CampoNumerico(texto(*cdsAux, "CONTA").trimmed(), 12)),
+                CampoTexto(8, CampoNumerico(QString::number(sequencia), 8)),
+                CampoTexto(1, texto(*cdsAux, "GRUPO")),
+                CampoTexto(150, nome.isEmpty() ? QStringLiteral("SEM DESCRICAO") : nome),
+                CampoTexto(8, data),
+                CampoTexto(11, CampoNumerico(QStringLiteral("0"), 11)),
+                valorSemSinal(valor(*cdsAux, "VALOR")),
+                CampoTexto(1, texto(*cdsAux, "CLASSPI")),
+                CampoTexto(1, tipoItem),
+            });
+        }
+        cdsAux->close();
+        arquivo.commit();
+    });
+}
+
+// --- File 30 ---------------------------------------------------------------
+
+void TdmGeraArquivoTxt::SaldoInicial(TEvGauge*, TEvGauge*) {
+    ExecutaGerador([&] {
+        STATUS_TXT = QStringLiteral("1");
+        CourtFileWriter arquivo(CourtFileWriter::path(CaminhoTXT, QStringLiteral("SaldoInicial")));
+        if (camposValidacao.CheckInicialAtivado) {
+            // "Não Exportar Arquivos Iniciais": the file exists, empty.
+            STATUS_TXT = QStringLiteral("3");
+            arquivo.commit();
+            return;
+        }
+        const QString filtroA = filtro(FILTRO_EMPRESA, QStringLiteral("TABEMPRESA"), QStringLiteral("A"));
+        abre(*cdsAux,
+             QStringLiteral("SELECT DISTINCT A.CONTA, A.BALCO, A.CLASSPI, CAST(COALESCE(SUM(A.SALDOINICIAL), 0.00) AS "
+                            "NUMERIC(14,2)) AS SALDOINICIAL FROM DESCON A      WHERE   (NOT A.BALCO LIKE '3111%' OR "
+                            "A.BALCO IS NULL) ") +
+                 filtroA + QStringLiteral(" GROUP BY 1, 2, 3 ") + QStringLiteral("UNION ALL ") +
+                 QStringLiteral("SELECT CAST('000000000000' AS VARCHAR(12)), A.BALCO, CAST('1' AS VARCHAR(2)), "
+                                "CAST(COALESCE(SUM(A.SALDOINICIAL), 0.00) AS NUMERIC(14,2)) AS SALDOINICIAL FROM "
+                                "DESCON A ") +
+                 QStringLiteral("     WHERE ") + QStringLiteral("  A.BALCO LIKE '3111%' ") + filtroA +
+                 QStringLiteral(" GROUP BY 1, 2, 3"));
+        if (cdsAux->isEmpty()) STATUS_TXT = QStringLiteral("3");
+        else ARQUIVOEXPORTAR = true;
+        for (cdsAux->first(); !cdsAux->eof(); cdsAux->next())
+            arquivo.writeRecord({
+                CampoTexto(12, CampoNumerico(texto(*cdsAux, "CONTA").trimmed(), 12)),
+                valorSemSinal(valor(*cdsAux, "SALDOINICIAL")),
+                CampoTexto(1, texto(*cdsAux, "CLASSPI")),
+            });
+        cdsAux->close();
+        arquivo.commit();
+    });
+}
+
+// --- File 31 ---------------------------------------------------------------
+
+void TdmGeraArquivoTxt::SaldoMensal(TEvGauge*, TEvGauge*) {
+    ExecutaGerador([&] {
+        STATUS_TXT = QStringLiteral("1");
+        CourtFileWriter arquivo(CourtFileWriter::path(CaminhoTXT, QStringLiteral("SaldoMensal")));
+        const QString filtroA = filtro(FILTRO_EMPRESA, QStringLiteral("TABEMPRESA"), QStringLiteral("A"));
+        abre(*cdsAux, QStringLiteral("SELECT DISTINCT A.CONTA, A.BALCO, A.CLASSPI  FROM DESCON A WHERE A.BALCO NOT "
+                                     "LIKE '3111%'  AND A.DTLAN <= ") +
+                          sDtFim + QStringLiteral(" ") + filtroA);
+        if (cdsAux->isEmpty()) {
+            // Without a bank account the cash total is not sent either.
+            STATUS_TXT = QStringLiteral("3");
+            cdsAux->close();
+            arquivo.commit();
+            return;
+        }
+        ARQUIVOEXPORTAR = true;
+        for (cdsAux->first(); !cdsAux->eof(); cdsAux->next()) {
+            const Decimal saldo = saldoConta(
+                QStringLiteral("SELECT (COALESCE(SUM(B.CREDI),0)- COALESCE(SUM(B.DEBIT),0)) AS VALOR FROM ORDCAI B "
+                               "WHERE B.DTLAN <= "),
+                sDtFim, texto(*cdsAux, "CONTA"));
+            arquivo.writeRecord({
+                CampoTexto(12, CampoNumerico(texto(*cdsAux, "CONTA").trimmed(), 12)),
+                valorSemSinal(saldo),
+                CampoTexto(1, texto(*cdsAux, "CLASSPI")),
+            });
+        }
+
+        // The cash accounts go as one record, their balances summed.
+        abre(*cdsAux, QStringLiteral("SELECT DISTINCT A.CONTA, A.BALCO FROM DESCON A    WHERE    A.BALCO LIKE '3111%' ") +
+                          filtroA);
+        if (!cdsAux->isEmpty()) {
+            Decimal total(0, 2);
+            for (cdsAux->first(); !cdsAux->eof(); cdsAux->next())
+                total = total + saldoConta(QStringLiteral("SELECT (SUM(B.CREDI)-SUM(B.DEBIT)) AS VALOR FROM ORDCAI B "
+                                                          "WHERE B.DTLAN <= "),
+                                           sDtFim, texto(*cdsAux, "CONTA"));
+            arquivo.writeRecord({
+                QStringLiteral("000000000000"),
+                CampoTexto(16, CampoNumericoSinal(ValorFixo(2, total), 16)),
+                QStringLiteral("1"),
+            });
+        }
+        cdsAux->close();
+        arquivo.commit();
+    });
+}
+
+// --- File 32 ---------------------------------------------------------------
+
+namespace {
+
+// Stores the inserted supplier at once. A transaction is begun only when none
+// is open. A row the server refuses is reported in the error list and taken
+// back out of the dataset, so the supplier is not missing from the file
+// unnoticed and the next supplier's apply does not carry the refused row.
+void gravaFornecedor(TdmGeraArquivoTxt& m, ClientDataSet& erros, ClientDataSet& fornecedores, const QString& codif) {
+    marovia::db::Connection& conexao = *dm->Conexao;
+    QString recusa;
+    const auto anterior = fornecedores.onReconcileError;
+    fornecedores.onReconcileError = [&](ClientDataSet&, const marovia::DatabaseError& e, marovia::dataset::UpdateKind,
+                                        marovia::dataset::ReconcileAction& acao) {
+        recusa = e.message();
+        acao = marovia::dataset::ReconcileAction::Cancel;
+    };
+    try {
+        if (!conexao.inTransaction()) conexao.startTransaction();
+        const int recusados = fornecedores.changeCount() > 0 ? fornecedores.applyUpdates(-1) : 0;
+        if (recusados > 0) {
+            if (conexao.inTransaction()) conexao.rollback();
+        } else {
+            conexao.commit();
+        }
+    } catch (const marovia::DatabaseError& e) {
+        if (conexao.inTransaction()) conexao.rollback();
+        if (fornecedores.changeCount() > 0) fornecedores.cancelUpdates();
+        recusa = e.message();
+    }
+    fornecedores.onReconcileError = anterior;
+    if (recusa.isNull()) return;
+    m.GravaErro(erros, kSeqFornecedor, kTipoFornecedor, QStringLiteral("NÃO GRAVADO: ") + codif,
+                QStringLiteral("FORNECEDOR NÃO GRAVADO PARA ENVIO: ") + recusa.simplified(),
+                QStringLiteral("CONFIRA O CADASTRO DO FORNECEDOR NO MODULO CONTAS MENU CADASTROS AUXILIARES, "
+                               "3-FORNECEDORES E GERE OS ARQUIVOS NOVAMENTE"));
+    m.STATUS_TXT_FORNECEDOR = QStringLiteral("0");
+}
+
+// Stores under REFERENCIA ("MM.YYYY") every supplier of the period that no
+// reference holds yet, and records the supplier data errors.
+void GRAVA_Fornecedores(TdmGeraArquivoTxt& m, ClientDataSet& cdsXML_Erros, const QString& REFERENCIA) {
+    ClientDataSet& cdsAux = *m.cdsAux;
+    const auto erro = [&](const QString& id, const QString& mensagem, const QString& solucao) {
+        m.GravaErro(cdsXML_Erros, kSeqFornecedor, kTipoFornecedor, id, mensagem, solucao);
+        m.STATUS_TXT_FORNECEDOR = QStringLiteral("0");
+    };
+
+    executa(QStringLiteral("DELETE FROM SAGRES_FORNECEDOR WHERE REF = :REF"), {{QStringLiteral("REF"), REFERENCIA}});
+
+    // The entities themselves must be registered as suppliers.
+    abre(cdsAux, QStringLiteral("SELECT E.CGC, E.NOME FROM TABEMPRESA E WHERE E.TIPO IN (1,2) UNION SELECT E.CGC, "
+                                "E.NOME FROM TABEMPRESA E WHERE (NOT E.CGC IN(SELECT J.CGC FROM TABEMPRESA J WHERE "
+                                "J.TIPO IN (1,2)))"));
+    for (cdsAux.first(); !cdsAux.eof(); cdsAux.next()) {
+        const QString cgc = texto(cdsAux, "CGC");
+        const int existe = consultaValor(*dm->qrAux,
+                                         QStringLiteral("SELECT COUNT(*) EXISTE FROM DESFOR WHERE DESFOR.AUDESP_NUMERO = "
+                                                        ":NUMERO"),
+                                         QStringLiteral("EXISTE"), {{QStringLiteral("NUMERO"), SoNumeros(cgc)}})
+                               .toInt();
+        if (existe == 0)
+            erro(cgc, QStringLiteral("FORNECEDOR NÃO CADASTRADO [") + texto(cdsAux, "NOME") + u']',
+                 QStringLiteral("FAÇA O CADASTRO NO MODULO CONTAS MENU CADASTROS AUXILIARES, 3-FORNECEDORES"));
+    }
+
+    abre(cdsAux, QStringLiteral("SELECT     A.INSMF, COUNT(*) FROM DESFOR A WHERE NOT A.INSMF IS NULL AND A.AUDESP_TIPO "
+                                "<> 3 GROUP BY A.INSMF HAVING COUNT(*) > 1 ORDER BY 2"));
+    for (cdsAux.first(); !cdsAux.eof(); cdsAux.next()) {
+        const QString insmf = texto(cdsAux, "INSMF");
+        if (insmf == QStringLiteral("00.000.000/0000-00")) continue;  // the placeholder of suppliers without one
+        erro(insmf, QStringLiteral("FORNECEDOR EM DUPLICIDADE"),
+             QStringLiteral("INFORME NESSE MESMO MÓDULO EM UTILITÁRIOS > ACERTA CADASTRO DUPLICADOS"));
+    }
+
+    // The suppliers of the period. A supplier outside the CODTIP "01"/"02"
+    // kinds is taken when it has no non-zero commitment of the personnel
+    // natures: the inner query looks at that supplier's own commitments, so
+    // one payroll commitment elsewhere does not drop every ordinary supplier.
+    abre(cdsAux,
+         QStringLiteral("SELECT     DISTINCT A.INSMF, A.NOME, A.CODIF,     A.ENDER, A.NUMERO, A.BAIRRO, A.CEP, A.TELEF,  "
+                        "   COALESCE(A.CEPCI, (SELECT FIRST 1 CADCLI.CID FROM CADCLI)) AS CEPCI,     COALESCE(A.UF, "
+                        "(SELECT FIRST 1 CADCLI.EST FROM CADCLI)) AS UF  FROM DESFOR A  INNER JOIN DESPES E ON E.CODIF = "
+                        "A.CODIF  INNER JOIN DESDIS D ON D.FICHA = E.FICHA  WHERE     (E.DATAE <= ") +
+             m.sDtFim + QStringLiteral(") ") +
+             QStringLiteral("AND ((D.EXTRA = 'N') OR (D.BALCO LIKE '3211%')) ") + QStringLiteral("AND (E.VADEM <> 0) ") +
+             QStringLiteral("AND (NOT EXISTS( ") + QStringLiteral("                SELECT DESPES.NEMPG ") +
+             QStringLiteral("                FROM DESPES ") +
+             QStringLiteral("                INNER JOIN DESDIS ON DESDIS.FICHA = DESPES.FICHA ") +
+             QStringLiteral("                WHERE (DESPES.VADEM <> 0) ") +
+             QStringLiteral("                      AND (DESPES.CODIF = A.CODIF) ") +
+             QStringLiteral("                      AND ((DESDIS.EXTRA = 'N') OR (DESDIS.BALCO LIKE '3211%')) ") +
+             QStringLiteral("                      AND ( ") +
+             QStringLiteral("                           (((DESPES.CATEGORIA = '3') AND (DESPES.GRUPO = '1') AND "
+                            "(DESPES.ELEMENTO IN ('01', '03', '04', '05', '10', '11', '16', '92'))) OR ") +
+             QStringLiteral("                            ((DESPES.CATEGORIA = '3') AND (DESPES.GRUPO = '3') AND "
+                            "(DESPES.ELEMENTO IN ('18', '46', '48')))) ") +
+             QStringLiteral("                         OR ") +
+             QStringLiteral("                           (((SUBSTRING(DESPES.CATEC_ANT FROM 1 FOR 1) = '3') AND "
+                            "(SUBSTRING(DESPES.CATEC_ANT FROM 3 FOR 1) = '1') AND (SUBSTRING(DESPES.CATEC_ANT FROM 8 "
+                            "FOR 2) IN ('01', '03', '04', '05', '10', '11', '16', '92'))) OR ") +
+             QStringLiteral("                            ((SUBSTRING(DESPES.CATEC_ANT FROM 1 FOR 1) = '3') AND "
+                            "(SUBSTRING(DESPES.CATEC_ANT FROM 3 FOR 1) = '3') AND (SUBSTRING(DESPES.CATEC_ANT FROM 8 "
+                            "FOR 2) IN ('18', '46', '48')))) ") +
+             QStringLiteral("                           ) ") + QStringLiteral("                ) ") +
+             QStringLiteral("     OR (A.CODTIP in ('01','02'))) ") +
+             filtro(m.FILTRO_EMPRESA, QStringLiteral("TABEMPRESA.EMPRESA"), QStringLiteral("D.EMPRESA")) +
+             QStringLiteral(" ") + QStringLiteral("UNION ") + QStringLiteral("SELECT ") +
+             QStringLiteral("    DISTINCT A.INSMF, A.NOME, A.CODIF, ") +
+             QStringLiteral("    A.ENDER, A.NUMERO, A.BAIRRO, A.CEP, A.TELEF, ") +
+             QStringLiteral("    COALESCE(A.CEPCI, (SELECT FIRST 1 CADCLI.CID FROM CADCLI)) AS CEPCI, ") +
+             QStringLiteral("    COALESCE(A.UF, (SELECT FIRST 1 CADCLI.EST FROM CADCLI)) AS UF ") +
+             QStringLiteral(" FROM DESFOR A ") + QStringLiteral(" INNER JOIN CONDIA_TCE E ON E.FORN_IDENT = A.AUDESP_NUMERO ") +
+             QStringLiteral(" WHERE ") + QStringLiteral("     (E.DATAE >= ") + m.sDtIni + QStringLiteral(") AND (E.DATAE <= ") +
+             m.sDtFim + QStringLiteral(") ") + QStringLiteral(" AND ((NOT A.INSMF IS NULL) and (A.INSMF <> '')) ") +
+             filtro(m.FILTRO_EMPRESA, QStringLiteral("TABEMPRESA.EMPRESA"), QStringLiteral("E.UG")));
+
+    if (!cdsAux.isEmpty()) {
+        m.ARQUIVOEXPORTAR = true;
+        ClientDataSet& fornecedores = *dm->cdsFORNECEDOR;
+        abre(fornecedores, QStringLiteral("SELECT * FROM SAGRES_FORNECEDOR"));
+        const QString cid = QStringLiteral("FOLHA (INTERNO)");
+        for (cdsAux.first(); !cdsAux.eof(); cdsAux.next()) {
+            const QString insmf = texto(cdsAux, "INSMF");
+            const QString codif = texto(cdsAux, "CODIF");
+            const bool folha = codif == QStringLiteral("0");
+            const QString idLocal = folha ? cid : codif;
+            const QString solucaoLocal = folha ? kSolucaoEntidade : kSolucaoFornecedor;
+
+            if (insmf.trimmed().isEmpty())
+                erro(codif, QStringLiteral("CPF/CNPJ DO FORNECEDOR INVALIDO"), kSolucaoFornecedor);
+            else if (texto(cdsAux, "NOME").trimmed().isEmpty())
+                erro(codif, QStringLiteral("NOME DO FORNECEDOR INVALIDO"), kSolucaoFornecedor);
+            else if (insmf.size() < 14)
+                erro(codif, QStringLiteral("CPF/CNPJ DO FORNECEDOR INVALIDO"), kSolucaoFornecedor);
+            if (texto(cdsAux, "CEPCI").trimmed().isEmpty())
+                erro(idLocal, QStringLiteral("CIDADE DO FORNECEDOR INVALIDO"), solucaoLocal);
+            if (texto(cdsAux, "UF").trimmed().isEmpty())
+                erro(idLocal, QStringLiteral("UF DO FORNECEDOR INVALIDO"), solucaoLocal);
+
+            // A formatted CPF has 14 characters, a formatted CNPJ 18.
+            QString tipo = insmf.size() == 14 ? QStringLiteral("1") : QStringLiteral("2");
+            if (!folha) {
+                if (tipo == QStringLiteral("1")) {
+                    dm->EvCheckCPF1->setCPF(insmf.trimmed());
+                    if (!dm->EvCheckCPF1->Valid())
+                        erro(codif, QStringLiteral("CPF/CNPJ DO FORNECEDOR INVALIDO"), kSolucaoFornecedor);
+                } else if (insmf.size() == 18) {
+                    dm->EvCheckCNPJ1->setCNPJ(insmf.trimmed());
+                    if (!dm->EvCheckCNPJ1->Valid())
+                        erro(codif, QStringLiteral("CPF/CNPJ DO FORNECEDOR INVALIDO"), kSolucaoFornecedor);
+                }
+            }
+
+            QString chave;
+            if (LimpaTexto(insmf).isEmpty()) {
+                chave = CampoNumerico(LimpaTexto(codif), 14);
+                tipo = QStringLiteral("3");
+            } else if (tipo == QStringLiteral("1")) {
+                chave = CampoNumerico(insmf, 11);
+            } else {
+                chave = CampoNumerico(insmf, 14);
+            }
+
+            // Sent once a year: a supplier stored under any reference stays
+            // there, and the row inserted here also stops a second one.
+            if (fornecedores.locate(QStringLiteral("CPFCNPJ"), chave)) continue;
+            fornecedores.append();
+            const auto poe = [&](const char* campo, const QString& v) {
+                fornecedores.fieldByName(QString::fromLatin1(campo)).setValue(v);
+            };
+            poe("CPFCNPJ", chave);
+            poe("REF", REFERENCIA);
+            poe("NOME", LimpaTexto(texto(cdsAux, "NOME")));
+            poe("ENDERECO", QString());
+            poe("NUMERO", QString());
+            poe("BAIRRO", QString());
+            poe("CEP", QString());
+            poe("FONE", QString());
+            poe("TIPO", tipo);
+            poe("UF", LimpaTexto(texto(cdsAux, "UF")));
+            poe("CIDADE", LimpaTexto(texto(cdsAux, "CEPCI")));
+            fornecedores.post();
+            gravaFornecedor(m, cdsXML_Erros, fornecedores, codif);
+        }
+    }
+    cdsAux.close();
+    QCoreApplication::processEvents();
+}
+
+}  // namespace
+
+void TdmGeraArquivoTxt::Fornecedores(Erros& cdsXML_Erros, TEvGauge*, TEvGauge*, QLabel* lblStatus) {
+    ExecutaGerador([&] {
+        STATUS_TXT_FORNECEDOR = QStringLiteral("1");
+        CourtFileWriter arquivo(CourtFileWriter::path(CaminhoTXT, QStringLiteral("Fornecedores")));
+        // A January run starts the year's supplier history afresh.
+        if (sDtIni.mid(4, 2) == QStringLiteral("01")) executa(QStringLiteral("DELETE FROM SAGRES_FORNECEDOR"));
+        const QString janeiro = QStringLiteral("01.") + Mexer;
+        const int tot = consultaValor(*dm->qrAux,
+                                      QStringLiteral("SELECT count(*) AS TOT FROM SAGRES_FORNECEDOR WHERE REF = :REF"),
+                                      QStringLiteral("TOT"), {{QStringLiteral("REF"), janeiro}})
+                            .toInt();
+        if (lblStatus) lblStatus->setText(QStringLiteral("10. GRAVANDO ... FORNECEDORES"));
+        if (tot == 0) GRAVA_Fornecedores(*this, cdsXML_Erros, janeiro);
+        const QString referencia = DtFim.toString(QStringLiteral("MM.yyyy"));
+        GRAVA_Fornecedores(*this, cdsXML_Erros, referencia);
+
+        abre(*cdsAux, QStringLiteral("SELECT * FROM SAGRES_FORNECEDOR WHERE REF = :REF"),
+             {{QStringLiteral("REF"), referencia}});
+        if (cdsAux->isEmpty()) STATUS_TXT_FORNECEDOR = QStringLiteral("3");
+        else ARQUIVOEXPORTAR = true;
+        for (cdsAux->first(); !cdsAux->eof(); cdsAux->next())
+            arquivo.writeRecord({
+                CampoTexto(14, CampoNumerico(LimpaTexto(texto(*cdsAux, "CPFCNPJ")), 14)),
+                CampoTexto(80, LimpaTexto(texto(*cdsAux, "NOME"))),
+                CampoTexto(1, texto(*cdsAux, "TIPO")),
+                CampoTexto(2, LimpaTexto(texto(*cdsAux, "UF"))),
+                CampoTexto(60, LimpaTexto(texto(*cdsAux, "CIDADE"))),
+            });
+        cdsAux->close();
+        arquivo.commit();
+    });
+}

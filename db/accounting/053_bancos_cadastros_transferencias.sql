@@ -1,0 +1,116 @@
+-- What the court files of the bank accounts, suppliers, registers, transfers
+-- between entities and pension contributions read: the cash and bank
+-- movements, the reconciliation items and their selectable procedure, the
+-- transfers, and the supplier, commitment and journal columns of these files.
+--
+-- The supplier and commitment columns are read by other court files too, so
+-- each is added only when the database does not have it yet.
+
+SET TERM ^ ;
+
+EXECUTE BLOCK AS
+  DECLARE TABELA VARCHAR(31);
+  DECLARE COLUNA VARCHAR(31);
+  DECLARE TIPO VARCHAR(40);
+BEGIN
+  FOR SELECT T, C, D FROM (
+        SELECT 'DESFOR' AS T, 'INSMF' AS C, 'VARCHAR(18)' AS D FROM RDB$DATABASE
+        UNION ALL SELECT 'DESFOR', 'AUDESP_NUMERO', 'VARCHAR(20)' FROM RDB$DATABASE
+        UNION ALL SELECT 'DESFOR', 'AUDESP_TIPO', 'INTEGER' FROM RDB$DATABASE
+        UNION ALL SELECT 'DESFOR', 'ENDER', 'VARCHAR(60)' FROM RDB$DATABASE
+        UNION ALL SELECT 'DESFOR', 'NUMERO', 'VARCHAR(10)' FROM RDB$DATABASE
+        UNION ALL SELECT 'DESFOR', 'BAIRRO', 'VARCHAR(40)' FROM RDB$DATABASE
+        UNION ALL SELECT 'DESFOR', 'CEP', 'VARCHAR(10)' FROM RDB$DATABASE
+        UNION ALL SELECT 'DESFOR', 'TELEF', 'VARCHAR(20)' FROM RDB$DATABASE
+        UNION ALL SELECT 'DESFOR', 'CEPCI', 'VARCHAR(60)' FROM RDB$DATABASE
+        UNION ALL SELECT 'DESFOR', 'UF', 'VARCHAR(2)' FROM RDB$DATABASE
+        UNION ALL SELECT 'DESFOR', 'CODTIP', 'VARCHAR(2)' FROM RDB$DATABASE
+        UNION ALL SELECT 'DESPES', 'CATEGORIA', 'VARCHAR(1)' FROM RDB$DATABASE
+        UNION ALL SELECT 'DESPES', 'GRUPO', 'VARCHAR(1)' FROM RDB$DATABASE
+        UNION ALL SELECT 'DESPES', 'ELEMENTO', 'VARCHAR(2)' FROM RDB$DATABASE
+        UNION ALL SELECT 'DESPES', 'CATEC_ANT', 'VARCHAR(20)' FROM RDB$DATABASE
+        UNION ALL SELECT 'CONDIA_TCE', 'FORN_IDENT', 'VARCHAR(20)' FROM RDB$DATABASE
+        UNION ALL SELECT 'TABEMPRESA', 'CGC', 'VARCHAR(18)' FROM RDB$DATABASE
+        UNION ALL SELECT 'MAROVIA_CPP', 'EMPRESA', 'INTEGER' FROM RDB$DATABASE
+        UNION ALL SELECT 'MAROVIA_CPS', 'EMPRESA', 'INTEGER' FROM RDB$DATABASE)
+      INTO :TABELA, :COLUNA, :TIPO
+  DO
+    IF (NOT EXISTS(SELECT 1 FROM RDB$RELATION_FIELDS F
+                   WHERE F.RDB$RELATION_NAME = TRIM(:TABELA) AND F.RDB$FIELD_NAME = TRIM(:COLUNA))) THEN
+      EXECUTE STATEMENT 'ALTER TABLE ' || TRIM(TABELA) || ' ADD ' || TRIM(COLUNA) || ' ' || TRIM(TIPO);
+END^
+
+SET TERM ; ^
+
+-- Cash and bank movements: credits enter the account, debits leave it.
+CREATE TABLE ORDCAI (
+    REG     INTEGER NOT NULL PRIMARY KEY,
+    CONTA   VARCHAR(12),
+    DTLAN   DATE,
+    NOME    VARCHAR(100),
+    DEBIT   NUMERIC(15,2),
+    CREDI   NUMERIC(15,2),
+    CHEQORD INTEGER,
+    ORDCRE  INTEGER,
+    NTRANSF INTEGER
+);
+
+-- Items of the bank reconciliation: what the statement and the books show
+-- differently (GRUPO 1 to 4), until the item is cleared (DTBAIXA).
+CREATE TABLE CONCILIACAO (
+    ID      INTEGER NOT NULL PRIMARY KEY,
+    CONTA   VARCHAR(12) NOT NULL,
+    GRUPO   SMALLINT NOT NULL,
+    NOME    VARCHAR(150),
+    DTLAN   DATE,
+    CHEQN   VARCHAR(20),
+    CREDI   NUMERIC(15,2),
+    DEBIT   NUMERIC(15,2),
+    DTBAIXA DATE
+);
+
+-- Transfers between entities of the municipality.
+CREATE TABLE TRANSFENTIDADE (
+    ID              INTEGER NOT NULL PRIMARY KEY,
+    ENTIDADEORIGEM  INTEGER,
+    ENTIDADEDESTINO INTEGER,
+    CONTAORIGEM     VARCHAR(12),
+    CONTADESTINO    VARCHAR(12),
+    DTLAN           DATE,
+    VALOR           NUMERIC(15,2)
+);
+
+SET TERM ^ ;
+
+-- The reconciliation of every bank account at a date: per account its book
+-- balance (GRUPO 0, from the movements up to the date), then the items still
+-- open at that date.
+CREATE PROCEDURE CONCILIA (DATA DATE)
+RETURNS (CONTA VARCHAR(12), GRUPO SMALLINT, NOME VARCHAR(150), DTLAN DATE, CHEQN VARCHAR(20),
+         CREDI NUMERIC(15,2), DEBIT NUMERIC(15,2), SALDO NUMERIC(15,2))
+AS
+BEGIN
+  FOR SELECT D.CONTA FROM DESCON D ORDER BY D.CONTA INTO :CONTA
+  DO
+  BEGIN
+    SALDO = (SELECT COALESCE(SUM(O.CREDI), 0) - COALESCE(SUM(O.DEBIT), 0)
+             FROM ORDCAI O WHERE O.CONTA = :CONTA AND O.DTLAN <= :DATA);
+    GRUPO = 0;
+    NOME = 'SALDO CONTABIL';
+    DTLAN = DATA;
+    CHEQN = NULL;
+    CREDI = 0;
+    DEBIT = 0;
+    SUSPEND;
+    FOR SELECT C.GRUPO, C.NOME, C.DTLAN, C.CHEQN, COALESCE(C.CREDI, 0), COALESCE(C.DEBIT, 0)
+        FROM CONCILIACAO C
+        WHERE C.CONTA = :CONTA AND (C.DTLAN <= :DATA OR C.DTLAN IS NULL)
+          AND (C.DTBAIXA IS NULL OR C.DTBAIXA > :DATA)
+        ORDER BY C.DTLAN, C.ID
+        INTO :GRUPO, :NOME, :DTLAN, :CHEQN, :CREDI, :DEBIT
+    DO
+      SUSPEND;
+  END
+END^
+
+SET TERM ; ^
