@@ -1,0 +1,280 @@
+#include "reports/uDm_Relatorio.h"
+
+#include "app/BaseDados.h"
+#include "app/Caminhos.h"
+#include "platform/Error.h"
+#include "platform/dataset/ClientDataSet.h"
+#include "platform/dataset/Field.h"
+#include "platform/db/Decimal.h"
+#include "platform/report/Format.h"
+
+#include <QFileInfo>
+#include <QRegularExpression>
+
+using marovia::dataset::ClientDataSet;
+using marovia::report::Band;
+using marovia::report::Element;
+using marovia::report::ElementKind;
+using marovia::report::Report;
+using marovia::report::RowSet;
+
+namespace {
+
+using B = BasePeriodo;
+using A = Assinaturas;
+
+const std::vector<MembroRelatorio> kMembros = {
+    {"TdmAnexo_I", B::Periodo, A::TresPares, "MAROVIA_FrmAnexo_I.RTM"},
+    {"TdmAnexo_II", B::Periodo, A::Nenhuma, "MAROVIA_FrmAnexo_II.RTM"},
+    {"TdmAnexo_VIII", B::Periodo, A::TresPares, "MAROVIA_FrmAnexo_VIII.RTM"},
+    {"TdmAnexo_III", B::Bimestre, A::TresPares, "MAROVIA_FrmAnexo_III.RTM"},
+    {"TdmAnexo_IV", B::Periodo, A::TresPares, "MAROVIA_FrmAnexo_IV.RTM"},
+    {"TdmAnexo_XVII", B::Periodo, A::DoisParesLocalData, "MAROVIA_FrmAnexo_XVII.RTM"},
+    {"TdmAnexo_X", B::Mes, A::TresPares, "MAROVIA_FrmAnexo_X.RTM"},
+    {"TdmAnexo_XVI", B::Mes, A::DoisParesLocalData, "MAROVIA_FrmAnexo_XVI.RTM"},
+    {"TdmAnexo_XV", B::Mes, A::Proprias, "MAROVIA_FrmAnexo_XV.RTM"},
+    {"TdmFunPrev_I", B::Periodo, A::TresPares, "MAROVIA_FrmFunPrev_I.RTM"},
+    {"TdmFunPrev_II", B::Periodo, A::TresPares, "MAROVIA_FrmFunPrev_II.RTM"},
+    {"TdmAnexo_TC17", B::Mes, A::DoisParesLocalData, ""},
+    {"TdmAnexo_V", B::Mes, A::TresPares, "MAROVIA_FrmAnexo_V.RTM"},
+    {"TdmAnexo_VI", B::Mes, A::TresPares, "MAROVIA_FrmAnexo_VI.RTM"},
+    {"TdmAnexo_IX", B::FimPeriodo, A::TresPares, "MAROVIA_FrmAnexo_IX.RTM"},
+    {"TdmAnexo_XI", B::Mes, A::DoisParesLocalData, "MAROVIA_FrmAnexo_XI.RTM"},
+    {"TdmAnexo_XIV", B::Mes, A::DoisParesLocalData, "MAROVIA_frmAnexo_XIV.RTM"},
+    {"TdmAnexo_VII", B::Periodo, A::TresPares, "MAROVIA_FrmAnexo_VII.RTM"},
+    {"TdmAnexo_XII", B::Periodo, A::DoisParesLocalData, "MAROVIA_FrmAnexo_XII.RTM"},
+    {"TdmAnexo_XIII", B::Periodo, A::DoisParesLocalData, "MAROVIA_FrmAnexo_XIII.RTM"},
+    {"TdmAnexo_TC5A", B::Mes, A::DoisParesLocalData, "MAROVIA_FrmAnexo_TC5A.RTM"},
+    {"TdmAnexo_TC5B", B::Mes, A::DoisParesLocalData, "MAROVIA_FrmAnexo_TC5B.RTM"},
+    {"TdmAnexo_TC5C", B::Mes, A::DoisParesLocalData, ""},
+    {"TdmAnexo_TC5D", B::Mes, A::DoisParesLocalData, ""},
+    // Its two reports carry the labels with a suffix of their own.
+    {"TdmAnexo_TC6", B::Propria, A::Proprias, ""},
+    {"TdmAnexo_XVIII", B::PeriodoDigitado, A::DoisParesLocalData, "MAROVIA_FrmAnexo_XVIII.RTM"},
+    {"Tdm_Anexo_Oficio", B::Propria, A::Proprias, "MAROVIA_FrmAnexo_Oficio.RTM"},
+    {"Tdm_Extrato", B::Propria, A::Nenhuma, ""},
+};
+
+Element elemento(ElementKind tipo, const QString& nome, double x, double y, double largura, double altura) {
+    Element e;
+    e.kind = tipo;
+    e.name = nome;
+    e.x = x;
+    e.y = y;
+    e.width = largura;
+    e.height = altura;
+    return e;
+}
+
+}  // namespace
+
+const std::vector<MembroRelatorio>& MembrosRelatorio() { return kMembros; }
+
+const MembroRelatorio* MembroRelatorioDe(const QString& modulo) {
+    for (const MembroRelatorio& m : kMembros)
+        if (modulo == QLatin1String(m.modulo)) return &m;
+    return nullptr;
+}
+
+TdmRelatorio::TdmRelatorio(QObject* owner) : TdmBase(owner) {}
+
+MembroRelatorio TdmRelatorio::Membro() const {
+    // The class name without a namespace, so a module declared in one still
+    // finds its row.
+    const QString classe = QString::fromLatin1(metaObject()->className()).section(QStringLiteral("::"), -1);
+    if (const MembroRelatorio* m = MembroRelatorioDe(classe)) return *m;
+    return {"", BasePeriodo::Periodo, Assinaturas::Nenhuma, ""};
+}
+
+QDate TdmRelatorio::LeData(const QString& texto) {
+    const QString t = QString(texto).replace(u'.', u'/').trimmed();
+    static const QRegularExpression forma(QStringLiteral("^(\\d{1,2})/(\\d{1,2})/(\\d{1,4})$"));
+    const QRegularExpressionMatch m = forma.match(t);
+    QDate data;
+    if (m.hasMatch()) {
+        int ano = m.captured(3).toInt();
+        // Two-digit years as the short date format reads them.
+        if (m.captured(3).size() <= 2) ano += ano < 50 ? 2000 : 1900;
+        data = QDate(ano, m.captured(2).toInt(), m.captured(1).toInt());
+    }
+    if (!data.isValid()) throw marovia::ConvertError(QStringLiteral("'%1' is not a valid date").arg(t));
+    return data;
+}
+
+QString TdmRelatorio::InicioMes(int mes, int ano) {
+    return QStringLiteral("%1/%2/%3").arg(mes == 1 ? QStringLiteral("02") : QStringLiteral("01")).arg(mes).arg(ano);
+}
+
+QString TdmRelatorio::FimMes(int mes, int ano) {
+    return QStringLiteral("%1/%2/%3").arg(UltimoDiaMes(quint16(mes), quint16(ano))).arg(mes).arg(ano);
+}
+
+QString TdmRelatorio::TextoPeriodo(const QString& inicio, const QString& fim) {
+    return QString(inicio).replace(u'.', u'/') + QStringLiteral(" até ") + QString(fim).replace(u'.', u'/');
+}
+
+QString TdmRelatorio::FormataTotal(const QVariant& valor) {
+    const QVariant numero = valor.isValid() && !valor.isNull() ? valor : QVariant::fromValue(marovia::db::Decimal());
+    return marovia::report::formatNumber(numero, QStringLiteral(",0.00"));
+}
+
+QString TdmRelatorio::CaminhoLayout(const QString& arquivo) { return CaminhoSistema(QStringLiteral("RTM")) + arquivo; }
+
+RowSet TdmRelatorio::Linhas(const ClientDataSet& ds) {
+    std::vector<RowSet::Column> colunas;
+    for (int i = 0; i < ds.fieldCount(); ++i) colunas.push_back({ds.field(i).name()});
+    RowSet linhas(colunas);
+    if (!ds.active()) return linhas;
+    for (int r = 0; r < ds.viewCount(); ++r) {
+        QVariantList valores;
+        for (int i = 0; i < ds.fieldCount(); ++i) valores << ds.valueAt(r, i);
+        linhas.addRow(valores);
+    }
+    return linhas;
+}
+
+bool TdmRelatorio::AplicaLayout(Report& relatorio) {
+    const QString arquivo = QString::fromLatin1(Membro().arquivoLayout);
+    if (arquivo.isEmpty()) return false;
+    return AplicaLayout(relatorio, arquivo);
+}
+
+bool TdmRelatorio::AplicaLayout(Report& relatorio, const QString& arquivo) {
+    auto proprio = layoutsProprios_.find(&relatorio);
+    if (proprio == layoutsProprios_.end()) proprio = layoutsProprios_.emplace(&relatorio, relatorio.layout()).first;
+    const QString caminho = CaminhoLayout(arquivo);
+    if (QFileInfo(caminho).isFile()) {
+        relatorio.loadLayout(caminho);
+        return true;
+    }
+    relatorio.setLayout(proprio->second);
+    return false;
+}
+
+void TdmRelatorio::AbreCliente() {
+    if (!dm->qrCliente->active()) dm->qrCliente->open();
+}
+
+void TdmRelatorio::FechaCliente() { dm->qrCliente->close(); }
+
+QString TdmRelatorio::Cliente(const QString& campo) const { return dm->qrCliente->fieldByName(campo).asString(); }
+
+void TdmRelatorio::DefineTexto(Report& relatorio, const QString& elemento, const QString& texto) {
+    if (Element* e = relatorio.findElement(elemento)) e->text = texto;
+}
+
+void TdmRelatorio::PreencheCabecalho(Report& relatorio) {
+    const MembroRelatorio membro = Membro();
+    DefineTexto(relatorio, QStringLiteral("Nome"), Cliente(QStringLiteral("clnt1")));
+    const QString mexer = Cliente(QStringLiteral("mexer"));
+    switch (membro.base) {
+        case BasePeriodo::Periodo:
+            DefineTexto(relatorio, QStringLiteral("MesRef"), TextoPeriodo(DTAINICIO, DTAFIM));
+            break;
+        case BasePeriodo::Mes:
+        case BasePeriodo::FimPeriodo:
+            DefineTexto(relatorio, QStringLiteral("MesRef"), mes + u'/' + mexer);
+            break;
+        case BasePeriodo::Bimestre:
+            DefineTexto(relatorio, QStringLiteral("MesRef"),
+                        QString::number(FormTag) + QStringLiteral("º Bimestre de ") + mexer);
+            break;
+        case BasePeriodo::PeriodoDigitado:
+            DefineTexto(relatorio, QStringLiteral("PeriodoRef"), DTAINICIO + QStringLiteral(" á ") + DTAFIM);
+            break;
+        case BasePeriodo::Propria:
+            break;
+    }
+    if (membro.assinaturas == Assinaturas::TresPares || membro.assinaturas == Assinaturas::DoisParesLocalData) {
+        DefineTexto(relatorio, QStringLiteral("nome1"), Cliente(QStringLiteral("conn")));
+        DefineTexto(relatorio, QStringLiteral("cargo1"), Cliente(QStringLiteral("con")));
+        DefineTexto(relatorio, QStringLiteral("nome2"), Cliente(QStringLiteral("pren")));
+        DefineTexto(relatorio, QStringLiteral("cargo2"), Cliente(QStringLiteral("pre")));
+    }
+    if (membro.assinaturas == Assinaturas::TresPares) {
+        DefineTexto(relatorio, QStringLiteral("nome3"), Cliente(QStringLiteral("tesn")));
+        DefineTexto(relatorio, QStringLiteral("cargo3"), Cliente(QStringLiteral("tes")));
+    }
+    if (membro.assinaturas == Assinaturas::DoisParesLocalData) {
+        DefineTexto(relatorio, QStringLiteral("cidade"), Cliente(QStringLiteral("cid")));
+        DefineTexto(relatorio, QStringLiteral("nomedata"), marovia::report::longDate(QDate::currentDate()));
+    }
+}
+
+// --- Built-in layout pieces --------------------------------------------------
+
+Element TdmRelatorio::Rotulo(const QString& nome, const QString& texto, double x, double y, double largura,
+                             double altura, bool negrito, Qt::Alignment alinhamento) {
+    Element e = elemento(ElementKind::Label, nome, x, y, largura, altura);
+    e.text = texto;
+    e.font.bold = negrito;
+    e.alignment = alinhamento | Qt::AlignVCenter;
+    return e;
+}
+
+Element TdmRelatorio::Campo(const QString& campo, double x, double y, double largura, const QString& formato,
+                            Qt::Alignment alinhamento) {
+    Element e = elemento(ElementKind::DataText, campo, x, y, largura, 5);
+    e.field = campo;
+    e.format = formato;
+    e.alignment = alinhamento | Qt::AlignVCenter;
+    return e;
+}
+
+Element TdmRelatorio::Valor(const QString& campo, double x, double y, double largura) {
+    Element e = Campo(campo, x, y, largura, QStringLiteral("#,0.00;-#,0.00"), Qt::AlignRight);
+    e.blankWhenZero = true;
+    return e;
+}
+
+Element TdmRelatorio::Linha(double x, double y, double largura) {
+    Element e = elemento(ElementKind::Line, {}, x, y, largura, 0);
+    e.penWidth = 0.3;
+    return e;
+}
+
+double TdmRelatorio::Largura(const Report& relatorio) {
+    const auto& p = relatorio.layout().page;
+    return p.pageWidth() - p.margins.left() - p.margins.right();
+}
+
+double TdmRelatorio::MontaCabecalho(Report& relatorio, const QString& anexo, const QString& titulo) {
+    const double w = Largura(relatorio);
+    Band& b = relatorio.layout().pageHeader;
+    Element tribunal = Rotulo(QStringLiteral("Titulo1"), QStringLiteral("TRIBUNAL DE CONTAS"), 0, 0, 150, 5, true);
+    tribunal.font.pointSize = 10;
+    relatorio.add(b, tribunal);
+    relatorio.add(b, Rotulo(QStringLiteral("Estado"), QStringLiteral("DO ESTADO DA PARAÍBA"), 0, 5, 150, 5, true));
+    Element rotuloAnexo = Rotulo(QStringLiteral("Anexo"), anexo, w - 60, 0, 60, 5, true, Qt::AlignRight);
+    rotuloAnexo.font.pointSize = 10;
+    relatorio.add(b, rotuloAnexo);
+    Element pagina = elemento(ElementKind::SystemVariable, QStringLiteral("vtPageNoDesc"), w - 60, 5, 60, 5);
+    pagina.systemVariable = marovia::report::SystemVariableKind::PageNofM;
+    pagina.alignment = Qt::AlignRight | Qt::AlignVCenter;
+    relatorio.add(b, pagina);
+    Element tit = Rotulo(QStringLiteral("Titulo"), titulo, 0, 11, w, 6, true, Qt::AlignHCenter);
+    tit.font.pointSize = 11;
+    relatorio.add(b, tit);
+    relatorio.add(b, Rotulo(QStringLiteral("Nome"), QStringLiteral("NOME DA ENTIDADE"), 0, 17, w, 5, true,
+                            Qt::AlignHCenter));
+    relatorio.add(b, Rotulo(QStringLiteral("MesRef"), QStringLiteral("MES REFERENTE"), 0, 22, w, 5, false,
+                            Qt::AlignHCenter));
+    relatorio.add(b, Linha(0, 28, w));
+    b.height = 29;
+    return b.height;
+}
+
+void TdmRelatorio::MontaAssinaturas(Report& relatorio, Band& banda, double y, const QList<int>& ordem) {
+    const double w = Largura(relatorio);
+    const double coluna = w / double(ordem.size());
+    for (int i = 0; i < ordem.size(); ++i) {
+        const double x = coluna * i + 5;
+        const double largura = coluna - 10;
+        const QString n = QString::number(ordem[i]);
+        relatorio.add(banda, Rotulo({}, QStringLiteral("__________________________________"), x, y, largura, 5, false,
+                                    Qt::AlignHCenter));
+        relatorio.add(banda, Rotulo(QStringLiteral("nome") + n, {}, x, y + 5, largura, 5, true, Qt::AlignHCenter));
+        relatorio.add(banda, Rotulo(QStringLiteral("cargo") + n, {}, x, y + 10, largura, 5, false, Qt::AlignHCenter));
+    }
+    banda.height = std::max(banda.height, y + 15);
+}
