@@ -1,13 +1,277 @@
-// Generators of the register files. Until a file's generator is written it
-// ends the run as a failing generator does, so a run can never lock the
-// journal without having written every file.
+// Generators of the register files: the political agents registered in the
+// month, the spending authorizers and managers whose term starts or ends in
+// it, and the technical responsible for the accounts.
 
+#include "app/BaseDados.h"
+#include "controls/EChkCPF.h"
+#include "platform/Error.h"
+#include "platform/dataset/ClientDataSet.h"
+#include "sagres/CourtFileWriter.h"
+#include "sagres/funcoes_tce.h"
 #include "sagres/uDm_GeraArquivoTxt.h"
 
-void TdmGeraArquivoTxt::AgentePolitico(Erros&, TEvGauge*, TEvGauge*) { geradorIndisponivel(QStringLiteral("AgentePolitico.txt")); }
+using marovia::dataset::ClientDataSet;
+using namespace funcoes_tce;
 
-void TdmGeraArquivoTxt::Ordenador(TEvGauge*, TEvGauge*) { geradorIndisponivel(QStringLiteral("Ordenador.txt")); }
+namespace {
 
-void TdmGeraArquivoTxt::Gestor(TEvGauge*, TEvGauge*) { geradorIndisponivel(QStringLiteral("Gestor.txt")); }
+const QString kTipoAgente = QStringLiteral("AGENTE POLITICO");
+const QString kSolucaoAgente = QStringLiteral("INFORME NESSE MODULO CADASTRO AUXILIARES MENU AGENTES POLITICOS");
+const QString kTipoTecnico = QStringLiteral("TÉCNICO RESPONSÁVEL");
+const QString kSolucaoTecnico =
+    QStringLiteral("INFORME NESSE MODULO CADASTRO AUXILIARES MENU CADASTRO DO TÉCNICO RESPONSÁVEL");
 
-void TdmGeraArquivoTxt::TecnicoResponsavel(Erros&, TEvGauge*, TEvGauge*) { geradorIndisponivel(QStringLiteral("TecnicoResponsavel.txt")); }
+void abre(ClientDataSet& ds, const QString& sql) {
+    ds.close();
+    ds.setCommandText(sql);
+    ds.open();
+}
+
+QString texto(const ClientDataSet& ds, const char* campo) {
+    return ds.fieldByName(QString::fromLatin1(campo)).asString();
+}
+
+bool vazio(const QString& s) { return s.trimmed().isEmpty(); }
+
+// The reference month of the period start 'dd.mm.yyyy' as two digits, ready
+// for SQL: the run built the text, and only a month number gets through.
+QString mesDoPeriodo(const QString& sDtIni) {
+    bool ok = false;
+    const int mes = sDtIni.mid(4, 2).toInt(&ok);
+    if (!ok || mes < 1 || mes > 12)
+        throw marovia::Error(QStringLiteral("Período inválido: ") + sDtIni);
+    return QStringLiteral("%1").arg(mes, 2, 10, QLatin1Char('0'));
+}
+
+// The authorizers (file 37) and managers (file 38) whose term starts ("1") or
+// ends ("2") in the month, in three branches: the budget units with budget
+// expense records, the former units of commitments, and those of carried-over
+// payables still to be paid at the period start. `m` is the month, `d` the
+// entity filter on the expense records.
+QString selecaoOrdenador(const QString& m, const QString& sDtIni, const QString& d) {
+    const QString lista = QStringLiteral("SELECT DISTINCT ") + QStringLiteral("    O.UNIDADE, A.CPF, O.DTINI AS DATA, ") +
+                          QStringLiteral("    CASE ") + QStringLiteral("      WHEN (EXTRACT(MONTH FROM O.DTINI) = ") + m +
+                          QStringLiteral(") THEN '1' ") + QStringLiteral("      WHEN (EXTRACT(MONTH FROM O.DTFIM) = ") +
+                          m + QStringLiteral(") THEN '2' ") + QStringLiteral("    END AS \"TIPO\" ");
+    const QString mes = QStringLiteral("AND ((EXTRACT(MONTH FROM O.DTINI) = ") + m +
+                        QStringLiteral(") or (EXTRACT(MONTH FROM O.DTFIM) = ") + m + QStringLiteral(")) ");
+    return QStringLiteral("SELECT DISTINCT     O.UNIDADE, A.CPF, O.DTINI AS DATA,     CASE       WHEN (EXTRACT(MONTH "
+                          "FROM O.DTINI) = ") +
+           m + QStringLiteral(") THEN '1' ") + QStringLiteral("      WHEN (EXTRACT(MONTH FROM O.DTFIM) = ") + m +
+           QStringLiteral(") THEN '2' ") + QStringLiteral("    END AS \"TIPO\" ") +
+           QStringLiteral(" FROM TABUNIDADE T ") + QStringLiteral("   INNER JOIN DESDIS D          ON D.CODLO   = T.CODLO ") +
+           QStringLiteral("   INNER JOIN TABEMPRESA E      ON E.EMPRESA = D.EMPRESA ") +
+           QStringLiteral("   INNER JOIN KALDO_ORDENADOR O ON O.UNIDADE = T.CODLO ") +
+           QStringLiteral("   INNER JOIN KALDO_AGENTEPOLITICO A ON O.CODIGO_AG = A.CODIGO ") + QStringLiteral("WHERE ") +
+           QStringLiteral("    (D.EXTRA = 'N') ") + QStringLiteral("AND ((NOT T.CODLO IS NULL) AND (T.CODLO <> '')) ") +
+           d + mes + QStringLiteral("UNION ") + lista + QStringLiteral(" FROM DESPES P ") +
+           QStringLiteral("   INNER JOIN TABUNIDADE T      ON T.CODLO = P.CODLO_ANT ") +
+           QStringLiteral("   INNER JOIN DESDIS D          ON D.FICHA   = P.FICHA ") +
+           QStringLiteral("   INNER JOIN TABEMPRESA E      ON E.EMPRESA = D.EMPRESA ") +
+           QStringLiteral("   INNER JOIN KALDO_ORDENADOR O ON O.UNIDADE = T.CODLO ") +
+           QStringLiteral("   INNER JOIN KALDO_AGENTEPOLITICO A ON O.CODIGO_AG = A.CODIGO ") + QStringLiteral("WHERE ") +
+           QStringLiteral("    (NOT E.EMPRESA IS NULL) ") +
+           QStringLiteral("AND ((NOT P.CODLO_ANT IS NULL) AND (P.CODLO_ANT <> '')) ") + d + mes +
+           QStringLiteral("UNION ") + lista + QStringLiteral(" FROM CALCULA_APAGAR(") + sDtIni + QStringLiteral(") C ") +
+           QStringLiteral("   INNER JOIN DESDIS D          ON D.FICHA = C.FICHA ") +
+           QStringLiteral("   INNER JOIN DESPES P          ON P.PKEMP = C.PKEMP ") +
+           QStringLiteral("   INNER  JOIN TABUNIDADE T     ON T.CODLO = P.CODLO_ANT ") +
+           QStringLiteral("   INNER  JOIN TABEMPRESA E     ON E.EMPRESA = D.EMPRESA ") +
+           QStringLiteral("   INNER JOIN KALDO_ORDENADOR O ON O.UNIDADE = T.CODLO ") +
+           QStringLiteral("   INNER JOIN KALDO_AGENTEPOLITICO A ON O.CODIGO_AG = A.CODIGO ") + QStringLiteral("WHERE ") +
+           QStringLiteral("    (D.BALCO LIKE '3211%') ") + QStringLiteral("AND (C.VADEM > 0) ") +
+           QStringLiteral("AND ((NOT P.CODLO_ANT IS NULL) AND (P.CODLO_ANT <> '')) ") + d + mes;
+}
+
+QString selecaoGestor(const QString& m, const QString& sDtIni, const QString& d) {
+    const QString lista = QStringLiteral("SELECT DISTINCT ") + QStringLiteral("    A.CPF, G.DTINI AS DATA, G.UNIDADE, ") +
+                          QStringLiteral("    CASE ") + QStringLiteral("      WHEN (EXTRACT(MONTH FROM G.DTINI) = ") + m +
+                          QStringLiteral(") THEN '1' ") + QStringLiteral("      WHEN (EXTRACT(MONTH FROM G.DTFIM) = ") +
+                          m + QStringLiteral(") THEN '2' ") + QStringLiteral("    END AS \"TIPO\" ");
+    const QString mes = QStringLiteral("AND ((EXTRACT(MONTH FROM G.DTINI) = ") + m +
+                        QStringLiteral(") or (EXTRACT(MONTH FROM G.DTFIM) = ") + m + QStringLiteral(")) ");
+    return QStringLiteral("SELECT DISTINCT     A.CPF, G.DTINI AS DATA, G.UNIDADE,     CASE       WHEN (EXTRACT(MONTH "
+                          "FROM G.DTINI) = ") +
+           m + QStringLiteral(") THEN '1' ") + QStringLiteral("      WHEN (EXTRACT(MONTH FROM G.DTFIM) = ") + m +
+           QStringLiteral(") THEN '2' ") + QStringLiteral("    END AS \"TIPO\" ") +
+           QStringLiteral(" FROM TABUNIDADE T ") + QStringLiteral("   INNER JOIN DESDIS D       ON D.CODLO   = T.CODLO ") +
+           QStringLiteral("   INNER JOIN TABEMPRESA E   ON E.EMPRESA = D.EMPRESA ") +
+           QStringLiteral("   INNER JOIN KALDO_GESTOR G ON G.UNIDADE = T.CODLO ") +
+           QStringLiteral("   INNER JOIN KALDO_AGENTEPOLITICO A ON G.CODIGO_AG = A.CODIGO ") + QStringLiteral("WHERE ") +
+           QStringLiteral("    (D.EXTRA = 'N') ") + QStringLiteral("AND ((NOT T.CODLO IS NULL) AND (T.CODLO <> '')) ") +
+           d + mes + QStringLiteral("UNION ") + lista + QStringLiteral(" FROM DESPES P ") +
+           QStringLiteral("   INNER JOIN TABUNIDADE T    ON T.CODLO = P.CODLO_ANT ") +
+           QStringLiteral("   INNER JOIN DESDIS D        ON D.FICHA   = P.FICHA ") +
+           QStringLiteral("   INNER JOIN TABEMPRESA E    ON E.EMPRESA = D.EMPRESA ") +
+           QStringLiteral("   INNER JOIN KALDO_GESTOR G  ON G.UNIDADE = P.CODLO_ANT ") +
+           QStringLiteral("   INNER JOIN KALDO_AGENTEPOLITICO A ON G.CODIGO_AG = A.CODIGO ") + QStringLiteral("WHERE ") +
+           QStringLiteral("    (NOT E.EMPRESA IS NULL) ") +
+           QStringLiteral("AND ((NOT P.CODLO_ANT IS NULL) AND (P.CODLO_ANT <> '')) ") + d + mes +
+           QStringLiteral("UNION ") + lista + QStringLiteral(" FROM CALCULA_APAGAR(") + sDtIni + QStringLiteral(") C ") +
+           QStringLiteral("   INNER JOIN DESDIS D        ON D.FICHA = C.FICHA ") +
+           QStringLiteral("   INNER JOIN DESPES P        ON P.PKEMP = C.PKEMP ") +
+           QStringLiteral("   INNER  JOIN TABUNIDADE T   ON T.CODLO = P.CODLO_ANT ") +
+           QStringLiteral("   INNER  JOIN TABEMPRESA E   ON E.EMPRESA = D.EMPRESA ") +
+           QStringLiteral("   INNER JOIN KALDO_GESTOR G  ON G.UNIDADE = P.CODLO_ANT ") +
+           QStringLiteral("   INNER JOIN KALDO_AGENTEPOLITICO A ON G.CODIGO_AG = A.CODIGO ") + QStringLiteral("WHERE ") +
+           QStringLiteral("    (D.BALCO LIKE '3211%') ") + QStringLiteral("AND (C.VADEM > 0) ") +
+           QStringLiteral("AND ((NOT P.CODLO_ANT IS NULL) AND (P.CODLO_ANT <> '')) ") + d + mes;
+}
+
+}  // namespace
+
+// --- File 36 ---------------------------------------------------------------
+
+void TdmGeraArquivoTxt::AgentePolitico(Erros& cdsXML_Erros, TEvGauge*, TEvGauge*) {
+    ExecutaGerador([&] {
+        STATUS_TXT = QStringLiteral("1");
+        CourtFileWriter arquivo(CourtFileWriter::path(CaminhoTXT, QStringLiteral("AgentePolitico")));
+        const QString m = mesDoPeriodo(sDtIni);
+        abre(*cdsAux, QStringLiteral("SELECT CODIGO, CPF, RG, ORGAO, NOME, MUNICIPIO, UF, EMAIL, TIPO, DATA FROM "
+                                     "KALDO_AGENTEPOLITICO  WHERE  ((EXTRACT (MONTH FROM DATA)) = ") +
+                          m + QStringLiteral(")"));
+        if (cdsAux->isEmpty()) {
+            // Every agent must have been sent by the January file of the year.
+            if (m == QStringLiteral("01")) {
+                GravaErro(cdsXML_Erros, 36, kTipoAgente, QString(),
+                          QStringLiteral("NENHUM AGENTE POLITICO CADASTRADO OU DATA NÃO INFORMADA!"), kSolucaoAgente);
+                STATUS_TXT = QStringLiteral("3");
+            }
+        } else {
+            ARQUIVOEXPORTAR = true;
+        }
+        for (cdsAux->first(); !cdsAux->eof(); cdsAux->next()) {
+            const QString cpf = texto(*cdsAux, "CPF");
+            const auto erro = [&](const char* mensagem) {
+                GravaErro(cdsXML_Erros, 36, kTipoAgente, cpf, QString::fromUtf8(mensagem), kSolucaoAgente);
+                STATUS_TXT = QStringLiteral("0");
+            };
+            if (vazio(texto(*cdsAux, "TIPO"))) erro("TIPO INVÁLIDO OU NÃO INFORMADO");
+            if (vazio(texto(*cdsAux, "EMAIL"))) erro("EMAIL NO CADASTRO INVALIDA");
+            dm->EvCheckCPF1->setCPF(cpf.trimmed());
+            if (!dm->EvCheckCPF1->Valid()) erro("CPF AGENTE POLITICO INVALIDO");
+            if (vazio(texto(*cdsAux, "RG"))) erro("RG NO CADASTRO INVALIDA");
+            if (vazio(texto(*cdsAux, "ORGAO"))) erro("ORGAO EXPEDITOR NO CADASTRO INVALIDA");
+            arquivo.writeRecord({
+                CampoTexto(11, CampoNumerico(SoNumeros(cpf), 11)),
+                CampoTexto(11, CampoNumerico(texto(*cdsAux, "RG"), 11)),
+                CampoTexto(10, LimpaTexto(texto(*cdsAux, "ORGAO"))),
+                CampoTexto(60, LimpaTexto(texto(*cdsAux, "NOME"))),
+                CampoTexto(60, LimpaTexto(texto(*cdsAux, "MUNICIPIO"))),
+                CampoTexto(2, LimpaTexto(texto(*cdsAux, "UF"))),
+                CampoTexto(50, LimpaTexto(texto(*cdsAux, "EMAIL"))),
+                CampoTexto(1, texto(*cdsAux, "TIPO")),
+            });
+        }
+        cdsAux->close();
+        arquivo.commit();
+    });
+}
+
+// --- Files 37 and 38 -------------------------------------------------------
+
+void TdmGeraArquivoTxt::Ordenador(TEvGauge*, TEvGauge*) {
+    ExecutaGerador([&] {
+        STATUS_TXT = QStringLiteral("1");
+        CourtFileWriter arquivo(CourtFileWriter::path(CaminhoTXT, QStringLiteral("Ordenador")));
+        const QString m = mesDoPeriodo(sDtIni);
+        abre(*cdsAux, selecaoOrdenador(m, sDtIni,
+                                       QString(FILTRO_EMPRESA).replace(QStringLiteral("TABEMPRESA"), QStringLiteral("D"))));
+        if (cdsAux->isEmpty()) STATUS_TXT = QStringLiteral("3");
+        else ARQUIVOEXPORTAR = true;
+        for (cdsAux->first(); !cdsAux->eof(); cdsAux->next())
+            arquivo.writeRecord({
+                CampoTexto(11, CampoNumerico(SoNumeros(texto(*cdsAux, "CPF")), 11)),
+                CampoTexto(10, ZerosEsquerdaFixo(texto(*cdsAux, "UNIDADE"), 10)),
+                CampoTexto(8, DataDDMMAAAA(cdsAux->fieldByName(QStringLiteral("DATA")).asDate())),
+                CampoTexto(1, texto(*cdsAux, "TIPO")),
+            });
+        cdsAux->close();
+        arquivo.commit();
+    });
+}
+
+void TdmGeraArquivoTxt::Gestor(TEvGauge*, TEvGauge*) {
+    ExecutaGerador([&] {
+        STATUS_TXT = QStringLiteral("1");
+        CourtFileWriter arquivo(CourtFileWriter::path(CaminhoTXT, QStringLiteral("Gestor")));
+        const QString m = mesDoPeriodo(sDtIni);
+        abre(*cdsAux, selecaoGestor(m, sDtIni,
+                                    QString(FILTRO_EMPRESA).replace(QStringLiteral("TABEMPRESA"), QStringLiteral("D"))));
+        if (cdsAux->isEmpty()) STATUS_TXT = QStringLiteral("3");
+        else ARQUIVOEXPORTAR = true;
+        for (cdsAux->first(); !cdsAux->eof(); cdsAux->next())
+            arquivo.writeRecord({
+                CampoTexto(11, CampoNumerico(SoNumeros(texto(*cdsAux, "CPF")), 11)),
+                CampoTexto(8, DataDDMMAAAA(cdsAux->fieldByName(QStringLiteral("DATA")).asDate())),
+                CampoTexto(1, texto(*cdsAux, "TIPO")),
+                CampoTexto(10, ZerosEsquerdaFixo(texto(*cdsAux, "UNIDADE"), 10)),
+            });
+        cdsAux->close();
+        arquivo.commit();
+    });
+}
+
+// --- File 39 ---------------------------------------------------------------
+
+void TdmGeraArquivoTxt::TecnicoResponsavel(Erros& cdsXML_Erros, TEvGauge*, TEvGauge*) {
+    ExecutaGerador([&] {
+        STATUS_TXT = QStringLiteral("1");
+        CourtFileWriter arquivo(CourtFileWriter::path(CaminhoTXT, QStringLiteral("TecnicoResponsavel")));
+        // The register stores "N" when "Desativar esse Responsável" is ticked
+        // and "S" otherwise: the active ones (and rows from before the flag
+        // existed) are the ones the court must receive.
+        abre(*cdsAux, QStringLiteral("SELECT     CPF, CRC, NOME, TIPO, RAZAO, CNPJ, DDDFONE, FONE, CELULAR, EMAIL,     "
+                                     "ENDERECO, NUMERO, COMPLEMENTO, BAIRRO, MUNICIPIO, ESTADO, CEP FROM "
+                                     "KALDO_RESPOSANVEL WHERE  (ATIVO IS NULL) OR (ATIVO = 'S')"));
+        if (cdsAux->isEmpty()) {
+            if (mesDoPeriodo(sDtIni) == QStringLiteral("01")) {
+                GravaErro(cdsXML_Erros, 39, kTipoTecnico, QString(),
+                          QStringLiteral("NENHUM TÉCNICO RESPONSÁVEL CADASTRADO!"), kSolucaoTecnico);
+                STATUS_TXT = QStringLiteral("3");
+            }
+        } else {
+            ARQUIVOEXPORTAR = true;
+        }
+        for (cdsAux->first(); !cdsAux->eof(); cdsAux->next()) {
+            const QString cpf = texto(*cdsAux, "CPF");
+            const QString tipo = texto(*cdsAux, "TIPO");
+            const auto erro = [&](const char* mensagem) {
+                GravaErro(cdsXML_Erros, 39, kTipoTecnico, cpf, QString::fromUtf8(mensagem), kSolucaoTecnico);
+                STATUS_TXT = QStringLiteral("0");
+            };
+            dm->EvCheckCPF1->setCPF(cpf.trimmed());
+            if (!dm->EvCheckCPF1->Valid()) erro("CPF DO TÉCNICO INVALIDO");
+            if (vazio(tipo) || tipo == QStringLiteral("6")) erro("TIPO INVÁLIDO OU NÃO INFORMADO");
+            if (vazio(texto(*cdsAux, "EMAIL"))) erro("EMAIL NO CADASTRO INVALIDA");
+            const auto limpo = [&](int largura, const char* campo) {
+                return CampoTexto(largura, LimpaTexto(texto(*cdsAux, campo)));
+            };
+            const auto numero = [&](int largura, const char* campo) {
+                return CampoTexto(largura, CampoNumerico(texto(*cdsAux, campo), largura));
+            };
+            arquivo.writeRecord({
+                CampoTexto(11, CampoNumerico(SoNumeros(cpf), 11)),
+                limpo(60, "NOME"),
+                limpo(70, "RAZAO"),
+                CampoTexto(70, QStringLiteral("QUARVANE")),
+                limpo(50, "EMAIL"),
+                limpo(50, "ENDERECO"),
+                limpo(4, "NUMERO"),
+                limpo(50, "COMPLEMENTO"),
+                limpo(30, "BAIRRO"),
+                limpo(60, "MUNICIPIO"),
+                limpo(2, "ESTADO"),
+                numero(8, "CEP"),
+                numero(2, "DDDFONE"),
+                numero(8, "FONE"),
+                numero(9, "CELULAR"),
+                numero(14, "CNPJ"),
+                numero(10, "CRC"),
+                CampoTexto(1, tipo),
+            });
+        }
+        cdsAux->close();
+        arquivo.commit();
+    });
+}
