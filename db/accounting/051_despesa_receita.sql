@@ -1,0 +1,110 @@
+-- What the court files of the year's expense execution, revenue and
+-- extra-budget movements read: the commitment's classification, licitation,
+-- kind and works link; the discounts (withholdings) of a settlement; the
+-- revenue entries' link to a commitment, its settlement and the deducted
+-- ficha; the extra-budget lines; the works register; and the view of the
+-- payments.
+--
+-- Other court files read many of the same columns and add them in scripts of
+-- their own, so every column, table and view here is created only when the
+-- database does not have it yet (with the same definition).
+
+SET TERM ^ ;
+
+EXECUTE BLOCK AS
+  DECLARE T VARCHAR(31);
+  DECLARE C VARCHAR(31);
+  DECLARE D VARCHAR(60);
+BEGIN
+  FOR SELECT T, C, D FROM (
+        SELECT CAST('DESPES' AS VARCHAR(31)) AS T, CAST('CATEGORIA' AS VARCHAR(31)) AS C,
+               CAST('VARCHAR(1)' AS VARCHAR(60)) AS D FROM RDB$DATABASE
+        UNION ALL SELECT 'DESPES', 'GRUPO', 'VARCHAR(1)' FROM RDB$DATABASE
+        UNION ALL SELECT 'DESPES', 'MODALIDADE', 'VARCHAR(2)' FROM RDB$DATABASE
+        UNION ALL SELECT 'DESPES', 'ELEMENTO', 'VARCHAR(2)' FROM RDB$DATABASE
+        UNION ALL SELECT 'DESPES', 'DESDOBRO', 'VARCHAR(2)' FROM RDB$DATABASE
+        UNION ALL SELECT 'DESPES', 'LICIT', 'VARCHAR(60)' FROM RDB$DATABASE
+        UNION ALL SELECT 'DESPES', 'PROCLIC', 'VARCHAR(20)' FROM RDB$DATABASE
+        UNION ALL SELECT 'DESPES', 'TPEM', 'VARCHAR(2)' FROM RDB$DATABASE
+        UNION ALL SELECT 'DESPES', 'REFORCO', 'CHAR(1)' FROM RDB$DATABASE
+        UNION ALL SELECT 'DESPES', 'PRODU', 'VARCHAR(2000)' FROM RDB$DATABASE
+        UNION ALL SELECT 'DESPES', 'PKEMPA', 'INTEGER' FROM RDB$DATABASE
+        UNION ALL SELECT 'DESPES', 'CODOBRA', 'INTEGER' FROM RDB$DATABASE
+        UNION ALL SELECT 'DESSUB', 'DATAE', 'DATE' FROM RDB$DATABASE
+        UNION ALL SELECT 'DESSUB', 'VADEM', 'NUMERIC(15,2)' FROM RDB$DATABASE
+        UNION ALL SELECT 'DESSUB', 'PRODU', 'VARCHAR(2000)' FROM RDB$DATABASE
+        UNION ALL SELECT 'DESSUB', 'NUMSUBA', 'INTEGER' FROM RDB$DATABASE
+        UNION ALL SELECT 'DESFOR', 'INSMF', 'VARCHAR(18)' FROM RDB$DATABASE
+        UNION ALL SELECT 'DESDIS', 'FUNCAO', 'VARCHAR(2)' FROM RDB$DATABASE
+        UNION ALL SELECT 'DESDIS', 'SUBFUNCAO', 'VARCHAR(3)' FROM RDB$DATABASE
+        UNION ALL SELECT 'DESDIS', 'PROGRAMA', 'VARCHAR(4)' FROM RDB$DATABASE
+        UNION ALL SELECT 'DESDIS', 'PROJATIV', 'VARCHAR(6)' FROM RDB$DATABASE
+        UNION ALL SELECT 'DESDIS', 'ELEMENTO', 'VARCHAR(2)' FROM RDB$DATABASE
+        UNION ALL SELECT 'DESDIS', 'VINGRUPO', 'VARCHAR(3)' FROM RDB$DATABASE
+        UNION ALL SELECT 'DESDIS', 'VINCODIGO', 'VARCHAR(3)' FROM RDB$DATABASE
+        UNION ALL SELECT 'DESDIS', 'FICHA_EXTRA', 'INTEGER' FROM RDB$DATABASE
+        UNION ALL SELECT 'RECDIS', 'CODRE', 'VARCHAR(20)' FROM RDB$DATABASE
+        UNION ALL SELECT 'RECDIS', 'VINGRUPO', 'VARCHAR(3)' FROM RDB$DATABASE
+        UNION ALL SELECT 'RECDIS', 'VINCODIGO', 'VARCHAR(3)' FROM RDB$DATABASE
+        UNION ALL SELECT 'RECDIS', 'FICHA_EXTRA', 'INTEGER' FROM RDB$DATABASE
+        -- A withholding names the commitment and settlement it was taken
+        -- from; a deduction names the revenue ficha it deducts from.
+        UNION ALL SELECT 'RECEIT', 'PKEMP', 'INTEGER' FROM RDB$DATABASE
+        UNION ALL SELECT 'RECEIT', 'NUMSUB', 'VARCHAR(10)' FROM RDB$DATABASE
+        UNION ALL SELECT 'RECEIT', 'FICHADEDUZ', 'INTEGER' FROM RDB$DATABASE
+      ) INTO :T, :C, :D
+  DO
+    IF (NOT EXISTS (SELECT 1 FROM RDB$RELATION_FIELDS F
+                    WHERE F.RDB$RELATION_NAME = :T AND F.RDB$FIELD_NAME = :C)) THEN
+      EXECUTE STATEMENT 'ALTER TABLE ' || T || ' ADD ' || C || ' ' || D;
+
+  -- Actions (projects and activities) with their type: "1" project,
+  -- "2" activity, 3 and 4 special operations.
+  IF (NOT EXISTS (SELECT 1 FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'TABPROJATIV')) THEN
+    EXECUTE STATEMENT 'CREATE TABLE TABPROJATIV (
+        PROJATIV   VARCHAR(6) NOT NULL PRIMARY KEY,
+        NOME       VARCHAR(120),
+        TIPO       CHAR(1),
+        DT_INSERIR DATE)';
+
+  -- Discounts of a settlement: each withholding (a revenue ficha) taken
+  -- from it; COMP 'S' when it is part of the payment.
+  IF (NOT EXISTS (SELECT 1 FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'DESCSUB')) THEN
+    EXECUTE STATEMENT 'CREATE TABLE DESCSUB (
+        ID     INTEGER NOT NULL PRIMARY KEY,
+        PKEMP  INTEGER,
+        NUMSUB VARCHAR(10),
+        FICHA  INTEGER,
+        COMP   CHAR(1),
+        VALOR  NUMERIC(15,2))';
+
+  -- Public works a commitment may refer to.
+  IF (NOT EXISTS (SELECT 1 FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'CADOBRA')) THEN
+    EXECUTE STATEMENT 'CREATE TABLE CADOBRA (
+        SEQUENCIAL INTEGER NOT NULL PRIMARY KEY,
+        NUMERO     VARCHAR(20),
+        ANO        VARCHAR(4),
+        NOME       VARCHAR(120))';
+
+  -- Extra-budget lines of each entity, which the extra-budget expense and
+  -- revenue fichas point to (FICHA_EXTRA).
+  IF (NOT EXISTS (SELECT 1 FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'EXTRA')) THEN
+    EXECUTE STATEMENT 'CREATE TABLE EXTRA (
+        EXTRA   INTEGER NOT NULL,
+        EMPRESA INTEGER NOT NULL,
+        NOME    VARCHAR(120),
+        CONSTRAINT PK_EXTRA PRIMARY KEY (EXTRA, EMPRESA))';
+END^
+
+-- Payments: what each instalment of a commitment paid and when, with the
+-- expense ficha it was paid from.
+EXECUTE BLOCK AS
+BEGIN
+  IF (NOT EXISTS (SELECT 1 FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'VIEWVAPAG')) THEN
+    EXECUTE STATEMENT 'CREATE VIEW VIEWVAPAG (PKEMP, NUMSUB, FICHA, DTPAG, VAPAG) AS
+        SELECT S.PKEMP, S.NUMSUB, P.FICHA, S.DTPAG, S.VAPAG
+        FROM DESSUB S INNER JOIN DESPES P ON P.PKEMP = S.PKEMP
+        WHERE S.DTPAG IS NOT NULL';
+END^
+
+SET TERM ; ^
