@@ -77,11 +77,11 @@ QString TdmAnexo_II::ComandoNiveis() const {
     return niveis.join(QStringLiteral("UNION "));
 }
 
-void TdmAnexo_II::defineParametros(Query& q) const {
-    q.setParam(QStringLiteral("DTAINICIO"), DTAINICIO);
-    q.setParam(QStringLiteral("DTAFIM"), DTAFIM);
-    if (!Vingrupo.trimmed().isEmpty()) q.setParam(QStringLiteral("VINGRUPO"), Vingrupo);
-    if (!Vincodigo.trimmed().isEmpty()) q.setParam(QStringLiteral("VINCODIGO"), Vincodigo);
+QList<QPair<QString, QVariant>> TdmAnexo_II::Parametros() const {
+    QList<QPair<QString, QVariant>> p{{QStringLiteral("DTAINICIO"), DTAINICIO}, {QStringLiteral("DTAFIM"), DTAFIM}};
+    if (!Vingrupo.trimmed().isEmpty()) p.append({QStringLiteral("VINGRUPO"), Vingrupo});
+    if (!Vincodigo.trimmed().isEmpty()) p.append({QStringLiteral("VINCODIGO"), Vincodigo});
+    return p;
 }
 
 void TdmAnexo_II::imprime() {
@@ -90,7 +90,7 @@ void TdmAnexo_II::imprime() {
     sqlAux->close();
     sqlAux->setSql(QString::fromUtf8(kTotais) + FiltroVinculo());
     sqlAux->clearParams();
-    defineParametros(*sqlAux);
+    for (const auto& [nome, valor] : Parametros()) sqlAux->setParam(nome, valor);
     sqlAuxBeforeOpen(*sqlAux);
     sqlAux->open();
     const Decimal previsto = decimal(sqlAux->value(0));
@@ -103,8 +103,7 @@ void TdmAnexo_II::imprime() {
 
     cdsContas->close();
     cdsContas->setCommandText(ComandoNiveis());
-    sqlContas->clearParams();
-    defineParametros(*sqlContas);
+    for (const auto& [nome, valor] : Parametros()) cdsContas->setParam(nome, valor);
     try {
         cdsContas->open();
         linhas_ = Linhas(*cdsContas);

@@ -2,6 +2,10 @@
 
 #include "reports/uDm_Relatorio.h"
 
+#include <QList>
+#include <QPair>
+#include <QVariant>
+
 namespace marovia::db {
 class Query;
 }  // namespace marovia::db
@@ -39,7 +43,8 @@ public:
 
 private:
     void montaRelatorio();
-    void defineParametros(marovia::db::Query& q) const;
+    // The period texts and the funding values given, by parameter name.
+    QList<QPair<QString, QVariant>> Parametros() const;
 
     marovia::report::RowSet linhas_;
     QString somaPrev_, somaMes_, somaAtual_, somaArrec_;
