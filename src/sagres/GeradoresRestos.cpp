@@ -10,6 +10,8 @@
 #include "platform/Error.h"
 #include "platform/dataset/ClientDataSet.h"
 #include "platform/db/Query.h"
+#include "sagres/CourtFileWriter.h"
+#include "sagres/DerivacoesEmpenho.h"
 #include "sagres/GeradoresRestosEstornosComum.h"
 #include "sagres/funcoes_tce.h"
 
@@ -99,7 +101,156 @@ QString tipoRetencao(const QVariant& pkemp) {
 
 }  // namespace
 
-void TdmGeraArquivoTxt::RestosInscritos(Erros&, TEvGauge*, TEvGauge*) { geradorIndisponivel(QStringLiteral("RestosInscritos.txt")); }
+// The commitments carried over into the year, sent once, in January, with the
+// previous year's unit and classification. The values a commitment record
+// derives are those of the year's commitments file, in this file's variant.
+void TdmGeraArquivoTxt::RestosInscritos(Erros& cdsXML_Erros, TEvGauge*, TEvGauge*) {
+    ExecutaGerador([this, &cdsXML_Erros] {
+        if (sDtIni.mid(4, 2) != QStringLiteral("01")) {
+            STATUS_TXT = QStringLiteral("1");
+            CourtFileWriter(CourtFileWriter::path(CaminhoTXT, QStringLiteral("RestosInscritos"))).commit();
+            return;
+        }
+        const VarianteEmpenho& v = VarianteEmpenho::restosInscritos();
+        const QString sql =
+            QStringLiteral(
+                "SELECT     D.CODLO_ANT AS UNIDADE,     B.EMPRESA,     SUBSTRING(COALESCE(D.CFPRO_ANT, '') FROM 1 "
+                "FOR 2) AS FUNCAO,     SUBSTRING(COALESCE(D.CFPRO_ANT, '') FROM 4 FOR 3) AS SUBFUNCAO,     "
+                "SUBSTRING(COALESCE(D.CFPRO_ANT, '') FROM 8 FOR 4) AS PROGRAMA,     SUBSTRING(COALESCE(D.CFPRO_ANT, "
+                "'') FROM 13 FOR 4) AS PROJATIV, E.PROJATIV AS \"PROJATIV_VALID\",     SUBSTRING(COALESCE(D.CATEC_ANT, "
+                "'') FROM 1 FOR 1) AS CATEGORIA,     SUBSTRING(COALESCE(D.CATEC_ANT, '') FROM 3 FOR 1) AS GRUPO,     "
+                "SUBSTRING(COALESCE(D.CATEC_ANT, '') FROM 5 FOR 2) AS MODALIDADE,     SUBSTRING(COALESCE(D.CATEC_ANT, "
+                "'') FROM 8 FOR 2) AS ELEMENTO,     SUBSTRING(COALESCE(D.CATEC_ANT, '') FROM 11 FOR 2) AS DESDOBRO,   "
+                "  D.LICIT, COALESCE(D.PROCLIC, '') AS \"NUMLIC\", D.NEMPG, D.TPEM, D.DATAE,     F.INSMF, F.CODIF, "
+                "(B.VINGRUPO||B.VINCODIGO) AS VINCODIGO_TCE, D.REFORCO,      CASE       WHEN E.TIPO = '1'  THEN '1'  "
+                "     WHEN E.TIPO = '2'  THEN '2'       WHEN E.TIPO IN (3,4) THEN '9'     END AS \"TIPO_ACAO\",      "
+                "CAST(0 AS INTEGER) AS \"EMP_REFORCO\",     (SELECT FIRST 1 H.PRODU FROM DESPES H WHERE H.NEMPG = "
+                "D.NEMPG AND H.CODLO_ANT = D.CODLO_ANT) AS \"PRODU\",   (SELECT DISTINCT           X.CPF    FROM "
+                "KALDO_ORDENADOR Z    INNER JOIN KALDO_AGENTEPOLITICO X ON Z.CODIGO_AG = X.CODIGO    WHERE         "
+                "(Z.DTINI <= ") +
+            sDtIni + QStringLiteral(") ") + QStringLiteral("    AND (Z.DTFIM >= ") + sDtIni + QStringLiteral(") ") +
+            QStringLiteral("    AND (Z.UNIDADE = D.CODLO_ANT)) AS \"AG_CPF\", ") +
+            QStringLiteral("    SUM(D.VADEM) AS VADEM, ") + QStringLiteral("    SUM(A.PROCESSADO) AS PROCESSADO, ") +
+            QStringLiteral("    SUM(A.NPROCESSADO) AS NPROCESSADO ") + QStringLiteral("FROM CALCULA_APAGAR(") + sDtIni +
+            QStringLiteral(") A ") + QStringLiteral(" INNER JOIN DESDIS B ON B.FICHA = A.FICHA ") +
+            QStringLiteral(" INNER JOIN DESPES D ON D.PKEMP = A.PKEMP ") +
+            QStringLiteral(" INNER JOIN DESFOR F ON F.CODIF = A.CODIF ") +
+            QStringLiteral(" INNER JOIN VINCODIGO V ON V.VINGRUPO = B.VINGRUPO AND V.VINCODIGO = B.VINCODIGO ") +
+            QStringLiteral(" LEFT  JOIN TABPROJATIV E ON E.PROJATIV = SUBSTRING(COALESCE(D.CFPRO_ANT, '') FROM 13 FOR 4) ") +
+            QStringLiteral("WHERE ") + QStringLiteral("    (B.BALCO LIKE '3211%') ") + QStringLiteral("AND (A.VADEM > 0) ") +
+            Filtro(*this, QStringLiteral("B")) +
+            QStringLiteral("GROUP BY 1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,19,20,21,22 ");
+
+        ClientDataSet* subelementos = nullptr;
+        bool anoLido = false;
+        const auto exercicio = [&] {
+            if (!anoLido) {
+                ClientDataSet& cliente = *dm->qrCliente;
+                cliente.close();
+                cliente.open();
+                ANO = cliente.fieldByName(QStringLiteral("mexer")).asString();
+                cliente.close();
+                anoLido = true;
+            }
+            return ANO.trimmed().toInt();
+        };
+
+        restos_estornos::GeraArquivo(
+            *this, QStringLiteral("RestosInscritos"), sql,
+            [&](ClientDataSet& ds) {
+                const auto campo = [&](const char* nome) { return Texto(ds, QString::fromLatin1(nome)); };
+                const auto erro = [&](const QString& id, const ErroEmpenho& e) {
+                    GravaErro(cdsXML_Erros, v.seq, v.tipo, id, e.erro, e.solucao);
+                    STATUS_TXT = QStringLiteral("0");
+                };
+                const QString nempg = campo("NEMPG");
+                const QString unidade = campo("UNIDADE");
+                const QString elemento = campo("ELEMENTO");
+                const QString entidade = QStringLiteral("  - ENTIDADE: ") + campo("EMPRESA");
+                const QString k = QStringLiteral("EMPENHO: ") + nempg + entidade;
+                const ErroEmpenho erroUnidade{
+                    QStringLiteral("EMPENHO/ENTIDADE - UNIDADE ORÇAMENTÁRIA INVÁLIDA"),
+                    QStringLiteral("INFORME NO MODULO CONTAS MENU DESPESA > \"EMPENHOS\", ALTERE E CORRIJA A UNIDADE "
+                                   "ORÇAMENTÁRIA")};
+                const QString solucaoEmpenhos = QStringLiteral("INFORME NO MODULO CONTAS MENU DESPESA > \"EMPENHOS\"");
+
+                const QString agCpf = campo("AG_CPF");
+                QString licitacao = NumeroLicitacao(campo("NUMLIC"), v);
+                if (unidade.isEmpty())
+                    erro(QStringLiteral("EMPENHO: ") + ValorOuVazio(nempg) + entidade, erroUnidade);
+
+                // Every record carries its own nature and creditor; a unit of
+                // the "99" series only skips the checks.
+                const QString natureza =
+                    NaturezaDespesa(campo("CATEGORIA"), campo("GRUPO"), campo("MODALIDADE"), elemento);
+                const int ano = NaturezaDePessoal(natureza) ? 0 : exercicio();
+                const DocumentoCredor credor = DocumentoDoCredor(natureza, campo("INSMF"), campo("CODIF"), ano, v);
+                if (unidade.startsWith(QStringLiteral("99"))) {
+                    erro(k, erroUnidade);
+                } else {
+                    if (credor.semDocumento) erro(campo("CODIF"), v.erroCredor);
+                    const ErroEmpenho ordenador = VerificaOrdenador(agCpf, v);
+                    if (!ordenador.ok()) erro(unidade, ordenador);
+                    const QString projativ = campo("PROJATIV");
+                    if (campo("FUNCAO").isEmpty() || campo("SUBFUNCAO").isEmpty() || campo("PROGRAMA").isEmpty() ||
+                        projativ.isEmpty())
+                        erro(k, {QStringLiteral("EMPENHO - FUNCAO, SUB, PROG,PROJATIV IVALIDO"), solucaoEmpenhos});
+                    if (campo("PROJATIV_VALID").isEmpty())
+                        erro(k, {projativ.isEmpty()
+                                     ? QStringLiteral("EMPENHO - PROJETO ATIVIDADE NAO PODE SER VAZIO")
+                                     : QStringLiteral("EMPENHO - PROJETO ATIVIDADE INVALIDO(") + projativ + u')',
+                                 solucaoEmpenhos});
+                }
+
+                const QString modalidade = ModalidadeLicitacao(campo("LICIT"), v);
+                licitacao = LicitacaoDoArquivo(licitacao, modalidade, v);
+                const QString tipo = TipoEmpenho(campo("TPEM"), v);
+                if (ElementoInvalido(*cdsElemXML, elemento)) erro(k, ErroElemento());
+
+                const QString historico = HistoricoEmpenho(campo("PRODU"), v);
+                const ErroEmpenho erroHistorico = VerificaHistorico(historico, v);
+                if (!erroHistorico.ok()) erro(k, erroHistorico);
+
+                const QString derivado = SubelementoDerivado(natureza, campo("DESDOBRO"), v);
+                const Subelemento sub = VerificaSubelemento(subelementos, elemento, derivado, v);
+                if (sub.elementoInvalido) erro(k, ErroElemento());
+                if (sub.invalido) erro(nempg, ErroSubelemento(natureza, derivado));
+
+                return QStringList{
+                    CampoTexto(4, Ano(ds.fieldByName(QStringLiteral("DATAE")).asDate())),
+                    CampoTexto(10, ZerosEsquerdaFixo(unidade, 10)),
+                    CampoTexto(2, CampoNumerico(campo("FUNCAO"), 2)),
+                    CampoTexto(3, CampoNumerico(campo("SUBFUNCAO"), 3)),
+                    CampoTexto(4, CampoNumerico(campo("PROGRAMA"), 4)),
+                    CampoTexto(6, CampoNumerico(campo("PROJATIV"), 6)),
+                    CampoTexto(1, CampoNumerico(campo("TIPO_ACAO"), 1)),
+                    CampoTexto(6, zeros),
+                    CampoTexto(1, CampoNumerico(campo("CATEGORIA"), 1)),
+                    CampoTexto(1, CampoNumerico(campo("GRUPO"), 1)),
+                    CampoTexto(2, CampoNumerico(campo("MODALIDADE"), 2)),
+                    CampoTexto(2, CampoNumerico(elemento, 2)),
+                    CampoTexto(3, sub.sub),
+                    CampoTexto(2, CampoNumerico(modalidade, 2)),
+                    CampoTexto(10, CampoNumerico(DEVOLVE_NEMPG(nempg, TipoNEMPG), 10)),
+                    CampoTexto(1, tipo),
+                    CampoTexto(8, DataDDMMAAAA(ds.fieldByName(QStringLiteral("DATAE")).asDate())),
+                    restos_estornos::Valor(ds.fieldByName(QStringLiteral("VADEM")).asDecimal()),
+                    CampoTexto(510, historico),
+                    CampoTexto(14, credor.documento),
+                    CampoTexto(6, campo("VINCODIGO_TCE")),
+                    restos_estornos::Valor(ds.fieldByName(QStringLiteral("PROCESSADO")).asDecimal()),
+                    restos_estornos::Valor(ds.fieldByName(QStringLiteral("NPROCESSADO")).asDecimal()),
+                    CampoTexto(11, CpfOrdenador(agCpf, v)),
+                    CampoTexto(9, licitacao),
+                    CampoTexto(2, CampoNumerico(elemento, 2)),
+                    CampoTexto(8, QStringLiteral("00000000")),
+                };
+            },
+            [&](ClientDataSet& ds) {
+                if (!ds.isEmpty()) subelementos = CarregaTabelaSubelementos(*this, CaminhoPasta(QStringLiteral("TD")));
+            });
+    });
+}
 
 void TdmGeraArquivoTxt::EstornoRestos(TEvGauge*, TEvGauge*) {
     ExecutaGerador([this] {

@@ -6,6 +6,7 @@
 #include "platform/dataset/ClientDataSet.h"
 #include "sagres/uDm_GeraArquivoTxt.h"
 
+#include <QDir>
 #include <QFile>
 
 #include <algorithm>
@@ -54,7 +55,8 @@ protected:
             "VALUES (11, 1, '02001', '3211001', 'N', '1', '01')",
             "INSERT INTO DESDIS (FICHA, EMPRESA, CODLO, BALCO, EXTRA, VINGRUPO, VINCODIGO) "
             "VALUES (12, 2, '02001', '3211001', 'N', '1', '01')",
-            "INSERT INTO DESFOR (CODIF, NOME) VALUES (1, 'FORNECEDOR')",
+            "INSERT INTO DESFOR (CODIF, NOME, INSMF) VALUES (1, 'FORNECEDOR', '123.456.789-01')",
+            "INSERT INTO DESFOR (CODIF, NOME, INSMF) VALUES (2, 'SEM DOCUMENTO', NULL)",
             "INSERT INTO VINCODIGO (VINGRUPO, VINCODIGO, VINCODIGO_TCE) VALUES ('1', '01', '100001')",
             "INSERT INTO VINCODIGO (VINGRUPO, VINCODIGO, VINCODIGO_TCE) VALUES ('X', 'YZ', NULL)",
             "INSERT INTO DESCON (CONTA, EMPRESA, BANCO, BALCO, CLASSPI) VALUES ('1234', 1, '001', '111111', '1')",
@@ -114,6 +116,25 @@ protected:
             "INSERT INTO DESSUB (PKEMP, NUMSUB, NUMSUBA, DATAE, VADEM) VALUES (200, 2, 1, '2021-03-20', -100)",
             "INSERT INTO DESSUB (PKEMP, NUMSUB, NUMSUBA, DATAE, VADEM) VALUES (202, 1, NULL, '2021-03-05', 70)",
             "INSERT INTO DESSUB (PKEMP, NUMSUB, NUMSUBA, DATAE, VADEM) VALUES (300, 1, NULL, '2021-03-05', 10)",
+            // Payables still open on 1 January, with last year's unit and
+            // classification: a clean one, one of a "99" unit (personnel, a
+            // waiver of bidding), one with faults, and another entity's.
+            "INSERT INTO TABPROJATIV (PROJATIV, NOME, TIPO) VALUES ('2001', 'MANUTENCAO', '2')",
+            "INSERT INTO KALDO_AGENTEPOLITICO (CODIGO, CPF, NOME) VALUES (1, '111.111.111-11', 'SECRETARIO')",
+            "INSERT INTO KALDO_ORDENADOR (CODIGO, CODIGO_AG, UNIDADE, DTINI, DTFIM) "
+            "VALUES (1, 1, '03002', '2020-01-01', '2021-12-31')",
+            "INSERT INTO DESPES (PKEMP, FICHA, NEMPG, DATAE, VADEM, CODLO_ANT, CODIF, CFPRO_ANT, CATEC_ANT, LICIT, "
+            "PROCLIC, TPEM, PRODU) VALUES (500, 11, '101', '2020-06-10', 1000.50, '03002', 1, '04.122.0002.2001', "
+            "'3.3.90.39.01', 'DISPENSA 12/2020', '12/2020', 'EX', "
+            "'Aquisição de material de expediente para a secretaria de administração')",
+            "INSERT INTO DESPES (PKEMP, FICHA, NEMPG, DATAE, VADEM, CODLO_ANT, CODIF, CFPRO_ANT, CATEC_ANT, LICIT, "
+            "PROCLIC, TPEM, PRODU) VALUES (501, 11, '102', '2020-07-01', 250, '99001', 1, '', '3.1.90.11.03', "
+            "'INEXIGIBILIDADE', '35/19', 'OR', 'Folha')",
+            "INSERT INTO DESPES (PKEMP, FICHA, NEMPG, DATAE, VADEM, CODLO_ANT, CODIF, CFPRO_ANT, CATEC_ANT, LICIT, "
+            "PROCLIC, TPEM, PRODU) VALUES (502, 11, '103', '2020-08-01', 80, '03002', 2, '04.122.0002.9999', "
+            "'3.3.90.30.', 'PREGAO PRESENCIAL', '35/21', 'GL', 'Curto')",
+            "INSERT INTO DESPES (PKEMP, FICHA, NEMPG, DATAE, VADEM, CODLO_ANT, CODIF, CFPRO_ANT, CATEC_ANT) "
+            "VALUES (503, 12, '104', '2020-08-01', 80, '03002', 1, '04.122.0002.2001', '3.3.90.39.01')",
         });
     }
     static void TearDownTestSuite() {
@@ -242,6 +263,85 @@ TEST_F(PayablesFilesTest, SettlementsAndTheirReversals) {
     EXPECT_EQ(file(QStringLiteral("LiquidacaoRestosEstorno")),
               record({"2020", "0000003002", "0000000045", "0000002", "20032021", "0000000000100,00",
                       blank(QStringLiteral("NADA INFORMADO"), 150)}));
+}
+
+// A table of the court's in the data-packet form the run loads.
+void tabelaTce(ClientDataSet& t, const QStringList& campos, const QList<QStringList>& linhas) {
+    t.close();
+    t.clearFields();
+    for (const QString& nome : campos) {
+        marovia::dataset::FieldDef f;
+        f.name = nome;
+        f.size = 256;
+        t.addField(f);
+    }
+    t.createDataSet();
+    for (const QStringList& linha : linhas) {
+        t.append();
+        for (int i = 0; i < campos.size(); ++i) t.fieldByName(campos[i]).setValue(linha[i]);
+        t.post();
+    }
+}
+
+// January: every payable open on the 1st, each record with its own values
+// (the "99" unit's nature and creditor are its own, not the previous row's),
+// the variant's modalities and year parts, and the checks' error rows.
+TEST_F(PayablesFilesTest, PayablesInscribedInJanuary) {
+    m->defineMes(QStringLiteral("01 - Janeiro"));
+    tabelaTce(*m->cdsElemXML, {QStringLiteral("CODIGO"), QStringLiteral("DESCRICAO")},
+              {{QStringLiteral("39"), QStringLiteral("MATERIAL")}, {QStringLiteral("11"), QStringLiteral("VENCIMENTOS")}});
+    const QString tabelas = m->CaminhoPasta(QStringLiteral("TD"));
+    QDir().mkpath(tabelas);
+    const QString sub = tabelas + QStringLiteral("MAROVIA_SUBELEMDESP_2020.XML");
+    {
+        ClientDataSet t;
+        tabelaTce(t, {QStringLiteral("ELEMENTO"), QStringLiteral("SUB"), QStringLiteral("DESCRICAO")},
+                  {{QStringLiteral("39"), QStringLiteral("1"), QStringLiteral("MATERIAL")},
+                   {QStringLiteral("11"), QStringLiteral("1"), QStringLiteral("VENCIMENTOS")}});
+        t.saveToFile(sub);
+    }
+    m->RestosInscritos(*m->cdsXML_Erros, nullptr, nullptr);
+    QFile::remove(sub);
+    EXPECT_EQ(m->STATUS_TXT, QStringLiteral("0"));
+    EXPECT_TRUE(m->ARQUIVOEXPORTAR);
+
+    const QString vazio11(11, u' ');
+    const QString zeros = QStringLiteral("000000");
+    const QByteArray limpo = record(
+        {"2020", "0000003002", "04", "122", "0002", "002001", "2", zeros, "3", "3", "90", "39", "001", "06",
+         "0000000101", "1", "10062020", "0000000001000,50",
+         blank(QStringLiteral("AQUISICAO DE MATERIAL DE EXPEDIENTE PARA A SECRETARIA DE ADMINISTRACAO"), 510),
+         "00012345678901", "101   ", "0000000000000,00", "0000000001000,50", "11111111111", QString(9, u' '), "39",
+         "00000000"});
+    EXPECT_EQ(limpo.size(), 688);
+    const QByteArray noventaENove =
+        record({"2020", "0000099001", "00", "000", "0000", "000000", "0", zeros, "3", "1", "90", "11", "001", "08",
+                "0000000102", "1", "01072020", "0000000000250,00", blank(QStringLiteral("FOLHA"), 510),
+                "00000000000000", "101   ", "0000000000000,00", "0000000000250,00", vazio11, "000352019", "11",
+                "00000000"});
+    const QByteArray comFalhas =
+        record({"2020", "0000003002", "04", "122", "0002", "009999", "0", zeros, "3", "3", "90", "30", "999", "00",
+                "0000000103", "3", "01082020", "0000000000080,00", blank(QStringLiteral("CURTO"), 510),
+                "00000000000002", "101   ", "0000000000000,00", "0000000000080,00", "11111111111", "000000035", "30",
+                "00000000"});
+    EXPECT_EQ(unordered(file(QStringLiteral("RestosInscritos"))), unordered({limpo, noventaENove, comFalhas}));
+
+    QStringList erros = errors();
+    erros.sort();
+    EXPECT_EQ(erros, (QStringList{
+                         "24|RESTOS INSCRITOS|103|SUBELEMENTO INFORMADO NO EMPENHO - [3.3.90.30 (999) ] NÃO É VÁLIDO",
+                         "24|RESTOS INSCRITOS|2|CPF/CNPJ CREDOR INVALIDO",
+                         "24|RESTOS INSCRITOS|EMPENHO: 102  - ENTIDADE: 1|EMPENHO/ENTIDADE - UNIDADE ORÇAMENTÁRIA "
+                         "INVÁLIDA",
+                         "24|RESTOS INSCRITOS|EMPENHO: 103  - ENTIDADE: 1|EMPENHO - PROJETO ATIVIDADE INVALIDO(9999)",
+                     }));
+}
+
+TEST_F(PayablesFilesTest, PayablesAreInscribedOnlyInJanuary) {
+    m->RestosInscritos(*m->cdsXML_Erros, nullptr, nullptr);
+    EXPECT_EQ(m->STATUS_TXT, QStringLiteral("1"));
+    EXPECT_EQ(file(QStringLiteral("RestosInscritos")), QByteArray());
+    EXPECT_FALSE(m->ARQUIVOEXPORTAR);
 }
 
 TEST_F(PayablesFilesTest, MonthWithoutCarriedOverMovementsLeavesEmptyFiles) {
