@@ -234,4 +234,9 @@ private:
 
     // Rows the check reports print, refreshed before each preview.
     marovia::report::RowSet rowsErro_, rowsRestos_, rowsCheques_, rowsContas_, rowsErrosLista_;
+
+    // --- Account and revenue files (GeradoresContasReceita.cpp): the court's
+    // chart of accounts, built but called by no run.
+public:
+    void ElencoContas(TEvGauge* GParte, TEvGauge* GTodos);
 };

@@ -1,0 +1,200 @@
+-- What the court export's budget, planning, account, revenue and
+-- budget-update files read: the plan and budget laws, programmes and actions,
+-- the allocation columns of the expense fichas, the budget changes and their
+-- decrees, the revenue codes with their deductions and the court's chart of
+-- accounts; and the revenue levels per ficha.
+--
+-- Columns of tables that other parts of the schema create are added only when
+-- missing, so the order in which the scripts of the export's file groups add
+-- them does not matter.
+
+SET TERM ^ ;
+
+EXECUTE BLOCK AS
+  DECLARE PROCEDURE ADD_COLUMN (TABELA VARCHAR(31), COLUNA VARCHAR(31), TIPO VARCHAR(60)) AS
+  BEGIN
+    IF (NOT EXISTS (SELECT 1 FROM RDB$RELATION_FIELDS
+                    WHERE RDB$RELATION_NAME = :TABELA AND TRIM(RDB$FIELD_NAME) = :COLUNA)) THEN
+      EXECUTE STATEMENT 'ALTER TABLE ' || TABELA || ' ADD ' || COLUNA || ' ' || TIPO;
+  END
+BEGIN
+  EXECUTE PROCEDURE ADD_COLUMN ('TABUNIDADE', 'DT_INSERIR', 'DATE');
+
+  EXECUTE PROCEDURE ADD_COLUMN ('DESDIS', 'FUNCAO', 'VARCHAR(2)');
+  EXECUTE PROCEDURE ADD_COLUMN ('DESDIS', 'SUBFUNCAO', 'VARCHAR(3)');
+  EXECUTE PROCEDURE ADD_COLUMN ('DESDIS', 'PROGRAMA', 'VARCHAR(4)');
+  EXECUTE PROCEDURE ADD_COLUMN ('DESDIS', 'PROJATIV', 'VARCHAR(6)');
+  EXECUTE PROCEDURE ADD_COLUMN ('DESDIS', 'CATEGORIA', 'VARCHAR(1)');
+  EXECUTE PROCEDURE ADD_COLUMN ('DESDIS', 'GRUPO', 'VARCHAR(1)');
+  EXECUTE PROCEDURE ADD_COLUMN ('DESDIS', 'MODALIDADE', 'VARCHAR(2)');
+  EXECUTE PROCEDURE ADD_COLUMN ('DESDIS', 'ELEMENTO', 'VARCHAR(2)');
+  EXECUTE PROCEDURE ADD_COLUMN ('DESDIS', 'VINGRUPO', 'VARCHAR(3)');
+  EXECUTE PROCEDURE ADD_COLUMN ('DESDIS', 'VINCODIGO', 'VARCHAR(3)');
+  EXECUTE PROCEDURE ADD_COLUMN ('DESDIS', 'DOTAC', 'NUMERIC(15,2)');
+  -- Credit type of the line: 'OR' ordinary, 'ES' special, 'EX' extraordinary.
+  EXECUTE PROCEDURE ADD_COLUMN ('DESDIS', 'CREDITO', 'VARCHAR(2)');
+
+  EXECUTE PROCEDURE ADD_COLUMN ('RECDIS', 'CODRE', 'VARCHAR(20)');
+  -- The ficha's initial revenue estimate.
+  EXECUTE PROCEDURE ADD_COLUMN ('RECDIS', 'ORCAD', 'NUMERIC(15,2)');
+
+  EXECUTE PROCEDURE ADD_COLUMN ('RECTAB', 'NOMRE', 'VARCHAR(120)');
+  -- 'S' for a synthetic (grouping) code, 'A' for one that takes entries.
+  EXECUTE PROCEDURE ADD_COLUMN ('RECTAB', 'TIPO', 'CHAR(1)');
+END^
+
+SET TERM ; ^
+
+-- The plan (PPA), guidelines (LDO) laws; TIPO_LANC 'NV' is the law in force.
+CREATE TABLE PPA_CADASTRO (
+    ID        INTEGER NOT NULL PRIMARY KEY,
+    MODULO    VARCHAR(3),
+    TIPO_LANC VARCHAR(2),
+    LEI       VARCHAR(20),
+    DTAPROV   DATE
+);
+
+-- Budget parameters of the year: the budget law's number.
+CREATE TABLE PARAMORC (
+    LEI VARCHAR(20)
+);
+
+CREATE TABLE TABPROGRAMA (
+    PROGRAMA   VARCHAR(4) NOT NULL PRIMARY KEY,
+    NOME       VARCHAR(120),
+    DT_INSERIR DATE
+);
+
+-- The programmes as the plan module keeps them, with their objectives.
+CREATE TABLE PPATABPROGRAMAS (
+    PROGRAMA  VARCHAR(4) NOT NULL PRIMARY KEY,
+    OBJETIVOS VARCHAR(2000)
+);
+
+-- Projects and activities; TIPO '1' project, '2' activity, '3' and '4'
+-- special operations.
+CREATE TABLE TABPROJATIV (
+    PROJATIV   VARCHAR(6) NOT NULL PRIMARY KEY,
+    NOME       VARCHAR(120),
+    TIPO       CHAR(1),
+    DT_INSERIR DATE
+);
+
+-- The expense budget per action.
+CREATE TABLE DESORC (
+    ID       INTEGER NOT NULL PRIMARY KEY,
+    PROJATIV VARCHAR(6),
+    VALOR    NUMERIC(15,2)
+);
+
+-- Decrees that change the budget, with the law that authorises them.
+CREATE TABLE CADDECRETO (
+    DECRETO VARCHAR(20) NOT NULL PRIMARY KEY,
+    LEI     VARCHAR(20),
+    DTLAN   DATE
+);
+
+-- Budget changes per ficha. IE: 1 supplementary credit, 2 special credit,
+-- 3 extraordinary credit, 4 reduction, 5 transfer, 8 and 9 other changes.
+CREATE TABLE DESALD (
+    ID      INTEGER NOT NULL PRIMARY KEY,
+    FICHA   INTEGER,
+    DECRETO VARCHAR(20),
+    IE      VARCHAR(2),
+    DTLAN   DATE,
+    VALOR   NUMERIC(15,2)
+);
+
+-- Deductions from revenue per ficha, with the court code of each.
+CREATE TABLE RECORC_DEDUCOES (
+    ID        INTEGER NOT NULL PRIMARY KEY,
+    FICHA     INTEGER,
+    CODRE     VARCHAR(20),
+    CODRE_REF VARCHAR(20),
+    COD_TCE   VARCHAR(20),
+    VALOR     NUMERIC(15,2)
+);
+
+-- The court's chart of accounts. D_C: balance nature; TIPO 'A' analytic;
+-- GRUPO 'O' budget, 'C' control, 'P' equity; FUNCAO the account's function.
+CREATE TABLE CONPLA_TCE (
+    BALCO     VARCHAR(20) NOT NULL PRIMARY KEY,
+    TITCO     VARCHAR(200),
+    D_C       CHAR(1),
+    TIPO      CHAR(1),
+    FUNCAO    VARCHAR(1000),
+    GRUPO     CHAR(1),
+    ESPECIFIC VARCHAR(10)
+);
+
+SET TERM ^ ;
+
+-- One row per revenue ficha between two dates: its code at each level of the
+-- revenue classification (N1 category, N2 origin, N3 species, N4 rubric,
+-- N5 paragraph, N6 sub-item, N7 the ficha's own code), a level's code null
+-- where the ficha's code stops above it (N7 is always there), each with its name from RECTAB; the
+-- initial and current estimates and what was collected in the period (MES)
+-- and from the start of the year up to the end date (ATUAL).
+CREATE PROCEDURE RECEITA_NIVEL (DTINI DATE, DTFIM DATE)
+RETURNS (FICHA INTEGER, EMPRESA INTEGER,
+         N1 VARCHAR(20), NOME1 VARCHAR(120), N2 VARCHAR(20), NOME2 VARCHAR(120),
+         N3 VARCHAR(20), NOME3 VARCHAR(120), N4 VARCHAR(20), NOME4 VARCHAR(120),
+         N5 VARCHAR(20), NOME5 VARCHAR(120), N6 VARCHAR(20), NOME6 VARCHAR(120),
+         N7 VARCHAR(20), NOME7 VARCHAR(120),
+         ORCADA_INICIAL NUMERIC(15,2), ORCADA_ATUAL NUMERIC(15,2),
+         MES NUMERIC(15,2), ATUAL NUMERIC(15,2))
+AS
+  DECLARE VARIABLE CODRE VARCHAR(20);
+  DECLARE VARIABLE MASCARA VARCHAR(20) = '0000.00.0.0.00.00';
+  DECLARE VARIABLE NIVEL INTEGER;
+  DECLARE VARIABLE TAM INTEGER;
+  DECLARE VARIABLE ANTERIOR INTEGER;
+  DECLARE VARIABLE CODIGO VARCHAR(20);
+  DECLARE VARIABLE NOME VARCHAR(120);
+BEGIN
+  FOR SELECT R.FICHA, R.EMPRESA, COALESCE(R.CODRE, ''), COALESCE(R.ORCAD, 0)
+      FROM RECDIS R
+      INTO :FICHA, :EMPRESA, :CODRE, :ORCADA_INICIAL
+  DO
+  BEGIN
+    ORCADA_ATUAL = ORCADA_INICIAL;
+    SELECT COALESCE(SUM(E.VAREC), 0) FROM RECEIT E
+      WHERE E.FICHA = :FICHA AND E.DTLAN BETWEEN :DTINI AND :DTFIM INTO :MES;
+    SELECT COALESCE(SUM(E.VAREC), 0) FROM RECEIT E
+      WHERE E.FICHA = :FICHA AND E.DTLAN >= CAST(EXTRACT(YEAR FROM :DTFIM) || '-01-01' AS DATE)
+        AND E.DTLAN <= :DTFIM INTO :ATUAL;
+
+    N1 = NULL; N2 = NULL; N3 = NULL; N4 = NULL; N5 = NULL; N6 = NULL; N7 = NULL;
+    NOME1 = NULL; NOME2 = NULL; NOME3 = NULL; NOME4 = NULL; NOME5 = NULL; NOME6 = NULL; NOME7 = NULL;
+    NIVEL = 1;
+    ANTERIOR = 0;
+    WHILE (NIVEL <= 7 AND CODRE <> '') DO
+    BEGIN
+      TAM = DECODE(NIVEL, 1, 1, 2, 2, 3, 3, 4, 4, 5, 7, 6, 9, 7, CHAR_LENGTH(CODRE));
+      -- A level exists when the code has digits other than zero in the
+      -- positions it adds to the level above.
+      IF (NIVEL = 7 OR (TAM > ANTERIOR AND
+          TRIM(REPLACE(REPLACE(SUBSTRING(CODRE FROM ANTERIOR + 1 FOR TAM - ANTERIOR), '0', ''), '.', '')) <> '')) THEN
+      BEGIN
+        IF (NIVEL = 7) THEN
+          CODIGO = CODRE;
+        ELSE
+          CODIGO = SUBSTRING(CODRE FROM 1 FOR TAM) || SUBSTRING(MASCARA FROM TAM + 1 FOR CHAR_LENGTH(CODRE) - TAM);
+        NOME = NULL;
+        SELECT FIRST 1 T.NOMRE FROM RECTAB T WHERE T.CODRE = :CODIGO INTO :NOME;
+        IF (NIVEL = 1) THEN BEGIN N1 = CODIGO; NOME1 = NOME; END
+        IF (NIVEL = 2) THEN BEGIN N2 = CODIGO; NOME2 = NOME; END
+        IF (NIVEL = 3) THEN BEGIN N3 = CODIGO; NOME3 = NOME; END
+        IF (NIVEL = 4) THEN BEGIN N4 = CODIGO; NOME4 = NOME; END
+        IF (NIVEL = 5) THEN BEGIN N5 = CODIGO; NOME5 = NOME; END
+        IF (NIVEL = 6) THEN BEGIN N6 = CODIGO; NOME6 = NOME; END
+        IF (NIVEL = 7) THEN BEGIN N7 = CODIGO; NOME7 = NOME; END
+      END
+      IF (TAM > ANTERIOR) THEN ANTERIOR = TAM;
+      NIVEL = NIVEL + 1;
+    END
+    SUSPEND;
+  END
+END^
+
+SET TERM ; ^
