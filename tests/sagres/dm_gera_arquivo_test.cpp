@@ -389,10 +389,11 @@ TEST_F(DmGeraArquivoTest, OutcomeAndJournalLock) {
     }
 }
 
-// A generator not yet in this build fails like a failing generator: the
-// general failure message, collected per run.
+// A generator that cannot write its file fails with the general failure
+// message, collected per run.
 TEST_F(DmGeraArquivoTest, GeneratorFailureCarriesTheCollectedMessages) {
     try {
+        m->CaminhoTXT = inst->root() + QStringLiteral("pasta_inexistente/000098032021");
         m->Empenhos(*m->cdsXML_Erros, nullptr, nullptr);
         FAIL() << "no failure";
     } catch (const marovia::Error& e) {
