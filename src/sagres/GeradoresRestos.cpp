@@ -15,6 +15,8 @@
 #include "sagres/GeradoresRestosEstornosComum.h"
 #include "sagres/funcoes_tce.h"
 
+#include <QSet>
+
 using marovia::dataset::ClientDataSet;
 using marovia::dataset::FieldDef;
 using namespace funcoes_tce;
