@@ -1,0 +1,147 @@
+// The whole monthly run through its window with the real generators, over a
+// small municipality whose March passes every pre-export check: every court
+// file is written, and the journal lock is set only when no file recorded a
+// data error.
+
+#include "ExportSeed.h"
+#include "MessageRecorder.h"
+#include "platform/dataset/ClientDataSet.h"
+#include "platform/report/Report.h"
+#include "sagres/UGeraArquivoTXT.h"
+#include "sagres/uDm_GeraArquivoTxt.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPointer>
+#include <QTreeWidget>
+
+using marovia::test::MessageRecorder;
+
+namespace {
+
+class RemessaMensalTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        inst = new ExportInstallation();
+        QDir::setCurrent(inst->root());
+        // The court code tables the run loads.
+        const QString tabdef = inst->root() + QStringLiteral("dados/TABDEF/");
+        QDir().mkpath(tabdef);
+        const QList<std::pair<const char*, QStringList>> tabelas = {
+            {"MAROVIA_ELEMENTODESP_2020.XML", {"319011", "339030"}},
+            {"MAROVIA_FONTE_RECURSO_2020.XML", {"100", "118"}},
+        };
+        for (const auto& [nome, codigos] : tabelas) {
+            marovia::dataset::ClientDataSet t;
+            marovia::dataset::FieldDef codigo, descricao;
+            codigo.name = QStringLiteral("CODIGO");
+            codigo.size = 256;
+            descricao.name = QStringLiteral("DESCRICAO");
+            descricao.size = 256;
+            t.addField(codigo);
+            t.addField(descricao);
+            t.createDataSet();
+            for (const QString& c : codigos) {
+                t.append();
+                t.fieldByName(QStringLiteral("CODIGO")).setValue(c);
+                t.fieldByName(QStringLiteral("DESCRICAO")).setValue(QStringLiteral("FONTE ") + c);
+                t.post();
+            }
+            t.saveToFile(tabdef + QString::fromLatin1(nome));
+        }
+    }
+    static void TearDownTestSuite() {
+        delete inst;
+        inst = nullptr;
+    }
+
+    void SetUp() override {
+        seedCleanMonth(*inst);
+        inst->execute({
+            "DELETE FROM TRANSFENTIDADE", "DELETE FROM MAROVIA_CPP", "DELETE FROM MAROVIA_CPS",
+            "DELETE FROM KALDO_RESPOSANVEL", "DELETE FROM SAGRES_FORNECEDOR",
+            "UPDATE TABEMPRESA SET TRAVADIARIO = NULL",
+            // The entities are registered as suppliers.
+            "UPDATE TABEMPRESA SET CGC = '01.234.567/0001-89' WHERE EMPRESA = 1",
+            "UPDATE TABEMPRESA SET CGC = '09.876.543/0001-21' WHERE EMPRESA = 2",
+            "INSERT INTO DESFOR (CODIF, NOME, INSMF, AUDESP_NUMERO, AUDESP_TIPO) "
+            "VALUES (90, 'PREFEITURA', '01.234.567/0001-89', '01234567000189', 2)",
+            "INSERT INTO DESFOR (CODIF, NOME, INSMF, AUDESP_NUMERO, AUDESP_TIPO) "
+            "VALUES (91, 'CAMARA', '09.876.543/0001-21', '09876543000121', 2)",
+            "INSERT INTO DESCON (CONTA, EMPRESA, BANCO, BALCO, VINGRUPO, VINCODIGO, CLASSPI, SALDOINICIAL, DTLAN) "
+            "VALUES ('1001', 1, '001', '111201', '001', '100', '1', 10, '2021-01-01')",
+            "INSERT INTO DESCON (CONTA, EMPRESA, BANCO, BALCO, VINGRUPO, VINCODIGO, CLASSPI, SALDOINICIAL, DTLAN) "
+            "VALUES ('2001', 2, '001', '111201', '001', '100', '1', 0, '2021-01-01')",
+            "INSERT INTO VINCODIGO (VINGRUPO, VINCODIGO, VINCODIGONOME, VINCODIGO_TCE, DT_INSERIR) "
+            "VALUES ('001', '100', 'RECURSOS ORDINARIOS', '100', '2021-03-01')",
+            "INSERT INTO TRANSFENTIDADE VALUES (1, 2, 1, '2001', '1001', '2021-03-05', 1500)",
+            "INSERT INTO MAROVIA_CPP (EMPRESA, MES, TPREGIME, TPFOLHA, VLBASECALC) VALUES (1, '03', 1, 1, 1000)",
+            "INSERT INTO KALDO_RESPOSANVEL (CODIGO, CPF, NOME, TIPO, EMAIL, ATIVO) "
+            "VALUES (1, '52998224725', 'ANA', '1', 'ana@demo.br', 'S')",
+        });
+        QFile::remove(inst->bin() + QStringLiteral("LOG_ERROS.XML"));
+        QDir(saida()).removeRecursively();
+        QDir().mkpath(saida());
+        marovia::report::Report::setPreviewHook([](const marovia::report::Document&) {});
+        form = new TfrmGeraArquivoTXT();
+        form->resize(1200, 1000);
+        form->show();
+        form->cboMesSAGRES->setCurrentIndex(2);
+        form->edEmpresa->setText(QStringLiteral("1"));
+        form->edUnidade->setText(QStringLiteral("98"));
+        form->edCaminho->setText(saida());
+    }
+    void TearDown() override {
+        marovia::report::Report::resetPreviewHook();
+        delete form.data();
+    }
+
+    static QString saida() { return inst->root() + QStringLiteral("saida/"); }
+    QDate trava() const { return inst->value("SELECT TRAVADIARIO FROM TABEMPRESA WHERE EMPRESA = 1").toDate(); }
+
+    // The run's files in the output folder and the rows of its status list.
+    QStringList arquivos() const {
+        return QDir(saida()).entryList({QStringLiteral("000098032021*.txt")}, QDir::Files, QDir::Name);
+    }
+    QStringList errosGravados() const {
+        QStringList r;
+        auto& l = *form->dmGeraArquivoTxt->cdsXML_Erros;
+        for (l.first(); !l.eof(); l.next())
+            r << l.fieldByName(QStringLiteral("SEQ")).asString() + u' ' + l.fieldByName(QStringLiteral("ID")).asString() +
+                     u' ' + l.fieldByName(QStringLiteral("ERRO")).asString();
+        return r;
+    }
+
+    static ExportInstallation* inst;
+    QPointer<TfrmGeraArquivoTXT> form;
+};
+
+ExportInstallation* RemessaMensalTest::inst = nullptr;
+
+TEST_F(RemessaMensalTest, ACleanRunWritesEveryFileAndLocksTheJournal) {
+    MessageRecorder mensagens;
+    form->btnGeraArqClick();
+    EXPECT_TRUE(errosGravados().isEmpty()) << errosGravados().join(u'\n').toStdString();
+    EXPECT_EQ(form->lstStatus->topLevelItemCount(), 43);
+    EXPECT_EQ(arquivos().size(), 43) << arquivos().join(u' ').toStdString();
+    for (const ArquivoSagres& a : ArquivosDaRemessa())
+        EXPECT_TRUE(QFile::exists(saida() + QStringLiteral("000098032021") + a.nome)) << a.nome.toStdString();
+    EXPECT_TRUE(QFile(saida() + QStringLiteral("000098032021TransferenciaRecebida.txt")).size() > 0);
+    EXPECT_TRUE(mensagens.texts().contains(QStringLiteral("Arquivos Gerados Com Sucesso!")));
+    EXPECT_EQ(trava(), QDate(2021, 3, 31));
+}
+
+TEST_F(RemessaMensalTest, ADataErrorInAnyFileLeavesTheJournalUnlocked) {
+    inst->execute({"UPDATE KALDO_RESPOSANVEL SET CPF = '12345678900'"});
+    MessageRecorder mensagens;
+    form->btnGeraArqClick();
+    EXPECT_EQ(arquivos().size(), 43);
+    EXPECT_TRUE(errosGravados().contains(QStringLiteral("39 12345678900 CPF DO TÉCNICO INVALIDO")));
+    EXPECT_TRUE(mensagens.texts().contains(
+        QStringLiteral("Arquivos Gerados Com Erro, Clique em Visualizar Erros para Conferir!")));
+    EXPECT_EQ(trava(), QDate());
+}
+
+}  // namespace
