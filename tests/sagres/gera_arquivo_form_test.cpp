@@ -70,7 +70,10 @@ public:
 
     void GeraArquivo(const ArquivoSagres& arquivo, TEvGauge* parte, TEvGauge* todos, QLabel* status) override {
         const int n = ++chamadas;
-        if (n == falhaNoArquivo) return TdmGeraArquivoTxt::GeraArquivo(arquivo, parte, todos, status);
+        // A generator that fails as any generator does: its error goes
+        // through the failure rule and ends the run.
+        if (n == falhaNoArquivo)
+            return ExecutaGerador([] { throw marovia::Error(QStringLiteral("falha simulada do gerador")); });
         STATUS_TXT = QStringLiteral("1");
         STATUS_TXT_FORNECEDOR = QStringLiteral("1");
         CourtFileWriter f(CourtFileWriter::path(CaminhoTXT, arquivo.gerador));
