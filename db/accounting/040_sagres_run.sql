@@ -51,8 +51,9 @@ CREATE TABLE ORDPAG (
 );
 
 -- How each payment order was spread over commitments, cheques and accounts.
+-- The split rows of one payment share its ID.
 CREATE TABLE RATEIO_PAGAMENTO (
-    ID      INTEGER NOT NULL PRIMARY KEY,
+    ID      INTEGER NOT NULL,
     ORDPG   INTEGER,
     EMPRESA INTEGER,
     PKEMP   INTEGER,
@@ -64,6 +65,7 @@ CREATE TABLE RATEIO_PAGAMENTO (
     DTLAN   DATE,
     VALOR   NUMERIC(15,2)
 );
+CREATE INDEX IX_RATEIO_PAGAMENTO_ID ON RATEIO_PAGAMENTO (ID);
 
 -- The application links' sending date (the January stamping sets it).
 ALTER TABLE VINCODIGO ADD DT_INSERIR DATE;

@@ -39,13 +39,6 @@ protected:
     static void SetUpTestSuite() {
         inst = new ExportInstallation();
         inst->execute({
-            // In the accounting product the split rows of one payment share
-            // its ID; the schema here keys them by it, so this database lets
-            // a payment have two rows.
-            "EXECUTE BLOCK AS DECLARE N VARCHAR(31); BEGIN "
-            "SELECT RDB$CONSTRAINT_NAME FROM RDB$RELATION_CONSTRAINTS WHERE RDB$RELATION_NAME = 'RATEIO_PAGAMENTO' "
-            "AND RDB$CONSTRAINT_TYPE = 'PRIMARY KEY' INTO :N; "
-            "EXECUTE STATEMENT 'ALTER TABLE RATEIO_PAGAMENTO DROP CONSTRAINT ' || TRIM(N); END",
             "INSERT INTO TABEMPRESA (EMPRESA, NOME, TIPO, CODAUDESP) VALUES (1, 'PREFEITURA', 1, '98')",
             "INSERT INTO TABEMPRESA (EMPRESA, NOME, TIPO, CODAUDESP) VALUES (2, 'CAMARA', 2, '99')",
             // A budget line of the year, one of carried-over payables, and
