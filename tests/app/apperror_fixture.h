@@ -22,27 +22,10 @@
 
 #include <gtest/gtest.h>
 
-class MaroviaAppEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override {
-        static int argc = 1;
-        static char name[] = "apperror_test";
-        static char* argv[] = {name, nullptr};
-        if (!QCoreApplication::instance()) app_ = new MaroviaApplication(argc, argv);
-    }
-    void TearDown() override {
-        delete app_;
-        app_ = nullptr;
-    }
-
-private:
-    MaroviaApplication* app_ = nullptr;
-};
+#include "QtTestApplication.h"
 
 inline ::testing::Environment* const maroviaAppEnvironment =
-    ::testing::AddGlobalTestEnvironment(new MaroviaAppEnvironment);
-
-inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
+    ::testing::AddGlobalTestEnvironment(new marovia::test::QtApplicationEnvironment<MaroviaApplication>);
 
 class VolmInstalacao {
 public:

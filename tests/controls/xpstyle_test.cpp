@@ -17,27 +17,12 @@
 
 #include <gtest/gtest.h>
 
+#include "KitApp.h"
+
 #include <memory>
 
 namespace {
 
-// One application for the whole run, made before the first test and gone
-// before static destruction starts.
-class QtApp : public ::testing::Environment {
-public:
-    void SetUp() override
-    {
-        static int argc = 1;
-        static char name[] = "xpstyle_test";
-        static char* argv[] = {name, nullptr};
-        app = std::make_unique<QApplication>(argc, argv);
-    }
-    void TearDown() override { app.reset(); }
-
-private:
-    std::unique_ptr<QApplication> app;
-};
-const auto* const kQtApp = ::testing::AddGlobalTestEnvironment(new QtApp);
 
 class XPStyleTest : public ::testing::Test {
 protected:

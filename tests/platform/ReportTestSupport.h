@@ -3,26 +3,13 @@
 #include "platform/db/Decimal.h"
 #include "platform/report/Report.h"
 
-#include <QApplication>
-#include <gtest/gtest.h>
+#include "QtTestApplication.h"
 
 namespace marovia::report::test {
 
 // Text measurement and painting need a GUI application; one per test binary.
-class QtEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override {
-        if (!QCoreApplication::instance()) app_ = new QApplication(argc_, argv_);
-    }
-
-private:
-    int argc_ = 1;
-    char name_[8] = "report";
-    char* argv_[2] = {name_, nullptr};
-    QApplication* app_ = nullptr;
-};
-
-inline const auto* const kQtEnvironment = ::testing::AddGlobalTestEnvironment(new QtEnvironment);
+inline const auto* const kQtEnvironment =
+    ::testing::AddGlobalTestEnvironment(new marovia::test::QtApplicationEnvironment<>);
 
 inline db::Decimal amount(const char* text) {
     return db::Decimal::fromString(QString::fromLatin1(text));

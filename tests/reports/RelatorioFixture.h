@@ -9,60 +9,22 @@
 // with the main data module `dm` connected to it, and the preview replaced
 // by a hook that keeps the pages each print produced.
 
-#include "TestDatabase.h"
-#include "app/AppSettings.h"
+#include "AppInstallation.h"
+#include "QtTestApplication.h"
 #include "app/BaseDados.h"
-#include "app/Caminhos.h"
-#include "platform/db/Connection.h"
-#include "platform/db/SchemaBuilder.h"
-#include "platform/ini/IniFile.h"
 #include "platform/report/PageModel.h"
 #include "platform/report/Report.h"
 
-#include <QApplication>
-#include <QDir>
-#include <QTemporaryDir>
-
 #include <map>
-#include <ostream>
 #include <vector>
 
-#include <gtest/gtest.h>
-
-inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
-
-class RelatorioEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override {
-        static int argc = 1;
-        static char name[] = "reports_test";
-        static char* argv[] = {name, nullptr};
-        if (!QApplication::instance()) app_ = new QApplication(argc, argv);
-    }
-    void TearDown() override {
-        delete app_;
-        app_ = nullptr;
-    }
-
-private:
-    QApplication* app_ = nullptr;
-};
-
 inline ::testing::Environment* const relatorioEnvironment =
-    ::testing::AddGlobalTestEnvironment(new RelatorioEnvironment);
+    ::testing::AddGlobalTestEnvironment(new marovia::test::QtApplicationEnvironment<>);
 
-class RelatorioInstallation {
+class RelatorioInstallation : public marovia::test::AppInstallation {
 public:
-    explicit RelatorioInstallation(const QStringList& dados = {}) {
-        savedPastaExe_ = PastaExe;
-        QDir(root()).mkpath(QStringLiteral("bin"));
-        QDir(root()).mkpath(QStringLiteral("dados/ARQ2021"));
+    explicit RelatorioInstallation(const QStringList& dados = {}) : AppInstallation(layout()) {
         QDir(root()).mkpath(QStringLiteral("dados/RTM"));
-        PastaExe = bin();
-        marovia::ini::IniFile ini(bin() + QStringLiteral("VOLM.INI"));
-        ini.writeString(QStringLiteral("VOLM"), QStringLiteral("Ano"), QStringLiteral("2021"));
-        ini.writeString(QStringLiteral("VOLM"), QStringLiteral("Caminho_Base_Dados"), root() + QStringLiteral("dados/"));
-        marovia::db::createFromScripts(params(), {marovia::test::sourceDir() + QStringLiteral("/db/accounting")});
         QStringList linhas{
             QStringLiteral("INSERT INTO VERSAO (NROSCRIPT) VALUES (10400)"),
             QStringLiteral("INSERT INTO CADCLI (EMPRESA, MEXER, CLNT1, EST, CID, CONN, CON, PREN, PRE, TESN, TES) "
@@ -76,36 +38,19 @@ public:
         marovia::report::Report::resetPreviewHook();
         delete dm;
         dm = nullptr;
-        PastaExe = savedPastaExe_;
     }
 
-    QString root() const { return dir_.path() + u'/'; }
-    QString bin() const { return root() + QStringLiteral("bin/"); }
     QString pastaLayouts() const { return root() + QStringLiteral("dados/RTM/"); }
-
-    marovia::db::ConnectionParams params() const {
-        marovia::db::ConnectionParams p;
-        p.database = root() + QStringLiteral("dados/ARQ2021/VOLM2021.FDB");
-        const marovia::app::DatabaseLogin login = marovia::app::databaseLogin();
-        p.user = login.user;
-        p.password = login.password;
-        return p;
-    }
-
-    void execute(const QStringList& statements) const {
-        marovia::db::Connection c(QStringLiteral("Fixture"));
-        c.params() = params();
-        c.open();
-        for (const QString& sql : statements) c.execute(sql);
-        c.close();
-    }
 
     // The documents the previews showed, in order.
     std::vector<marovia::report::Document> previews;
 
 private:
-    QTemporaryDir dir_;
-    QString savedPastaExe_;
+    static Layout layout() {
+        Layout l;
+        l.year = QStringLiteral("2021");
+        return l;
+    }
 };
 
 // The detail rows of a document: for each printed line of the detail band,
