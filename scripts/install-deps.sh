@@ -2,7 +2,7 @@
 # Installs, from Debian's packages, what a fresh Debian 12 machine lacks to
 # build, test and run MAROVIA. Quick when everything is already there.
 set -euo pipefail
-pkgs=(cmake ninja-build g++ pkg-config
+pkgs=(cmake ninja-build g++ pkg-config iproute2 procps
       qt6-base-dev libqt6printsupport6 libgl-dev fonts-dejavu-core
       libgtest-dev libgmock-dev
       firebird3.0-server-core firebird3.0-utils libfbclient2 firebird-dev firebird3.0-server

@@ -6,8 +6,7 @@ cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build -j"$(nproc)"
-bash scripts/fbserver.sh start
 trap 'bash scripts/fbserver.sh stop' EXIT
-export MAROVIA_TEST_SERVER=127.0.0.1
+eval "$(bash scripts/fbserver.sh start)"
 cd build
 ctest -j"$(nproc)" --output-on-failure --timeout 600

@@ -380,8 +380,8 @@ TEST(AppException, ServerConnectionLostUnderAnOpenAttachment) {
     const QString caminho = dir.filePath(QStringLiteral("VOLM2026.FDB"));
     marovia::db::ConnectionParams direto;
     direto.database = host + u':' + caminho;
-    direto.user = qEnvironmentVariable("MAROVIA_DB_USER", QStringLiteral("TRQVOLM8"));
-    direto.password = qEnvironmentVariable("MAROVIA_DB_PASSWORD", QStringLiteral("wumb"));
+    direto.user = qEnvironmentVariable("MAROVIA_TEST_SERVER_USER", QStringLiteral("TRQVOLM8"));
+    direto.password = qEnvironmentVariable("MAROVIA_TEST_SERVER_PASSWORD", QStringLiteral("wumb"));
     marovia::db::createFromScripts(direto, {marovia::test::sourceDir() + QStringLiteral("/db/accounting")});
 
     Retransmissor rede(3050);

@@ -1,6 +1,7 @@
 // The same connection code against a real Firebird server. scripts/test.sh
-// starts one on 127.0.0.1 and sets MAROVIA_TEST_SERVER; without it the test
-// is skipped.
+// starts one on 127.0.0.1 and sets MAROVIA_TEST_SERVER (and, for a server
+// that was already running, MAROVIA_TEST_SERVER_USER and _PASSWORD); without
+// it the test is skipped.
 #include "TestDatabase.h"
 
 #include "platform/db/Connection.h"
@@ -21,8 +22,8 @@ namespace {
 ConnectionParams serverParams(const QString& host, const QString& path) {
     ConnectionParams p;
     p.database = host + QLatin1Char(':') + path;
-    p.user = qEnvironmentVariable("MAROVIA_DB_USER", QStringLiteral("TRQVOLM8"));
-    p.password = qEnvironmentVariable("MAROVIA_DB_PASSWORD", QStringLiteral("wumb"));
+    p.user = qEnvironmentVariable("MAROVIA_TEST_SERVER_USER", QStringLiteral("TRQVOLM8"));
+    p.password = qEnvironmentVariable("MAROVIA_TEST_SERVER_PASSWORD", QStringLiteral("wumb"));
     return p;
 }
 
