@@ -81,12 +81,12 @@ private:
     bool hasFloating_ = false;
 };
 
-QFont qfont(const FontSpec& spec) {
-    QFont f(spec.family);
-    f.setPointSizeF(spec.pointSize);
-    f.setBold(spec.bold);
-    f.setItalic(spec.italic);
-    f.setUnderline(spec.underline);
+QFont qfont(const FontSpec& fs) {
+    QFont f(fs.family);
+    f.setPointSizeF(fs.pointSize);
+    f.setBold(fs.bold);
+    f.setItalic(fs.italic);
+    f.setUnderline(fs.underline);
     return f;
 }
 
