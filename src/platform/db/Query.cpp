@@ -27,7 +27,14 @@ bool needsWrite(const QString& sql) {
     return re.match(sql).hasMatch();
 }
 
+Query::StatementObserver& statementObserver() {
+    static Query::StatementObserver observer;
+    return observer;
+}
+
 }  // namespace
+
+void Query::setStatementObserver(StatementObserver observer) { statementObserver() = std::move(observer); }
 
 QString toPositional(const QString& sql, QStringList* names) {
     QString out;
@@ -192,6 +199,7 @@ void Query::prepareAndExecute(bool wantCursor) {
     if (!connection_) throw DatabaseError(QStringLiteral("%1: Missing SQL connection").arg(objectName()));
     if (sql_.trimmed().isEmpty()) throw DatabaseError(QStringLiteral("%1: No SQL statement available").arg(objectName()));
     releaseCursor();
+    if (const StatementObserver& observer = statementObserver()) observer(sql_, params_, wantCursor);
     if (!connection_->connected()) connection_->open();
     ConnectionState& cs = connection_->state();
     QueryState& s = *state_;

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QVariant>
 
+#include <functional>
 #include <memory>
 
 namespace marovia::db {
@@ -61,6 +62,13 @@ public:
 
     // Runs a statement that returns no rows; returns the rows affected.
     qint64 execSql();
+
+    // Sees every statement a query is about to run: its text as set, its
+    // parameters and whether rows are wanted. Unset (the default) costs
+    // nothing; measuring tools set it to record what a run asks of the server.
+    using StatementObserver =
+        std::function<void(const QString& sql, const QList<QPair<QString, QVariant>>& params, bool wantsRows)>;
+    static void setStatementObserver(StatementObserver observer);
 
     // Called by the connection when the cursor's transaction ends.
     void releaseCursor();

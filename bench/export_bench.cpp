@@ -1,0 +1,300 @@
+// Runs one whole monthly export (December, through its window, without a
+// display) over a generated large municipality, then runs the statements the
+// export sent to the database again, alone, on a copy of the database as it
+// was before the run, executing each and fetching all its rows. Prints, per
+// court file and in total, the export's time beside the database's time, and
+// the peak memory of the process.
+//
+//   export_bench [--scale X] [--seed N]
+//
+// --scale 1 (the default) gives 30,000 commitments, 20,000 revenue
+// collections and over 300,000 journal rows; --scale 0.02 is a quick check.
+
+#include "export_datagen.h"
+
+#include "app/AppSettings.h"
+#include "app/BaseDados.h"
+#include "app/Caminhos.h"
+#include "platform/dataset/ClientDataSet.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Query.h"
+#include "platform/ini/IniFile.h"
+#include "platform/report/Report.h"
+#include "platform/ui/MessageService.h"
+#include "sagres/UGeraArquivoTXT.h"
+#include "sagres/uDm_GeraArquivoTxt.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QMap>
+#include <QTemporaryDir>
+
+#include <sys/resource.h>
+
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+using marovia::db::Connection;
+using marovia::db::ConnectionParams;
+using marovia::db::Query;
+namespace ui = marovia::ui;
+
+namespace {
+
+struct Statement {
+    QString sql;
+    QList<QPair<QString, QVariant>> params;
+    bool wantsRows;
+};
+
+// What the run asked of the database and how long it took, per step: the
+// checks and preparation before the first file, each file, the outcome.
+struct Step {
+    QString name;
+    double exportSeconds = 0;
+    std::vector<Statement> statements;
+    double databaseSeconds = 0;
+    qint64 rows = 0;
+};
+
+std::vector<Step> steps;
+int currentStep = 0;
+QElapsedTimer runClock;
+double lastMark = 0;
+
+double elapsed() { return runClock.nsecsElapsed() / 1e9; }
+
+// The export module with a stopwatch around each file's generator.
+class TimedModule : public TdmGeraArquivoTxt {
+public:
+    using TdmGeraArquivoTxt::TdmGeraArquivoTxt;
+
+    void GeraArquivo(const ArquivoSagres& arquivo, TEvGauge* GParte, TEvGauge* GTodos, QLabel* status) override {
+        const auto& todos = ArquivosDaRemessa();
+        const int k = 1 + int(&arquivo - todos.data());
+        steps[size_t(currentStep)].exportSeconds += elapsed() - lastMark;
+        currentStep = k;
+        lastMark = elapsed();
+        struct Close {
+            ~Close() {
+                steps[size_t(currentStep)].exportSeconds += elapsed() - lastMark;
+                lastMark = elapsed();
+                currentStep = int(steps.size()) - 1;
+            }
+        } close;
+        TdmGeraArquivoTxt::GeraArquivo(arquivo, GParte, GTodos, status);
+    }
+};
+
+double peakMiB() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss / 1024.0;
+}
+
+void writeCodeTable(const QString& file, const QStringList& codes) {
+    marovia::dataset::ClientDataSet t;
+    marovia::dataset::FieldDef codigo, descricao;
+    codigo.name = QStringLiteral("CODIGO");
+    codigo.size = 256;
+    descricao.name = QStringLiteral("DESCRICAO");
+    descricao.size = 256;
+    t.addField(codigo);
+    t.addField(descricao);
+    t.createDataSet();
+    for (const QString& c : codes) {
+        t.append();
+        t.fieldByName(QStringLiteral("CODIGO")).setValue(c);
+        t.fieldByName(QStringLiteral("DESCRICAO")).setValue(QStringLiteral("CÓDIGO ") + c);
+        t.post();
+    }
+    t.saveToFile(file);
+}
+
+// Runs the recorded statements of a step and fetches all their rows.
+void replay(Connection& c, Step& step) {
+    QElapsedTimer t;
+    t.start();
+    for (const Statement& s : step.statements) {
+        Query q(&c);
+        q.setSql(s.sql);
+        for (const auto& [name, value] : s.params) q.setParam(name, value);
+        if (!s.wantsRows) {
+            q.execSql();
+            continue;
+        }
+        for (q.open(); !q.eof(); q.next()) ++step.rows;
+        q.close();
+    }
+    step.databaseSeconds = t.nsecsElapsed() / 1e9;
+}
+
+int lines(const QString& file) {
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly)) return -1;
+    const QByteArray all = f.readAll();
+    return int(all.count('\n')) + (all.isEmpty() || all.endsWith('\n') ? 0 : 1);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    double scale = 1.0;
+    quint64 seed = 20260101;
+    for (int i = 1; i < argc; ++i) {
+        if (!std::strcmp(argv[i], "--scale") && i + 1 < argc) {
+            scale = std::atof(argv[++i]);
+        } else if (!std::strcmp(argv[i], "--seed") && i + 1 < argc) {
+            seed = std::strtoull(argv[++i], nullptr, 10);
+        } else {
+            std::fprintf(stderr, "usage: %s [--scale X] [--seed N]\n", argv[0]);
+            return 2;
+        }
+    }
+    if (scale <= 0) {
+        std::fprintf(stderr, "--scale must be greater than zero\n");
+        return 2;
+    }
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+
+    // A temporary installation: the program's folder with VOLM.INI, the
+    // year's database, the court's code tables and an output folder.
+    QTemporaryDir dir;
+    const QString root = dir.path() + u'/';
+    const QString ano = QString::number(exportbench::kAno);
+    QDir(root).mkpath(QStringLiteral("bin"));
+    QDir(root).mkpath(QStringLiteral("dados/ARQ") + ano);
+    QDir(root).mkpath(QStringLiteral("dados/TABDEF"));
+    QDir(root).mkpath(QStringLiteral("saida"));
+    PastaExe = root + QStringLiteral("bin/");
+    {
+        marovia::ini::IniFile ini(PastaExe + QStringLiteral("VOLM.INI"));
+        ini.writeString(QStringLiteral("VOLM"), QStringLiteral("Ano"), ano);
+        ini.writeString(QStringLiteral("VOLM"), QStringLiteral("Caminho_Base_Dados"), root + QStringLiteral("dados/"));
+    }
+    writeCodeTable(root + QStringLiteral("dados/TABDEF/MAROVIA_ELEMENTODESP_2020.XML"),
+                   {"11", "14", "30", "36", "39", "52"});
+    writeCodeTable(root + QStringLiteral("dados/TABDEF/MAROVIA_FONTE_RECURSO_2020.XML"), {"100", "102", "103", "118"});
+    writeCodeTable(root + QStringLiteral("dados/TABDEF/MAROVIA_DESPESAEXT_2015.XML"), {"2101", "2102", "2103", "2104"});
+
+    ConnectionParams params;
+    params.database = root + QStringLiteral("dados/ARQ") + ano + QStringLiteral("/VOLM") + ano + QStringLiteral(".FDB");
+    const marovia::app::DatabaseLogin login = marovia::app::databaseLogin();
+    params.user = login.user;
+    params.password = login.password;
+
+    const exportbench::Sizes sizes = exportbench::Sizes::scaled(scale);
+    std::printf("generating: scale %.3g, seed %llu (%d commitments, %d carried over, %d collections, %d routine "
+                "journal rows, %d suppliers, %d bank movements)\n",
+                scale, (unsigned long long)seed, sizes.commitments, sizes.carriedOver, sizes.collections,
+                sizes.journalRows, sizes.suppliers, sizes.bankMovements);
+    std::fflush(stdout);
+    QElapsedTimer genClock;
+    genClock.start();
+    const exportbench::Counts counts = exportbench::generateMunicipality(
+        params, QStringLiteral(MAROVIA_BENCH_SOURCE_DIR "/db/accounting"), sizes, seed);
+    const double genSeconds = genClock.nsecsElapsed() / 1e9;
+    std::printf("generated %lld rows (%lld journal rows) in %.1f s; peak memory so far %.1f MiB\n",
+                (long long)counts.rows, (long long)counts.journal, genSeconds, peakMiB());
+    const qint64 dbBytes = QFileInfo(params.database).size();
+    // The replay starts from the database as the export found it.
+    const QString copy = root + QStringLiteral("replay.fdb");
+    QFile::copy(params.database, copy);
+
+    // The run as the accountant starts it, questions answered so it goes on.
+    QStringList messages;
+    ui::MessageService::setResponder([&](const ui::MessageRequest& r) {
+        messages << r.caption + QStringLiteral(": ") + QString(r.text).replace(u'\r', u' ').replace(u'\n', u' ');
+        const QList<ui::Answer> offered = ui::answersOf(r.buttons);
+        if (!offered.contains(ui::Answer::Yes)) return ui::defaultAnswer(r);
+        return r.text.contains(QStringLiteral("Deseja Continuar")) ? ui::Answer::Yes : ui::Answer::No;
+    });
+    marovia::report::Report::setPreviewHook([](const marovia::report::Document&) {});
+
+    steps.push_back({QStringLiteral("checks and preparation")});
+    for (const ArquivoSagres& a : ArquivosDaRemessa()) steps.push_back({a.nome});
+    steps.push_back({QStringLiteral("outcome and journal lock")});
+
+    dm = new Tdm();
+    auto* form = new TfrmGeraArquivoTXT(nullptr, [](QObject* owner) { return new TimedModule(owner); });
+    form->resize(1200, 1000);
+    form->show();
+    form->cboMesSAGRES->setCurrentIndex(11);
+    form->edEmpresa->setText(QStringLiteral("1"));
+    form->edUnidade->setText(exportbench::kUnidade);
+    const QString saida = root + QStringLiteral("saida/");
+    form->edCaminho->setText(saida);
+    // The opening files too, so that every court file is written.
+    form->chINICIAL->setChecked(false);
+    QCoreApplication::processEvents();
+
+    Query::setStatementObserver([](const QString& sql, const QList<QPair<QString, QVariant>>& p, bool rows) {
+        steps[size_t(currentStep)].statements.push_back({sql, p, rows});
+    });
+    currentStep = 0;
+    runClock.start();
+    lastMark = 0;
+    form->btnGeraArqClick();
+    const double total = elapsed();
+    steps[size_t(currentStep)].exportSeconds += total - lastMark;
+    Query::setStatementObserver({});
+    const double peakExport = peakMiB();
+    // The data errors the generators recorded, by file and message.
+    QMap<QString, int> erros;
+    auto& lista = *form->dmGeraArquivoTxt->cdsXML_Erros;
+    for (lista.first(); !lista.eof(); lista.next())
+        ++erros[lista.fieldByName(QStringLiteral("SEQ")).asString() + u' ' +
+                lista.fieldByName(QStringLiteral("ERRO")).asString()];
+    delete form;
+    delete dm;
+    dm = nullptr;
+
+    // The same statements alone, on the copy.
+    ConnectionParams replayParams = params;
+    replayParams.database = copy;
+    Connection c(QStringLiteral("Replay"));
+    c.params() = replayParams;
+    c.open();
+    double databaseTotal = 0;
+    size_t statementsTotal = 0;
+    qint64 rowsTotal = 0;
+    for (Step& s : steps) {
+        replay(c, s);
+        databaseTotal += s.databaseSeconds;
+        statementsTotal += s.statements.size();
+        rowsTotal += s.rows;
+    }
+    c.close();
+
+    std::printf("\nexport of December %s, unit %s: %.1f MiB database\n", qPrintable(ano),
+                qPrintable(exportbench::kUnidade), dbBytes / 1048576.0);
+    std::printf("%-44s %7s %10s %6s %9s %10s\n", "step / file", "lines", "export s", "stmts", "rows", "database s");
+    const QString prefixo = QStringLiteral("%1%2%3").arg(exportbench::kUnidade.rightJustified(6, u'0'), QStringLiteral("12"), ano);
+    for (size_t i = 0; i < steps.size(); ++i) {
+        const Step& s = steps[i];
+        const bool arquivo = i > 0 && i + 1 < steps.size();
+        const int n = arquivo ? lines(saida + prefixo + s.name) : -1;
+        std::printf("%-44s %7s %10.3f %6zu %9lld %10.3f\n", qPrintable(s.name),
+                    n < 0 ? "" : qPrintable(QString::number(n)), s.exportSeconds, s.statements.size(),
+                    (long long)s.rows, s.databaseSeconds);
+    }
+    std::printf("%-44s %7s %10.3f %6zu %9lld %10.3f\n", "TOTAL", "", total, statementsTotal, (long long)rowsTotal,
+                databaseTotal);
+    std::printf("\nexport wall time %.2f s, database alone %.2f s (%.0f%% of the export)\n", total, databaseTotal,
+                100.0 * databaseTotal / total);
+    std::printf("data generation %.1f s\n", genSeconds);
+    std::printf("peak memory (ru_maxrss): %.1f MiB after the export, %.1f MiB at the end\n", peakExport, peakMiB());
+    std::printf("\nmessages of the run:\n");
+    for (const QString& m : messages) std::printf("  %s\n", qPrintable(m.left(200)));
+    std::printf("data errors recorded (file number, message: rows):\n");
+    for (auto it = erros.cbegin(); it != erros.cend(); ++it)
+        std::printf("  %s: %d\n", qPrintable(it.key()), it.value());
+    return 0;
+}

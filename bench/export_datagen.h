@@ -1,0 +1,45 @@
+#pragma once
+
+// Fills a fresh accounting database with a large municipality for the export
+// bench: one municipality with four entities (the city hall and two funds
+// share one court unit, the chamber has its own), its budget, a year of
+// commitments with their settlements, payments, split rows, reinforcements
+// and reversals, carried-over payables, revenue collections, extra-budget
+// movements, bank accounts and their movements, suppliers, registers and a
+// journal of hundreds of thousands of rows that agrees with the expense and
+// revenue totals, so that December passes the pre-export checks.
+
+#include "platform/db/Connection.h"
+
+#include <QDate>
+#include <QString>
+
+namespace exportbench {
+
+struct Sizes {
+    int commitments = 30000;  // ordinary commitments of the year
+    int carriedOver = 3000;   // payables of the previous year
+    int collections = 20000;  // revenue collections
+    int journalRows = 300000; // routine journal rows besides those of the above
+    int suppliers = 3000;
+    int bankMovements = 20000;
+
+    // The sizes times `scale` (at least one row of each kind).
+    static Sizes scaled(double scale);
+};
+
+// The year of the generated data and the unit code the bench exports.
+constexpr int kAno = 2026;
+inline const QString kUnidade = QStringLiteral("201001");
+
+struct Counts {
+    qint64 rows = 0;      // rows inserted in all tables
+    qint64 journal = 0;   // of which CONDIA_TCE
+};
+
+// Creates the database from `scriptsFolder` (db/accounting) and fills it.
+// The same seed and sizes always give the same rows.
+Counts generateMunicipality(const marovia::db::ConnectionParams& params, const QString& scriptsFolder,
+                            const Sizes& sizes, quint64 seed);
+
+}  // namespace exportbench
