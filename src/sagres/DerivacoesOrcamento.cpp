@@ -7,10 +7,6 @@ using marovia::db::Decimal;
 
 namespace DerivacoesOrcamento {
 
-QString Valor16(const Decimal& valor) {
-    return funcoes_tce::CampoTexto(16, funcoes_tce::CampoNumerico(funcoes_tce::ValorFixo(2, valor), 16));
-}
-
 QString NumeroComAno(const QString& numero, const QString& Mexer) {
     return funcoes_tce::CampoTexto(9, funcoes_tce::CampoNumerico(numero, 5) + Mexer);
 }

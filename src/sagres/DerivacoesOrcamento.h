@@ -14,10 +14,6 @@ class ClientDataSet;
 // file, kept in one place so the files cannot disagree.
 namespace DerivacoesOrcamento {
 
-// An amount as the court's files carry it: two decimals, sixteen characters,
-// zeros on the left, no sign.
-QString Valor16(const marovia::db::Decimal& valor);
-
 // A law or decree number: its digits padded to five, the exercise year
 // appended, in nine characters (a longer number pushes the year out).
 QString NumeroComAno(const QString& numero, const QString& Mexer);

@@ -11,6 +11,7 @@
 #include "platform/ui/MessageService.h"
 #include "sagres/CourtFileWriter.h"
 #include "sagres/DerivacoesOrcamento.h"
+#include "sagres/GeradorComum.h"
 #include "sagres/funcoes_tce.h"
 #include "sagres/uDm_GeraArquivoTxt.h"
 
@@ -307,7 +308,7 @@ void TdmGeraArquivoTxt::PrevisaoReceita(TEvGauge*, TEvGauge*) {
         for (cdsAux->first(); !cdsAux->eof(); cdsAux->next()) {
             arquivo.writeRecord({CampoTexto(4, Mexer),
                                  CampoTexto(11, ZerosDireita(SoNumeros(texto(*cdsAux, "CODRE")), 11)),
-                                 DerivacoesOrcamento::Valor16(cdsAux->fieldByName(QStringLiteral("TOTOR")).asDecimal()),
+                                 geradores::Valor16(cdsAux->fieldByName(QStringLiteral("TOTOR")).asDecimal()),
                                  CampoTexto(6, CampoNumerico(texto(*cdsAux, "CODAUDESP"), 6))},
                                 CampoTexto(6, zeros));
         }
@@ -363,7 +364,7 @@ void TdmGeraArquivoTxt::AtualizacaoOrcamentaria(Erros& lista, TEvGauge*, TEvGaug
                  DerivacoesOrcamento::NumeroComAno(texto(*cdsAux, "DECRETO"), Mexer),
                  CampoTexto(2, CampoNumerico(tipoAtualizacao, 2)), CampoTexto(1, CampoNumerico(categoria, 1)),
                  CampoTexto(1, CampoNumerico(grupo, 1)), CampoTexto(2, CampoNumerico(modalidade, 2)),
-                 CampoTexto(2, CampoNumerico(elemento, 2)), DerivacoesOrcamento::Valor16(valor)},
+                 CampoTexto(2, CampoNumerico(elemento, 2)), geradores::Valor16(valor)},
                 CampoTexto(6, zeros));
         }
         cdsAux->close();

@@ -5,11 +5,16 @@
 #include "app/BaseDados.h"
 #include "platform/db/Query.h"
 #include "sagres/DerivacoesEmpenho.h"
-#include "sagres/GeradoresDespesaComum.h"
+#include "platform/dataset/ClientDataSet.h"
+#include "platform/dataset/Field.h"
+#include "sagres/CourtFileWriter.h"
+#include "sagres/GeradorComum.h"
+#include "sagres/funcoes_tce.h"
+#include "sagres/uDm_GeraArquivoTxt.h"
 
 using marovia::dataset::ClientDataSet;
 using namespace funcoes_tce;
-using namespace geradores_despesa;
+using namespace geradores;
 
 namespace {
 
@@ -129,7 +134,9 @@ void TdmGeraArquivoTxt::Empenhos(Erros& cdsXML_Erros, TEvGauge*, TEvGauge*) {
                     CampoTexto(2, CampoNumerico(elemento, 2)),
                 };
             },
-            [&] { subelementos = CarregaTabelaSubelementos(*this, CaminhoPasta(QStringLiteral("TD"))); });
+            [&](ClientDataSet& ds) {
+                if (!ds.isEmpty()) subelementos = CarregaTabelaSubelementos(*this, CaminhoPasta(QStringLiteral("TD")));
+            });
     });
 }
 

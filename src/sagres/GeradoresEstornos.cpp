@@ -4,14 +4,14 @@
 #include "sagres/uDm_GeraArquivoTxt.h"
 
 #include "platform/dataset/ClientDataSet.h"
-#include "sagres/GeradoresRestosEstornosComum.h"
+#include "sagres/GeradorComum.h"
 #include "sagres/funcoes_tce.h"
 
 using marovia::dataset::ClientDataSet;
 using namespace funcoes_tce;
-using restos_estornos::Ano;
-using restos_estornos::Filtro;
-using restos_estornos::Texto;
+using geradores::Ano;
+using geradores::FiltroEmpresa;
+using geradores::Texto;
 
 namespace {
 
@@ -23,7 +23,7 @@ QStringList registroEstorno(TdmGeraArquivoTxt& m, ClientDataSet& ds, const QStri
         CampoTexto(7, CampoNumerico(m.DEVOLVE_NEMPG(Texto(ds, QStringLiteral("NEMPG")), m.TipoNEMPG), 7)),
         CampoTexto(7, CampoNumerico(Texto(ds, QStringLiteral("NUMSUB")), 7)),
         CampoTexto(8, DataDDMMAAAA(ds.fieldByName(campoData).asDate())),
-        restos_estornos::Valor(ds.fieldByName(QStringLiteral("VALOR")).asDecimal()),
+        geradores::Valor16(ds.fieldByName(QStringLiteral("VALOR")).asDecimal()),
         CampoTexto(150, QStringLiteral("NADA INFORMADO")),
     };
 }
@@ -44,9 +44,9 @@ void TdmGeraArquivoTxt::PagamentoEstorno(TEvGauge*, TEvGauge*) {
             sDtIni + QStringLiteral(" AND A.DTLAN <= ") + sDtFim + QStringLiteral(") ") +
             QStringLiteral(" AND (C.EXTRA = 'N') ") + QStringLiteral(" AND (A.VALOR < 0) ") +
             QStringLiteral(" AND (A.CHEQN <> 'DESCONTO') ") +
-            QStringLiteral(" AND (NOT C.BALCO LIKE '3211%' OR C.BALCO IS NULL) ") + Filtro(*this, QStringLiteral("C")) +
+            QStringLiteral(" AND (NOT C.BALCO LIKE '3211%' OR C.BALCO IS NULL) ") + FiltroEmpresa(*this, QStringLiteral("C")) +
             QStringLiteral(" GROUP BY B.DATAE, C.CODLO, A.NEMPG, A.NUMSUB, A.DTLAN");
-        restos_estornos::GeraArquivo(*this, QStringLiteral("PagamentoEstorno"), sql, [this](ClientDataSet& ds) {
+        geradores::EscreveArquivo(*this, QStringLiteral("PagamentoEstorno"), sql, [this](ClientDataSet& ds) {
             return registroEstorno(*this, ds, QStringLiteral("DTLAN"));
         });
     });
@@ -65,8 +65,8 @@ void TdmGeraArquivoTxt::LiquidacaoEstorno(TEvGauge*, TEvGauge*) {
             sDtIni + QStringLiteral(" AND A.DATAE <= ") + sDtFim + QStringLiteral(") ") +
             QStringLiteral(" AND (NOT B.BALCO LIKE '3211%' OR B.BALCO IS NULL) ") +
             QStringLiteral(" AND (A.VADEM < 0) ") + QStringLiteral(" AND (B.EXTRA = 'N') ") +
-            Filtro(*this, QStringLiteral("B")) + QStringLiteral(" GROUP BY 1,2,3,4,5");
-        restos_estornos::GeraArquivo(*this, QStringLiteral("LiquidacaoEstorno"), sql, [this](ClientDataSet& ds) {
+            FiltroEmpresa(*this, QStringLiteral("B")) + QStringLiteral(" GROUP BY 1,2,3,4,5");
+        geradores::EscreveArquivo(*this, QStringLiteral("LiquidacaoEstorno"), sql, [this](ClientDataSet& ds) {
             return registroEstorno(*this, ds, QStringLiteral("DTLIQ"));
         });
     });
@@ -90,8 +90,8 @@ void TdmGeraArquivoTxt::PagamentoRestoEstorno(Erros& cdsXML_Erros, TEvGauge*, TE
                 "WHERE      (A.DTLAN >= ") +
             sDtIni + QStringLiteral(" AND A.DTLAN <= ") + sDtFim + QStringLiteral(")") +
             QStringLiteral(" AND (A.VALOR < 0) ") + QStringLiteral(" AND (C.BALCO LIKE '3211%') ") +
-            Filtro(*this, QStringLiteral("C")) + QStringLiteral(" ORDER BY 5");
-        restos_estornos::GeraArquivo(
+            FiltroEmpresa(*this, QStringLiteral("C")) + QStringLiteral(" ORDER BY 5");
+        geradores::EscreveArquivo(
             *this, QStringLiteral("PagamentoRestoEstorno"), sql, [this, &cdsXML_Erros](ClientDataSet& ds) {
                 const QString nempg = Texto(ds, QStringLiteral("NEMPG"));
                 if (SoNumeros(Texto(ds, QStringLiteral("VINCODIGO_TCE"))).trimmed().isEmpty()) {
@@ -103,12 +103,12 @@ void TdmGeraArquivoTxt::PagamentoRestoEstorno(Erros& cdsXML_Erros, TEvGauge*, TE
                     STATUS_TXT = QStringLiteral("0");
                 }
                 return QStringList{
-                    CampoTexto(4, restos_estornos::Ano(ds.fieldByName(QStringLiteral("DATAE")).asDate())),
+                    CampoTexto(4, geradores::Ano(ds.fieldByName(QStringLiteral("DATAE")).asDate())),
                     CampoTexto(10, ZerosEsquerdaFixo(Texto(ds, QStringLiteral("UNIDADE")), 10)),
                     CampoTexto(10, CampoNumerico(DEVOLVE_NEMPG(nempg, TipoNEMPG), 10)),
                     CampoTexto(7, CampoNumerico(Texto(ds, QStringLiteral("ID")), 7)),
                     CampoTexto(8, DataDDMMAAAA(ds.fieldByName(QStringLiteral("DTLAN")).asDate())),
-                    restos_estornos::ValorComSinal(ds.fieldByName(QStringLiteral("VALOR")).asDecimal()),
+                    geradores::Valor16(ds.fieldByName(QStringLiteral("VALOR")).asDecimal(), true),
                     CampoTexto(150, QStringLiteral("NADA INFORMADO")),
                 };
             });

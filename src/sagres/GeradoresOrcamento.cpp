@@ -7,6 +7,7 @@
 #include "platform/db/Query.h"
 #include "sagres/CourtFileWriter.h"
 #include "sagres/DerivacoesOrcamento.h"
+#include "sagres/GeradorComum.h"
 #include "sagres/funcoes_tce.h"
 #include "sagres/uDm_GeraArquivoTxt.h"
 
@@ -341,7 +342,7 @@ void TdmGeraArquivoTxt::Dotacao(Erros& lista, TEvGauge*, TEvGauge*) {
                      CampoTexto(6, CampoNumerico(texto(*cdsAux, "VINCODIGO_TCE"), 6)), CampoTexto(6, zeros),
                      CampoTexto(1, categoria), CampoTexto(1, grupo), CampoTexto(2, CampoNumerico(modalidade, 2)),
                      CampoTexto(2, CampoNumerico(elemento, 2)),
-                     DerivacoesOrcamento::Valor16(cdsAux->fieldByName(QStringLiteral("VALOR")).asDecimal())},
+                     geradores::Valor16(cdsAux->fieldByName(QStringLiteral("VALOR")).asDecimal())},
                     fim);
             }
         }

@@ -3,12 +3,17 @@
 
 #include "app/BaseDados.h"
 #include "platform/ini/IniFile.h"
-#include "sagres/GeradoresDespesaComum.h"
+#include "platform/dataset/ClientDataSet.h"
+#include "platform/dataset/Field.h"
+#include "sagres/CourtFileWriter.h"
+#include "sagres/GeradorComum.h"
+#include "sagres/funcoes_tce.h"
+#include "sagres/uDm_GeraArquivoTxt.h"
 
 using marovia::dataset::ClientDataSet;
 using marovia::db::Decimal;
 using namespace funcoes_tce;
-using namespace geradores_despesa;
+using namespace geradores;
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "platform/db/Query.h"
 #include "sagres/CourtFileWriter.h"
 #include "sagres/DerivacoesEmpenho.h"
-#include "sagres/GeradoresRestosEstornosComum.h"
+#include "sagres/GeradorComum.h"
 #include "sagres/funcoes_tce.h"
 
 #include <QSet>
@@ -20,9 +20,9 @@
 using marovia::dataset::ClientDataSet;
 using marovia::dataset::FieldDef;
 using namespace funcoes_tce;
-using restos_estornos::Ano;
-using restos_estornos::Filtro;
-using restos_estornos::Texto;
+using geradores::Ano;
+using geradores::FiltroEmpresa;
+using geradores::Texto;
 
 namespace {
 
@@ -69,7 +69,7 @@ QString pagamentoEnviado(TdmGeraArquivoTxt& m, const QVariant& pkemp) {
         QStringLiteral("SELECT R.ID FROM RATEIO_PAGAMENTO R INNER JOIN DESPES B ON B.PKEMP = R.PKEMP "
                        "INNER JOIN DESDIS C ON C.FICHA = B.FICHA INNER JOIN DESCON D ON R.CONTA = D.CONTA "
                        "WHERE     (R.DTLAN >= ") +
-        m.sDtIni + QStringLiteral(" AND R.DTLAN <= ") + m.sDtFim + QStringLiteral(") ") + Filtro(m, QStringLiteral("C")) +
+        m.sDtIni + QStringLiteral(" AND R.DTLAN <= ") + m.sDtFim + QStringLiteral(") ") + FiltroEmpresa(m, QStringLiteral("C")) +
         QStringLiteral("AND (C.BALCO LIKE '3211%') ") + QStringLiteral("AND (R.VALOR > 0) ") +
         QStringLiteral("AND (R.PKEMP = :PKEMP)"));
     ds.setParam(QStringLiteral("PKEMP"), pkemp);
@@ -109,8 +109,7 @@ QString tipoRetencao(const QVariant& pkemp) {
 void TdmGeraArquivoTxt::RestosInscritos(Erros& cdsXML_Erros, TEvGauge*, TEvGauge*) {
     ExecutaGerador([this, &cdsXML_Erros] {
         if (sDtIni.mid(4, 2) != QStringLiteral("01")) {
-            STATUS_TXT = QStringLiteral("1");
-            CourtFileWriter(CourtFileWriter::path(CaminhoTXT, QStringLiteral("RestosInscritos"))).commit();
+            geradores::ArquivoVazio(*this, QStringLiteral("RestosInscritos"));
             return;
         }
         const VarianteEmpenho& v = VarianteEmpenho::restosInscritos();
@@ -140,7 +139,7 @@ void TdmGeraArquivoTxt::RestosInscritos(Erros& cdsXML_Erros, TEvGauge*, TEvGauge
             QStringLiteral(" INNER JOIN VINCODIGO V ON V.VINGRUPO = B.VINGRUPO AND V.VINCODIGO = B.VINCODIGO ") +
             QStringLiteral(" LEFT  JOIN TABPROJATIV E ON E.PROJATIV = SUBSTRING(COALESCE(D.CFPRO_ANT, '') FROM 13 FOR 4) ") +
             QStringLiteral("WHERE ") + QStringLiteral("    (B.BALCO LIKE '3211%') ") + QStringLiteral("AND (A.VADEM > 0) ") +
-            Filtro(*this, QStringLiteral("B")) +
+            FiltroEmpresa(*this, QStringLiteral("B")) +
             QStringLiteral("GROUP BY 1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,19,20,21,22 ");
 
         ClientDataSet* subelementos = nullptr;
@@ -157,7 +156,7 @@ void TdmGeraArquivoTxt::RestosInscritos(Erros& cdsXML_Erros, TEvGauge*, TEvGauge
             return ANO.trimmed().toInt();
         };
 
-        restos_estornos::GeraArquivo(
+        geradores::EscreveArquivo(
             *this, QStringLiteral("RestosInscritos"), sql,
             [&](ClientDataSet& ds) {
                 const auto campo = [&](const char* nome) { return Texto(ds, QString::fromLatin1(nome)); };
@@ -236,12 +235,12 @@ void TdmGeraArquivoTxt::RestosInscritos(Erros& cdsXML_Erros, TEvGauge*, TEvGauge
                     CampoTexto(10, CampoNumerico(DEVOLVE_NEMPG(nempg, TipoNEMPG), 10)),
                     CampoTexto(1, tipo),
                     CampoTexto(8, DataDDMMAAAA(ds.fieldByName(QStringLiteral("DATAE")).asDate())),
-                    restos_estornos::Valor(ds.fieldByName(QStringLiteral("VADEM")).asDecimal()),
+                    geradores::Valor16(ds.fieldByName(QStringLiteral("VADEM")).asDecimal()),
                     CampoTexto(510, historico),
                     CampoTexto(14, credor.documento),
                     CampoTexto(6, campo("VINCODIGO_TCE")),
-                    restos_estornos::Valor(ds.fieldByName(QStringLiteral("PROCESSADO")).asDecimal()),
-                    restos_estornos::Valor(ds.fieldByName(QStringLiteral("NPROCESSADO")).asDecimal()),
+                    geradores::Valor16(ds.fieldByName(QStringLiteral("PROCESSADO")).asDecimal()),
+                    geradores::Valor16(ds.fieldByName(QStringLiteral("NPROCESSADO")).asDecimal()),
                     CampoTexto(11, CpfOrdenador(agCpf, v)),
                     CampoTexto(9, licitacao),
                     CampoTexto(2, CampoNumerico(elemento, 2)),
@@ -263,9 +262,9 @@ void TdmGeraArquivoTxt::EstornoRestos(TEvGauge*, TEvGauge*) {
                            "DTLIQ,      A.NEMPG, A.DATAE AS DATAEST, (A.VADEM*-1) AS VALOR, A.PRODU, A.DTLIQ AS "
                            "DTLIQEST  FROM DESPES A  INNER JOIN DESDIS B ON B.FICHA = A.FICHA  WHERE      "
                            "(A.VADEM < 0)  AND (A.DATAE >= ") +
-            sDtIni + QStringLiteral(" AND A.DATAE <= ") + sDtFim + QStringLiteral(")") + Filtro(*this, QStringLiteral("B")) +
+            sDtIni + QStringLiteral(" AND A.DATAE <= ") + sDtFim + QStringLiteral(")") + FiltroEmpresa(*this, QStringLiteral("B")) +
             QStringLiteral(" AND (B.BALCO LIKE '3211%') ");
-        restos_estornos::GeraArquivo(*this, QStringLiteral("EstornoRestos"), sql, [this](ClientDataSet& ds) {
+        geradores::EscreveArquivo(*this, QStringLiteral("EstornoRestos"), sql, [this](ClientDataSet& ds) {
             const QString produ = Texto(ds, QStringLiteral("PRODU"));
             const QString hist = produ.isEmpty() ? QStringLiteral("NAO INFORMADO")
                                                  : LimpaTexto(RemoveQuebraLinha(produ)).left(120);
@@ -275,7 +274,7 @@ void TdmGeraArquivoTxt::EstornoRestos(TEvGauge*, TEvGauge*) {
                 CampoTexto(10, CampoNumerico(DEVOLVE_NEMPG(Texto(ds, QStringLiteral("NUMEST")), TipoNEMPG), 10)),
                 CampoTexto(7, CampoNumerico(DEVOLVE_NEMPG(Texto(ds, QStringLiteral("NEMPG")), TipoNEMPG), 7)),
                 CampoTexto(8, DataDDMMAAAA(ds.fieldByName(QStringLiteral("DATAEST")).asDate())),
-                restos_estornos::Valor(ds.fieldByName(QStringLiteral("VALOR")).asDecimal()),
+                geradores::Valor16(ds.fieldByName(QStringLiteral("VALOR")).asDecimal()),
                 CampoTexto(120, LimpaTexto(hist)),
                 CampoTexto(1, QStringLiteral("0")),
             };
@@ -286,7 +285,7 @@ void TdmGeraArquivoTxt::EstornoRestos(TEvGauge*, TEvGauge*) {
 void TdmGeraArquivoTxt::PagamentosRestos(Erros& cdsXML_Erros, TEvGauge*, TEvGauge*) {
     ExecutaGerador([this, &cdsXML_Erros] {
         const QString periodo = sDtIni + QStringLiteral(" AND A.DTLAN <= ") + sDtFim + QStringLiteral(")") +
-                                Filtro(*this, QStringLiteral("C"));
+                                FiltroEmpresa(*this, QStringLiteral("C"));
         const QString sql =
             QStringLiteral("SELECT DISTINCT B.CODLO_ANT AS UNIDADE, A.NEMPG, A.ID, B.DATAE, A.DTLAN     "
                            "FROM RATEIO_PAGAMENTO A        INNER JOIN DESPES B ON B.PKEMP = A.PKEMP        "
@@ -302,7 +301,7 @@ void TdmGeraArquivoTxt::PagamentosRestos(Erros& cdsXML_Erros, TEvGauge*, TEvGaug
             QStringLiteral("        (A.DTLAN >= ") + periodo + QStringLiteral("    AND (C.BALCO LIKE '3211%') ") +
             QStringLiteral("    AND (D.BALCO LIKE '3111%') ") + QStringLiteral("    AND (A.VALOR > 0) ") +
             QStringLiteral("ORDER BY 2");
-        restos_estornos::GeraArquivo(
+        geradores::EscreveArquivo(
             *this, QStringLiteral("PagamentosRestos"), sql, [this, &cdsXML_Erros](ClientDataSet& ds) {
                 const QString unidade = Texto(ds, QStringLiteral("UNIDADE"));
                 const QString nempg = Texto(ds, QStringLiteral("NEMPG"));
@@ -326,7 +325,7 @@ void TdmGeraArquivoTxt::PagamentosRestos(Erros& cdsXML_Erros, TEvGauge*, TEvGaug
 // No failure handler of its own: an exception here reaches the run as it is.
 void TdmGeraArquivoTxt::ItemPagamentosRestos(Erros& cdsXML_Erros, TEvGauge*, TEvGauge*) {
     const QString periodo = sDtIni + QStringLiteral(" AND A.DTLAN <= ") + sDtFim + QStringLiteral(")") +
-                            Filtro(*this, QStringLiteral("C"));
+                            FiltroEmpresa(*this, QStringLiteral("C"));
     const QString sql =
         QStringLiteral("SELECT DISTINCT B.CODLO_ANT AS UNIDADE, A.NEMPG, A.ID, A.DTLAN, A.VALOR, A.CONTA, D.BALCO, "
                        "A.CHEQN, B.DATAE, D.CLASSPI,  CASE WHEN    A.NUMSUB = 0 THEN      (SELECT FIRST 1 G.DOCUM "
@@ -358,7 +357,7 @@ void TdmGeraArquivoTxt::ItemPagamentosRestos(Erros& cdsXML_Erros, TEvGauge*, TEv
     // statement's order.
     QString chaveAnterior;
     int item = 0;
-    restos_estornos::GeraArquivo(
+    geradores::EscreveArquivo(
         *this, QStringLiteral("ItemPagamentosRestos"), sql,
         [&](ClientDataSet& ds) {
             const QString unidade = Texto(ds, QStringLiteral("UNIDADE"));
@@ -387,7 +386,7 @@ void TdmGeraArquivoTxt::ItemPagamentosRestos(Erros& cdsXML_Erros, TEvGauge*, TEv
                 CampoTexto(10, ZerosEsquerdaFixo(unidade, 10)),
                 CampoTexto(10, CampoNumerico(DEVOLVE_NEMPG(nempg, TipoNEMPG), 10)),
                 CampoTexto(7, CampoNumerico(id, 7)),
-                restos_estornos::ValorComSinal(ds.fieldByName(QStringLiteral("VALOR")).asDecimal()),
+                geradores::Valor16(ds.fieldByName(QStringLiteral("VALOR")).asDecimal(), true),
                 CampoTexto(12, conta),
                 CampoTexto(6, CampoNumerico(Texto(ds, QStringLiteral("CHEQN")), 6)),
                 CampoTexto(11, CampoNumerico(QStringLiteral("0"), 11)),
@@ -410,18 +409,18 @@ void TdmGeraArquivoTxt::RetencaoRestos(TEvGauge*, TEvGauge*) {
                            "\"TIPOLANC\"        FROM RECEIT A        INNER JOIN DESPES B ON B.PKEMP = A.PKEMP        "
                            "LEFT JOIN DESDIS C ON C.FICHA = B.FICHA        LEFT JOIN RECDIS D ON D.FICHA = A.FICHA    "
                            "WHERE        (A.DTLAN >= ") +
-            sDtIni + QStringLiteral(" AND A.DTLAN <= ") + sDtFim + QStringLiteral(")") + Filtro(*this, QStringLiteral("C")) +
+            sDtIni + QStringLiteral(" AND A.DTLAN <= ") + sDtFim + QStringLiteral(")") + FiltroEmpresa(*this, QStringLiteral("C")) +
             QStringLiteral("   AND (C.BALCO LIKE  '3211%') ") +
             QStringLiteral("  GROUP BY B.CODLO_ANT, B.NEMPG, A.PKEMP, B.DATAE ") +
             QStringLiteral("  HAVING SUM(A.VAREC) <> 0");
-        restos_estornos::GeraArquivo(*this, QStringLiteral("RetencaoRestos"), sql, [this](ClientDataSet& ds) {
+        geradores::EscreveArquivo(*this, QStringLiteral("RetencaoRestos"), sql, [this](ClientDataSet& ds) {
             const QVariant pkemp = ds.fieldByName(QStringLiteral("PKEMP")).value();
             return QStringList{
                 CampoTexto(4, Ano(ds.fieldByName(QStringLiteral("DATAE")).asDate())),
                 CampoTexto(10, ZerosEsquerdaFixo(Texto(ds, QStringLiteral("UNIDADE")), 10)),
                 CampoTexto(10, CampoNumerico(DEVOLVE_NEMPG(Texto(ds, QStringLiteral("NEMPG")), TipoNEMPG), 10)),
                 CampoTexto(7, CampoNumerico(pagamentoEnviado(*this, pkemp), 7)),
-                restos_estornos::Valor(ds.fieldByName(QStringLiteral("VAREC")).asDecimal()),
+                geradores::Valor16(ds.fieldByName(QStringLiteral("VAREC")).asDecimal()),
                 CampoTexto(2, CampoNumerico(tipoRetencao(pkemp), 2)),
                 CampoTexto(1, CampoNumerico(Texto(ds, QStringLiteral("TIPOLANC")), 1)),
             };
@@ -440,17 +439,17 @@ void TdmGeraArquivoTxt::LiquidacaoRestos(TEvGauge*, TEvGauge*) {
                            "(A.DATAE >= ") +
             sDtIni + QStringLiteral(" AND A.DATAE <= ") + sDtFim + QStringLiteral(")") +
             QStringLiteral("AND (B.BALCO LIKE '3211%') ") + QStringLiteral("AND (A.VADEM > 0) ") +
-            Filtro(*this, QStringLiteral("B")) +
+            FiltroEmpresa(*this, QStringLiteral("B")) +
             QStringLiteral("GROUP BY EXTRACT(YEAR FROM P.DATAE), P.CODLO_ANT, P.NEMPG, A.NUMSUB, A.DATAE, A.PRODU, "
                            "(B.VINGRUPO||B.VINCODIGO) ");
-        restos_estornos::GeraArquivo(*this, QStringLiteral("LiquidacaoRestos"), sql, [this](ClientDataSet& ds) {
+        geradores::EscreveArquivo(*this, QStringLiteral("LiquidacaoRestos"), sql, [this](ClientDataSet& ds) {
             return QStringList{
                 CampoTexto(4, Texto(ds, QStringLiteral("ANOEMPENHO"))),
                 CampoTexto(10, ZerosEsquerdaFixo(Texto(ds, QStringLiteral("UNIDADE")), 10)),
                 CampoTexto(10, CampoNumerico(DEVOLVE_NEMPG(Texto(ds, QStringLiteral("NEMPG")), TipoNEMPG), 10)),
                 CampoTexto(7, CampoNumerico(Texto(ds, QStringLiteral("NUMSUB")), 7)),
                 CampoTexto(8, DataDDMMAAAA(ds.fieldByName(QStringLiteral("DATAE")).asDate())),
-                restos_estornos::Valor(ds.fieldByName(QStringLiteral("VALOR")).asDecimal()),
+                geradores::Valor16(ds.fieldByName(QStringLiteral("VALOR")).asDecimal()),
                 CampoTexto(1, QStringLiteral("9")),
                 CampoTexto(44, CampoNumerico(QStringLiteral("0"), 44)),
                 CampoTexto(6, Texto(ds, QStringLiteral("VINCODIGO_TCE"))),
@@ -472,15 +471,15 @@ void TdmGeraArquivoTxt::LiquidacaoRestosEstorno(TEvGauge*, TEvGauge*) {
                            "WHERE      (A.DATAE >= ") +
             sDtIni + QStringLiteral(" AND A.DATAE <= ") + sDtFim + QStringLiteral(") ") +
             QStringLiteral(" AND (B.BALCO LIKE '3211%') ") + QStringLiteral(" AND (A.VADEM < 0) ") +
-            Filtro(*this, QStringLiteral("B")) + QStringLiteral(" GROUP BY 1,2,3,4,5");
-        restos_estornos::GeraArquivo(*this, QStringLiteral("LiquidacaoRestosEstorno"), sql, [this](ClientDataSet& ds) {
+            FiltroEmpresa(*this, QStringLiteral("B")) + QStringLiteral(" GROUP BY 1,2,3,4,5");
+        geradores::EscreveArquivo(*this, QStringLiteral("LiquidacaoRestosEstorno"), sql, [this](ClientDataSet& ds) {
             return QStringList{
                 CampoTexto(4, Ano(ds.fieldByName(QStringLiteral("DTEMP")).asDate())),
                 CampoTexto(10, ZerosEsquerdaFixo(Texto(ds, QStringLiteral("UNIDADE")), 10)),
                 CampoTexto(10, CampoNumerico(DEVOLVE_NEMPG(Texto(ds, QStringLiteral("NEMPG")), TipoNEMPG), 10)),
                 CampoTexto(7, CampoNumerico(Texto(ds, QStringLiteral("NUMSUB")), 7)),
                 CampoTexto(8, DataDDMMAAAA(ds.fieldByName(QStringLiteral("DTLIQ")).asDate())),
-                restos_estornos::Valor(ds.fieldByName(QStringLiteral("VALOR")).asDecimal()),
+                geradores::Valor16(ds.fieldByName(QStringLiteral("VALOR")).asDecimal()),
                 CampoTexto(150, QStringLiteral("NADA INFORMADO")),
             };
         });

@@ -1,0 +1,72 @@
+#include "sagres/GeradorComum.h"
+
+#include "platform/dataset/ClientDataSet.h"
+#include "platform/dataset/Field.h"
+#include "sagres/CourtFileWriter.h"
+#include "sagres/funcoes_tce.h"
+#include "sagres/uDm_GeraArquivoTxt.h"
+
+using marovia::dataset::ClientDataSet;
+
+namespace geradores {
+
+void Abre(ClientDataSet& ds, const QString& sql, const Parametros& parametros) {
+    ds.close();
+    ds.setCommandText(sql);
+    for (const auto& [nome, valor] : parametros) ds.setParam(nome, valor);
+    ds.open();
+}
+
+void EscreveArquivo(TdmGeraArquivoTxt& m, const QString& assunto, const QString& sql, const Registro& registro,
+                    const AposAbrir& aposAbrir) {
+    EscreveArquivo(m, assunto, sql, Parametros{}, registro, aposAbrir);
+}
+
+void EscreveArquivo(TdmGeraArquivoTxt& m, const QString& assunto, const QString& sql, const Parametros& parametros,
+                    const Registro& registro, const AposAbrir& aposAbrir) {
+    m.STATUS_TXT = QStringLiteral("1");
+    CourtFileWriter arquivo(CourtFileWriter::path(m.CaminhoTXT, assunto));
+    ClientDataSet& ds = *m.cdsAux;
+    Abre(ds, sql, parametros);
+    if (aposAbrir) aposAbrir(ds);
+    if (ds.isEmpty()) {
+        m.STATUS_TXT = QStringLiteral("3");
+    } else {
+        m.ARQUIVOEXPORTAR = true;
+        for (ds.first(); !ds.eof(); ds.next()) arquivo.writeRecord(registro(ds));
+    }
+    ds.close();
+    arquivo.commit();
+}
+
+void ArquivoVazio(TdmGeraArquivoTxt& m, const QString& assunto, const QString& status) {
+    m.STATUS_TXT = QStringLiteral("1");
+    CourtFileWriter arquivo(CourtFileWriter::path(m.CaminhoTXT, assunto));
+    if (!status.isEmpty()) m.STATUS_TXT = status;
+    arquivo.commit();
+}
+
+QString FiltroEmpresa(const TdmGeraArquivoTxt& m, const QString& alias) {
+    return QString(m.FILTRO_EMPRESA).replace(QStringLiteral("TABEMPRESA"), alias);
+}
+
+QString Valor16(const marovia::db::Decimal& valor, bool comSinal) {
+    const QString texto = funcoes_tce::ValorFixo(2, valor);
+    return funcoes_tce::CampoTexto(
+        16, comSinal ? funcoes_tce::CampoNumericoSinal(texto, 16) : funcoes_tce::CampoNumerico(texto, 16));
+}
+
+QDate Data(const marovia::dataset::Field& campo) {
+    const QDate d = campo.asDate();
+    return d.isValid() ? d : QDate(1899, 12, 30);
+}
+
+QString Ano(const QDate& data) {
+    return data.isNull() ? QStringLiteral("1899") : QString::number(data.year()).rightJustified(4, u'0');
+}
+
+QString Texto(const ClientDataSet& ds, const QString& campo) {
+    return ds.fieldByName(campo).asString();
+}
+
+}  // namespace geradores

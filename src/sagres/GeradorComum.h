@@ -1,0 +1,72 @@
+#pragma once
+
+// What every court-file generator shares: the course a file follows from the
+// statement to the committed file, and the field readings the layouts repeat.
+// Kept in one place so two files cannot drift apart in how they mark an
+// empty month or write an amount.
+
+#include "platform/db/Decimal.h"
+
+#include <QDate>
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <functional>
+
+class TdmGeraArquivoTxt;
+
+namespace marovia::dataset {
+class ClientDataSet;
+class Field;
+}  // namespace marovia::dataset
+
+namespace geradores {
+
+// Named parameters of a statement, bound in order.
+using Parametros = QList<QPair<QString, QVariant>>;
+
+// The fields of one row's record, between the framing zeros.
+using Registro = std::function<QStringList(marovia::dataset::ClientDataSet&)>;
+
+// What a file does with the opened statement before its first record.
+using AposAbrir = std::function<void(marovia::dataset::ClientDataSet&)>;
+
+// Opens `sql` on `ds` afresh, with its parameters bound.
+void Abre(marovia::dataset::ClientDataSet& ds, const QString& sql, const Parametros& parametros = {});
+
+// One court file: STATUS_TXT "1"; the file recreated; `sql` opened on the
+// module's cdsAux; no row leaves the empty file and status "3"; otherwise
+// ARQUIVOEXPORTAR is set and `registro` gives each row's record in the
+// statement's order. `aposAbrir` runs right after the statement opened, before
+// the first record, with or without rows. The file takes its name only when
+// every record is written.
+void EscreveArquivo(TdmGeraArquivoTxt& m, const QString& assunto, const QString& sql, const Registro& registro,
+                    const AposAbrir& aposAbrir = {});
+// The same, for a statement with parameters.
+void EscreveArquivo(TdmGeraArquivoTxt& m, const QString& assunto, const QString& sql, const Parametros& parametros,
+                    const Registro& registro, const AposAbrir& aposAbrir = {});
+
+// A file the run sends empty without reading anything (not this month, or
+// switched off on the form): STATUS_TXT "1", then `status` when given.
+void ArquivoVazio(TdmGeraArquivoTxt& m, const QString& assunto, const QString& status = {});
+
+// FILTRO_EMPRESA with the entity table's name replaced by the statement's alias.
+QString FiltroEmpresa(const TdmGeraArquivoTxt& m, const QString& alias);
+
+// An amount field: two decimals, sixteen characters, zeros on the left, and
+// the sign only when `comSinal`.
+QString Valor16(const marovia::db::Decimal& valor, bool comSinal = false);
+
+// A date column: a null date is the empty date (30 December 1899).
+QDate Data(const marovia::dataset::Field& campo);
+
+// The year of a date as four digits; the empty date is day zero, in 1899.
+QString Ano(const QDate& data);
+
+// A field's text as the platform reads it ("" for null).
+QString Texto(const marovia::dataset::ClientDataSet& ds, const QString& campo);
+
+}  // namespace geradores
