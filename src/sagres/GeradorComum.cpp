@@ -18,22 +18,17 @@ void Abre(ClientDataSet& ds, const QString& sql, const Parametros& parametros) {
 }
 
 void EscreveArquivo(TdmGeraArquivoTxt& m, const QString& assunto, const QString& sql, const Registro& registro,
-                    const AposAbrir& aposAbrir) {
-    EscreveArquivo(m, assunto, sql, Parametros{}, registro, aposAbrir);
-}
-
-void EscreveArquivo(TdmGeraArquivoTxt& m, const QString& assunto, const QString& sql, const Parametros& parametros,
-                    const Registro& registro, const AposAbrir& aposAbrir) {
+                    const Opcoes& opcoes) {
     m.STATUS_TXT = QStringLiteral("1");
     CourtFileWriter arquivo(CourtFileWriter::path(m.CaminhoTXT, assunto));
     ClientDataSet& ds = *m.cdsAux;
-    Abre(ds, sql, parametros);
-    if (aposAbrir) aposAbrir(ds);
+    Abre(ds, sql, opcoes.parametros);
+    if (opcoes.aposAbrir) opcoes.aposAbrir(ds);
     if (ds.isEmpty()) {
         m.STATUS_TXT = QStringLiteral("3");
     } else {
         m.ARQUIVOEXPORTAR = true;
-        for (ds.first(); !ds.eof(); ds.next()) arquivo.writeRecord(registro(ds));
+        for (ds.first(); !ds.eof(); ds.next()) arquivo.writeRecord(registro(ds), opcoes.fim);
     }
     ds.close();
     arquivo.commit();

@@ -6,6 +6,7 @@
 // empty month or write an amount.
 
 #include "platform/db/Decimal.h"
+#include "sagres/CourtFileWriter.h"
 
 #include <QDate>
 #include <QList>
@@ -37,17 +38,22 @@ using AposAbrir = std::function<void(marovia::dataset::ClientDataSet&)>;
 // Opens `sql` on `ds` afresh, with its parameters bound.
 void Abre(marovia::dataset::ClientDataSet& ds, const QString& sql, const Parametros& parametros = {});
 
+// What sets a file apart from the plain course: the statement's parameters,
+// a step right after the statement opened (with or without rows, before the
+// first record), and the record's end field when the layout gives its own.
+struct Opcoes {
+    Parametros parametros;
+    AposAbrir aposAbrir;
+    QString fim = CourtFileWriter::zeros;
+};
+
 // One court file: STATUS_TXT "1"; the file recreated; `sql` opened on the
 // module's cdsAux; no row leaves the empty file and status "3"; otherwise
 // ARQUIVOEXPORTAR is set and `registro` gives each row's record in the
-// statement's order. `aposAbrir` runs right after the statement opened, before
-// the first record, with or without rows. The file takes its name only when
-// every record is written.
+// statement's order. The file takes its name only when every record is
+// written.
 void EscreveArquivo(TdmGeraArquivoTxt& m, const QString& assunto, const QString& sql, const Registro& registro,
-                    const AposAbrir& aposAbrir = {});
-// The same, for a statement with parameters.
-void EscreveArquivo(TdmGeraArquivoTxt& m, const QString& assunto, const QString& sql, const Parametros& parametros,
-                    const Registro& registro, const AposAbrir& aposAbrir = {});
+                    const Opcoes& opcoes = {});
 
 // A file the run sends empty without reading anything (not this month, or
 // switched off on the form): STATUS_TXT "1", then `status` when given.

@@ -134,9 +134,9 @@ void TdmGeraArquivoTxt::Empenhos(Erros& cdsXML_Erros, TEvGauge*, TEvGauge*) {
                     CampoTexto(2, CampoNumerico(elemento, 2)),
                 };
             },
-            [&](ClientDataSet& ds) {
+            {.aposAbrir = [&](ClientDataSet& ds) {
                 if (!ds.isEmpty()) subelementos = CarregaTabelaSubelementos(*this, CaminhoPasta(QStringLiteral("TD")));
-            });
+            }});
     });
 }
 

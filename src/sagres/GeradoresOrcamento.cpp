@@ -12,22 +12,11 @@
 #include "sagres/uDm_GeraArquivoTxt.h"
 
 using namespace funcoes_tce;
+using namespace geradores;
 using marovia::dataset::ClientDataSet;
 using marovia::db::Query;
 
 namespace {
-
-void abre(ClientDataSet& ds, const QString& sql) {
-    ds.close();
-    ds.setCommandText(sql);
-    ds.open();
-}
-
-QString texto(const ClientDataSet& ds, const char* campo) {
-    return ds.fieldByName(QString::fromLatin1(campo)).asString();
-}
-
-bool vazio(const QString& s) { return s.trimmed().isEmpty(); }
 
 const char* const kSqlOrcamento =
     "SELECT   P.LEI AS LEI_PPA,   P.DTAPROV AS DTVIGENCIA_PPA,   (SELECT C.LEI FROM PARAMORC C)  AS LEI_ORC,   "
@@ -111,15 +100,14 @@ const char* const kSqlDotacaoFuncoes =
 
 void TdmGeraArquivoTxt::Orcamento(Erros& lista, TEvGauge*, TEvGauge*) {
     ExecutaGerador([&] {
+        if (camposValidacao.CheckInicialAtivado) {
+            ArquivoVazio(*this, QStringLiteral("Orcamento"), QStringLiteral("3"));
+            return;
+        }
         STATUS_TXT = QStringLiteral("1");
         CourtFileWriter arquivo(CourtFileWriter::path(CaminhoTXT, QStringLiteral("Orcamento")),
                                 CourtFileWriter::LineEnd::None);
-        if (camposValidacao.CheckInicialAtivado) {
-            STATUS_TXT = QStringLiteral("3");
-            arquivo.commit();
-            return;
-        }
-        abre(*cdsAux, QString::fromUtf8(kSqlOrcamento));
+        Abre(*cdsAux, QString::fromUtf8(kSqlOrcamento));
         const QString vazioId = QStringLiteral("VÁZIO");
         const QString tipo = QStringLiteral("PPA/LDO");
         const QString solucaoLdo = QStringLiteral("INFORME NO MODULO PPA/LDO MENU PROGRAMAS DA LDO, LEI DA LDO");
@@ -138,9 +126,9 @@ void TdmGeraArquivoTxt::Orcamento(Erros& lista, TEvGauge*, TEvGauge*) {
         const QDate ppa = cdsAux->fieldByName(QStringLiteral("DTVIGENCIA_PPA")).asDate();
         const QDate ldo = cdsAux->fieldByName(QStringLiteral("DTVIGENCIA_LDO")).asDate();
         const QDate loa = cdsAux->fieldByName(QStringLiteral("DTVIGENCIA_LOA")).asDate();
-        const QString leiPpa = texto(*cdsAux, "LEI_PPA");
-        const QString leiLdo = texto(*cdsAux, "LEI_LDO");
-        const QString leiOrc = texto(*cdsAux, "LEI_ORC");
+        const QString leiPpa = Texto(*cdsAux, "LEI_PPA");
+        const QString leiLdo = Texto(*cdsAux, "LEI_LDO");
+        const QString leiOrc = Texto(*cdsAux, "LEI_ORC");
         // A law approved two or more years before the exercise is not the one
         // in force.
         const int exercicio = Mexer.toInt();
@@ -170,58 +158,52 @@ void TdmGeraArquivoTxt::Orcamento(Erros& lista, TEvGauge*, TEvGauge*) {
 
 void TdmGeraArquivoTxt::UnidadeOrcamentaria(Erros& lista, TEvGauge*, TEvGauge*) {
     ExecutaGerador([&] {
-        STATUS_TXT = QStringLiteral("1");
-        CourtFileWriter arquivo(CourtFileWriter::path(CaminhoTXT, QStringLiteral("UnidadeOrcamentaria")));
         // In January every unit is sent; later only those added in the month.
         FILTRA_DATA = sDtIni.mid(4, 2) == QStringLiteral("01")
                           ? QString()
                           : QStringLiteral(" AND (T.DT_INSERIR >= ") + sDtIni + QStringLiteral(" AND T.DT_INSERIR<= ") +
                                 sDtFim + u')';
-        const QString filtro = QString(FILTRO_EMPRESA).replace(QStringLiteral("TABEMPRESA"), QStringLiteral("D"));
-        const QString resto = filtro + FILTRA_DATA + u' ';
-        abre(*cdsAux, QString::fromUtf8(kSqlUnidadeAlocacoes) + resto + QString::fromUtf8(kSqlUnidadeRestos) + resto +
-                          QString::fromUtf8(kSqlUnidadeAPagar).arg(sDtIni) + resto);
-        if (cdsAux->eof()) {
-            STATUS_TXT = QStringLiteral("3");
-            arquivo.commit();
-            return;
-        }
-        ARQUIVOEXPORTAR = true;
+        const QString resto = FiltroEmpresa(*this, QStringLiteral("D")) + FILTRA_DATA + u' ';
+        const QString sql = QString::fromUtf8(kSqlUnidadeAlocacoes) + resto + QString::fromUtf8(kSqlUnidadeRestos) +
+                            resto + QString::fromUtf8(kSqlUnidadeAPagar).arg(sDtIni) + resto;
         const QString tipo = QStringLiteral("UNIDADE ORCAMENTARIA");
         Query& q = *dm->qrAux;
-        for (cdsAux->first(); !cdsAux->eof(); cdsAux->next()) {
-            const QString unidade = texto(*cdsAux, "UNIDADE");
-            const QString nome = texto(*cdsAux, "NOME");
-            if (unidade.isEmpty()) {
-                GravaErro(lista, 2, tipo, QStringLiteral("VÁZIO"), QStringLiteral("CODIGO DA UNIDADE ORCAMENTARIA INVALIDO"),
-                          QStringLiteral("INFORME NO MODULO CONTAS MENU CADASTRO AUXILIARES, TABELA DA DESPESA"));
-                STATUS_TXT = QStringLiteral("0");
-            } else {
-                q.close();
-                q.setSql(QString::fromUtf8(kSqlUnidadeExiste));
-                q.setParam(QStringLiteral("UNIDADE"), unidade);
-                q.open();
-                const bool existe = !q.eof();
-                q.close();
-                if (!existe) {
+        EscreveArquivo(
+            *this, QStringLiteral("UnidadeOrcamentaria"), sql,
+            [&](ClientDataSet& ds) {
+                const QString unidade = Texto(ds, "UNIDADE");
+                const QString nome = Texto(ds, "NOME");
+                if (unidade.isEmpty()) {
                     GravaErro(lista, 2, tipo, QStringLiteral("VÁZIO"),
-                              QStringLiteral("CÓDIGO DA UNIDADE ORÇAMENTÁRIA INEXISTENTE NO EXERCÍCIO ATUAL"),
-                              QStringLiteral("ALTERE OS EMPENHOS DE RESTOS A PAGAR INFORMANDO UMA UNIDADE EXISTENTE"));
+                              QStringLiteral("CODIGO DA UNIDADE ORCAMENTARIA INVALIDO"),
+                              QStringLiteral("INFORME NO MODULO CONTAS MENU CADASTRO AUXILIARES, TABELA DA DESPESA"));
                     STATUS_TXT = QStringLiteral("0");
-                } else if (nome.isEmpty()) {
-                    GravaErro(lista, 2, tipo, u'(' + ValorOuVazio(unidade) + u')',
-                              QStringLiteral("DENOMINACAO DA UNIDADE ORCAMENTARIA INVALIDO"),
-                              QStringLiteral("INFORME OU CADASTRE-A NO MODULO CONTAS MENU CADASTRO AUXILIARES, TABELA DA "
-                                             "DESPESA"));
-                    STATUS_TXT = QStringLiteral("0");
+                } else {
+                    q.close();
+                    q.setSql(QString::fromUtf8(kSqlUnidadeExiste));
+                    q.setParam(QStringLiteral("UNIDADE"), unidade);
+                    q.open();
+                    const bool existe = !q.eof();
+                    q.close();
+                    if (!existe) {
+                        GravaErro(
+                            lista, 2, tipo, QStringLiteral("VÁZIO"),
+                            QStringLiteral("CÓDIGO DA UNIDADE ORÇAMENTÁRIA INEXISTENTE NO EXERCÍCIO ATUAL"),
+                            QStringLiteral("ALTERE OS EMPENHOS DE RESTOS A PAGAR INFORMANDO UMA UNIDADE EXISTENTE"));
+                        STATUS_TXT = QStringLiteral("0");
+                    } else if (nome.isEmpty()) {
+                        GravaErro(
+                            lista, 2, tipo, u'(' + ValorOuVazio(unidade) + u')',
+                            QStringLiteral("DENOMINACAO DA UNIDADE ORCAMENTARIA INVALIDO"),
+                            QStringLiteral("INFORME OU CADASTRE-A NO MODULO CONTAS MENU CADASTRO AUXILIARES, TABELA DA "
+                                           "DESPESA"));
+                        STATUS_TXT = QStringLiteral("0");
+                    }
                 }
-            }
-            arquivo.writeRecord({CampoTexto(10, ZerosEsquerdaFixo(unidade, 10)), CampoTexto(50, LimpaTexto(nome)),
-                                 CampoTexto(6, CampoNumerico(texto(*cdsAux, "CODAUDESP"), 6))},
-                                CampoTexto(6, zeros));
-        }
-        cdsAux->close();
-        arquivo.commit();
+                return QStringList{CampoTexto(10, ZerosEsquerdaFixo(unidade, 10)), CampoTexto(50, LimpaTexto(nome)),
+                                   CampoTexto(6, CampoNumerico(Texto(ds, "CODAUDESP"), 6))};
+            },
+            {.fim = CampoTexto(6, zeros)});
     });
 }
 
@@ -229,36 +211,28 @@ void TdmGeraArquivoTxt::UnidadeOrcamentaria(Erros& lista, TEvGauge*, TEvGauge*) 
 
 void TdmGeraArquivoTxt::Programas(Erros& lista, TEvGauge*, TEvGauge*) {
     ExecutaGerador([&] {
-        STATUS_TXT = QStringLiteral("1");
-        CourtFileWriter arquivo(CourtFileWriter::path(CaminhoTXT, QStringLiteral("Programas")));
         FILTRA_DATA = sDtIni.mid(4, 2) == QStringLiteral("01")
                           ? QString()
                           : QStringLiteral(" WHERE (A.DT_INSERIR >= ") + sDtIni + QStringLiteral(" AND A.DT_INSERIR<= ") +
                                 sDtFim + u')';
-        abre(*cdsAux, QString::fromUtf8(kSqlProgramas) + FILTRA_DATA);
-        if (cdsAux->eof()) {
-            STATUS_TXT = QStringLiteral("3");
-            arquivo.commit();
-            return;
-        }
-        ARQUIVOEXPORTAR = true;
-        for (cdsAux->first(); !cdsAux->eof(); cdsAux->next()) {
-            const QString nome = texto(*cdsAux, "NOME");
-            QString objetivos = texto(*cdsAux, "OBJETIVOS");
-            if (objetivos.isEmpty()) objetivos = QStringLiteral("NADA INFORMADO");
-            if (nome.isEmpty()) {
-                GravaErro(lista, 3, QStringLiteral("PROGRAMAS"), ValorOuVazio(nome),
-                          QStringLiteral("DENOMINACAO DO PROGRAMA INVALIDO"),
-                          QStringLiteral("INFORME NO MODULO PPA/LDO MENU CADASTRO, TABELA DE PROGRAMAS"));
-                STATUS_TXT = QStringLiteral("0");
-            }
-            arquivo.writeRecord({CampoTexto(4, CampoNumerico(texto(*cdsAux, "PROGRAMA"), 4)),
-                                 CampoTexto(70, RemoveQuebraLinha(LimpaTexto(nome)).left(69)),
-                                 CampoTexto(150, RemoveQuebraLinha(LimpaTexto(objetivos)).left(149))},
-                                CampoTexto(6, zeros));
-        }
-        cdsAux->close();
-        arquivo.commit();
+        const QString sql = QString::fromUtf8(kSqlProgramas) + FILTRA_DATA;
+        EscreveArquivo(*this, QStringLiteral("Programas"), sql,
+                       [&](ClientDataSet& ds) {
+                           const QString nome = Texto(ds, "NOME");
+                           QString objetivos = Texto(ds, "OBJETIVOS");
+                           if (objetivos.isEmpty()) objetivos = QStringLiteral("NADA INFORMADO");
+                           if (nome.isEmpty()) {
+                               GravaErro(
+                                   lista, 3, QStringLiteral("PROGRAMAS"), ValorOuVazio(nome),
+                                   QStringLiteral("DENOMINACAO DO PROGRAMA INVALIDO"),
+                                   QStringLiteral("INFORME NO MODULO PPA/LDO MENU CADASTRO, TABELA DE PROGRAMAS"));
+                               STATUS_TXT = QStringLiteral("0");
+                           }
+                           return QStringList{CampoTexto(4, CampoNumerico(Texto(ds, "PROGRAMA"), 4)),
+                                              CampoTexto(70, RemoveQuebraLinha(LimpaTexto(nome)).left(69)),
+                                              CampoTexto(150, RemoveQuebraLinha(LimpaTexto(objetivos)).left(149))};
+                       },
+                       {.fim = CampoTexto(6, zeros)});
     });
 }
 
@@ -266,33 +240,27 @@ void TdmGeraArquivoTxt::Programas(Erros& lista, TEvGauge*, TEvGauge*) {
 
 void TdmGeraArquivoTxt::Acao(Erros& lista, TEvGauge*, TEvGauge*) {
     ExecutaGerador([&] {
-        STATUS_TXT = QStringLiteral("1");
-        CourtFileWriter arquivo(CourtFileWriter::path(CaminhoTXT, QStringLiteral("Acao")));
         FILTRA_DATA = sDtIni.mid(4, 2) == QStringLiteral("01")
                           ? QString()
                           : QStringLiteral(" WHERE (TABPROJATIV.DT_INSERIR >= ") + sDtIni +
                                 QStringLiteral(" AND TABPROJATIV.DT_INSERIR<= ") + sDtFim + u')';
-        abre(*cdsAux, QString::fromUtf8(kSqlAcao) + FILTRA_DATA);
-        if (cdsAux->eof()) {
-            STATUS_TXT = QStringLiteral("3");
-            arquivo.commit();
-            return;
-        }
-        ARQUIVOEXPORTAR = true;
-        for (cdsAux->first(); !cdsAux->eof(); cdsAux->next()) {
-            const QString acao = texto(*cdsAux, "PROJATIV");
-            const QString nome = texto(*cdsAux, "NOME");
-            if (nome.isEmpty()) {
-                GravaErro(lista, 4, QStringLiteral("ACAO"), ValorOuVazio(acao), QStringLiteral("DENOMINACAO DA ACAO INVALIDA"),
-                          QStringLiteral("INFORME NO MODULO CONTAS MENU CADASTRO AUXILIARES, TABELA DA DESPESA, PROJETO"));
-                STATUS_TXT = QStringLiteral("0");
-            }
-            arquivo.writeRecord({CampoTexto(6, CampoNumerico(acao, 6)), CampoTexto(70, LimpaTexto(RemoveQuebraLinha(nome))),
-                                 CampoTexto(1, texto(*cdsAux, "TIPO_ACAO"))},
-                                CampoTexto(6, zeros));
-        }
-        cdsAux->close();
-        arquivo.commit();
+        EscreveArquivo(
+            *this, QStringLiteral("Acao"), QString::fromUtf8(kSqlAcao) + FILTRA_DATA,
+            [&](ClientDataSet& ds) {
+                const QString acao = Texto(ds, "PROJATIV");
+                const QString nome = Texto(ds, "NOME");
+                if (nome.isEmpty()) {
+                    GravaErro(lista, 4, QStringLiteral("ACAO"), ValorOuVazio(acao),
+                              QStringLiteral("DENOMINACAO DA ACAO INVALIDA"),
+                              QStringLiteral(
+                                  "INFORME NO MODULO CONTAS MENU CADASTRO AUXILIARES, TABELA DA DESPESA, PROJETO"));
+                    STATUS_TXT = QStringLiteral("0");
+                }
+                return QStringList{CampoTexto(6, CampoNumerico(acao, 6)),
+                                   CampoTexto(70, LimpaTexto(RemoveQuebraLinha(nome))),
+                                   CampoTexto(1, Texto(ds, "TIPO_ACAO"))};
+            },
+            {.fim = CampoTexto(6, zeros)});
     });
 }
 
@@ -306,11 +274,11 @@ void TdmGeraArquivoTxt::Dotacao(Erros& lista, TEvGauge*, TEvGauge*) {
                           ? QStringLiteral(" AND (D.EXTRA = 'N') ")
                           : QStringLiteral(" AND (D.DT_INSERIR>= ") + sDtIni + QStringLiteral(" AND D.DT_INSERIR<= ") +
                                 sDtFim + QStringLiteral(") AND (D.EXTRA = 'N') ");
-        const QString filtro = QString(FILTRO_EMPRESA).replace(QStringLiteral("TABEMPRESA"), QStringLiteral("D"));
+        const QString filtro = FiltroEmpresa(*this, QStringLiteral("D"));
         const QString tipo = QStringLiteral("DOTAÇÃO");
         const QString solucao = QStringLiteral("INFORME NO MODULO CONTAS, DESPESA, MANUTENÇÃO DAS FICHAS");
 
-        abre(*cdsAux, QString::fromUtf8(kSqlDotacao) + filtro + FILTRA_DATA + QString::fromUtf8(kSqlDotacaoAgrupa));
+        Abre(*cdsAux, QString::fromUtf8(kSqlDotacao) + filtro + FILTRA_DATA + QString::fromUtf8(kSqlDotacaoAgrupa));
         if (cdsAux->eof()) {
             STATUS_TXT = QStringLiteral("3");
         } else {
@@ -318,11 +286,11 @@ void TdmGeraArquivoTxt::Dotacao(Erros& lista, TEvGauge*, TEvGauge*) {
             // The record ends with the court's 38 zeros in place of the end field.
             const QString fim = CampoTexto(38, CampoNumerico(QStringLiteral("0"), 38));
             for (cdsAux->first(); !cdsAux->eof(); cdsAux->next()) {
-                const QString unidade = texto(*cdsAux, "UNIDADE");
-                const QString categoria = texto(*cdsAux, "CATEGORIA");
-                const QString grupo = texto(*cdsAux, "GRUPO");
-                const QString modalidade = texto(*cdsAux, "MODALIDADE");
-                const QString elementoLido = texto(*cdsAux, "ELEMENTO");
+                const QString unidade = Texto(*cdsAux, "UNIDADE");
+                const QString categoria = Texto(*cdsAux, "CATEGORIA");
+                const QString grupo = Texto(*cdsAux, "GRUPO");
+                const QString modalidade = Texto(*cdsAux, "MODALIDADE");
+                const QString elementoLido = Texto(*cdsAux, "ELEMENTO");
                 bool conhecido = true;
                 const QString elemento = DerivacoesOrcamento::ElementoDespesa(*cdsElemXML, elementoLido, &conhecido);
                 if (!conhecido) {
@@ -334,12 +302,12 @@ void TdmGeraArquivoTxt::Dotacao(Erros& lista, TEvGauge*, TEvGauge*) {
                 }
                 arquivo.writeRecord(
                     {CampoTexto(4, Mexer), CampoTexto(10, ZerosEsquerdaFixo(unidade, 10)),
-                     CampoTexto(2, CampoNumerico(texto(*cdsAux, "FUNCAO"), 2)),
-                     CampoTexto(3, CampoNumerico(texto(*cdsAux, "SUBFUNCAO"), 3)),
-                     CampoTexto(4, CampoNumerico(texto(*cdsAux, "PROGRAMA"), 4)),
-                     CampoTexto(6, CampoNumerico(texto(*cdsAux, "PROJATIV"), 6)),
-                     CampoTexto(1, CampoNumerico(texto(*cdsAux, "TIPO_ACAO"), 1)),
-                     CampoTexto(6, CampoNumerico(texto(*cdsAux, "VINCODIGO_TCE"), 6)), CampoTexto(6, zeros),
+                     CampoTexto(2, CampoNumerico(Texto(*cdsAux, "FUNCAO"), 2)),
+                     CampoTexto(3, CampoNumerico(Texto(*cdsAux, "SUBFUNCAO"), 3)),
+                     CampoTexto(4, CampoNumerico(Texto(*cdsAux, "PROGRAMA"), 4)),
+                     CampoTexto(6, CampoNumerico(Texto(*cdsAux, "PROJATIV"), 6)),
+                     CampoTexto(1, CampoNumerico(Texto(*cdsAux, "TIPO_ACAO"), 1)),
+                     CampoTexto(6, CampoNumerico(Texto(*cdsAux, "VINCODIGO_TCE"), 6)), CampoTexto(6, zeros),
                      CampoTexto(1, categoria), CampoTexto(1, grupo), CampoTexto(2, CampoNumerico(modalidade, 2)),
                      CampoTexto(2, CampoNumerico(elemento, 2)),
                      geradores::Valor16(cdsAux->fieldByName(QStringLiteral("VALOR")).asDecimal())},
@@ -349,16 +317,16 @@ void TdmGeraArquivoTxt::Dotacao(Erros& lista, TEvGauge*, TEvGauge*) {
 
         // The function codes of the allocations are checked whether or not the
         // month had allocations to send.
-        abre(*cdsAux, QString::fromUtf8(kSqlDotacaoFuncoes) + filtro + FILTRA_DATA);
+        Abre(*cdsAux, QString::fromUtf8(kSqlDotacaoFuncoes) + filtro + FILTRA_DATA);
         for (cdsAux->first(); !cdsAux->eof(); cdsAux->next()) {
-            const QString funcao = texto(*cdsAux, "FUNCAO");
+            const QString funcao = Texto(*cdsAux, "FUNCAO");
             if (funcao.isEmpty()) continue;
             const int numero = cdsAux->fieldByName(QStringLiteral("FUNCAO")).asInteger();
             if (numero <= 28 || numero == 99) continue;
             const QChar aspas = u'"';
             GravaErro(lista, 6, tipo,
-                      aspas + QStringLiteral("ENTIDADE ") + aspas + ValorOuVazio(texto(*cdsAux, "EMPRESA")) +
-                          QStringLiteral(", ") + aspas + QStringLiteral("FICHA. ") + aspas + texto(*cdsAux, "FICHA") +
+                      aspas + QStringLiteral("ENTIDADE ") + aspas + ValorOuVazio(Texto(*cdsAux, "EMPRESA")) +
+                          QStringLiteral(", ") + aspas + QStringLiteral("FICHA. ") + aspas + Texto(*cdsAux, "FICHA") +
                           QStringLiteral(", ") + aspas + QStringLiteral("FUNCAO. ") + aspas + funcao,
                       QStringLiteral("CODIGO DA FUNÇÃO INVÁLIDO-CONFORME TABELA INTERNA 05 DO MAROVIA"), solucao);
             STATUS_TXT = QStringLiteral("0");

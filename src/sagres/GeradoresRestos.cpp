@@ -247,9 +247,9 @@ void TdmGeraArquivoTxt::RestosInscritos(Erros& cdsXML_Erros, TEvGauge*, TEvGauge
                     CampoTexto(8, QStringLiteral("00000000")),
                 };
             },
-            [&](ClientDataSet& ds) {
+            {.aposAbrir = [&](ClientDataSet& ds) {
                 if (!ds.isEmpty()) subelementos = CarregaTabelaSubelementos(*this, CaminhoPasta(QStringLiteral("TD")));
-            });
+            }});
     });
 }
 
@@ -398,7 +398,7 @@ void TdmGeraArquivoTxt::ItemPagamentosRestos(Erros& cdsXML_Erros, TEvGauge*, TEv
                 CampoTexto(7, CampoNumerico(QString::number(item), 7)),
             };
         },
-        [this](ClientDataSet& ds) { guardaLinhasValidas(*this, ds); });
+        {.aposAbrir = [this](ClientDataSet& ds) { guardaLinhasValidas(*this, ds); }});
 }
 
 void TdmGeraArquivoTxt::RetencaoRestos(TEvGauge*, TEvGauge*) {
