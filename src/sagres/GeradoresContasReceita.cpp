@@ -20,19 +20,10 @@
 #include <memory>
 
 using namespace funcoes_tce;
+using namespace geradores;
 using marovia::dataset::ClientDataSet;
 
 namespace {
-
-void abre(ClientDataSet& ds, const QString& sql) {
-    ds.close();
-    ds.setCommandText(sql);
-    ds.open();
-}
-
-QString texto(const ClientDataSet& ds, const char* campo) {
-    return ds.fieldByName(QString::fromLatin1(campo)).asString();
-}
 
 const char* const kSqlElencoContas =
     "SELECT   CONPLA_TCE.BALCO,   CONPLA_TCE.TITCO,   CASE CONPLA_TCE.D_C     WHEN 'D' THEN '0'     WHEN 'C' THEN '1' "
@@ -128,20 +119,19 @@ const char* const kSqlNormaAtualizacao =
 
 void TdmGeraArquivoTxt::ElencoContas(TEvGauge*, TEvGauge*) {
     ExecutaGerador([&] {
-        STATUS_TXT = QStringLiteral("1");
-        CourtFileWriter arquivo(CourtFileWriter::path(CaminhoTXT, QStringLiteral("ElencoContas")));
         if (!camposValidacao.CheckElencoAtivado) {
-            STATUS_TXT = QStringLiteral("3");
-            arquivo.commit();
+            ArquivoVazio(*this, QStringLiteral("ElencoContas"), QStringLiteral("3"));
             return;
         }
+        STATUS_TXT = QStringLiteral("1");
+        CourtFileWriter arquivo(CourtFileWriter::path(CaminhoTXT, QStringLiteral("ElencoContas")));
         {
             // The chart is long: the wait form stays up while it is read.
             auto aguarde = std::make_unique<TFrmAguarde>();
             aguarde->show();
             aguarde->repaint();
             QCoreApplication::processEvents();
-            abre(*cdsAux, QString::fromUtf8(kSqlElencoContas));
+            Abre(*cdsAux, QString::fromUtf8(kSqlElencoContas));
         }
         if (cdsAux->eof()) {
             STATUS_TXT = QStringLiteral("3");
@@ -150,7 +140,7 @@ void TdmGeraArquivoTxt::ElencoContas(TEvGauge*, TEvGauge*) {
         }
         ARQUIVOEXPORTAR = true;
         for (cdsAux->first(); !cdsAux->eof(); cdsAux->next()) {
-            const QString balco = texto(*cdsAux, "BALCO");
+            const QString balco = Texto(*cdsAux, "BALCO");
             QStringList campos;
             try {
                 const QString conta = SoNumeros(RemoveQuebraLinha(LimpaTexto(balco)));
@@ -159,23 +149,24 @@ void TdmGeraArquivoTxt::ElencoContas(TEvGauge*, TEvGauge*) {
                 // chart's tree: it is reported and left out.
                 bool ok = false;
                 nivel.nivel.toInt(&ok);
-                if (!ok) throw marovia::ConvertError(u'\'' + nivel.nivel + QStringLiteral("' is not a valid integer value"));
-                QString descricao = LimpaTexto(RemoveQuebraLinha(texto(*cdsAux, "FUNCAO"))).left(200);
+                if (!ok)
+                    throw marovia::ConvertError(u'\'' + nivel.nivel + QStringLiteral("' is not a valid integer value"));
+                QString descricao = LimpaTexto(RemoveQuebraLinha(Texto(*cdsAux, "FUNCAO"))).left(200);
                 if (descricao.isEmpty()) descricao = QStringLiteral("SEM DESCRIÇÃO INFORMADA");
                 descricao = RemoveQuebraLinha(LimpaTexto(descricao));
                 campos = {CampoTexto(4, Mexer),
                           CampoTexto(20, ZerosDireita(conta, 20)),
-                          CampoTexto(80, RemoveQuebraLinha(LimpaTexto(texto(*cdsAux, "TITCO")))),
+                          CampoTexto(80, RemoveQuebraLinha(LimpaTexto(Texto(*cdsAux, "TITCO")))),
                           CampoTexto(8, conta.left(8)),
                           CampoTexto(120, descricao),
-                          CampoTexto(1, texto(*cdsAux, "NATUREZA")),
+                          CampoTexto(1, Texto(*cdsAux, "NATUREZA")),
                           CampoTexto(200, descricao),
-                          CampoTexto(1, texto(*cdsAux, "ESCRITURACAO")),
-                          CampoTexto(1, texto(*cdsAux, "SISTEMA")),
+                          CampoTexto(1, Texto(*cdsAux, "ESCRITURACAO")),
+                          CampoTexto(1, Texto(*cdsAux, "SISTEMA")),
                           CampoTexto(1, TipoContabil(conta)),
                           CampoTexto(20, ZerosDireita(nivel.superior, 20)),
                           CampoTexto(2, CampoNumerico(nivel.nivel, 2)),
-                          CampoTexto(2, CampoNumerico(texto(*cdsAux, "ESPECIFIC"), 2))};
+                          CampoTexto(2, CampoNumerico(Texto(*cdsAux, "ESPECIFIC"), 2))};
             } catch (const marovia::Error& e) {
                 marovia::ui::showMessage(QStringLiteral("Erro na Conta: ") + balco + u'\r' + e.message());
                 continue;
@@ -191,62 +182,54 @@ void TdmGeraArquivoTxt::ElencoContas(TEvGauge*, TEvGauge*) {
 
 void TdmGeraArquivoTxt::CadastroContas(Erros& lista, TEvGauge*, TEvGauge*) {
     ExecutaGerador([&] {
-        STATUS_TXT = QStringLiteral("1");
-        CourtFileWriter arquivo(CourtFileWriter::path(CaminhoTXT, QStringLiteral("CadastroContas")));
         // Every month, January included: the January run has stamped every
         // account with the first of January before the files are written.
         FILTRA_DATA = QStringLiteral(" WHERE DESCON.BALCO_TCE NOT LIKE '111110100%' AND (DESCON.DT_INSERIR >= ") + sDtIni +
                       QStringLiteral(" AND DESCON.DT_INSERIR<= ") + sDtFim + u')';
-        abre(*cdsAux, QString::fromUtf8(kSqlCadastroContas) + FILTRA_DATA +
-                          QString(FILTRO_EMPRESA).replace(QStringLiteral("TABEMPRESA"), QStringLiteral("DESCON")));
-        if (cdsAux->eof()) {
-            STATUS_TXT = QStringLiteral("3");
-            arquivo.commit();
-            return;
-        }
-        ARQUIVOEXPORTAR = true;
+        const QString sql =
+            QString::fromUtf8(kSqlCadastroContas) + FILTRA_DATA + FiltroEmpresa(*this, QStringLiteral("DESCON"));
         const QString tipo = QStringLiteral("CADASTRO DE CONTA BANCARIA");
         const QString solucao = QStringLiteral("INFORME NO MODULO CONTAS MENU CONTAS CORRENTES, MANUTENCAO");
-        for (cdsAux->first(); !cdsAux->eof(); cdsAux->next()) {
-            const QString conta = texto(*cdsAux, "CONTA");
-            const QString banco = texto(*cdsAux, "BANCO");
-            const QString agencia = texto(*cdsAux, "AGENCIA");
-            const QString titulo = texto(*cdsAux, "RECUR");
-            const QString classe = texto(*cdsAux, "CLASSPI");
-            const QString contaComDigito = CodigoComDigito(conta);
-            const QString id = ValorOuVazio(conta);
-            const auto erro = [&](const QString& chave, const QString& mensagem) {
-                GravaErro(lista, 7, tipo, chave, mensagem, solucao);
-                STATUS_TXT = QStringLiteral("0");
-            };
-            const QString digitosBanco = SoNumeros(banco);
-            if (!digitosBanco.isEmpty() && digitosBanco.toLongLong() == 0 &&
-                texto(*cdsAux, "BALCO_TCE").left(9) != QStringLiteral("111110100"))
-                erro(id, QStringLiteral("NUMERO DO BANCO INVALIDO"));
-            if (contaComDigito.size() < 3)
-                erro(id + QStringLiteral(" ENTIDADE = ") + texto(*cdsAux, "EMPRESA"),
-                     QStringLiteral("NÚMERO DA CONTA INVALIDO ") + contaComDigito +
-                         QStringLiteral("(MENOR QUE 3 CARACTERES), CONSIDERAR NÚMEROS!"));
-            if (agencia.isEmpty()) erro(id, QStringLiteral("NUMERO DA AGENCIA INVALIDO"));
-            if (titulo.isEmpty()) erro(id, QStringLiteral("TITULO DA CONTA INVALIDO"));
-            if (titulo.size() < 5) erro(id, QStringLiteral("TITULO DA CONTA INVALIDO"));
-            if (classe.isEmpty()) {
-                erro(id, QStringLiteral("CLASSIF. PE NÃO INFORMADA"));
-            } else {
-                const int numero = cdsAux->fieldByName(QStringLiteral("CLASSPI")).asInteger();
-                if (numero < 1 || numero > 6) erro(id, QStringLiteral("CLASSIF. PE INVÁLIDA"));
-            }
-            // The account number is cut to its twelve characters like every
-            // other field, so a long number cannot shift the fields after it.
-            arquivo.writeRecord({CampoTexto(12, CampoNumerico(contaComDigito, 12)),
-                                 CampoTexto(3, ZerosEsquerdaFixo(banco, 3)),
-                                 CampoTexto(6, ZerosEsquerdaFixo(CodigoSeisDigitos(agencia).trimmed(), 6)),
-                                 CampoTexto(60, LimpaTexto(titulo)), CampoTexto(1, classe),
-                                 CampoTexto(6, CampoNumerico(texto(*cdsAux, "CODAUDESP"), 6))},
-                                CampoTexto(6, zeros));
-        }
-        cdsAux->close();
-        arquivo.commit();
+        EscreveArquivo(*this, QStringLiteral("CadastroContas"), sql,
+                       [&](ClientDataSet& ds) {
+                           const QString conta = Texto(ds, "CONTA");
+                           const QString banco = Texto(ds, "BANCO");
+                           const QString agencia = Texto(ds, "AGENCIA");
+                           const QString titulo = Texto(ds, "RECUR");
+                           const QString classe = Texto(ds, "CLASSPI");
+                           const QString contaComDigito = CodigoComDigito(conta);
+                           const QString id = ValorOuVazio(conta);
+                           const auto erro = [&](const QString& chave, const QString& mensagem) {
+                               GravaErro(lista, 7, tipo, chave, mensagem, solucao);
+                               STATUS_TXT = QStringLiteral("0");
+                           };
+                           const QString digitosBanco = SoNumeros(banco);
+                           if (!digitosBanco.isEmpty() && digitosBanco.toLongLong() == 0 &&
+                               Texto(ds, "BALCO_TCE").left(9) != QStringLiteral("111110100"))
+                               erro(id, QStringLiteral("NUMERO DO BANCO INVALIDO"));
+                           if (contaComDigito.size() < 3)
+                               erro(id + QStringLiteral(" ENTIDADE = ") + Texto(ds, "EMPRESA"),
+                                    QStringLiteral("NÚMERO DA CONTA INVALIDO ") + contaComDigito +
+                                        QStringLiteral("(MENOR QUE 3 CARACTERES), CONSIDERAR NÚMEROS!"));
+                           if (agencia.isEmpty()) erro(id, QStringLiteral("NUMERO DA AGENCIA INVALIDO"));
+                           if (titulo.isEmpty()) erro(id, QStringLiteral("TITULO DA CONTA INVALIDO"));
+                           if (titulo.size() < 5) erro(id, QStringLiteral("TITULO DA CONTA INVALIDO"));
+                           if (classe.isEmpty()) {
+                               erro(id, QStringLiteral("CLASSIF. PE NÃO INFORMADA"));
+                           } else {
+                               const int numero = ds.fieldByName(QStringLiteral("CLASSPI")).asInteger();
+                               if (numero < 1 || numero > 6) erro(id, QStringLiteral("CLASSIF. PE INVÁLIDA"));
+                           }
+                           // The account number is cut to its twelve characters like every
+                           // other field, so a long number cannot shift the fields after it.
+                           return QStringList{CampoTexto(12, CampoNumerico(contaComDigito, 12)),
+                                              CampoTexto(3, ZerosEsquerdaFixo(banco, 3)),
+                                              CampoTexto(6, ZerosEsquerdaFixo(CodigoSeisDigitos(agencia).trimmed(), 6)),
+                                              CampoTexto(60, LimpaTexto(titulo)),
+                                              CampoTexto(1, classe),
+                                              CampoTexto(6, CampoNumerico(Texto(ds, "CODAUDESP"), 6))};
+                       },
+                       {.fim = CampoTexto(6, zeros)});
     });
 }
 
@@ -254,29 +237,28 @@ void TdmGeraArquivoTxt::CadastroContas(Erros& lista, TEvGauge*, TEvGauge*) {
 
 void TdmGeraArquivoTxt::RelacionamentoReceitaOrcamentaria(TEvGauge*, TEvGauge*) {
     ExecutaGerador([&] {
-        STATUS_TXT = QStringLiteral("1");
-        CourtFileWriter arquivo(CourtFileWriter::path(CaminhoTXT, QStringLiteral("RelacionamentoReceitaOrcamentaria")));
         // The chamber's revenue is the city hall's: a run that includes an
         // entity of type 2 sends no relationship.
         if (ExisteEntidadeTipo2(FILTRO_EMPRESA)) {
-            STATUS_TXT = QStringLiteral("3");
-            arquivo.commit();
+            ArquivoVazio(*this, QStringLiteral("RelacionamentoReceitaOrcamentaria"), QStringLiteral("3"));
             return;
         }
+        STATUS_TXT = QStringLiteral("1");
+        CourtFileWriter arquivo(CourtFileWriter::path(CaminhoTXT, QStringLiteral("RelacionamentoReceitaOrcamentaria")));
         QStringList literais;
         for (const QString& codigo : DerivacoesOrcamento::CodigosReceitaResumidos()) literais << u'\'' + codigo + u'\'';
-        abre(*cdsAux, QString::fromUtf8(kSqlRelacionamentoReceita).arg(literais.join(u',')));
+        Abre(*cdsAux, QString::fromUtf8(kSqlRelacionamentoReceita).arg(literais.join(u',')));
         if (cdsAux->eof()) {
             STATUS_TXT = QStringLiteral("3");
             arquivo.commit();
             return;
         }
         for (cdsAux->first(); !cdsAux->eof(); cdsAux->next()) {
-            const QString origem = texto(*cdsAux, "CODRE_ORIGEM");
+            const QString origem = Texto(*cdsAux, "CODRE_ORIGEM");
             if (SoNumeros(origem).trimmed() == QStringLiteral("73329900")) continue;
-            QString nome = texto(*cdsAux, "NOMRE");
+            QString nome = Texto(*cdsAux, "NOMRE");
             if (LimpaTexto(nome).size() <= 4) nome += QStringLiteral(".......");
-            arquivo.writeRecord({CampoTexto(11, ZerosDireita(SoNumeros(texto(*cdsAux, "CODRE")), 11)),
+            arquivo.writeRecord({CampoTexto(11, ZerosDireita(SoNumeros(Texto(*cdsAux, "CODRE")), 11)),
                                  CampoTexto(80, LimpaTexto(nome)), CampoTexto(11, SoNumeros(origem))},
                                 CampoTexto(6, zeros));
         }
@@ -289,31 +271,21 @@ void TdmGeraArquivoTxt::RelacionamentoReceitaOrcamentaria(TEvGauge*, TEvGauge*) 
 
 void TdmGeraArquivoTxt::PrevisaoReceita(TEvGauge*, TEvGauge*) {
     ExecutaGerador([&] {
-        STATUS_TXT = QStringLiteral("1");
-        CourtFileWriter arquivo(CourtFileWriter::path(CaminhoTXT, QStringLiteral("PrevisaoReceita")));
         if (camposValidacao.CheckInicialAtivado) {
-            arquivo.commit();
+            ArquivoVazio(*this, QStringLiteral("PrevisaoReceita"));
             return;
         }
-        const QString filtro = QString(FILTRO_EMPRESA).replace(QStringLiteral("TABEMPRESA"), QStringLiteral("E"));
+        const QString filtro = FiltroEmpresa(*this, QStringLiteral("E"));
         QString sql = QString::fromUtf8(kSqlPrevisaoReceita).arg(sDtIni, sDtFim, filtro);
         if (sDtIni.mid(4, 2) == QStringLiteral("01")) sql += QString::fromUtf8(kSqlPrevisaoDeducoes).arg(filtro);
-        abre(*cdsAux, sql);
-        if (cdsAux->eof()) {
-            STATUS_TXT = QStringLiteral("3");
-            arquivo.commit();
-            return;
-        }
-        ARQUIVOEXPORTAR = true;
-        for (cdsAux->first(); !cdsAux->eof(); cdsAux->next()) {
-            arquivo.writeRecord({CampoTexto(4, Mexer),
-                                 CampoTexto(11, ZerosDireita(SoNumeros(texto(*cdsAux, "CODRE")), 11)),
-                                 geradores::Valor16(cdsAux->fieldByName(QStringLiteral("TOTOR")).asDecimal()),
-                                 CampoTexto(6, CampoNumerico(texto(*cdsAux, "CODAUDESP"), 6))},
-                                CampoTexto(6, zeros));
-        }
-        cdsAux->close();
-        arquivo.commit();
+        EscreveArquivo(*this, QStringLiteral("PrevisaoReceita"), sql,
+                       [&](ClientDataSet& ds) {
+                           return QStringList{CampoTexto(4, Mexer),
+                                              CampoTexto(11, ZerosDireita(SoNumeros(Texto(ds, "CODRE")), 11)),
+                                              Valor16(ds.fieldByName(QStringLiteral("TOTOR")).asDecimal()),
+                                              CampoTexto(6, CampoNumerico(Texto(ds, "CODAUDESP"), 6))};
+                       },
+                       {.fim = CampoTexto(6, zeros)});
     });
 }
 
@@ -321,54 +293,50 @@ void TdmGeraArquivoTxt::PrevisaoReceita(TEvGauge*, TEvGauge*) {
 
 void TdmGeraArquivoTxt::AtualizacaoOrcamentaria(Erros& lista, TEvGauge*, TEvGauge*) {
     ExecutaGerador([&] {
-        STATUS_TXT = QStringLiteral("1");
-        CourtFileWriter arquivo(CourtFileWriter::path(CaminhoTXT, QStringLiteral("AtualizacaoOrcamentaria")));
-        const QString filtro = QString(FILTRO_EMPRESA).replace(QStringLiteral("TABEMPRESA"), QStringLiteral("C"));
-        abre(*cdsAux, QString::fromUtf8(kSqlAtualizacaoOrcamentaria).arg(sDtIni, sDtFim, filtro));
-        if (cdsAux->eof()) {
-            STATUS_TXT = QStringLiteral("3");
-            arquivo.commit();
-            return;
-        }
-        ARQUIVOEXPORTAR = true;
-        for (cdsAux->first(); !cdsAux->eof(); cdsAux->next()) {
-            const QString unidade = texto(*cdsAux, "UNIDADE");
-            const QString categoria = texto(*cdsAux, "CATEGORIA");
-            const QString grupo = texto(*cdsAux, "GRUPO");
-            const QString modalidade = texto(*cdsAux, "MODALIDADE");
-            const QString elementoLido = texto(*cdsAux, "ELEMENTO");
-            const auto valor = cdsAux->fieldByName(QStringLiteral("VALOR")).asDecimal();
-            // Each update is classified on its own: a row that no rule fits is
-            // sent with kind "00", never with the kind of the row before it.
-            const QString tipoAtualizacao = DerivacoesOrcamento::TipoAtualizacao(
-                cdsAux->fieldByName(QStringLiteral("DOTAC")).asDecimal(), texto(*cdsAux, "IE"), valor);
-            bool conhecido = true;
-            const QString elemento = DerivacoesOrcamento::ElementoDespesa(*cdsElemXML, elementoLido, &conhecido);
-            if (!conhecido) {
-                GravaErro(lista, 5, QStringLiteral("DOTAÇÃO"),
-                          QStringLiteral("CATEC: ") + categoria + u'.' + grupo + u'.' + modalidade + u'.' + elementoLido +
-                              QStringLiteral("  - UNIDADE: ") + unidade,
-                          QStringLiteral("ELEMENTO DE DESPESA INVÁLIDO"),
-                          QStringLiteral("INFORME NO MODULO CONTAS, DESPESA, MANUTENÇÃO DAS FICHAS"));
-                STATUS_TXT = QStringLiteral("0");
-            }
-            arquivo.writeRecord(
-                {CampoTexto(4, Mexer), CampoTexto(10, ZerosEsquerdaFixo(unidade, 10)),
-                 CampoTexto(2, CampoNumerico(texto(*cdsAux, "FUNCAO"), 2)),
-                 CampoTexto(3, CampoNumerico(texto(*cdsAux, "SUBFUNCAO"), 3)),
-                 CampoTexto(4, CampoNumerico(texto(*cdsAux, "PROGRAMA"), 4)),
-                 CampoTexto(6, CampoNumerico(texto(*cdsAux, "PROJATIV"), 6)),
-                 CampoTexto(1, CampoNumerico(texto(*cdsAux, "TIPO_ACAO"), 1)),
-                 CampoTexto(6, CampoNumerico(texto(*cdsAux, "VINCODIGO_TCE"), 6)), CampoTexto(6, zeros),
-                 CampoTexto(1, CampoNumerico(texto(*cdsAux, "TIPO_DECRETO"), 1)),
-                 DerivacoesOrcamento::NumeroComAno(texto(*cdsAux, "DECRETO"), Mexer),
-                 CampoTexto(2, CampoNumerico(tipoAtualizacao, 2)), CampoTexto(1, CampoNumerico(categoria, 1)),
-                 CampoTexto(1, CampoNumerico(grupo, 1)), CampoTexto(2, CampoNumerico(modalidade, 2)),
-                 CampoTexto(2, CampoNumerico(elemento, 2)), geradores::Valor16(valor)},
-                CampoTexto(6, zeros));
-        }
-        cdsAux->close();
-        arquivo.commit();
+        const QString sql = QString::fromUtf8(kSqlAtualizacaoOrcamentaria)
+                                .arg(sDtIni, sDtFim, FiltroEmpresa(*this, QStringLiteral("C")));
+        EscreveArquivo(*this, QStringLiteral("AtualizacaoOrcamentaria"), sql,
+                       [&](ClientDataSet& ds) {
+                           const QString unidade = Texto(ds, "UNIDADE");
+                           const QString categoria = Texto(ds, "CATEGORIA");
+                           const QString grupo = Texto(ds, "GRUPO");
+                           const QString modalidade = Texto(ds, "MODALIDADE");
+                           const QString elementoLido = Texto(ds, "ELEMENTO");
+                           const auto valor = ds.fieldByName(QStringLiteral("VALOR")).asDecimal();
+                           // Each update is classified on its own: a row that no rule fits is
+                           // sent with kind "00", never with the kind of the row before it.
+                           const QString tipoAtualizacao = DerivacoesOrcamento::TipoAtualizacao(
+                               ds.fieldByName(QStringLiteral("DOTAC")).asDecimal(), Texto(ds, "IE"), valor);
+                           bool conhecido = true;
+                           const QString elemento =
+                               DerivacoesOrcamento::ElementoDespesa(*cdsElemXML, elementoLido, &conhecido);
+                           if (!conhecido) {
+                               GravaErro(lista, 5, QStringLiteral("DOTAÇÃO"),
+                                         QStringLiteral("CATEC: ") + categoria + u'.' + grupo + u'.' + modalidade +
+                                             u'.' + elementoLido + QStringLiteral("  - UNIDADE: ") + unidade,
+                                         QStringLiteral("ELEMENTO DE DESPESA INVÁLIDO"),
+                                         QStringLiteral("INFORME NO MODULO CONTAS, DESPESA, MANUTENÇÃO DAS FICHAS"));
+                               STATUS_TXT = QStringLiteral("0");
+                           }
+                           return QStringList{CampoTexto(4, Mexer),
+                                              CampoTexto(10, ZerosEsquerdaFixo(unidade, 10)),
+                                              CampoTexto(2, CampoNumerico(Texto(ds, "FUNCAO"), 2)),
+                                              CampoTexto(3, CampoNumerico(Texto(ds, "SUBFUNCAO"), 3)),
+                                              CampoTexto(4, CampoNumerico(Texto(ds, "PROGRAMA"), 4)),
+                                              CampoTexto(6, CampoNumerico(Texto(ds, "PROJATIV"), 6)),
+                                              CampoTexto(1, CampoNumerico(Texto(ds, "TIPO_ACAO"), 1)),
+                                              CampoTexto(6, CampoNumerico(Texto(ds, "VINCODIGO_TCE"), 6)),
+                                              CampoTexto(6, zeros),
+                                              CampoTexto(1, CampoNumerico(Texto(ds, "TIPO_DECRETO"), 1)),
+                                              DerivacoesOrcamento::NumeroComAno(Texto(ds, "DECRETO"), Mexer),
+                                              CampoTexto(2, CampoNumerico(tipoAtualizacao, 2)),
+                                              CampoTexto(1, CampoNumerico(categoria, 1)),
+                                              CampoTexto(1, CampoNumerico(grupo, 1)),
+                                              CampoTexto(2, CampoNumerico(modalidade, 2)),
+                                              CampoTexto(2, CampoNumerico(elemento, 2)),
+                                              Valor16(valor)};
+                       },
+                       {.fim = CampoTexto(6, zeros)});
     });
 }
 
@@ -376,30 +344,24 @@ void TdmGeraArquivoTxt::AtualizacaoOrcamentaria(Erros& lista, TEvGauge*, TEvGaug
 
 void TdmGeraArquivoTxt::NormaAtualizacao(Erros& lista, TEvGauge*, TEvGauge*) {
     ExecutaGerador([&] {
-        STATUS_TXT = QStringLiteral("1");
-        CourtFileWriter arquivo(CourtFileWriter::path(CaminhoTXT, QStringLiteral("NormaAtualizacao")));
-        abre(*cdsAux, QString::fromUtf8(kSqlNormaAtualizacao).arg(sDtIni, sDtFim));
-        if (cdsAux->eof()) {
-            STATUS_TXT = QStringLiteral("3");
-            arquivo.commit();
-            return;
-        }
-        ARQUIVOEXPORTAR = true;
-        for (cdsAux->first(); !cdsAux->eof(); cdsAux->next()) {
-            const QString decreto = texto(*cdsAux, "DECRETO");
-            const QString lei = texto(*cdsAux, "LEI");
-            if (lei.isEmpty()) {
-                GravaErro(lista, 13, QStringLiteral("DECRETOS"), ValorOuVazio(decreto), QStringLiteral("NUMERO DA LEI INVALIDO"),
-                          QStringLiteral("INFORME NO MODULO CONTAS MENU DESPESA, 6-MONUTENCAO DE DOTACAO, 1-SUPLEMENTACAO"));
-                STATUS_TXT = QStringLiteral("0");
-            }
-            arquivo.writeRecord({CampoTexto(4, Mexer), DerivacoesOrcamento::NumeroComAno(decreto, Mexer),
-                                 DerivacoesOrcamento::NumeroComAno(lei, Mexer),
-                                 CampoTexto(8, DataDDMMAAAA(cdsAux->fieldByName(QStringLiteral("DTLAN")).asDate())),
-                                 CampoTexto(1, CampoNumerico(texto(*cdsAux, "TIPO_DECRETO"), 1))},
-                                CampoTexto(6, zeros));
-        }
-        cdsAux->close();
-        arquivo.commit();
+        const QString sql = QString::fromUtf8(kSqlNormaAtualizacao).arg(sDtIni, sDtFim);
+        EscreveArquivo(
+            *this, QStringLiteral("NormaAtualizacao"), sql,
+            [&](ClientDataSet& ds) {
+                const QString decreto = Texto(ds, "DECRETO");
+                const QString lei = Texto(ds, "LEI");
+                if (lei.isEmpty()) {
+                    GravaErro(lista, 13, QStringLiteral("DECRETOS"), ValorOuVazio(decreto),
+                              QStringLiteral("NUMERO DA LEI INVALIDO"),
+                              QStringLiteral(
+                                  "INFORME NO MODULO CONTAS MENU DESPESA, 6-MONUTENCAO DE DOTACAO, 1-SUPLEMENTACAO"));
+                    STATUS_TXT = QStringLiteral("0");
+                }
+                return QStringList{CampoTexto(4, Mexer), DerivacoesOrcamento::NumeroComAno(decreto, Mexer),
+                                   DerivacoesOrcamento::NumeroComAno(lei, Mexer),
+                                   CampoTexto(8, DataDDMMAAAA(ds.fieldByName(QStringLiteral("DTLAN")).asDate())),
+                                   CampoTexto(1, CampoNumerico(Texto(ds, "TIPO_DECRETO"), 1))};
+            },
+            {.fim = CampoTexto(6, zeros)});
     });
 }
