@@ -12,6 +12,7 @@
 #include "platform/db/Decimal.h"
 #include "platform/db/Query.h"
 #include "sagres/CourtFileWriter.h"
+#include "sagres/GeradorComum.h"
 #include "sagres/funcoes_tce.h"
 #include "sagres/uDm_GeraArquivoTxt.h"
 
@@ -22,27 +23,15 @@ using marovia::dataset::ClientDataSet;
 using marovia::db::Decimal;
 using marovia::db::Query;
 using namespace funcoes_tce;
+using namespace geradores;
 
 namespace {
-
-using Params = QList<QPair<QString, QVariant>>;
 
 const QString kTipoFornecedor = QStringLiteral("FORNECEDORES");
 const QString kSolucaoFornecedor = QStringLiteral("INFORME NO MODULO CONTAS MENU CADASTROS AUXILIARES, 3-FORNECEDORES");
 const QString kSolucaoEntidade =
     QStringLiteral("*INFORME NO MODULO CONTAS MENU PARAMETROS 5-SISTEMA >> 2-INFORMAÇÕES DA ENTIDADE");
 constexpr int kSeqFornecedor = 32;
-
-void abre(ClientDataSet& ds, const QString& sql, const Params& params = {}) {
-    ds.close();
-    ds.setCommandText(sql);
-    for (const auto& [nome, valor] : params) ds.setParam(nome, valor);
-    ds.open();
-}
-
-QString texto(const ClientDataSet& ds, const char* campo) {
-    return ds.fieldByName(QString::fromLatin1(campo)).asString();
-}
 
 Decimal valor(const ClientDataSet& ds, const char* campo) {
     return ds.fieldByName(QString::fromLatin1(campo)).asDecimal();
@@ -55,14 +44,15 @@ Decimal comoDecimal(const QVariant& v) {
     return Decimal::fromString(v.toString());
 }
 
-// The entity filter of the checks with the generator's own alias.
+// The entity filter with one of its column references replaced, for the
+// statements whose entity column is not the table's EMPRESA.
 QString filtro(const QString& filtroEmpresa, const QString& de, const QString& para) {
     return QString(filtroEmpresa).replace(de, para);
 }
 
 // A statement that takes effect at once, on the main data module's
 // statement query.
-void executa(const QString& sql, const Params& params = {}) {
+void executa(const QString& sql, const Parametros& params = {}) {
     Query& q = *dm->qrAtualiza;
     q.close();
     q.setSql(sql);
@@ -70,7 +60,7 @@ void executa(const QString& sql, const Params& params = {}) {
     q.execSql();
 }
 
-QVariant consultaValor(Query& q, const QString& sql, const QString& campo, const Params& params = {}) {
+QVariant consultaValor(Query& q, const QString& sql, const QString& campo, const Parametros& params = {}) {
     q.close();
     q.setSql(sql);
     for (const auto& [nome, v] : params) q.setParam(nome, v);
@@ -87,53 +77,45 @@ Decimal saldoConta(const QString& sql, const QString& sDtFim, const QString& con
                                      QStringLiteral("VALOR"), {{QStringLiteral("CONTA"), conta}}));
 }
 
-QString valorSemSinal(const Decimal& v) { return CampoTexto(16, CampoNumerico(ValorFixo(2, v), 16)); }
-
 }  // namespace
 
 // --- File 29 ---------------------------------------------------------------
 
 void TdmGeraArquivoTxt::ConciliacaoBancaria(TEvGauge*, TEvGauge*) {
     ExecutaGerador([&] {
-        STATUS_TXT = QStringLiteral("1");
-        CourtFileWriter arquivo(CourtFileWriter::path(CaminhoTXT, QStringLiteral("ConciliacaoBancaria")));
-        abre(*cdsAux,
-             QStringLiteral("SELECT DISTINCT A.CONTA,  CASE A.GRUPO    WHEN 0 THEN '1'    WHEN 1 THEN '2'    WHEN 2 "
-                            "THEN '5'    WHEN 3 THEN '3'    WHEN 4 THEN '4'  END AS  GRUPO,  A.NOME, A.DTLAN, A.CHEQN, "
-                            "(A.CREDI+A.DEBIT) AS VALOR, A.SALDO, B.BALCO, B.CLASSPI  FROM CONCILIA(") +
-                 sDtFim + QStringLiteral(") A ") + QStringLiteral(" INNER JOIN DESCON B ON B.CONTA = A.CONTA ") +
-                 QStringLiteral(" WHERE ") + QStringLiteral("     (NOT B.BALCO LIKE '3111%' OR B.BALCO IS NULL) ") +
-                 QStringLiteral(" AND (A.DTLAN >= ") + sDtIni + QStringLiteral(" AND A.DTLAN <= ") + sDtFim +
-                 QStringLiteral(") ") +
-                 QStringLiteral(" AND (((A.GRUPO > 0) AND (A.GRUPO < 5)) AND (CAST((A.CREDI+A.DEBIT) AS "
-                                "NUMERIC(14,2)) <> 0)) ") +
-                 filtro(FILTRO_EMPRESA, QStringLiteral("TABEMPRESA"), QStringLiteral("B")) +
-                 QStringLiteral("ORDER BY A.CONTA, A.DTLAN, A.GRUPO DESC"));
-        if (cdsAux->isEmpty()) STATUS_TXT = QStringLiteral("3");
-        else ARQUIVOEXPORTAR = true;
-
+        const QString sql =
+            QStringLiteral(
+                "SELECT DISTINCT A.CONTA,  CASE A.GRUPO    WHEN 0 THEN '1'    WHEN 1 THEN '2'    WHEN 2 "
+                "THEN '5'    WHEN 3 THEN '3'    WHEN 4 THEN '4'  END AS  GRUPO,  A.NOME, A.DTLAN, A.CHEQN, "
+                "(A.CREDI+A.DEBIT) AS VALOR, A.SALDO, B.BALCO, B.CLASSPI  FROM CONCILIA(") +
+            sDtFim + QStringLiteral(") A ") + QStringLiteral(" INNER JOIN DESCON B ON B.CONTA = A.CONTA ") +
+            QStringLiteral(" WHERE ") + QStringLiteral("     (NOT B.BALCO LIKE '3111%' OR B.BALCO IS NULL) ") +
+            QStringLiteral(" AND (A.DTLAN >= ") + sDtIni + QStringLiteral(" AND A.DTLAN <= ") + sDtFim +
+            QStringLiteral(") ") +
+            QStringLiteral(
+                " AND (((A.GRUPO > 0) AND (A.GRUPO < 5)) AND (CAST((A.CREDI+A.DEBIT) AS "
+                "NUMERIC(14,2)) <> 0)) ") +
+            FiltroEmpresa(*this, QStringLiteral("B")) + QStringLiteral("ORDER BY A.CONTA, A.DTLAN, A.GRUPO DESC");
         int sequencia = 0;
-        for (cdsAux->first(); !cdsAux->eof(); cdsAux->next()) {
-            const QDate dtlan = cdsAux->fieldByName(QStringLiteral("DTLAN")).asDate();
+        EscreveArquivo(*this, QStringLiteral("ConciliacaoBancaria"), sql, [&](ClientDataSet& ds) {
+            const QDate dtlan = ds.fieldByName(QStringLiteral("DTLAN")).asDate();
             const QString data = DataValida(dtlan) ? DataDDMMAAAA(dtlan) : CampoNumerico(sDtFim, 8);
-            const QString tipoItem = SoNumeros(texto(*cdsAux, "CHEQN")).trimmed().isEmpty() ? QStringLiteral("4")
-                                                                                              : QStringLiteral("1");
-            const QString nome = LimpaTexto(texto(*cdsAux, "NOME"));
+            const QString tipoItem =
+                SoNumeros(Texto(ds, "CHEQN")).trimmed().isEmpty() ? QStringLiteral("4") : QStringLiteral("1");
+            const QString nome = LimpaTexto(Texto(ds, "NOME"));
             ++sequencia;
-            arquivo.writeRecord({
-                CampoTexto(12, CampoNumerico(texto(*cdsAux, "CONTA").trimmed(), 12)),
+            return QStringList{
+                CampoTexto(12, CampoNumerico(Texto(ds, "CONTA").trimmed(), 12)),
                 CampoTexto(8, CampoNumerico(QString::number(sequencia), 8)),
-                CampoTexto(1, texto(*cdsAux, "GRUPO")),
+                CampoTexto(1, Texto(ds, "GRUPO")),
                 CampoTexto(150, nome.isEmpty() ? QStringLiteral("SEM DESCRICAO") : nome),
                 CampoTexto(8, data),
                 CampoTexto(11, CampoNumerico(QStringLiteral("0"), 11)),
-                valorSemSinal(valor(*cdsAux, "VALOR")),
-                CampoTexto(1, texto(*cdsAux, "CLASSPI")),
+                Valor16(valor(ds, "VALOR")),
+                CampoTexto(1, Texto(ds, "CLASSPI")),
                 CampoTexto(1, tipoItem),
-            });
-        }
-        cdsAux->close();
-        arquivo.commit();
+            };
+        });
     });
 }
 
@@ -141,35 +123,31 @@ void TdmGeraArquivoTxt::ConciliacaoBancaria(TEvGauge*, TEvGauge*) {
 
 void TdmGeraArquivoTxt::SaldoInicial(TEvGauge*, TEvGauge*) {
     ExecutaGerador([&] {
-        STATUS_TXT = QStringLiteral("1");
-        CourtFileWriter arquivo(CourtFileWriter::path(CaminhoTXT, QStringLiteral("SaldoInicial")));
         if (camposValidacao.CheckInicialAtivado) {
             // "Não Exportar Arquivos Iniciais": the file exists, empty.
-            STATUS_TXT = QStringLiteral("3");
-            arquivo.commit();
+            ArquivoVazio(*this, QStringLiteral("SaldoInicial"), QStringLiteral("3"));
             return;
         }
-        const QString filtroA = filtro(FILTRO_EMPRESA, QStringLiteral("TABEMPRESA"), QStringLiteral("A"));
-        abre(*cdsAux,
-             QStringLiteral("SELECT DISTINCT A.CONTA, A.BALCO, A.CLASSPI, CAST(COALESCE(SUM(A.SALDOINICIAL), 0.00) AS "
-                            "NUMERIC(14,2)) AS SALDOINICIAL FROM DESCON A      WHERE   (NOT A.BALCO LIKE '3111%' OR "
-                            "A.BALCO IS NULL) ") +
-                 filtroA + QStringLiteral(" GROUP BY 1, 2, 3 ") + QStringLiteral("UNION ALL ") +
-                 QStringLiteral("SELECT CAST('000000000000' AS VARCHAR(12)), A.BALCO, CAST('1' AS VARCHAR(2)), "
-                                "CAST(COALESCE(SUM(A.SALDOINICIAL), 0.00) AS NUMERIC(14,2)) AS SALDOINICIAL FROM "
-                                "DESCON A ") +
-                 QStringLiteral("     WHERE ") + QStringLiteral("  A.BALCO LIKE '3111%' ") + filtroA +
-                 QStringLiteral(" GROUP BY 1, 2, 3"));
-        if (cdsAux->isEmpty()) STATUS_TXT = QStringLiteral("3");
-        else ARQUIVOEXPORTAR = true;
-        for (cdsAux->first(); !cdsAux->eof(); cdsAux->next())
-            arquivo.writeRecord({
-                CampoTexto(12, CampoNumerico(texto(*cdsAux, "CONTA").trimmed(), 12)),
-                valorSemSinal(valor(*cdsAux, "SALDOINICIAL")),
-                CampoTexto(1, texto(*cdsAux, "CLASSPI")),
-            });
-        cdsAux->close();
-        arquivo.commit();
+        const QString filtroA = FiltroEmpresa(*this, QStringLiteral("A"));
+        const QString sql =
+            QStringLiteral(
+                "SELECT DISTINCT A.CONTA, A.BALCO, A.CLASSPI, CAST(COALESCE(SUM(A.SALDOINICIAL), 0.00) AS "
+                "NUMERIC(14,2)) AS SALDOINICIAL FROM DESCON A      WHERE   (NOT A.BALCO LIKE '3111%' OR "
+                "A.BALCO IS NULL) ") +
+            filtroA + QStringLiteral(" GROUP BY 1, 2, 3 ") + QStringLiteral("UNION ALL ") +
+            QStringLiteral(
+                "SELECT CAST('000000000000' AS VARCHAR(12)), A.BALCO, CAST('1' AS VARCHAR(2)), "
+                "CAST(COALESCE(SUM(A.SALDOINICIAL), 0.00) AS NUMERIC(14,2)) AS SALDOINICIAL FROM "
+                "DESCON A ") +
+            QStringLiteral("     WHERE ") + QStringLiteral("  A.BALCO LIKE '3111%' ") + filtroA +
+            QStringLiteral(" GROUP BY 1, 2, 3");
+        EscreveArquivo(*this, QStringLiteral("SaldoInicial"), sql, [](ClientDataSet& ds) {
+            return QStringList{
+                CampoTexto(12, CampoNumerico(Texto(ds, "CONTA").trimmed(), 12)),
+                Valor16(valor(ds, "SALDOINICIAL")),
+                CampoTexto(1, Texto(ds, "CLASSPI")),
+            };
+        });
     });
 }
 
@@ -179,8 +157,8 @@ void TdmGeraArquivoTxt::SaldoMensal(TEvGauge*, TEvGauge*) {
     ExecutaGerador([&] {
         STATUS_TXT = QStringLiteral("1");
         CourtFileWriter arquivo(CourtFileWriter::path(CaminhoTXT, QStringLiteral("SaldoMensal")));
-        const QString filtroA = filtro(FILTRO_EMPRESA, QStringLiteral("TABEMPRESA"), QStringLiteral("A"));
-        abre(*cdsAux, QStringLiteral("SELECT DISTINCT A.CONTA, A.BALCO, A.CLASSPI  FROM DESCON A WHERE A.BALCO NOT "
+        const QString filtroA = FiltroEmpresa(*this, QStringLiteral("A"));
+        Abre(*cdsAux, QStringLiteral("SELECT DISTINCT A.CONTA, A.BALCO, A.CLASSPI  FROM DESCON A WHERE A.BALCO NOT "
                                      "LIKE '3111%'  AND A.DTLAN <= ") +
                           sDtFim + QStringLiteral(" ") + filtroA);
         if (cdsAux->isEmpty()) {
@@ -195,23 +173,24 @@ void TdmGeraArquivoTxt::SaldoMensal(TEvGauge*, TEvGauge*) {
             const Decimal saldo = saldoConta(
                 QStringLiteral("SELECT (COALESCE(SUM(B.CREDI),0)- COALESCE(SUM(B.DEBIT),0)) AS VALOR FROM ORDCAI B "
                                "WHERE B.DTLAN <= "),
-                sDtFim, texto(*cdsAux, "CONTA"));
+                sDtFim, Texto(*cdsAux, "CONTA"));
             arquivo.writeRecord({
-                CampoTexto(12, CampoNumerico(texto(*cdsAux, "CONTA").trimmed(), 12)),
-                valorSemSinal(saldo),
-                CampoTexto(1, texto(*cdsAux, "CLASSPI")),
+                CampoTexto(12, CampoNumerico(Texto(*cdsAux, "CONTA").trimmed(), 12)),
+                Valor16(saldo),
+                CampoTexto(1, Texto(*cdsAux, "CLASSPI")),
             });
         }
 
         // The cash accounts go as one record, their balances summed.
-        abre(*cdsAux, QStringLiteral("SELECT DISTINCT A.CONTA, A.BALCO FROM DESCON A    WHERE    A.BALCO LIKE '3111%' ") +
-                          filtroA);
+        Abre(*cdsAux,
+             QStringLiteral("SELECT DISTINCT A.CONTA, A.BALCO FROM DESCON A    WHERE    A.BALCO LIKE '3111%' ") +
+                 filtroA);
         if (!cdsAux->isEmpty()) {
             Decimal total(0, 2);
             for (cdsAux->first(); !cdsAux->eof(); cdsAux->next())
                 total = total + saldoConta(QStringLiteral("SELECT (SUM(B.CREDI)-SUM(B.DEBIT)) AS VALOR FROM ORDCAI B "
                                                           "WHERE B.DTLAN <= "),
-                                           sDtFim, texto(*cdsAux, "CONTA"));
+                                           sDtFim, Texto(*cdsAux, "CONTA"));
             arquivo.writeRecord({
                 QStringLiteral("000000000000"),
                 CampoTexto(16, CampoNumericoSinal(ValorFixo(2, total), 16)),
@@ -274,25 +253,26 @@ void GRAVA_Fornecedores(TdmGeraArquivoTxt& m, ClientDataSet& cdsXML_Erros, const
     executa(QStringLiteral("DELETE FROM SAGRES_FORNECEDOR WHERE REF = :REF"), {{QStringLiteral("REF"), REFERENCIA}});
 
     // The entities themselves must be registered as suppliers.
-    abre(cdsAux, QStringLiteral("SELECT E.CGC, E.NOME FROM TABEMPRESA E WHERE E.TIPO IN (1,2) UNION SELECT E.CGC, "
+    Abre(cdsAux, QStringLiteral("SELECT E.CGC, E.NOME FROM TABEMPRESA E WHERE E.TIPO IN (1,2) UNION SELECT E.CGC, "
                                 "E.NOME FROM TABEMPRESA E WHERE (NOT E.CGC IN(SELECT J.CGC FROM TABEMPRESA J WHERE "
                                 "J.TIPO IN (1,2)))"));
     for (cdsAux.first(); !cdsAux.eof(); cdsAux.next()) {
-        const QString cgc = texto(cdsAux, "CGC");
+        const QString cgc = Texto(cdsAux, "CGC");
         const int existe = consultaValor(*dm->qrAux,
                                          QStringLiteral("SELECT COUNT(*) EXISTE FROM DESFOR WHERE DESFOR.AUDESP_NUMERO = "
                                                         ":NUMERO"),
                                          QStringLiteral("EXISTE"), {{QStringLiteral("NUMERO"), SoNumeros(cgc)}})
                                .toInt();
         if (existe == 0)
-            erro(cgc, QStringLiteral("FORNECEDOR NÃO CADASTRADO [") + texto(cdsAux, "NOME") + u']',
+            erro(cgc, QStringLiteral("FORNECEDOR NÃO CADASTRADO [") + Texto(cdsAux, "NOME") + u']',
                  QStringLiteral("FAÇA O CADASTRO NO MODULO CONTAS MENU CADASTROS AUXILIARES, 3-FORNECEDORES"));
     }
 
-    abre(cdsAux, QStringLiteral("SELECT     A.INSMF, COUNT(*) FROM DESFOR A WHERE NOT A.INSMF IS NULL AND A.AUDESP_TIPO "
-                                "<> 3 GROUP BY A.INSMF HAVING COUNT(*) > 1 ORDER BY 2"));
+    Abre(cdsAux,
+         QStringLiteral("SELECT     A.INSMF, COUNT(*) FROM DESFOR A WHERE NOT A.INSMF IS NULL AND A.AUDESP_TIPO "
+                        "<> 3 GROUP BY A.INSMF HAVING COUNT(*) > 1 ORDER BY 2"));
     for (cdsAux.first(); !cdsAux.eof(); cdsAux.next()) {
-        const QString insmf = texto(cdsAux, "INSMF");
+        const QString insmf = Texto(cdsAux, "INSMF");
         if (insmf == QStringLiteral("00.000.000/0000-00")) continue;  // the placeholder of suppliers without one
         erro(insmf, QStringLiteral("FORNECEDOR EM DUPLICIDADE"),
              QStringLiteral("INFORME NESSE MESMO MÓDULO EM UTILITÁRIOS > ACERTA CADASTRO DUPLICADOS"));
@@ -302,15 +282,15 @@ void GRAVA_Fornecedores(TdmGeraArquivoTxt& m, ClientDataSet& cdsXML_Erros, const
     // kinds is taken when it has no non-zero commitment of the personnel
     // natures: the inner query looks at that supplier's own commitments, so
     // one payroll commitment elsewhere does not drop every ordinary supplier.
-    abre(cdsAux,
-         QStringLiteral("SELECT     DISTINCT A.INSMF, A.NOME, A.CODIF,     A.ENDER, A.NUMERO, A.BAIRRO, A.CEP, A.TELEF,  "
-                        "   COALESCE(A.CEPCI, (SELECT FIRST 1 CADCLI.CID FROM CADCLI)) AS CEPCI,     COALESCE(A.UF, "
-                        "(SELECT FIRST 1 CADCLI.EST FROM CADCLI)) AS UF  FROM DESFOR A  INNER JOIN DESPES E ON E.CODIF = "
-                        "A.CODIF  INNER JOIN DESDIS D ON D.FICHA = E.FICHA  WHERE     (E.DATAE <= ") +
-             m.sDtFim + QStringLiteral(") ") +
-             QStringLiteral("AND ((D.EXTRA = 'N') OR (D.BALCO LIKE '3211%')) ") + QStringLiteral("AND (E.VADEM <> 0) ") +
-             QStringLiteral("AND (NOT EXISTS( ") + QStringLiteral("                SELECT DESPES.NEMPG ") +
-             QStringLiteral("                FROM DESPES ") +
+    Abre(cdsAux,
+         QStringLiteral(
+             "SELECT     DISTINCT A.INSMF, A.NOME, A.CODIF,     A.ENDER, A.NUMERO, A.BAIRRO, A.CEP, A.TELEF,  "
+             "   COALESCE(A.CEPCI, (SELECT FIRST 1 CADCLI.CID FROM CADCLI)) AS CEPCI,     COALESCE(A.UF, "
+             "(SELECT FIRST 1 CADCLI.EST FROM CADCLI)) AS UF  FROM DESFOR A  INNER JOIN DESPES E ON E.CODIF = "
+             "A.CODIF  INNER JOIN DESDIS D ON D.FICHA = E.FICHA  WHERE     (E.DATAE <= ") +
+             m.sDtFim + QStringLiteral(") ") + QStringLiteral("AND ((D.EXTRA = 'N') OR (D.BALCO LIKE '3211%')) ") +
+             QStringLiteral("AND (E.VADEM <> 0) ") + QStringLiteral("AND (NOT EXISTS( ") +
+             QStringLiteral("                SELECT DESPES.NEMPG ") + QStringLiteral("                FROM DESPES ") +
              QStringLiteral("                INNER JOIN DESDIS ON DESDIS.FICHA = DESPES.FICHA ") +
              QStringLiteral("                WHERE (DESPES.VADEM <> 0) ") +
              QStringLiteral("                      AND (DESPES.CODIF = A.CODIF) ") +
@@ -335,32 +315,33 @@ void GRAVA_Fornecedores(TdmGeraArquivoTxt& m, ClientDataSet& cdsXML_Erros, const
              QStringLiteral("    A.ENDER, A.NUMERO, A.BAIRRO, A.CEP, A.TELEF, ") +
              QStringLiteral("    COALESCE(A.CEPCI, (SELECT FIRST 1 CADCLI.CID FROM CADCLI)) AS CEPCI, ") +
              QStringLiteral("    COALESCE(A.UF, (SELECT FIRST 1 CADCLI.EST FROM CADCLI)) AS UF ") +
-             QStringLiteral(" FROM DESFOR A ") + QStringLiteral(" INNER JOIN CONDIA_TCE E ON E.FORN_IDENT = A.AUDESP_NUMERO ") +
-             QStringLiteral(" WHERE ") + QStringLiteral("     (E.DATAE >= ") + m.sDtIni + QStringLiteral(") AND (E.DATAE <= ") +
-             m.sDtFim + QStringLiteral(") ") + QStringLiteral(" AND ((NOT A.INSMF IS NULL) and (A.INSMF <> '')) ") +
+             QStringLiteral(" FROM DESFOR A ") +
+             QStringLiteral(" INNER JOIN CONDIA_TCE E ON E.FORN_IDENT = A.AUDESP_NUMERO ") + QStringLiteral(" WHERE ") +
+             QStringLiteral("     (E.DATAE >= ") + m.sDtIni + QStringLiteral(") AND (E.DATAE <= ") + m.sDtFim +
+             QStringLiteral(") ") + QStringLiteral(" AND ((NOT A.INSMF IS NULL) and (A.INSMF <> '')) ") +
              filtro(m.FILTRO_EMPRESA, QStringLiteral("TABEMPRESA.EMPRESA"), QStringLiteral("E.UG")));
 
     if (!cdsAux.isEmpty()) {
         m.ARQUIVOEXPORTAR = true;
         ClientDataSet& fornecedores = *dm->cdsFORNECEDOR;
-        abre(fornecedores, QStringLiteral("SELECT * FROM SAGRES_FORNECEDOR"));
+        Abre(fornecedores, QStringLiteral("SELECT * FROM SAGRES_FORNECEDOR"));
         const QString cid = QStringLiteral("FOLHA (INTERNO)");
         for (cdsAux.first(); !cdsAux.eof(); cdsAux.next()) {
-            const QString insmf = texto(cdsAux, "INSMF");
-            const QString codif = texto(cdsAux, "CODIF");
+            const QString insmf = Texto(cdsAux, "INSMF");
+            const QString codif = Texto(cdsAux, "CODIF");
             const bool folha = codif == QStringLiteral("0");
             const QString idLocal = folha ? cid : codif;
             const QString solucaoLocal = folha ? kSolucaoEntidade : kSolucaoFornecedor;
 
             if (insmf.trimmed().isEmpty())
                 erro(codif, QStringLiteral("CPF/CNPJ DO FORNECEDOR INVALIDO"), kSolucaoFornecedor);
-            else if (texto(cdsAux, "NOME").trimmed().isEmpty())
+            else if (Texto(cdsAux, "NOME").trimmed().isEmpty())
                 erro(codif, QStringLiteral("NOME DO FORNECEDOR INVALIDO"), kSolucaoFornecedor);
             else if (insmf.size() < 14)
                 erro(codif, QStringLiteral("CPF/CNPJ DO FORNECEDOR INVALIDO"), kSolucaoFornecedor);
-            if (texto(cdsAux, "CEPCI").trimmed().isEmpty())
+            if (Texto(cdsAux, "CEPCI").trimmed().isEmpty())
                 erro(idLocal, QStringLiteral("CIDADE DO FORNECEDOR INVALIDO"), solucaoLocal);
-            if (texto(cdsAux, "UF").trimmed().isEmpty())
+            if (Texto(cdsAux, "UF").trimmed().isEmpty())
                 erro(idLocal, QStringLiteral("UF DO FORNECEDOR INVALIDO"), solucaoLocal);
 
             // A formatted CPF has 14 characters, a formatted CNPJ 18.
@@ -396,15 +377,15 @@ void GRAVA_Fornecedores(TdmGeraArquivoTxt& m, ClientDataSet& cdsXML_Erros, const
             };
             poe("CPFCNPJ", chave);
             poe("REF", REFERENCIA);
-            poe("NOME", LimpaTexto(texto(cdsAux, "NOME")));
+            poe("NOME", LimpaTexto(Texto(cdsAux, "NOME")));
             poe("ENDERECO", QString());
             poe("NUMERO", QString());
             poe("BAIRRO", QString());
             poe("CEP", QString());
             poe("FONE", QString());
             poe("TIPO", tipo);
-            poe("UF", LimpaTexto(texto(cdsAux, "UF")));
-            poe("CIDADE", LimpaTexto(texto(cdsAux, "CEPCI")));
+            poe("UF", LimpaTexto(Texto(cdsAux, "UF")));
+            poe("CIDADE", LimpaTexto(Texto(cdsAux, "CEPCI")));
             fornecedores.post();
             gravaFornecedor(m, cdsXML_Erros, fornecedores, codif);
         }
@@ -431,17 +412,17 @@ void TdmGeraArquivoTxt::Fornecedores(Erros& cdsXML_Erros, TEvGauge*, TEvGauge*, 
         const QString referencia = DtFim.toString(QStringLiteral("MM.yyyy"));
         GRAVA_Fornecedores(*this, cdsXML_Erros, referencia);
 
-        abre(*cdsAux, QStringLiteral("SELECT * FROM SAGRES_FORNECEDOR WHERE REF = :REF"),
+        Abre(*cdsAux, QStringLiteral("SELECT * FROM SAGRES_FORNECEDOR WHERE REF = :REF"),
              {{QStringLiteral("REF"), referencia}});
         if (cdsAux->isEmpty()) STATUS_TXT_FORNECEDOR = QStringLiteral("3");
         else ARQUIVOEXPORTAR = true;
         for (cdsAux->first(); !cdsAux->eof(); cdsAux->next())
             arquivo.writeRecord({
-                CampoTexto(14, CampoNumerico(LimpaTexto(texto(*cdsAux, "CPFCNPJ")), 14)),
-                CampoTexto(80, LimpaTexto(texto(*cdsAux, "NOME"))),
-                CampoTexto(1, texto(*cdsAux, "TIPO")),
-                CampoTexto(2, LimpaTexto(texto(*cdsAux, "UF"))),
-                CampoTexto(60, LimpaTexto(texto(*cdsAux, "CIDADE"))),
+                CampoTexto(14, CampoNumerico(LimpaTexto(Texto(*cdsAux, "CPFCNPJ")), 14)),
+                CampoTexto(80, LimpaTexto(Texto(*cdsAux, "NOME"))),
+                CampoTexto(1, Texto(*cdsAux, "TIPO")),
+                CampoTexto(2, LimpaTexto(Texto(*cdsAux, "UF"))),
+                CampoTexto(60, LimpaTexto(Texto(*cdsAux, "CIDADE"))),
             });
         cdsAux->close();
         arquivo.commit();
