@@ -4,7 +4,7 @@
 
 #include "platform/dataset/ClientDataSet.h"
 #include "platform/db/Decimal.h"
-#include "sagres/CourtFileWriter.h"
+#include "sagres/GeradorComum.h"
 #include "sagres/funcoes_tce.h"
 #include "sagres/uDm_GeraArquivoTxt.h"
 
@@ -12,24 +12,12 @@
 
 using marovia::dataset::ClientDataSet;
 using namespace funcoes_tce;
+using namespace geradores;
 
 namespace {
 
-using Params = QList<QPair<QString, QVariant>>;
-
-void abre(ClientDataSet& ds, const QString& sql, const Params& params = {}) {
-    ds.close();
-    ds.setCommandText(sql);
-    for (const auto& [nome, valor] : params) ds.setParam(nome, valor);
-    ds.open();
-}
-
-QString texto(const ClientDataSet& ds, const char* campo) {
-    return ds.fieldByName(QString::fromLatin1(campo)).asString();
-}
-
-QString valor(const ClientDataSet& ds, const char* campo) {
-    return CampoTexto(16, CampoNumerico(ValorFixo(2, ds.fieldByName(QString::fromLatin1(campo)).asDecimal()), 16));
+QString valor(const ClientDataSet& ds, const QString& campo) {
+    return Valor16(ds.fieldByName(campo).asDecimal());
 }
 
 // The transfers of the period between the chosen unit and the others, summed
@@ -59,15 +47,20 @@ QString selecaoTransferencia(const QString& inicio, const QString& sDtIni, const
            QStringLiteral("AND (D.CODAUDESP <> O.CODAUDESP) ") + QStringLiteral("GROUP BY 1, 2, 3, 4");
 }
 
-void escreveTransferencias(ClientDataSet& ds, CourtFileWriter& arquivo, const char* primeira, const char* segunda) {
-    for (ds.first(); !ds.eof(); ds.next())
-        arquivo.writeRecord({
-            CampoTexto(6, CampoNumerico(texto(ds, primeira), 6)),
-            CampoTexto(6, CampoNumerico(texto(ds, segunda), 6)),
-            CampoTexto(1, texto(ds, "TIPO")),
-            valor(ds, "VALOR"),
-            CampoTexto(6, CampoNumerico(texto(ds, "VINCODIGO_TCE"), 6)),
-        });
+// One side of the transfers: the unit of that side's file first.
+void transferencias(TdmGeraArquivoTxt& m, const QString& assunto, const QString& inicio, const QString& primeira,
+                    const QString& segunda) {
+    EscreveArquivo(m, assunto, selecaoTransferencia(inicio, m.sDtIni, m.sDtFim),
+                   [&](ClientDataSet& ds) {
+                       return QStringList{
+                           CampoTexto(6, CampoNumerico(Texto(ds, primeira), 6)),
+                           CampoTexto(6, CampoNumerico(Texto(ds, segunda), 6)),
+                           CampoTexto(1, Texto(ds, "TIPO")),
+                           valor(ds, "VALOR"),
+                           CampoTexto(6, CampoNumerico(Texto(ds, "VINCODIGO_TCE"), 6)),
+                       };
+                   },
+                   {.parametros = {{QStringLiteral("UNIDADE"), m.unidadeCodigo()}}});
 }
 
 }  // namespace
@@ -76,31 +69,15 @@ void escreveTransferencias(ClientDataSet& ds, CourtFileWriter& arquivo, const ch
 
 void TdmGeraArquivoTxt::TransferenciaRecebida(TEvGauge*, TEvGauge*) {
     ExecutaGerador([&] {
-        STATUS_TXT = QStringLiteral("1");
-        CourtFileWriter arquivo(CourtFileWriter::path(CaminhoTXT, QStringLiteral("TransferenciaRecebida")));
-        abre(*cdsAux,
-             selecaoTransferencia(kSelecaoRecebida, sDtIni, sDtFim),
-             {{QStringLiteral("UNIDADE"), unidadeCodigo()}});
-        if (cdsAux->isEmpty()) STATUS_TXT = QStringLiteral("3");
-        else ARQUIVOEXPORTAR = true;
-        escreveTransferencias(*cdsAux, arquivo, "ENT_BENEF", "ENT_TRANSF");
-        cdsAux->close();
-        arquivo.commit();
+        transferencias(*this, QStringLiteral("TransferenciaRecebida"), kSelecaoRecebida, QStringLiteral("ENT_BENEF"),
+                       QStringLiteral("ENT_TRANSF"));
     });
 }
 
 void TdmGeraArquivoTxt::TransferenciaConcedida(TEvGauge*, TEvGauge*) {
     ExecutaGerador([&] {
-        STATUS_TXT = QStringLiteral("1");
-        CourtFileWriter arquivo(CourtFileWriter::path(CaminhoTXT, QStringLiteral("TransferenciaConcedida")));
-        abre(*cdsAux,
-             selecaoTransferencia(kSelecaoConcedida, sDtIni, sDtFim),
-             {{QStringLiteral("UNIDADE"), unidadeCodigo()}});
-        if (cdsAux->isEmpty()) STATUS_TXT = QStringLiteral("3");
-        else ARQUIVOEXPORTAR = true;
-        escreveTransferencias(*cdsAux, arquivo, "ENT_TRANSF", "ENT_BENEF");
-        cdsAux->close();
-        arquivo.commit();
+        transferencias(*this, QStringLiteral("TransferenciaConcedida"), kSelecaoConcedida, QStringLiteral("ENT_TRANSF"),
+                       QStringLiteral("ENT_BENEF"));
     });
 }
 
@@ -108,8 +85,6 @@ void TdmGeraArquivoTxt::TransferenciaConcedida(TEvGauge*, TEvGauge*) {
 
 void TdmGeraArquivoTxt::RelacionamentoFonteRecurso(Erros& cdsXML_Erros, TEvGauge*, TEvGauge*) {
     ExecutaGerador([&] {
-        STATUS_TXT = QStringLiteral("1");
-        CourtFileWriter arquivo(CourtFileWriter::path(CaminhoTXT, QStringLiteral("RelacionamentoFonteRecurso")));
         // January sends every link (the run stamped them all); other months
         // the links whose sending date falls in the month.
         if (sDtIni.mid(4, 2) == QStringLiteral("01"))
@@ -117,14 +92,10 @@ void TdmGeraArquivoTxt::RelacionamentoFonteRecurso(Erros& cdsXML_Erros, TEvGauge
         else
             FILTRA_DATA = QStringLiteral(" WHERE (V.DT_INSERIR >= ") + sDtIni + QStringLiteral(" AND V.DT_INSERIR<= ") +
                           sDtFim + u')';
-        abre(*cdsAux, QStringLiteral("SELECT (V.VINGRUPO||V.VINCODIGO) AS CODIGO, V.VINCODIGONOME, V.VINCODIGO_TCE "
-                                     "FROM VINCODIGO V ") +
-                          FILTRA_DATA + QStringLiteral(" ORDER BY 1"));
-        // A month without links to send is a file without data like any
-        // other: it does not by itself make the run count as having exported.
-        if (cdsAux->isEmpty()) STATUS_TXT = QStringLiteral("3");
-        else ARQUIVOEXPORTAR = true;
-
+        const QString sql =
+            QStringLiteral(
+                "SELECT (V.VINGRUPO||V.VINCODIGO) AS CODIGO, V.VINCODIGONOME, V.VINCODIGO_TCE FROM VINCODIGO V ") +
+            FILTRA_DATA + QStringLiteral(" ORDER BY 1");
         QSet<QString> fontes;
         if (cdsXML_FONTE && cdsXML_FONTE->active()) {
             const int codigo = cdsXML_FONTE->fieldByName(QStringLiteral("CODIGO")).index();
@@ -132,9 +103,11 @@ void TdmGeraArquivoTxt::RelacionamentoFonteRecurso(Erros& cdsXML_Erros, TEvGauge
                 fontes.insert(cdsXML_FONTE->valueAt(i, codigo).toString().trimmed());
         }
         const QString tipo = QStringLiteral("RELACIONAMENTO DAS FONTES DE RECURSO");
-        for (cdsAux->first(); !cdsAux->eof(); cdsAux->next()) {
-            const QString fonte = texto(*cdsAux, "VINCODIGO_TCE");
-            const QString nome = LimpaTexto(texto(*cdsAux, "VINCODIGONOME"));
+        // A month without links to send is a file without data like any
+        // other: it does not by itself make the run count as having exported.
+        EscreveArquivo(*this, QStringLiteral("RelacionamentoFonteRecurso"), sql, [&](ClientDataSet& ds) {
+            const QString fonte = Texto(ds, "VINCODIGO_TCE");
+            const QString nome = LimpaTexto(Texto(ds, "VINCODIGONOME"));
             if (SoNumeros(fonte).trimmed().isEmpty() || !fontes.contains(fonte.trimmed())) {
                 GravaErro(cdsXML_Erros, 42, tipo, QStringLiteral("RELACIONAMENTO: ") + ValorOuVazio(fonte),
                           QStringLiteral("RELACIONAMENTO DOS VINCULOS DE APLICAÇÃO NÃO PREENCHIDO OU INVÁLIDO"),
@@ -149,14 +122,12 @@ void TdmGeraArquivoTxt::RelacionamentoFonteRecurso(Erros& cdsXML_Erros, TEvGauge
                                          "VINCULOS(CÓDIGO DE APLICAÇÃO)\""));
                 STATUS_TXT = QStringLiteral("0");
             }
-            arquivo.writeRecord({
-                CampoTexto(6, CampoNumerico(texto(*cdsAux, "CODIGO"), 6)),
+            return QStringList{
+                CampoTexto(6, CampoNumerico(Texto(ds, "CODIGO"), 6)),
                 CampoTexto(80, nome),
                 CampoTexto(3, fonte),
-            });
-        }
-        cdsAux->close();
-        arquivo.commit();
+            };
+        });
     });
 }
 
@@ -181,24 +152,18 @@ const QString kSelecaoSegurado = QStringLiteral(
 // The month's rows of a pension table: regime and payroll type (their first
 // character, "0" when empty), then the amounts in the selection's order.
 void contribuicao(TdmGeraArquivoTxt& m, const QString& assunto, const QString& selecao, const QStringList& valores) {
-    m.STATUS_TXT = QStringLiteral("1");
-    CourtFileWriter arquivo(CourtFileWriter::path(m.CaminhoTXT, assunto));
-    ClientDataSet& ds = *m.cdsAux;
-    abre(ds,
-         selecao + QStringLiteral(":MES ") +
-             QString(m.FILTRO_EMPRESA).replace(QStringLiteral("TABEMPRESA.EMPRESA"), QStringLiteral("a.EMPRESA")) +
-             QStringLiteral(" ORDER BY a.TPREGIME, a.TPFOLHA"),
-         {{QStringLiteral("MES"), m.vMES}});
-    if (ds.isEmpty()) m.STATUS_TXT = QStringLiteral("3");
-    else m.ARQUIVOEXPORTAR = true;
-    for (ds.first(); !ds.eof(); ds.next()) {
-        QStringList campos{CampoTexto(1, ZerosDireita(texto(ds, "TPREGIME"), 1)),
-                           CampoTexto(1, ZerosDireita(texto(ds, "TPFOLHA"), 1))};
-        for (const QString& v : valores) campos << valor(ds, v.toLatin1().constData());
-        arquivo.writeRecord(campos);
-    }
-    ds.close();
-    arquivo.commit();
+    const QString sql =
+        selecao + QStringLiteral(":MES ") +
+        QString(m.FILTRO_EMPRESA).replace(QStringLiteral("TABEMPRESA.EMPRESA"), QStringLiteral("a.EMPRESA")) +
+        QStringLiteral(" ORDER BY a.TPREGIME, a.TPFOLHA");
+    EscreveArquivo(m, assunto, sql,
+                   [&](ClientDataSet& ds) {
+                       QStringList campos{CampoTexto(1, ZerosDireita(Texto(ds, "TPREGIME"), 1)),
+                                          CampoTexto(1, ZerosDireita(Texto(ds, "TPFOLHA"), 1))};
+                       for (const QString& v : valores) campos << valor(ds, v);
+                       return campos;
+                   },
+                   {.parametros = {{QStringLiteral("MES"), m.vMES}}});
 }
 
 }  // namespace
