@@ -7,11 +7,13 @@
 #include "platform/Error.h"
 #include "platform/dataset/ClientDataSet.h"
 #include "sagres/CourtFileWriter.h"
+#include "sagres/GeradorComum.h"
 #include "sagres/funcoes_tce.h"
 #include "sagres/uDm_GeraArquivoTxt.h"
 
 using marovia::dataset::ClientDataSet;
 using namespace funcoes_tce;
+using namespace geradores;
 
 namespace {
 
@@ -20,16 +22,6 @@ const QString kSolucaoAgente = QStringLiteral("INFORME NESSE MODULO CADASTRO AUX
 const QString kTipoTecnico = QStringLiteral("TÉCNICO RESPONSÁVEL");
 const QString kSolucaoTecnico =
     QStringLiteral("INFORME NESSE MODULO CADASTRO AUXILIARES MENU CADASTRO DO TÉCNICO RESPONSÁVEL");
-
-void abre(ClientDataSet& ds, const QString& sql) {
-    ds.close();
-    ds.setCommandText(sql);
-    ds.open();
-}
-
-QString texto(const ClientDataSet& ds, const char* campo) {
-    return ds.fieldByName(QString::fromLatin1(campo)).asString();
-}
 
 bool vazio(const QString& s) { return s.trimmed().isEmpty(); }
 
@@ -43,79 +35,79 @@ QString mesDoPeriodo(const QString& sDtIni) {
     return QStringLiteral("%1").arg(mes, 2, 10, QLatin1Char('0'));
 }
 
-// The authorizers (file 37) and managers (file 38) whose term starts ("1") or
-// ends ("2") in the month, in three branches: the budget units with budget
-// expense records, the former units of commitments, and those of carried-over
-// payables still to be paid at the period start. `m` is the month, `d` the
-// entity filter on the expense records.
-QString selecaoOrdenador(const QString& m, const QString& sDtIni, const QString& d) {
-    const QString lista = QStringLiteral("SELECT DISTINCT ") + QStringLiteral("    O.UNIDADE, A.CPF, O.DTINI AS DATA, ") +
-                          QStringLiteral("    CASE ") + QStringLiteral("      WHEN (EXTRACT(MONTH FROM O.DTINI) = ") + m +
-                          QStringLiteral(") THEN '1' ") + QStringLiteral("      WHEN (EXTRACT(MONTH FROM O.DTFIM) = ") +
-                          m + QStringLiteral(") THEN '2' ") + QStringLiteral("    END AS \"TIPO\" ");
-    const QString mes = QStringLiteral("AND ((EXTRACT(MONTH FROM O.DTINI) = ") + m +
-                        QStringLiteral(") or (EXTRACT(MONTH FROM O.DTFIM) = ") + m + QStringLiteral(")) ");
-    return QStringLiteral("SELECT DISTINCT     O.UNIDADE, A.CPF, O.DTINI AS DATA,     CASE       WHEN (EXTRACT(MONTH "
-                          "FROM O.DTINI) = ") +
-           m + QStringLiteral(") THEN '1' ") + QStringLiteral("      WHEN (EXTRACT(MONTH FROM O.DTFIM) = ") + m +
-           QStringLiteral(") THEN '2' ") + QStringLiteral("    END AS \"TIPO\" ") +
-           QStringLiteral(" FROM TABUNIDADE T ") + QStringLiteral("   INNER JOIN DESDIS D          ON D.CODLO   = T.CODLO ") +
-           QStringLiteral("   INNER JOIN TABEMPRESA E      ON E.EMPRESA = D.EMPRESA ") +
-           QStringLiteral("   INNER JOIN KALDO_ORDENADOR O ON O.UNIDADE = T.CODLO ") +
-           QStringLiteral("   INNER JOIN KALDO_AGENTEPOLITICO A ON O.CODIGO_AG = A.CODIGO ") + QStringLiteral("WHERE ") +
-           QStringLiteral("    (D.EXTRA = 'N') ") + QStringLiteral("AND ((NOT T.CODLO IS NULL) AND (T.CODLO <> '')) ") +
-           d + mes + QStringLiteral("UNION ") + lista + QStringLiteral(" FROM DESPES P ") +
-           QStringLiteral("   INNER JOIN TABUNIDADE T      ON T.CODLO = P.CODLO_ANT ") +
-           QStringLiteral("   INNER JOIN DESDIS D          ON D.FICHA   = P.FICHA ") +
-           QStringLiteral("   INNER JOIN TABEMPRESA E      ON E.EMPRESA = D.EMPRESA ") +
-           QStringLiteral("   INNER JOIN KALDO_ORDENADOR O ON O.UNIDADE = T.CODLO ") +
-           QStringLiteral("   INNER JOIN KALDO_AGENTEPOLITICO A ON O.CODIGO_AG = A.CODIGO ") + QStringLiteral("WHERE ") +
-           QStringLiteral("    (NOT E.EMPRESA IS NULL) ") +
+// The authorizers (file 37) and the managers (file 38) are the same file
+// over two registers: what sets them apart.
+struct Mandato {
+    QString assunto;
+    QString tabela;  // the register, with its alias
+    QString alias;
+    QString colunas;  // the selection's first columns, in the register's order
+    // What the register's unit is matched with in the branches of former
+    // units and carried-over payables.
+    QString unidadeRestos;
+    bool unidadeNoFim;  // the unit is the record's last field, not its second
+};
+
+const Mandato kOrdenador{QStringLiteral("Ordenador"), QStringLiteral("KALDO_ORDENADOR O"),
+                         QStringLiteral("O"),         QStringLiteral("O.UNIDADE, A.CPF, O.DTINI AS DATA, "),
+                         QStringLiteral("T.CODLO"),   false};
+const Mandato kGestor{QStringLiteral("Gestor"),      QStringLiteral("KALDO_GESTOR G"),
+                      QStringLiteral("G"),           QStringLiteral("A.CPF, G.DTINI AS DATA, G.UNIDADE, "),
+                      QStringLiteral("P.CODLO_ANT"), true};
+
+// The terms that start ("1") or end ("2") in the month, in three branches:
+// the budget units with budget expense records, the former units of
+// commitments, and those of carried-over payables still to be paid at the
+// period start. `m` is the month, `d` the entity filter on the expense
+// records.
+QString selecaoMandato(const Mandato& t, const QString& m, const QString& sDtIni, const QString& d) {
+    const QString& x = t.alias;
+    const QString lista = QStringLiteral("SELECT DISTINCT     ") + t.colunas +
+                          QStringLiteral("    CASE       WHEN (EXTRACT(MONTH FROM ") + x +
+                          QStringLiteral(".DTINI) = ") + m +
+                          QStringLiteral(") THEN '1'       WHEN (EXTRACT(MONTH FROM ") + x +
+                          QStringLiteral(".DTFIM) = ") + m + QStringLiteral(") THEN '2'     END AS \"TIPO\" ");
+    const QString mes = QStringLiteral("AND ((EXTRACT(MONTH FROM ") + x + QStringLiteral(".DTINI) = ") + m +
+                        QStringLiteral(") or (EXTRACT(MONTH FROM ") + x + QStringLiteral(".DTFIM) = ") + m +
+                        QStringLiteral(")) ");
+    const auto registro = [&](const QString& unidade) {
+        return QStringLiteral("   INNER JOIN ") + t.tabela + QStringLiteral(" ON ") + x +
+               QStringLiteral(".UNIDADE = ") + unidade + QStringLiteral("   INNER JOIN KALDO_AGENTEPOLITICO A ON ") +
+               x + QStringLiteral(".CODIGO_AG = A.CODIGO ");
+    };
+    return lista + QStringLiteral(" FROM TABUNIDADE T ") +
+           QStringLiteral("   INNER JOIN DESDIS D ON D.CODLO = T.CODLO ") +
+           QStringLiteral("   INNER JOIN TABEMPRESA E ON E.EMPRESA = D.EMPRESA ") +
+           registro(QStringLiteral("T.CODLO")) + QStringLiteral("WHERE ") + QStringLiteral("    (D.EXTRA = 'N') ") +
+           QStringLiteral("AND ((NOT T.CODLO IS NULL) AND (T.CODLO <> '')) ") + d + mes + QStringLiteral("UNION ") +
+           lista + QStringLiteral(" FROM DESPES P ") +
+           QStringLiteral("   INNER JOIN TABUNIDADE T ON T.CODLO = P.CODLO_ANT ") +
+           QStringLiteral("   INNER JOIN DESDIS D ON D.FICHA = P.FICHA ") +
+           QStringLiteral("   INNER JOIN TABEMPRESA E ON E.EMPRESA = D.EMPRESA ") + registro(t.unidadeRestos) +
+           QStringLiteral("WHERE ") + QStringLiteral("    (NOT E.EMPRESA IS NULL) ") +
            QStringLiteral("AND ((NOT P.CODLO_ANT IS NULL) AND (P.CODLO_ANT <> '')) ") + d + mes +
-           QStringLiteral("UNION ") + lista + QStringLiteral(" FROM CALCULA_APAGAR(") + sDtIni + QStringLiteral(") C ") +
-           QStringLiteral("   INNER JOIN DESDIS D          ON D.FICHA = C.FICHA ") +
-           QStringLiteral("   INNER JOIN DESPES P          ON P.PKEMP = C.PKEMP ") +
-           QStringLiteral("   INNER  JOIN TABUNIDADE T     ON T.CODLO = P.CODLO_ANT ") +
-           QStringLiteral("   INNER  JOIN TABEMPRESA E     ON E.EMPRESA = D.EMPRESA ") +
-           QStringLiteral("   INNER JOIN KALDO_ORDENADOR O ON O.UNIDADE = T.CODLO ") +
-           QStringLiteral("   INNER JOIN KALDO_AGENTEPOLITICO A ON O.CODIGO_AG = A.CODIGO ") + QStringLiteral("WHERE ") +
-           QStringLiteral("    (D.BALCO LIKE '3211%') ") + QStringLiteral("AND (C.VADEM > 0) ") +
+           QStringLiteral("UNION ") + lista + QStringLiteral(" FROM CALCULA_APAGAR(") + sDtIni +
+           QStringLiteral(") C ") + QStringLiteral("   INNER JOIN DESDIS D ON D.FICHA = C.FICHA ") +
+           QStringLiteral("   INNER JOIN DESPES P ON P.PKEMP = C.PKEMP ") +
+           QStringLiteral("   INNER JOIN TABUNIDADE T ON T.CODLO = P.CODLO_ANT ") +
+           QStringLiteral("   INNER JOIN TABEMPRESA E ON E.EMPRESA = D.EMPRESA ") + registro(t.unidadeRestos) +
+           QStringLiteral("WHERE ") + QStringLiteral("    (D.BALCO LIKE '3211%') ") +
+           QStringLiteral("AND (C.VADEM > 0) ") +
            QStringLiteral("AND ((NOT P.CODLO_ANT IS NULL) AND (P.CODLO_ANT <> '')) ") + d + mes;
 }
 
-QString selecaoGestor(const QString& m, const QString& sDtIni, const QString& d) {
-    const QString lista = QStringLiteral("SELECT DISTINCT ") + QStringLiteral("    A.CPF, G.DTINI AS DATA, G.UNIDADE, ") +
-                          QStringLiteral("    CASE ") + QStringLiteral("      WHEN (EXTRACT(MONTH FROM G.DTINI) = ") + m +
-                          QStringLiteral(") THEN '1' ") + QStringLiteral("      WHEN (EXTRACT(MONTH FROM G.DTFIM) = ") +
-                          m + QStringLiteral(") THEN '2' ") + QStringLiteral("    END AS \"TIPO\" ");
-    const QString mes = QStringLiteral("AND ((EXTRACT(MONTH FROM G.DTINI) = ") + m +
-                        QStringLiteral(") or (EXTRACT(MONTH FROM G.DTFIM) = ") + m + QStringLiteral(")) ");
-    return QStringLiteral("SELECT DISTINCT     A.CPF, G.DTINI AS DATA, G.UNIDADE,     CASE       WHEN (EXTRACT(MONTH "
-                          "FROM G.DTINI) = ") +
-           m + QStringLiteral(") THEN '1' ") + QStringLiteral("      WHEN (EXTRACT(MONTH FROM G.DTFIM) = ") + m +
-           QStringLiteral(") THEN '2' ") + QStringLiteral("    END AS \"TIPO\" ") +
-           QStringLiteral(" FROM TABUNIDADE T ") + QStringLiteral("   INNER JOIN DESDIS D       ON D.CODLO   = T.CODLO ") +
-           QStringLiteral("   INNER JOIN TABEMPRESA E   ON E.EMPRESA = D.EMPRESA ") +
-           QStringLiteral("   INNER JOIN KALDO_GESTOR G ON G.UNIDADE = T.CODLO ") +
-           QStringLiteral("   INNER JOIN KALDO_AGENTEPOLITICO A ON G.CODIGO_AG = A.CODIGO ") + QStringLiteral("WHERE ") +
-           QStringLiteral("    (D.EXTRA = 'N') ") + QStringLiteral("AND ((NOT T.CODLO IS NULL) AND (T.CODLO <> '')) ") +
-           d + mes + QStringLiteral("UNION ") + lista + QStringLiteral(" FROM DESPES P ") +
-           QStringLiteral("   INNER JOIN TABUNIDADE T    ON T.CODLO = P.CODLO_ANT ") +
-           QStringLiteral("   INNER JOIN DESDIS D        ON D.FICHA   = P.FICHA ") +
-           QStringLiteral("   INNER JOIN TABEMPRESA E    ON E.EMPRESA = D.EMPRESA ") +
-           QStringLiteral("   INNER JOIN KALDO_GESTOR G  ON G.UNIDADE = P.CODLO_ANT ") +
-           QStringLiteral("   INNER JOIN KALDO_AGENTEPOLITICO A ON G.CODIGO_AG = A.CODIGO ") + QStringLiteral("WHERE ") +
-           QStringLiteral("    (NOT E.EMPRESA IS NULL) ") +
-           QStringLiteral("AND ((NOT P.CODLO_ANT IS NULL) AND (P.CODLO_ANT <> '')) ") + d + mes +
-           QStringLiteral("UNION ") + lista + QStringLiteral(" FROM CALCULA_APAGAR(") + sDtIni + QStringLiteral(") C ") +
-           QStringLiteral("   INNER JOIN DESDIS D        ON D.FICHA = C.FICHA ") +
-           QStringLiteral("   INNER JOIN DESPES P        ON P.PKEMP = C.PKEMP ") +
-           QStringLiteral("   INNER  JOIN TABUNIDADE T   ON T.CODLO = P.CODLO_ANT ") +
-           QStringLiteral("   INNER  JOIN TABEMPRESA E   ON E.EMPRESA = D.EMPRESA ") +
-           QStringLiteral("   INNER JOIN KALDO_GESTOR G  ON G.UNIDADE = P.CODLO_ANT ") +
-           QStringLiteral("   INNER JOIN KALDO_AGENTEPOLITICO A ON G.CODIGO_AG = A.CODIGO ") + QStringLiteral("WHERE ") +
-           QStringLiteral("    (D.BALCO LIKE '3211%') ") + QStringLiteral("AND (C.VADEM > 0) ") +
-           QStringLiteral("AND ((NOT P.CODLO_ANT IS NULL) AND (P.CODLO_ANT <> '')) ") + d + mes;
+void mandatos(TdmGeraArquivoTxt& m, const Mandato& t) {
+    const QString sql = selecaoMandato(t, mesDoPeriodo(m.sDtIni), m.sDtIni, FiltroEmpresa(m, QStringLiteral("D")));
+    EscreveArquivo(m, t.assunto, sql, [&](ClientDataSet& ds) {
+        const QString unidade = CampoTexto(10, ZerosEsquerdaFixo(Texto(ds, "UNIDADE"), 10));
+        QStringList campos{
+            CampoTexto(11, CampoNumerico(SoNumeros(Texto(ds, "CPF")), 11)),
+            CampoTexto(8, DataDDMMAAAA(ds.fieldByName(QStringLiteral("DATA")).asDate())),
+            CampoTexto(1, Texto(ds, "TIPO")),
+        };
+        campos.insert(t.unidadeNoFim ? campos.size() : 1, unidade);
+        return campos;
+    });
 }
 
 }  // namespace
@@ -127,7 +119,7 @@ void TdmGeraArquivoTxt::AgentePolitico(Erros& cdsXML_Erros, TEvGauge*, TEvGauge*
         STATUS_TXT = QStringLiteral("1");
         CourtFileWriter arquivo(CourtFileWriter::path(CaminhoTXT, QStringLiteral("AgentePolitico")));
         const QString m = mesDoPeriodo(sDtIni);
-        abre(*cdsAux, QStringLiteral("SELECT CODIGO, CPF, RG, ORGAO, NOME, MUNICIPIO, UF, EMAIL, TIPO, DATA FROM "
+        Abre(*cdsAux, QStringLiteral("SELECT CODIGO, CPF, RG, ORGAO, NOME, MUNICIPIO, UF, EMAIL, TIPO, DATA FROM "
                                      "KALDO_AGENTEPOLITICO  WHERE  ((EXTRACT (MONTH FROM DATA)) = ") +
                           m + QStringLiteral(")"));
         if (cdsAux->isEmpty()) {
@@ -141,26 +133,26 @@ void TdmGeraArquivoTxt::AgentePolitico(Erros& cdsXML_Erros, TEvGauge*, TEvGauge*
             ARQUIVOEXPORTAR = true;
         }
         for (cdsAux->first(); !cdsAux->eof(); cdsAux->next()) {
-            const QString cpf = texto(*cdsAux, "CPF");
+            const QString cpf = Texto(*cdsAux, "CPF");
             const auto erro = [&](const char* mensagem) {
                 GravaErro(cdsXML_Erros, 36, kTipoAgente, cpf, QString::fromUtf8(mensagem), kSolucaoAgente);
                 STATUS_TXT = QStringLiteral("0");
             };
-            if (vazio(texto(*cdsAux, "TIPO"))) erro("TIPO INVÁLIDO OU NÃO INFORMADO");
-            if (vazio(texto(*cdsAux, "EMAIL"))) erro("EMAIL NO CADASTRO INVALIDA");
+            if (vazio(Texto(*cdsAux, "TIPO"))) erro("TIPO INVÁLIDO OU NÃO INFORMADO");
+            if (vazio(Texto(*cdsAux, "EMAIL"))) erro("EMAIL NO CADASTRO INVALIDA");
             dm->EvCheckCPF1->setCPF(cpf.trimmed());
             if (!dm->EvCheckCPF1->Valid()) erro("CPF AGENTE POLITICO INVALIDO");
-            if (vazio(texto(*cdsAux, "RG"))) erro("RG NO CADASTRO INVALIDA");
-            if (vazio(texto(*cdsAux, "ORGAO"))) erro("ORGAO EXPEDITOR NO CADASTRO INVALIDA");
+            if (vazio(Texto(*cdsAux, "RG"))) erro("RG NO CADASTRO INVALIDA");
+            if (vazio(Texto(*cdsAux, "ORGAO"))) erro("ORGAO EXPEDITOR NO CADASTRO INVALIDA");
             arquivo.writeRecord({
                 CampoTexto(11, CampoNumerico(SoNumeros(cpf), 11)),
-                CampoTexto(11, CampoNumerico(texto(*cdsAux, "RG"), 11)),
-                CampoTexto(10, LimpaTexto(texto(*cdsAux, "ORGAO"))),
-                CampoTexto(60, LimpaTexto(texto(*cdsAux, "NOME"))),
-                CampoTexto(60, LimpaTexto(texto(*cdsAux, "MUNICIPIO"))),
-                CampoTexto(2, LimpaTexto(texto(*cdsAux, "UF"))),
-                CampoTexto(50, LimpaTexto(texto(*cdsAux, "EMAIL"))),
-                CampoTexto(1, texto(*cdsAux, "TIPO")),
+                CampoTexto(11, CampoNumerico(Texto(*cdsAux, "RG"), 11)),
+                CampoTexto(10, LimpaTexto(Texto(*cdsAux, "ORGAO"))),
+                CampoTexto(60, LimpaTexto(Texto(*cdsAux, "NOME"))),
+                CampoTexto(60, LimpaTexto(Texto(*cdsAux, "MUNICIPIO"))),
+                CampoTexto(2, LimpaTexto(Texto(*cdsAux, "UF"))),
+                CampoTexto(50, LimpaTexto(Texto(*cdsAux, "EMAIL"))),
+                CampoTexto(1, Texto(*cdsAux, "TIPO")),
             });
         }
         cdsAux->close();
@@ -171,45 +163,11 @@ void TdmGeraArquivoTxt::AgentePolitico(Erros& cdsXML_Erros, TEvGauge*, TEvGauge*
 // --- Files 37 and 38 -------------------------------------------------------
 
 void TdmGeraArquivoTxt::Ordenador(TEvGauge*, TEvGauge*) {
-    ExecutaGerador([&] {
-        STATUS_TXT = QStringLiteral("1");
-        CourtFileWriter arquivo(CourtFileWriter::path(CaminhoTXT, QStringLiteral("Ordenador")));
-        const QString m = mesDoPeriodo(sDtIni);
-        abre(*cdsAux, selecaoOrdenador(m, sDtIni,
-                                       QString(FILTRO_EMPRESA).replace(QStringLiteral("TABEMPRESA"), QStringLiteral("D"))));
-        if (cdsAux->isEmpty()) STATUS_TXT = QStringLiteral("3");
-        else ARQUIVOEXPORTAR = true;
-        for (cdsAux->first(); !cdsAux->eof(); cdsAux->next())
-            arquivo.writeRecord({
-                CampoTexto(11, CampoNumerico(SoNumeros(texto(*cdsAux, "CPF")), 11)),
-                CampoTexto(10, ZerosEsquerdaFixo(texto(*cdsAux, "UNIDADE"), 10)),
-                CampoTexto(8, DataDDMMAAAA(cdsAux->fieldByName(QStringLiteral("DATA")).asDate())),
-                CampoTexto(1, texto(*cdsAux, "TIPO")),
-            });
-        cdsAux->close();
-        arquivo.commit();
-    });
+    ExecutaGerador([&] { mandatos(*this, kOrdenador); });
 }
 
 void TdmGeraArquivoTxt::Gestor(TEvGauge*, TEvGauge*) {
-    ExecutaGerador([&] {
-        STATUS_TXT = QStringLiteral("1");
-        CourtFileWriter arquivo(CourtFileWriter::path(CaminhoTXT, QStringLiteral("Gestor")));
-        const QString m = mesDoPeriodo(sDtIni);
-        abre(*cdsAux, selecaoGestor(m, sDtIni,
-                                    QString(FILTRO_EMPRESA).replace(QStringLiteral("TABEMPRESA"), QStringLiteral("D"))));
-        if (cdsAux->isEmpty()) STATUS_TXT = QStringLiteral("3");
-        else ARQUIVOEXPORTAR = true;
-        for (cdsAux->first(); !cdsAux->eof(); cdsAux->next())
-            arquivo.writeRecord({
-                CampoTexto(11, CampoNumerico(SoNumeros(texto(*cdsAux, "CPF")), 11)),
-                CampoTexto(8, DataDDMMAAAA(cdsAux->fieldByName(QStringLiteral("DATA")).asDate())),
-                CampoTexto(1, texto(*cdsAux, "TIPO")),
-                CampoTexto(10, ZerosEsquerdaFixo(texto(*cdsAux, "UNIDADE"), 10)),
-            });
-        cdsAux->close();
-        arquivo.commit();
-    });
+    ExecutaGerador([&] { mandatos(*this, kGestor); });
 }
 
 // --- File 39 ---------------------------------------------------------------
@@ -221,7 +179,7 @@ void TdmGeraArquivoTxt::TecnicoResponsavel(Erros& cdsXML_Erros, TEvGauge*, TEvGa
         // The register stores "N" when "Desativar esse Responsável" is ticked
         // and "S" otherwise: the active ones (and rows from before the flag
         // existed) are the ones the court must receive.
-        abre(*cdsAux, QStringLiteral("SELECT     CPF, CRC, NOME, TIPO, RAZAO, CNPJ, DDDFONE, FONE, CELULAR, EMAIL,     "
+        Abre(*cdsAux, QStringLiteral("SELECT     CPF, CRC, NOME, TIPO, RAZAO, CNPJ, DDDFONE, FONE, CELULAR, EMAIL,     "
                                      "ENDERECO, NUMERO, COMPLEMENTO, BAIRRO, MUNICIPIO, ESTADO, CEP FROM "
                                      "KALDO_RESPOSANVEL WHERE  (ATIVO IS NULL) OR (ATIVO = 'S')"));
         if (cdsAux->isEmpty()) {
@@ -234,8 +192,8 @@ void TdmGeraArquivoTxt::TecnicoResponsavel(Erros& cdsXML_Erros, TEvGauge*, TEvGa
             ARQUIVOEXPORTAR = true;
         }
         for (cdsAux->first(); !cdsAux->eof(); cdsAux->next()) {
-            const QString cpf = texto(*cdsAux, "CPF");
-            const QString tipo = texto(*cdsAux, "TIPO");
+            const QString cpf = Texto(*cdsAux, "CPF");
+            const QString tipo = Texto(*cdsAux, "TIPO");
             const auto erro = [&](const char* mensagem) {
                 GravaErro(cdsXML_Erros, 39, kTipoTecnico, cpf, QString::fromUtf8(mensagem), kSolucaoTecnico);
                 STATUS_TXT = QStringLiteral("0");
@@ -243,12 +201,12 @@ void TdmGeraArquivoTxt::TecnicoResponsavel(Erros& cdsXML_Erros, TEvGauge*, TEvGa
             dm->EvCheckCPF1->setCPF(cpf.trimmed());
             if (!dm->EvCheckCPF1->Valid()) erro("CPF DO TÉCNICO INVALIDO");
             if (vazio(tipo) || tipo == QStringLiteral("6")) erro("TIPO INVÁLIDO OU NÃO INFORMADO");
-            if (vazio(texto(*cdsAux, "EMAIL"))) erro("EMAIL NO CADASTRO INVALIDA");
+            if (vazio(Texto(*cdsAux, "EMAIL"))) erro("EMAIL NO CADASTRO INVALIDA");
             const auto limpo = [&](int largura, const char* campo) {
-                return CampoTexto(largura, LimpaTexto(texto(*cdsAux, campo)));
+                return CampoTexto(largura, LimpaTexto(Texto(*cdsAux, campo)));
             };
             const auto numero = [&](int largura, const char* campo) {
-                return CampoTexto(largura, CampoNumerico(texto(*cdsAux, campo), largura));
+                return CampoTexto(largura, CampoNumerico(Texto(*cdsAux, campo), largura));
             };
             arquivo.writeRecord({
                 CampoTexto(11, CampoNumerico(SoNumeros(cpf), 11)),
