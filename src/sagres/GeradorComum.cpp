@@ -1,5 +1,6 @@
 #include "sagres/GeradorComum.h"
 
+#include "app/BaseDados.h"
 #include "platform/dataset/ClientDataSet.h"
 #include "platform/dataset/Field.h"
 #include "sagres/CourtFileWriter.h"
@@ -62,6 +63,18 @@ QString Ano(const QDate& data) {
 
 QString Texto(const ClientDataSet& ds, const QString& campo) {
     return ds.fieldByName(campo).asString();
+}
+
+int Exercicio::operator()() {
+    if (!lido_) {
+        ClientDataSet& cliente = *dm->qrCliente;
+        cliente.close();
+        cliente.open();
+        m_.ANO = cliente.fieldByName(QStringLiteral("mexer")).asString();
+        cliente.close();
+        lido_ = true;
+    }
+    return m_.ANO.trimmed().toInt();
 }
 
 }  // namespace geradores

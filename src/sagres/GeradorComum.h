@@ -75,4 +75,16 @@ QString Ano(const QDate& data);
 // A field's text as the platform reads it ("" for null).
 QString Texto(const marovia::dataset::ClientDataSet& ds, const QString& campo);
 
+// The exercise of the client record, read into the module's ANO the first
+// time a file asks for it and not again while the file is written.
+class Exercicio {
+public:
+    explicit Exercicio(TdmGeraArquivoTxt& m) : m_(m) {}
+    int operator()();
+
+private:
+    TdmGeraArquivoTxt& m_;
+    bool lido_ = false;
+};
+
 }  // namespace geradores

@@ -52,18 +52,7 @@ void TdmGeraArquivoTxt::Empenhos(Erros& cdsXML_Erros, TEvGauge*, TEvGauge*) {
         ClientDataSet* subelementos = nullptr;
         // The exercise is read from the client record once, when the first
         // creditor needs it (it decides whether a missing CPF/CNPJ is an error).
-        bool anoLido = false;
-        const auto exercicio = [&] {
-            if (!anoLido) {
-                ClientDataSet& cliente = *dm->qrCliente;
-                cliente.close();
-                cliente.open();
-                ANO = cliente.fieldByName(QStringLiteral("mexer")).asString();
-                cliente.close();
-                anoLido = true;
-            }
-            return ANO.trimmed().toInt();
-        };
+        geradores::Exercicio exercicio(*this);
 
         EscreveArquivo(
             *this, QStringLiteral("Empenhos"), sql,

@@ -143,18 +143,7 @@ void TdmGeraArquivoTxt::RestosInscritos(Erros& cdsXML_Erros, TEvGauge*, TEvGauge
             QStringLiteral("GROUP BY 1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,19,20,21,22 ");
 
         ClientDataSet* subelementos = nullptr;
-        bool anoLido = false;
-        const auto exercicio = [&] {
-            if (!anoLido) {
-                ClientDataSet& cliente = *dm->qrCliente;
-                cliente.close();
-                cliente.open();
-                ANO = cliente.fieldByName(QStringLiteral("mexer")).asString();
-                cliente.close();
-                anoLido = true;
-            }
-            return ANO.trimmed().toInt();
-        };
+        geradores::Exercicio exercicio(*this);
 
         geradores::EscreveArquivo(
             *this, QStringLiteral("RestosInscritos"), sql,
