@@ -26,7 +26,10 @@ void EscreveArquivo(TdmGeraArquivoTxt& m, const QString& assunto, const QString&
     Abre(ds, sql, opcoes.parametros);
     if (opcoes.aposAbrir) opcoes.aposAbrir(ds);
     if (ds.isEmpty()) {
-        m.STATUS_TXT = QStringLiteral("3");
+        if (opcoes.semLinhas)
+            opcoes.semLinhas();
+        else
+            m.STATUS_TXT = QStringLiteral("3");
     } else {
         m.ARQUIVOEXPORTAR = true;
         for (ds.first(); !ds.eof(); ds.next()) arquivo.writeRecord(registro(ds), opcoes.fim);

@@ -40,15 +40,18 @@ void Abre(marovia::dataset::ClientDataSet& ds, const QString& sql, const Paramet
 
 // What sets a file apart from the plain course: the statement's parameters,
 // a step right after the statement opened (with or without rows, before the
-// first record), and the record's end field when the layout gives its own.
+// first record), what a statement without rows means when it is more than a
+// file without data, and the record's end field when the layout gives its own.
 struct Opcoes {
     Parametros parametros;
     AposAbrir aposAbrir;
+    std::function<void()> semLinhas;  // in place of status "3"
     QString fim = CourtFileWriter::zeros;
 };
 
 // One court file: STATUS_TXT "1"; the file recreated; `sql` opened on the
-// module's cdsAux; no row leaves the empty file and status "3"; otherwise
+// module's cdsAux; no row leaves the empty file and status "3" (or what
+// `semLinhas` decides); otherwise
 // ARQUIVOEXPORTAR is set and `registro` gives each row's record in the
 // statement's order. The file takes its name only when every record is
 // written.

@@ -6,7 +6,6 @@
 #include "controls/EChkCPF.h"
 #include "platform/Error.h"
 #include "platform/dataset/ClientDataSet.h"
-#include "sagres/CourtFileWriter.h"
 #include "sagres/GeradorComum.h"
 #include "sagres/funcoes_tce.h"
 #include "sagres/uDm_GeraArquivoTxt.h"
@@ -116,47 +115,39 @@ void mandatos(TdmGeraArquivoTxt& m, const Mandato& t) {
 
 void TdmGeraArquivoTxt::AgentePolitico(Erros& cdsXML_Erros, TEvGauge*, TEvGauge*) {
     ExecutaGerador([&] {
-        STATUS_TXT = QStringLiteral("1");
-        CourtFileWriter arquivo(CourtFileWriter::path(CaminhoTXT, QStringLiteral("AgentePolitico")));
         const QString m = mesDoPeriodo(sDtIni);
-        Abre(*cdsAux, QStringLiteral("SELECT CODIGO, CPF, RG, ORGAO, NOME, MUNICIPIO, UF, EMAIL, TIPO, DATA FROM "
-                                     "KALDO_AGENTEPOLITICO  WHERE  ((EXTRACT (MONTH FROM DATA)) = ") +
-                          m + QStringLiteral(")"));
-        if (cdsAux->isEmpty()) {
-            // Every agent must have been sent by the January file of the year.
-            if (m == QStringLiteral("01")) {
-                GravaErro(cdsXML_Erros, 36, kTipoAgente, QString(),
-                          QStringLiteral("NENHUM AGENTE POLITICO CADASTRADO OU DATA NÃO INFORMADA!"), kSolucaoAgente);
-                STATUS_TXT = QStringLiteral("3");
-            }
-        } else {
-            ARQUIVOEXPORTAR = true;
-        }
-        for (cdsAux->first(); !cdsAux->eof(); cdsAux->next()) {
-            const QString cpf = Texto(*cdsAux, "CPF");
+        const QString sql = QStringLiteral(
+                                "SELECT CODIGO, CPF, RG, ORGAO, NOME, MUNICIPIO, UF, EMAIL, TIPO, DATA FROM "
+                                "KALDO_AGENTEPOLITICO  WHERE  ((EXTRACT (MONTH FROM DATA)) = ") +
+                            m + QStringLiteral(")");
+        // Every agent must have been sent by the January file of the year;
+        // any other month without agents is a file without records.
+        const auto semAgentes = [&] {
+            if (m != QStringLiteral("01")) return;
+            GravaErro(cdsXML_Erros, 36, kTipoAgente, QString(),
+                      QStringLiteral("NENHUM AGENTE POLITICO CADASTRADO OU DATA NÃO INFORMADA!"), kSolucaoAgente);
+            STATUS_TXT = QStringLiteral("3");
+        };
+        const auto registro = [&](ClientDataSet& ds) {
+            const QString cpf = Texto(ds, "CPF");
             const auto erro = [&](const char* mensagem) {
                 GravaErro(cdsXML_Erros, 36, kTipoAgente, cpf, QString::fromUtf8(mensagem), kSolucaoAgente);
                 STATUS_TXT = QStringLiteral("0");
             };
-            if (vazio(Texto(*cdsAux, "TIPO"))) erro("TIPO INVÁLIDO OU NÃO INFORMADO");
-            if (vazio(Texto(*cdsAux, "EMAIL"))) erro("EMAIL NO CADASTRO INVALIDA");
+            if (vazio(Texto(ds, "TIPO"))) erro("TIPO INVÁLIDO OU NÃO INFORMADO");
+            if (vazio(Texto(ds, "EMAIL"))) erro("EMAIL NO CADASTRO INVALIDA");
             dm->EvCheckCPF1->setCPF(cpf.trimmed());
             if (!dm->EvCheckCPF1->Valid()) erro("CPF AGENTE POLITICO INVALIDO");
-            if (vazio(Texto(*cdsAux, "RG"))) erro("RG NO CADASTRO INVALIDA");
-            if (vazio(Texto(*cdsAux, "ORGAO"))) erro("ORGAO EXPEDITOR NO CADASTRO INVALIDA");
-            arquivo.writeRecord({
-                CampoTexto(11, CampoNumerico(SoNumeros(cpf), 11)),
-                CampoTexto(11, CampoNumerico(Texto(*cdsAux, "RG"), 11)),
-                CampoTexto(10, LimpaTexto(Texto(*cdsAux, "ORGAO"))),
-                CampoTexto(60, LimpaTexto(Texto(*cdsAux, "NOME"))),
-                CampoTexto(60, LimpaTexto(Texto(*cdsAux, "MUNICIPIO"))),
-                CampoTexto(2, LimpaTexto(Texto(*cdsAux, "UF"))),
-                CampoTexto(50, LimpaTexto(Texto(*cdsAux, "EMAIL"))),
-                CampoTexto(1, Texto(*cdsAux, "TIPO")),
-            });
-        }
-        cdsAux->close();
-        arquivo.commit();
+            if (vazio(Texto(ds, "RG"))) erro("RG NO CADASTRO INVALIDA");
+            if (vazio(Texto(ds, "ORGAO"))) erro("ORGAO EXPEDITOR NO CADASTRO INVALIDA");
+            return QStringList{
+                CampoTexto(11, CampoNumerico(SoNumeros(cpf), 11)),  CampoTexto(11, CampoNumerico(Texto(ds, "RG"), 11)),
+                CampoTexto(10, LimpaTexto(Texto(ds, "ORGAO"))),     CampoTexto(60, LimpaTexto(Texto(ds, "NOME"))),
+                CampoTexto(60, LimpaTexto(Texto(ds, "MUNICIPIO"))), CampoTexto(2, LimpaTexto(Texto(ds, "UF"))),
+                CampoTexto(50, LimpaTexto(Texto(ds, "EMAIL"))),     CampoTexto(1, Texto(ds, "TIPO")),
+            };
+        };
+        EscreveArquivo(*this, QStringLiteral("AgentePolitico"), sql, registro, {.semLinhas = semAgentes});
     });
 }
 
@@ -174,26 +165,23 @@ void TdmGeraArquivoTxt::Gestor(TEvGauge*, TEvGauge*) {
 
 void TdmGeraArquivoTxt::TecnicoResponsavel(Erros& cdsXML_Erros, TEvGauge*, TEvGauge*) {
     ExecutaGerador([&] {
-        STATUS_TXT = QStringLiteral("1");
-        CourtFileWriter arquivo(CourtFileWriter::path(CaminhoTXT, QStringLiteral("TecnicoResponsavel")));
         // The register stores "N" when "Desativar esse Responsável" is ticked
         // and "S" otherwise: the active ones (and rows from before the flag
         // existed) are the ones the court must receive.
-        Abre(*cdsAux, QStringLiteral("SELECT     CPF, CRC, NOME, TIPO, RAZAO, CNPJ, DDDFONE, FONE, CELULAR, EMAIL,     "
-                                     "ENDERECO, NUMERO, COMPLEMENTO, BAIRRO, MUNICIPIO, ESTADO, CEP FROM "
-                                     "KALDO_RESPOSANVEL WHERE  (ATIVO IS NULL) OR (ATIVO = 'S')"));
-        if (cdsAux->isEmpty()) {
-            if (mesDoPeriodo(sDtIni) == QStringLiteral("01")) {
-                GravaErro(cdsXML_Erros, 39, kTipoTecnico, QString(),
-                          QStringLiteral("NENHUM TÉCNICO RESPONSÁVEL CADASTRADO!"), kSolucaoTecnico);
-                STATUS_TXT = QStringLiteral("3");
-            }
-        } else {
-            ARQUIVOEXPORTAR = true;
-        }
-        for (cdsAux->first(); !cdsAux->eof(); cdsAux->next()) {
-            const QString cpf = Texto(*cdsAux, "CPF");
-            const QString tipo = Texto(*cdsAux, "TIPO");
+        const QString sql = QStringLiteral(
+            "SELECT     CPF, CRC, NOME, TIPO, RAZAO, CNPJ, DDDFONE, FONE, CELULAR, EMAIL,     "
+            "ENDERECO, NUMERO, COMPLEMENTO, BAIRRO, MUNICIPIO, ESTADO, CEP FROM "
+            "KALDO_RESPOSANVEL WHERE  (ATIVO IS NULL) OR (ATIVO = 'S')");
+        // Like the agents, the technician must be in the January file.
+        const auto semTecnico = [&] {
+            if (mesDoPeriodo(sDtIni) != QStringLiteral("01")) return;
+            GravaErro(cdsXML_Erros, 39, kTipoTecnico, QString(),
+                      QStringLiteral("NENHUM TÉCNICO RESPONSÁVEL CADASTRADO!"), kSolucaoTecnico);
+            STATUS_TXT = QStringLiteral("3");
+        };
+        const auto registro = [&](ClientDataSet& ds) {
+            const QString cpf = Texto(ds, "CPF");
+            const QString tipo = Texto(ds, "TIPO");
             const auto erro = [&](const char* mensagem) {
                 GravaErro(cdsXML_Erros, 39, kTipoTecnico, cpf, QString::fromUtf8(mensagem), kSolucaoTecnico);
                 STATUS_TXT = QStringLiteral("0");
@@ -201,14 +189,14 @@ void TdmGeraArquivoTxt::TecnicoResponsavel(Erros& cdsXML_Erros, TEvGauge*, TEvGa
             dm->EvCheckCPF1->setCPF(cpf.trimmed());
             if (!dm->EvCheckCPF1->Valid()) erro("CPF DO TÉCNICO INVALIDO");
             if (vazio(tipo) || tipo == QStringLiteral("6")) erro("TIPO INVÁLIDO OU NÃO INFORMADO");
-            if (vazio(Texto(*cdsAux, "EMAIL"))) erro("EMAIL NO CADASTRO INVALIDA");
+            if (vazio(Texto(ds, "EMAIL"))) erro("EMAIL NO CADASTRO INVALIDA");
             const auto limpo = [&](int largura, const char* campo) {
-                return CampoTexto(largura, LimpaTexto(Texto(*cdsAux, campo)));
+                return CampoTexto(largura, LimpaTexto(Texto(ds, campo)));
             };
             const auto numero = [&](int largura, const char* campo) {
-                return CampoTexto(largura, CampoNumerico(Texto(*cdsAux, campo), largura));
+                return CampoTexto(largura, CampoNumerico(Texto(ds, campo), largura));
             };
-            arquivo.writeRecord({
+            return QStringList{
                 CampoTexto(11, CampoNumerico(SoNumeros(cpf), 11)),
                 limpo(60, "NOME"),
                 limpo(70, "RAZAO"),
@@ -227,9 +215,8 @@ void TdmGeraArquivoTxt::TecnicoResponsavel(Erros& cdsXML_Erros, TEvGauge*, TEvGa
                 numero(14, "CNPJ"),
                 numero(10, "CRC"),
                 CampoTexto(1, tipo),
-            });
-        }
-        cdsAux->close();
-        arquivo.commit();
+            };
+        };
+        EscreveArquivo(*this, QStringLiteral("TecnicoResponsavel"), sql, registro, {.semLinhas = semTecnico});
     });
 }

@@ -190,46 +190,45 @@ void TdmGeraArquivoTxt::CadastroContas(Erros& lista, TEvGauge*, TEvGauge*) {
             QString::fromUtf8(kSqlCadastroContas) + FILTRA_DATA + FiltroEmpresa(*this, QStringLiteral("DESCON"));
         const QString tipo = QStringLiteral("CADASTRO DE CONTA BANCARIA");
         const QString solucao = QStringLiteral("INFORME NO MODULO CONTAS MENU CONTAS CORRENTES, MANUTENCAO");
-        EscreveArquivo(*this, QStringLiteral("CadastroContas"), sql,
-                       [&](ClientDataSet& ds) {
-                           const QString conta = Texto(ds, "CONTA");
-                           const QString banco = Texto(ds, "BANCO");
-                           const QString agencia = Texto(ds, "AGENCIA");
-                           const QString titulo = Texto(ds, "RECUR");
-                           const QString classe = Texto(ds, "CLASSPI");
-                           const QString contaComDigito = CodigoComDigito(conta);
-                           const QString id = ValorOuVazio(conta);
-                           const auto erro = [&](const QString& chave, const QString& mensagem) {
-                               GravaErro(lista, 7, tipo, chave, mensagem, solucao);
-                               STATUS_TXT = QStringLiteral("0");
-                           };
-                           const QString digitosBanco = SoNumeros(banco);
-                           if (!digitosBanco.isEmpty() && digitosBanco.toLongLong() == 0 &&
-                               Texto(ds, "BALCO_TCE").left(9) != QStringLiteral("111110100"))
-                               erro(id, QStringLiteral("NUMERO DO BANCO INVALIDO"));
-                           if (contaComDigito.size() < 3)
-                               erro(id + QStringLiteral(" ENTIDADE = ") + Texto(ds, "EMPRESA"),
-                                    QStringLiteral("NÚMERO DA CONTA INVALIDO ") + contaComDigito +
-                                        QStringLiteral("(MENOR QUE 3 CARACTERES), CONSIDERAR NÚMEROS!"));
-                           if (agencia.isEmpty()) erro(id, QStringLiteral("NUMERO DA AGENCIA INVALIDO"));
-                           if (titulo.isEmpty()) erro(id, QStringLiteral("TITULO DA CONTA INVALIDO"));
-                           if (titulo.size() < 5) erro(id, QStringLiteral("TITULO DA CONTA INVALIDO"));
-                           if (classe.isEmpty()) {
-                               erro(id, QStringLiteral("CLASSIF. PE NÃO INFORMADA"));
-                           } else {
-                               const int numero = ds.fieldByName(QStringLiteral("CLASSPI")).asInteger();
-                               if (numero < 1 || numero > 6) erro(id, QStringLiteral("CLASSIF. PE INVÁLIDA"));
-                           }
-                           // The account number is cut to its twelve characters like every
-                           // other field, so a long number cannot shift the fields after it.
-                           return QStringList{CampoTexto(12, CampoNumerico(contaComDigito, 12)),
-                                              CampoTexto(3, ZerosEsquerdaFixo(banco, 3)),
-                                              CampoTexto(6, ZerosEsquerdaFixo(CodigoSeisDigitos(agencia).trimmed(), 6)),
-                                              CampoTexto(60, LimpaTexto(titulo)),
-                                              CampoTexto(1, classe),
-                                              CampoTexto(6, CampoNumerico(Texto(ds, "CODAUDESP"), 6))};
-                       },
-                       {.fim = CampoTexto(6, zeros)});
+        const auto registro = [&](ClientDataSet& ds) {
+            const QString conta = Texto(ds, "CONTA");
+            const QString banco = Texto(ds, "BANCO");
+            const QString agencia = Texto(ds, "AGENCIA");
+            const QString titulo = Texto(ds, "RECUR");
+            const QString classe = Texto(ds, "CLASSPI");
+            const QString contaComDigito = CodigoComDigito(conta);
+            const QString id = ValorOuVazio(conta);
+            const auto erro = [&](const QString& chave, const QString& mensagem) {
+                GravaErro(lista, 7, tipo, chave, mensagem, solucao);
+                STATUS_TXT = QStringLiteral("0");
+            };
+            const QString digitosBanco = SoNumeros(banco);
+            if (!digitosBanco.isEmpty() && digitosBanco.toLongLong() == 0 &&
+                Texto(ds, "BALCO_TCE").left(9) != QStringLiteral("111110100"))
+                erro(id, QStringLiteral("NUMERO DO BANCO INVALIDO"));
+            if (contaComDigito.size() < 3)
+                erro(id + QStringLiteral(" ENTIDADE = ") + Texto(ds, "EMPRESA"),
+                     QStringLiteral("NÚMERO DA CONTA INVALIDO ") + contaComDigito +
+                         QStringLiteral("(MENOR QUE 3 CARACTERES), CONSIDERAR NÚMEROS!"));
+            if (agencia.isEmpty()) erro(id, QStringLiteral("NUMERO DA AGENCIA INVALIDO"));
+            if (titulo.isEmpty()) erro(id, QStringLiteral("TITULO DA CONTA INVALIDO"));
+            if (titulo.size() < 5) erro(id, QStringLiteral("TITULO DA CONTA INVALIDO"));
+            if (classe.isEmpty()) {
+                erro(id, QStringLiteral("CLASSIF. PE NÃO INFORMADA"));
+            } else {
+                const int numero = ds.fieldByName(QStringLiteral("CLASSPI")).asInteger();
+                if (numero < 1 || numero > 6) erro(id, QStringLiteral("CLASSIF. PE INVÁLIDA"));
+            }
+            // The account number is cut to its twelve characters like every
+            // other field, so a long number cannot shift the fields after it.
+            return QStringList{CampoTexto(12, CampoNumerico(contaComDigito, 12)),
+                               CampoTexto(3, ZerosEsquerdaFixo(banco, 3)),
+                               CampoTexto(6, ZerosEsquerdaFixo(CodigoSeisDigitos(agencia).trimmed(), 6)),
+                               CampoTexto(60, LimpaTexto(titulo)),
+                               CampoTexto(1, classe),
+                               CampoTexto(6, CampoNumerico(Texto(ds, "CODAUDESP"), 6))};
+        };
+        EscreveArquivo(*this, QStringLiteral("CadastroContas"), sql, registro, {.fim = CampoTexto(6, zeros)});
     });
 }
 
@@ -278,14 +277,12 @@ void TdmGeraArquivoTxt::PrevisaoReceita(TEvGauge*, TEvGauge*) {
         const QString filtro = FiltroEmpresa(*this, QStringLiteral("E"));
         QString sql = QString::fromUtf8(kSqlPrevisaoReceita).arg(sDtIni, sDtFim, filtro);
         if (sDtIni.mid(4, 2) == QStringLiteral("01")) sql += QString::fromUtf8(kSqlPrevisaoDeducoes).arg(filtro);
-        EscreveArquivo(*this, QStringLiteral("PrevisaoReceita"), sql,
-                       [&](ClientDataSet& ds) {
-                           return QStringList{CampoTexto(4, Mexer),
-                                              CampoTexto(11, ZerosDireita(SoNumeros(Texto(ds, "CODRE")), 11)),
-                                              Valor16(ds.fieldByName(QStringLiteral("TOTOR")).asDecimal()),
-                                              CampoTexto(6, CampoNumerico(Texto(ds, "CODAUDESP"), 6))};
-                       },
-                       {.fim = CampoTexto(6, zeros)});
+        const auto registro = [&](ClientDataSet& ds) {
+            return QStringList{CampoTexto(4, Mexer), CampoTexto(11, ZerosDireita(SoNumeros(Texto(ds, "CODRE")), 11)),
+                               Valor16(ds.fieldByName(QStringLiteral("TOTOR")).asDecimal()),
+                               CampoTexto(6, CampoNumerico(Texto(ds, "CODAUDESP"), 6))};
+        };
+        EscreveArquivo(*this, QStringLiteral("PrevisaoReceita"), sql, registro, {.fim = CampoTexto(6, zeros)});
     });
 }
 
@@ -295,48 +292,46 @@ void TdmGeraArquivoTxt::AtualizacaoOrcamentaria(Erros& lista, TEvGauge*, TEvGaug
     ExecutaGerador([&] {
         const QString sql = QString::fromUtf8(kSqlAtualizacaoOrcamentaria)
                                 .arg(sDtIni, sDtFim, FiltroEmpresa(*this, QStringLiteral("C")));
-        EscreveArquivo(*this, QStringLiteral("AtualizacaoOrcamentaria"), sql,
-                       [&](ClientDataSet& ds) {
-                           const QString unidade = Texto(ds, "UNIDADE");
-                           const QString categoria = Texto(ds, "CATEGORIA");
-                           const QString grupo = Texto(ds, "GRUPO");
-                           const QString modalidade = Texto(ds, "MODALIDADE");
-                           const QString elementoLido = Texto(ds, "ELEMENTO");
-                           const auto valor = ds.fieldByName(QStringLiteral("VALOR")).asDecimal();
-                           // Each update is classified on its own: a row that no rule fits is
-                           // sent with kind "00", never with the kind of the row before it.
-                           const QString tipoAtualizacao = DerivacoesOrcamento::TipoAtualizacao(
-                               ds.fieldByName(QStringLiteral("DOTAC")).asDecimal(), Texto(ds, "IE"), valor);
-                           bool conhecido = true;
-                           const QString elemento =
-                               DerivacoesOrcamento::ElementoDespesa(*cdsElemXML, elementoLido, &conhecido);
-                           if (!conhecido) {
-                               GravaErro(lista, 5, QStringLiteral("DOTAÇÃO"),
-                                         QStringLiteral("CATEC: ") + categoria + u'.' + grupo + u'.' + modalidade +
-                                             u'.' + elementoLido + QStringLiteral("  - UNIDADE: ") + unidade,
-                                         QStringLiteral("ELEMENTO DE DESPESA INVÁLIDO"),
-                                         QStringLiteral("INFORME NO MODULO CONTAS, DESPESA, MANUTENÇÃO DAS FICHAS"));
-                               STATUS_TXT = QStringLiteral("0");
-                           }
-                           return QStringList{CampoTexto(4, Mexer),
-                                              CampoTexto(10, ZerosEsquerdaFixo(unidade, 10)),
-                                              CampoTexto(2, CampoNumerico(Texto(ds, "FUNCAO"), 2)),
-                                              CampoTexto(3, CampoNumerico(Texto(ds, "SUBFUNCAO"), 3)),
-                                              CampoTexto(4, CampoNumerico(Texto(ds, "PROGRAMA"), 4)),
-                                              CampoTexto(6, CampoNumerico(Texto(ds, "PROJATIV"), 6)),
-                                              CampoTexto(1, CampoNumerico(Texto(ds, "TIPO_ACAO"), 1)),
-                                              CampoTexto(6, CampoNumerico(Texto(ds, "VINCODIGO_TCE"), 6)),
-                                              CampoTexto(6, zeros),
-                                              CampoTexto(1, CampoNumerico(Texto(ds, "TIPO_DECRETO"), 1)),
-                                              DerivacoesOrcamento::NumeroComAno(Texto(ds, "DECRETO"), Mexer),
-                                              CampoTexto(2, CampoNumerico(tipoAtualizacao, 2)),
-                                              CampoTexto(1, CampoNumerico(categoria, 1)),
-                                              CampoTexto(1, CampoNumerico(grupo, 1)),
-                                              CampoTexto(2, CampoNumerico(modalidade, 2)),
-                                              CampoTexto(2, CampoNumerico(elemento, 2)),
-                                              Valor16(valor)};
-                       },
-                       {.fim = CampoTexto(6, zeros)});
+        const auto registro = [&](ClientDataSet& ds) {
+            const QString unidade = Texto(ds, "UNIDADE");
+            const QString categoria = Texto(ds, "CATEGORIA");
+            const QString grupo = Texto(ds, "GRUPO");
+            const QString modalidade = Texto(ds, "MODALIDADE");
+            const QString elementoLido = Texto(ds, "ELEMENTO");
+            const auto valor = ds.fieldByName(QStringLiteral("VALOR")).asDecimal();
+            // Each update is classified on its own: a row that no rule fits is
+            // sent with kind "00", never with the kind of the row before it.
+            const QString tipoAtualizacao = DerivacoesOrcamento::TipoAtualizacao(
+                ds.fieldByName(QStringLiteral("DOTAC")).asDecimal(), Texto(ds, "IE"), valor);
+            bool conhecido = true;
+            const QString elemento = DerivacoesOrcamento::ElementoDespesa(*cdsElemXML, elementoLido, &conhecido);
+            if (!conhecido) {
+                GravaErro(lista, 5, QStringLiteral("DOTAÇÃO"),
+                          QStringLiteral("CATEC: ") + categoria + u'.' + grupo + u'.' + modalidade + u'.' +
+                              elementoLido + QStringLiteral("  - UNIDADE: ") + unidade,
+                          QStringLiteral("ELEMENTO DE DESPESA INVÁLIDO"),
+                          QStringLiteral("INFORME NO MODULO CONTAS, DESPESA, MANUTENÇÃO DAS FICHAS"));
+                STATUS_TXT = QStringLiteral("0");
+            }
+            return QStringList{CampoTexto(4, Mexer),
+                               CampoTexto(10, ZerosEsquerdaFixo(unidade, 10)),
+                               CampoTexto(2, CampoNumerico(Texto(ds, "FUNCAO"), 2)),
+                               CampoTexto(3, CampoNumerico(Texto(ds, "SUBFUNCAO"), 3)),
+                               CampoTexto(4, CampoNumerico(Texto(ds, "PROGRAMA"), 4)),
+                               CampoTexto(6, CampoNumerico(Texto(ds, "PROJATIV"), 6)),
+                               CampoTexto(1, CampoNumerico(Texto(ds, "TIPO_ACAO"), 1)),
+                               CampoTexto(6, CampoNumerico(Texto(ds, "VINCODIGO_TCE"), 6)),
+                               CampoTexto(6, zeros),
+                               CampoTexto(1, CampoNumerico(Texto(ds, "TIPO_DECRETO"), 1)),
+                               DerivacoesOrcamento::NumeroComAno(Texto(ds, "DECRETO"), Mexer),
+                               CampoTexto(2, CampoNumerico(tipoAtualizacao, 2)),
+                               CampoTexto(1, CampoNumerico(categoria, 1)),
+                               CampoTexto(1, CampoNumerico(grupo, 1)),
+                               CampoTexto(2, CampoNumerico(modalidade, 2)),
+                               CampoTexto(2, CampoNumerico(elemento, 2)),
+                               Valor16(valor)};
+        };
+        EscreveArquivo(*this, QStringLiteral("AtualizacaoOrcamentaria"), sql, registro, {.fim = CampoTexto(6, zeros)});
     });
 }
 

@@ -216,23 +216,21 @@ void TdmGeraArquivoTxt::Programas(Erros& lista, TEvGauge*, TEvGauge*) {
                           : QStringLiteral(" WHERE (A.DT_INSERIR >= ") + sDtIni + QStringLiteral(" AND A.DT_INSERIR<= ") +
                                 sDtFim + u')';
         const QString sql = QString::fromUtf8(kSqlProgramas) + FILTRA_DATA;
-        EscreveArquivo(*this, QStringLiteral("Programas"), sql,
-                       [&](ClientDataSet& ds) {
-                           const QString nome = Texto(ds, "NOME");
-                           QString objetivos = Texto(ds, "OBJETIVOS");
-                           if (objetivos.isEmpty()) objetivos = QStringLiteral("NADA INFORMADO");
-                           if (nome.isEmpty()) {
-                               GravaErro(
-                                   lista, 3, QStringLiteral("PROGRAMAS"), ValorOuVazio(nome),
-                                   QStringLiteral("DENOMINACAO DO PROGRAMA INVALIDO"),
-                                   QStringLiteral("INFORME NO MODULO PPA/LDO MENU CADASTRO, TABELA DE PROGRAMAS"));
-                               STATUS_TXT = QStringLiteral("0");
-                           }
-                           return QStringList{CampoTexto(4, CampoNumerico(Texto(ds, "PROGRAMA"), 4)),
-                                              CampoTexto(70, RemoveQuebraLinha(LimpaTexto(nome)).left(69)),
-                                              CampoTexto(150, RemoveQuebraLinha(LimpaTexto(objetivos)).left(149))};
-                       },
-                       {.fim = CampoTexto(6, zeros)});
+        const auto registro = [&](ClientDataSet& ds) {
+            const QString nome = Texto(ds, "NOME");
+            QString objetivos = Texto(ds, "OBJETIVOS");
+            if (objetivos.isEmpty()) objetivos = QStringLiteral("NADA INFORMADO");
+            if (nome.isEmpty()) {
+                GravaErro(lista, 3, QStringLiteral("PROGRAMAS"), ValorOuVazio(nome),
+                          QStringLiteral("DENOMINACAO DO PROGRAMA INVALIDO"),
+                          QStringLiteral("INFORME NO MODULO PPA/LDO MENU CADASTRO, TABELA DE PROGRAMAS"));
+                STATUS_TXT = QStringLiteral("0");
+            }
+            return QStringList{CampoTexto(4, CampoNumerico(Texto(ds, "PROGRAMA"), 4)),
+                               CampoTexto(70, RemoveQuebraLinha(LimpaTexto(nome)).left(69)),
+                               CampoTexto(150, RemoveQuebraLinha(LimpaTexto(objetivos)).left(149))};
+        };
+        EscreveArquivo(*this, QStringLiteral("Programas"), sql, registro, {.fim = CampoTexto(6, zeros)});
     });
 }
 

@@ -50,16 +50,16 @@ QString selecaoTransferencia(const QString& inicio, const QString& sDtIni, const
 // One side of the transfers: the unit of that side's file first.
 void transferencias(TdmGeraArquivoTxt& m, const QString& assunto, const QString& inicio, const QString& primeira,
                     const QString& segunda) {
-    EscreveArquivo(m, assunto, selecaoTransferencia(inicio, m.sDtIni, m.sDtFim),
-                   [&](ClientDataSet& ds) {
-                       return QStringList{
-                           CampoTexto(6, CampoNumerico(Texto(ds, primeira), 6)),
-                           CampoTexto(6, CampoNumerico(Texto(ds, segunda), 6)),
-                           CampoTexto(1, Texto(ds, "TIPO")),
-                           valor(ds, "VALOR"),
-                           CampoTexto(6, CampoNumerico(Texto(ds, "VINCODIGO_TCE"), 6)),
-                       };
-                   },
+    const auto registro = [&](ClientDataSet& ds) {
+        return QStringList{
+            CampoTexto(6, CampoNumerico(Texto(ds, primeira), 6)),
+            CampoTexto(6, CampoNumerico(Texto(ds, segunda), 6)),
+            CampoTexto(1, Texto(ds, "TIPO")),
+            valor(ds, "VALOR"),
+            CampoTexto(6, CampoNumerico(Texto(ds, "VINCODIGO_TCE"), 6)),
+        };
+    };
+    EscreveArquivo(m, assunto, selecaoTransferencia(inicio, m.sDtIni, m.sDtFim), registro,
                    {.parametros = {{QStringLiteral("UNIDADE"), m.unidadeCodigo()}}});
 }
 
@@ -156,14 +156,13 @@ void contribuicao(TdmGeraArquivoTxt& m, const QString& assunto, const QString& s
         selecao + QStringLiteral(":MES ") +
         QString(m.FILTRO_EMPRESA).replace(QStringLiteral("TABEMPRESA.EMPRESA"), QStringLiteral("a.EMPRESA")) +
         QStringLiteral(" ORDER BY a.TPREGIME, a.TPFOLHA");
-    EscreveArquivo(m, assunto, sql,
-                   [&](ClientDataSet& ds) {
-                       QStringList campos{CampoTexto(1, ZerosDireita(Texto(ds, "TPREGIME"), 1)),
-                                          CampoTexto(1, ZerosDireita(Texto(ds, "TPFOLHA"), 1))};
-                       for (const QString& v : valores) campos << valor(ds, v);
-                       return campos;
-                   },
-                   {.parametros = {{QStringLiteral("MES"), m.vMES}}});
+    const auto registro = [&](ClientDataSet& ds) {
+        QStringList campos{CampoTexto(1, ZerosDireita(Texto(ds, "TPREGIME"), 1)),
+                           CampoTexto(1, ZerosDireita(Texto(ds, "TPFOLHA"), 1))};
+        for (const QString& v : valores) campos << valor(ds, v);
+        return campos;
+    };
+    EscreveArquivo(m, assunto, sql, registro, {.parametros = {{QStringLiteral("MES"), m.vMES}}});
 }
 
 }  // namespace
