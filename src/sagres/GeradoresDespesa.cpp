@@ -3,11 +3,11 @@
 // withholdings on payments.
 
 #include "app/BaseDados.h"
-#include "platform/db/Query.h"
-#include "sagres/DerivacoesEmpenho.h"
 #include "platform/dataset/ClientDataSet.h"
 #include "platform/dataset/Field.h"
+#include "platform/db/Query.h"
 #include "sagres/CourtFileWriter.h"
+#include "sagres/DerivacoesEmpenho.h"
 #include "sagres/GeradorComum.h"
 #include "sagres/funcoes_tce.h"
 #include "sagres/uDm_GeraArquivoTxt.h"

@@ -32,20 +32,21 @@ QStringList registroEstorno(TdmGeraArquivoTxt& m, ClientDataSet& ds, const QStri
 
 void TdmGeraArquivoTxt::PagamentoEstorno(TEvGauge*, TEvGauge*) {
     ExecutaGerador([this] {
-        const QString sql =
-            QStringLiteral("SELECT DISTINCT    B.DATAE \"DTEMP\", C.CODLO AS UNIDADE, A.NEMPG, A.NUMSUB, A.DTLAN, "
-                           "(SUM(A.VALOR)*-1) AS \"VALOR\"  FROM RATEIO_PAGAMENTO A         "
-                           "INNER JOIN DESPES B ON B.PKEMP = A.PKEMP         "
-                           "INNER JOIN DESFOR D ON D.CODIF = B.CODIF         "
-                           "INNER JOIN DESDIS C ON C.FICHA = B.FICHA         "
-                           "INNER JOIN DESCON E ON E.CONTA = A.CONTA         "
-                           "INNER JOIN VINCODIGO G ON B.VINGRUPO = G.VINGRUPO AND B.VINCODIGO = G.VINCODIGO  "
-                           "WHERE      (A.DTLAN >= ") +
-            sDtIni + QStringLiteral(" AND A.DTLAN <= ") + sDtFim + QStringLiteral(") ") +
-            QStringLiteral(" AND (C.EXTRA = 'N') ") + QStringLiteral(" AND (A.VALOR < 0) ") +
-            QStringLiteral(" AND (A.CHEQN <> 'DESCONTO') ") +
-            QStringLiteral(" AND (NOT C.BALCO LIKE '3211%' OR C.BALCO IS NULL) ") + FiltroEmpresa(*this, QStringLiteral("C")) +
-            QStringLiteral(" GROUP BY B.DATAE, C.CODLO, A.NEMPG, A.NUMSUB, A.DTLAN");
+        const QString sql = QStringLiteral(
+                                "SELECT DISTINCT    B.DATAE \"DTEMP\", C.CODLO AS UNIDADE, A.NEMPG, A.NUMSUB, A.DTLAN, "
+                                "(SUM(A.VALOR)*-1) AS \"VALOR\"  FROM RATEIO_PAGAMENTO A         "
+                                "INNER JOIN DESPES B ON B.PKEMP = A.PKEMP         "
+                                "INNER JOIN DESFOR D ON D.CODIF = B.CODIF         "
+                                "INNER JOIN DESDIS C ON C.FICHA = B.FICHA         "
+                                "INNER JOIN DESCON E ON E.CONTA = A.CONTA         "
+                                "INNER JOIN VINCODIGO G ON B.VINGRUPO = G.VINGRUPO AND B.VINCODIGO = G.VINCODIGO  "
+                                "WHERE      (A.DTLAN >= ") +
+                            sDtIni + QStringLiteral(" AND A.DTLAN <= ") + sDtFim + QStringLiteral(") ") +
+                            QStringLiteral(" AND (C.EXTRA = 'N') ") + QStringLiteral(" AND (A.VALOR < 0) ") +
+                            QStringLiteral(" AND (A.CHEQN <> 'DESCONTO') ") +
+                            QStringLiteral(" AND (NOT C.BALCO LIKE '3211%' OR C.BALCO IS NULL) ") +
+                            FiltroEmpresa(*this, QStringLiteral("C")) +
+                            QStringLiteral(" GROUP BY B.DATAE, C.CODLO, A.NEMPG, A.NUMSUB, A.DTLAN");
         geradores::EscreveArquivo(*this, QStringLiteral("PagamentoEstorno"), sql, [this](ClientDataSet& ds) {
             return registroEstorno(*this, ds, QStringLiteral("DTLAN"));
         });
@@ -55,13 +56,14 @@ void TdmGeraArquivoTxt::PagamentoEstorno(TEvGauge*, TEvGauge*) {
 void TdmGeraArquivoTxt::LiquidacaoEstorno(TEvGauge*, TEvGauge*) {
     ExecutaGerador([this] {
         const QString sql =
-            QStringLiteral("SELECT DISTINCT       B.CODLO AS UNIDADE,       D.DATAE AS \"DTEMP\", D.NEMPG, A.NUMSUB,  "
-                           "     A.DATAE AS \"DTLIQ\",       SUM(A.VADEM*-1) AS \"VALOR\"  FROM VIEWLIQ A    "
-                           "INNER JOIN DESPES D          ON D.PKEMP      = A.PKEMP    "
-                           "INNER JOIN DESDIS B          ON B.FICHA      = D.FICHA    "
-                           "INNER JOIN DESFOR C          ON C.CODIF      = D.CODIF    "
-                           "LEFT  JOIN VIEWLIQ Q         ON Q.PKEMP      = A.PKEMP AND Q.NUMSUBA = A.NUMSUB  "
-                           "WHERE      (A.DATAE >= ") +
+            QStringLiteral(
+                "SELECT DISTINCT       B.CODLO AS UNIDADE,       D.DATAE AS \"DTEMP\", D.NEMPG, A.NUMSUB,  "
+                "     A.DATAE AS \"DTLIQ\",       SUM(A.VADEM*-1) AS \"VALOR\"  FROM VIEWLIQ A    "
+                "INNER JOIN DESPES D          ON D.PKEMP      = A.PKEMP    "
+                "INNER JOIN DESDIS B          ON B.FICHA      = D.FICHA    "
+                "INNER JOIN DESFOR C          ON C.CODIF      = D.CODIF    "
+                "LEFT  JOIN VIEWLIQ Q         ON Q.PKEMP      = A.PKEMP AND Q.NUMSUBA = A.NUMSUB  "
+                "WHERE      (A.DATAE >= ") +
             sDtIni + QStringLiteral(" AND A.DATAE <= ") + sDtFim + QStringLiteral(") ") +
             QStringLiteral(" AND (NOT B.BALCO LIKE '3211%' OR B.BALCO IS NULL) ") +
             QStringLiteral(" AND (A.VADEM < 0) ") + QStringLiteral(" AND (B.EXTRA = 'N') ") +

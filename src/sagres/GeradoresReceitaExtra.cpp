@@ -2,9 +2,9 @@
 // revenue with its deductions, the extra-budget receipts and payments.
 
 #include "app/BaseDados.h"
-#include "platform/ini/IniFile.h"
 #include "platform/dataset/ClientDataSet.h"
 #include "platform/dataset/Field.h"
+#include "platform/ini/IniFile.h"
 #include "sagres/CourtFileWriter.h"
 #include "sagres/GeradorComum.h"
 #include "sagres/funcoes_tce.h"

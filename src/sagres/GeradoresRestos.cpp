@@ -69,9 +69,9 @@ QString pagamentoEnviado(TdmGeraArquivoTxt& m, const QVariant& pkemp) {
         QStringLiteral("SELECT R.ID FROM RATEIO_PAGAMENTO R INNER JOIN DESPES B ON B.PKEMP = R.PKEMP "
                        "INNER JOIN DESDIS C ON C.FICHA = B.FICHA INNER JOIN DESCON D ON R.CONTA = D.CONTA "
                        "WHERE     (R.DTLAN >= ") +
-        m.sDtIni + QStringLiteral(" AND R.DTLAN <= ") + m.sDtFim + QStringLiteral(") ") + FiltroEmpresa(m, QStringLiteral("C")) +
-        QStringLiteral("AND (C.BALCO LIKE '3211%') ") + QStringLiteral("AND (R.VALOR > 0) ") +
-        QStringLiteral("AND (R.PKEMP = :PKEMP)"));
+        m.sDtIni + QStringLiteral(" AND R.DTLAN <= ") + m.sDtFim + QStringLiteral(") ") +
+        FiltroEmpresa(m, QStringLiteral("C")) + QStringLiteral("AND (C.BALCO LIKE '3211%') ") +
+        QStringLiteral("AND (R.VALOR > 0) ") + QStringLiteral("AND (R.PKEMP = :PKEMP)"));
     ds.setParam(QStringLiteral("PKEMP"), pkemp);
     ds.open();
     QString pagamento;
@@ -137,9 +137,10 @@ void TdmGeraArquivoTxt::RestosInscritos(Erros& cdsXML_Erros, TEvGauge*, TEvGauge
             QStringLiteral(" INNER JOIN DESPES D ON D.PKEMP = A.PKEMP ") +
             QStringLiteral(" INNER JOIN DESFOR F ON F.CODIF = A.CODIF ") +
             QStringLiteral(" INNER JOIN VINCODIGO V ON V.VINGRUPO = B.VINGRUPO AND V.VINCODIGO = B.VINCODIGO ") +
-            QStringLiteral(" LEFT  JOIN TABPROJATIV E ON E.PROJATIV = SUBSTRING(COALESCE(D.CFPRO_ANT, '') FROM 13 FOR 4) ") +
-            QStringLiteral("WHERE ") + QStringLiteral("    (B.BALCO LIKE '3211%') ") + QStringLiteral("AND (A.VADEM > 0) ") +
-            FiltroEmpresa(*this, QStringLiteral("B")) +
+            QStringLiteral(
+                " LEFT  JOIN TABPROJATIV E ON E.PROJATIV = SUBSTRING(COALESCE(D.CFPRO_ANT, '') FROM 13 FOR 4) ") +
+            QStringLiteral("WHERE ") + QStringLiteral("    (B.BALCO LIKE '3211%') ") +
+            QStringLiteral("AND (A.VADEM > 0) ") + FiltroEmpresa(*this, QStringLiteral("B")) +
             QStringLiteral("GROUP BY 1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,19,20,21,22 ");
 
         ClientDataSet* subelementos = nullptr;
@@ -244,15 +245,15 @@ void TdmGeraArquivoTxt::RestosInscritos(Erros& cdsXML_Erros, TEvGauge*, TEvGauge
 
 void TdmGeraArquivoTxt::EstornoRestos(TEvGauge*, TEvGauge*) {
     ExecutaGerador([this] {
-        const QString sql =
-            QStringLiteral("SELECT DISTINCT      A.CODLO_ANT AS UNIDADE,     (SELECT D.NEMPG FROM DESPES D WHERE "
-                           "D.PKEMP = A.PKEMPA) AS NUMEST,     (SELECT D.DATAE FROM DESPES D WHERE D.PKEMP = "
-                           "A.PKEMPA) AS DATAE,     (SELECT D.DTLIQ FROM DESPES D WHERE D.PKEMP = A.PKEMPA) AS "
-                           "DTLIQ,      A.NEMPG, A.DATAE AS DATAEST, (A.VADEM*-1) AS VALOR, A.PRODU, A.DTLIQ AS "
-                           "DTLIQEST  FROM DESPES A  INNER JOIN DESDIS B ON B.FICHA = A.FICHA  WHERE      "
-                           "(A.VADEM < 0)  AND (A.DATAE >= ") +
-            sDtIni + QStringLiteral(" AND A.DATAE <= ") + sDtFim + QStringLiteral(")") + FiltroEmpresa(*this, QStringLiteral("B")) +
-            QStringLiteral(" AND (B.BALCO LIKE '3211%') ");
+        const QString sql = QStringLiteral(
+                                "SELECT DISTINCT      A.CODLO_ANT AS UNIDADE,     (SELECT D.NEMPG FROM DESPES D WHERE "
+                                "D.PKEMP = A.PKEMPA) AS NUMEST,     (SELECT D.DATAE FROM DESPES D WHERE D.PKEMP = "
+                                "A.PKEMPA) AS DATAE,     (SELECT D.DTLIQ FROM DESPES D WHERE D.PKEMP = A.PKEMPA) AS "
+                                "DTLIQ,      A.NEMPG, A.DATAE AS DATAEST, (A.VADEM*-1) AS VALOR, A.PRODU, A.DTLIQ AS "
+                                "DTLIQEST  FROM DESPES A  INNER JOIN DESDIS B ON B.FICHA = A.FICHA  WHERE      "
+                                "(A.VADEM < 0)  AND (A.DATAE >= ") +
+                            sDtIni + QStringLiteral(" AND A.DATAE <= ") + sDtFim + QStringLiteral(")") +
+                            FiltroEmpresa(*this, QStringLiteral("B")) + QStringLiteral(" AND (B.BALCO LIKE '3211%') ");
         geradores::EscreveArquivo(*this, QStringLiteral("EstornoRestos"), sql, [this](ClientDataSet& ds) {
             const QString produ = Texto(ds, QStringLiteral("PRODU"));
             const QString hist = produ.isEmpty() ? QStringLiteral("NAO INFORMADO")
@@ -393,13 +394,14 @@ void TdmGeraArquivoTxt::ItemPagamentosRestos(Erros& cdsXML_Erros, TEvGauge*, TEv
 void TdmGeraArquivoTxt::RetencaoRestos(TEvGauge*, TEvGauge*) {
     ExecutaGerador([this] {
         const QString sql =
-            QStringLiteral("SELECT DISTINCT B.CODLO_ANT AS UNIDADE, B.NEMPG, A.PKEMP, B.DATAE, SUM(A.VAREC) AS VAREC, "
-                           "       CASE WHEN SUM(A.VAREC) > 0 THEN '1' WHEN SUM(A.VAREC) < 0 THEN '2' END AS "
-                           "\"TIPOLANC\"        FROM RECEIT A        INNER JOIN DESPES B ON B.PKEMP = A.PKEMP        "
-                           "LEFT JOIN DESDIS C ON C.FICHA = B.FICHA        LEFT JOIN RECDIS D ON D.FICHA = A.FICHA    "
-                           "WHERE        (A.DTLAN >= ") +
-            sDtIni + QStringLiteral(" AND A.DTLAN <= ") + sDtFim + QStringLiteral(")") + FiltroEmpresa(*this, QStringLiteral("C")) +
-            QStringLiteral("   AND (C.BALCO LIKE  '3211%') ") +
+            QStringLiteral(
+                "SELECT DISTINCT B.CODLO_ANT AS UNIDADE, B.NEMPG, A.PKEMP, B.DATAE, SUM(A.VAREC) AS VAREC, "
+                "       CASE WHEN SUM(A.VAREC) > 0 THEN '1' WHEN SUM(A.VAREC) < 0 THEN '2' END AS "
+                "\"TIPOLANC\"        FROM RECEIT A        INNER JOIN DESPES B ON B.PKEMP = A.PKEMP        "
+                "LEFT JOIN DESDIS C ON C.FICHA = B.FICHA        LEFT JOIN RECDIS D ON D.FICHA = A.FICHA    "
+                "WHERE        (A.DTLAN >= ") +
+            sDtIni + QStringLiteral(" AND A.DTLAN <= ") + sDtFim + QStringLiteral(")") +
+            FiltroEmpresa(*this, QStringLiteral("C")) + QStringLiteral("   AND (C.BALCO LIKE  '3211%') ") +
             QStringLiteral("  GROUP BY B.CODLO_ANT, B.NEMPG, A.PKEMP, B.DATAE ") +
             QStringLiteral("  HAVING SUM(A.VAREC) <> 0");
         geradores::EscreveArquivo(*this, QStringLiteral("RetencaoRestos"), sql, [this](ClientDataSet& ds) {
@@ -420,17 +422,19 @@ void TdmGeraArquivoTxt::RetencaoRestos(TEvGauge*, TEvGauge*) {
 void TdmGeraArquivoTxt::LiquidacaoRestos(TEvGauge*, TEvGauge*) {
     ExecutaGerador([this] {
         const QString sql =
-            QStringLiteral("SELECT   EXTRACT(YEAR FROM P.DATAE) AS ANOEMPENHO,   P.CODLO_ANT AS UNIDADE,   P.NEMPG,   "
-                           "A.NUMSUB,   A.DATAE,   A.PRODU,   (B.VINGRUPO||B.VINCODIGO) AS VINCODIGO_TCE,   "
-                           "SUM(A.VADEM) AS VALOR FROM VIEWLIQ A   INNER JOIN DESPES P    ON P.PKEMP = A.PKEMP   "
-                           "INNER JOIN DESDIS B    ON B.FICHA = P.FICHA   INNER JOIN DESFOR C    ON C.CODIF = P.CODIF   "
-                           "INNER JOIN VINCODIGO V ON V.VINGRUPO = B.VINGRUPO AND V.VINCODIGO = B.VINCODIGO WHERE     "
-                           "(A.DATAE >= ") +
+            QStringLiteral(
+                "SELECT   EXTRACT(YEAR FROM P.DATAE) AS ANOEMPENHO,   P.CODLO_ANT AS UNIDADE,   P.NEMPG,   "
+                "A.NUMSUB,   A.DATAE,   A.PRODU,   (B.VINGRUPO||B.VINCODIGO) AS VINCODIGO_TCE,   "
+                "SUM(A.VADEM) AS VALOR FROM VIEWLIQ A   INNER JOIN DESPES P    ON P.PKEMP = A.PKEMP   "
+                "INNER JOIN DESDIS B    ON B.FICHA = P.FICHA   INNER JOIN DESFOR C    ON C.CODIF = P.CODIF   "
+                "INNER JOIN VINCODIGO V ON V.VINGRUPO = B.VINGRUPO AND V.VINCODIGO = B.VINCODIGO WHERE     "
+                "(A.DATAE >= ") +
             sDtIni + QStringLiteral(" AND A.DATAE <= ") + sDtFim + QStringLiteral(")") +
             QStringLiteral("AND (B.BALCO LIKE '3211%') ") + QStringLiteral("AND (A.VADEM > 0) ") +
             FiltroEmpresa(*this, QStringLiteral("B")) +
-            QStringLiteral("GROUP BY EXTRACT(YEAR FROM P.DATAE), P.CODLO_ANT, P.NEMPG, A.NUMSUB, A.DATAE, A.PRODU, "
-                           "(B.VINGRUPO||B.VINCODIGO) ");
+            QStringLiteral(
+                "GROUP BY EXTRACT(YEAR FROM P.DATAE), P.CODLO_ANT, P.NEMPG, A.NUMSUB, A.DATAE, A.PRODU, "
+                "(B.VINGRUPO||B.VINCODIGO) ");
         geradores::EscreveArquivo(*this, QStringLiteral("LiquidacaoRestos"), sql, [this](ClientDataSet& ds) {
             return QStringList{
                 CampoTexto(4, Texto(ds, QStringLiteral("ANOEMPENHO"))),
@@ -451,13 +455,14 @@ void TdmGeraArquivoTxt::LiquidacaoRestos(TEvGauge*, TEvGauge*) {
 void TdmGeraArquivoTxt::LiquidacaoRestosEstorno(TEvGauge*, TEvGauge*) {
     ExecutaGerador([this] {
         const QString sql =
-            QStringLiteral("SELECT DISTINCT       D.CODLO_ANT AS UNIDADE,       D.DATAE AS \"DTEMP\", D.NEMPG, "
-                           "A.NUMSUB,       A.DATAE AS \"DTLIQ\",       SUM(A.VADEM*-1) AS \"VALOR\"  FROM VIEWLIQ A "
-                           "   INNER JOIN DESPES D          ON D.PKEMP      = A.PKEMP    "
-                           "INNER JOIN DESDIS B          ON B.FICHA      = D.FICHA    "
-                           "INNER JOIN DESFOR C          ON C.CODIF      = D.CODIF    "
-                           "LEFT  JOIN VIEWLIQ Q         ON Q.PKEMP      = A.PKEMP AND Q.NUMSUBA = A.NUMSUB  "
-                           "WHERE      (A.DATAE >= ") +
+            QStringLiteral(
+                "SELECT DISTINCT       D.CODLO_ANT AS UNIDADE,       D.DATAE AS \"DTEMP\", D.NEMPG, "
+                "A.NUMSUB,       A.DATAE AS \"DTLIQ\",       SUM(A.VADEM*-1) AS \"VALOR\"  FROM VIEWLIQ A "
+                "   INNER JOIN DESPES D          ON D.PKEMP      = A.PKEMP    "
+                "INNER JOIN DESDIS B          ON B.FICHA      = D.FICHA    "
+                "INNER JOIN DESFOR C          ON C.CODIF      = D.CODIF    "
+                "LEFT  JOIN VIEWLIQ Q         ON Q.PKEMP      = A.PKEMP AND Q.NUMSUBA = A.NUMSUB  "
+                "WHERE      (A.DATAE >= ") +
             sDtIni + QStringLiteral(" AND A.DATAE <= ") + sDtFim + QStringLiteral(") ") +
             QStringLiteral(" AND (B.BALCO LIKE '3211%') ") + QStringLiteral(" AND (A.VADEM < 0) ") +
             FiltroEmpresa(*this, QStringLiteral("B")) + QStringLiteral(" GROUP BY 1,2,3,4,5");
