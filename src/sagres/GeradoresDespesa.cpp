@@ -52,7 +52,7 @@ void TdmGeraArquivoTxt::Empenhos(Erros& cdsXML_Erros, TEvGauge*, TEvGauge*) {
         ClientDataSet* subelementos = nullptr;
         // The exercise is read from the client record once, when the first
         // creditor needs it (it decides whether a missing CPF/CNPJ is an error).
-        geradores::Exercicio exercicio(*this);
+        Exercicio exercicio(*this);
 
         EscreveArquivo(
             *this, QStringLiteral("Empenhos"), sql,

@@ -9,9 +9,7 @@
 
 using marovia::dataset::ClientDataSet;
 using namespace funcoes_tce;
-using geradores::Ano;
-using geradores::FiltroEmpresa;
-using geradores::Texto;
+using namespace geradores;
 
 namespace {
 
@@ -23,7 +21,7 @@ QStringList registroEstorno(TdmGeraArquivoTxt& m, ClientDataSet& ds, const QStri
         CampoTexto(7, CampoNumerico(m.DEVOLVE_NEMPG(Texto(ds, QStringLiteral("NEMPG")), m.TipoNEMPG), 7)),
         CampoTexto(7, CampoNumerico(Texto(ds, QStringLiteral("NUMSUB")), 7)),
         CampoTexto(8, DataDDMMAAAA(ds.fieldByName(campoData).asDate())),
-        geradores::Valor16(ds.fieldByName(QStringLiteral("VALOR")).asDecimal()),
+        Valor16(ds.fieldByName(QStringLiteral("VALOR")).asDecimal()),
         CampoTexto(150, QStringLiteral("NADA INFORMADO")),
     };
 }
@@ -47,9 +45,8 @@ void TdmGeraArquivoTxt::PagamentoEstorno(TEvGauge*, TEvGauge*) {
                             QStringLiteral(" AND (NOT C.BALCO LIKE '3211%' OR C.BALCO IS NULL) ") +
                             FiltroEmpresa(*this, QStringLiteral("C")) +
                             QStringLiteral(" GROUP BY B.DATAE, C.CODLO, A.NEMPG, A.NUMSUB, A.DTLAN");
-        geradores::EscreveArquivo(*this, QStringLiteral("PagamentoEstorno"), sql, [this](ClientDataSet& ds) {
-            return registroEstorno(*this, ds, QStringLiteral("DTLAN"));
-        });
+        EscreveArquivo(*this, QStringLiteral("PagamentoEstorno"), sql,
+                       [this](ClientDataSet& ds) { return registroEstorno(*this, ds, QStringLiteral("DTLAN")); });
     });
 }
 
@@ -68,9 +65,8 @@ void TdmGeraArquivoTxt::LiquidacaoEstorno(TEvGauge*, TEvGauge*) {
             QStringLiteral(" AND (NOT B.BALCO LIKE '3211%' OR B.BALCO IS NULL) ") +
             QStringLiteral(" AND (A.VADEM < 0) ") + QStringLiteral(" AND (B.EXTRA = 'N') ") +
             FiltroEmpresa(*this, QStringLiteral("B")) + QStringLiteral(" GROUP BY 1,2,3,4,5");
-        geradores::EscreveArquivo(*this, QStringLiteral("LiquidacaoEstorno"), sql, [this](ClientDataSet& ds) {
-            return registroEstorno(*this, ds, QStringLiteral("DTLIQ"));
-        });
+        EscreveArquivo(*this, QStringLiteral("LiquidacaoEstorno"), sql,
+                       [this](ClientDataSet& ds) { return registroEstorno(*this, ds, QStringLiteral("DTLIQ")); });
     });
 }
 
@@ -93,7 +89,7 @@ void TdmGeraArquivoTxt::PagamentoRestoEstorno(Erros& cdsXML_Erros, TEvGauge*, TE
             sDtIni + QStringLiteral(" AND A.DTLAN <= ") + sDtFim + QStringLiteral(")") +
             QStringLiteral(" AND (A.VALOR < 0) ") + QStringLiteral(" AND (C.BALCO LIKE '3211%') ") +
             FiltroEmpresa(*this, QStringLiteral("C")) + QStringLiteral(" ORDER BY 5");
-        geradores::EscreveArquivo(
+        EscreveArquivo(
             *this, QStringLiteral("PagamentoRestoEstorno"), sql, [this, &cdsXML_Erros](ClientDataSet& ds) {
                 const QString nempg = Texto(ds, QStringLiteral("NEMPG"));
                 if (SoNumeros(Texto(ds, QStringLiteral("VINCODIGO_TCE"))).trimmed().isEmpty()) {
@@ -105,12 +101,12 @@ void TdmGeraArquivoTxt::PagamentoRestoEstorno(Erros& cdsXML_Erros, TEvGauge*, TE
                     STATUS_TXT = QStringLiteral("0");
                 }
                 return QStringList{
-                    CampoTexto(4, geradores::Ano(ds.fieldByName(QStringLiteral("DATAE")).asDate())),
+                    CampoTexto(4, Ano(ds.fieldByName(QStringLiteral("DATAE")).asDate())),
                     CampoTexto(10, ZerosEsquerdaFixo(Texto(ds, QStringLiteral("UNIDADE")), 10)),
                     CampoTexto(10, CampoNumerico(DEVOLVE_NEMPG(nempg, TipoNEMPG), 10)),
                     CampoTexto(7, CampoNumerico(Texto(ds, QStringLiteral("ID")), 7)),
                     CampoTexto(8, DataDDMMAAAA(ds.fieldByName(QStringLiteral("DTLAN")).asDate())),
-                    geradores::Valor16(ds.fieldByName(QStringLiteral("VALOR")).asDecimal(), true),
+                    Valor16(ds.fieldByName(QStringLiteral("VALOR")).asDecimal(), true),
                     CampoTexto(150, QStringLiteral("NADA INFORMADO")),
                 };
             });

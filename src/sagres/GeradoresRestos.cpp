@@ -20,9 +20,7 @@
 using marovia::dataset::ClientDataSet;
 using marovia::dataset::FieldDef;
 using namespace funcoes_tce;
-using geradores::Ano;
-using geradores::FiltroEmpresa;
-using geradores::Texto;
+using namespace geradores;
 
 namespace {
 
@@ -109,7 +107,7 @@ QString tipoRetencao(const QVariant& pkemp) {
 void TdmGeraArquivoTxt::RestosInscritos(Erros& cdsXML_Erros, TEvGauge*, TEvGauge*) {
     ExecutaGerador([this, &cdsXML_Erros] {
         if (sDtIni.mid(4, 2) != QStringLiteral("01")) {
-            geradores::ArquivoVazio(*this, QStringLiteral("RestosInscritos"));
+            ArquivoVazio(*this, QStringLiteral("RestosInscritos"));
             return;
         }
         const VarianteEmpenho& v = VarianteEmpenho::restosInscritos();
@@ -144,9 +142,9 @@ void TdmGeraArquivoTxt::RestosInscritos(Erros& cdsXML_Erros, TEvGauge*, TEvGauge
             QStringLiteral("GROUP BY 1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,19,20,21,22 ");
 
         ClientDataSet* subelementos = nullptr;
-        geradores::Exercicio exercicio(*this);
+        Exercicio exercicio(*this);
 
-        geradores::EscreveArquivo(
+        EscreveArquivo(
             *this, QStringLiteral("RestosInscritos"), sql,
             [&](ClientDataSet& ds) {
                 const auto campo = [&](const char* nome) { return Texto(ds, QString::fromLatin1(nome)); };
@@ -225,12 +223,12 @@ void TdmGeraArquivoTxt::RestosInscritos(Erros& cdsXML_Erros, TEvGauge*, TEvGauge
                     CampoTexto(10, CampoNumerico(DEVOLVE_NEMPG(nempg, TipoNEMPG), 10)),
                     CampoTexto(1, tipo),
                     CampoTexto(8, DataDDMMAAAA(ds.fieldByName(QStringLiteral("DATAE")).asDate())),
-                    geradores::Valor16(ds.fieldByName(QStringLiteral("VADEM")).asDecimal()),
+                    Valor16(ds.fieldByName(QStringLiteral("VADEM")).asDecimal()),
                     CampoTexto(510, historico),
                     CampoTexto(14, credor.documento),
                     CampoTexto(6, campo("VINCODIGO_TCE")),
-                    geradores::Valor16(ds.fieldByName(QStringLiteral("PROCESSADO")).asDecimal()),
-                    geradores::Valor16(ds.fieldByName(QStringLiteral("NPROCESSADO")).asDecimal()),
+                    Valor16(ds.fieldByName(QStringLiteral("PROCESSADO")).asDecimal()),
+                    Valor16(ds.fieldByName(QStringLiteral("NPROCESSADO")).asDecimal()),
                     CampoTexto(11, CpfOrdenador(agCpf, v)),
                     CampoTexto(9, licitacao),
                     CampoTexto(2, CampoNumerico(elemento, 2)),
@@ -254,7 +252,7 @@ void TdmGeraArquivoTxt::EstornoRestos(TEvGauge*, TEvGauge*) {
                                 "(A.VADEM < 0)  AND (A.DATAE >= ") +
                             sDtIni + QStringLiteral(" AND A.DATAE <= ") + sDtFim + QStringLiteral(")") +
                             FiltroEmpresa(*this, QStringLiteral("B")) + QStringLiteral(" AND (B.BALCO LIKE '3211%') ");
-        geradores::EscreveArquivo(*this, QStringLiteral("EstornoRestos"), sql, [this](ClientDataSet& ds) {
+        EscreveArquivo(*this, QStringLiteral("EstornoRestos"), sql, [this](ClientDataSet& ds) {
             const QString produ = Texto(ds, QStringLiteral("PRODU"));
             const QString hist = produ.isEmpty() ? QStringLiteral("NAO INFORMADO")
                                                  : LimpaTexto(RemoveQuebraLinha(produ)).left(120);
@@ -264,7 +262,7 @@ void TdmGeraArquivoTxt::EstornoRestos(TEvGauge*, TEvGauge*) {
                 CampoTexto(10, CampoNumerico(DEVOLVE_NEMPG(Texto(ds, QStringLiteral("NUMEST")), TipoNEMPG), 10)),
                 CampoTexto(7, CampoNumerico(DEVOLVE_NEMPG(Texto(ds, QStringLiteral("NEMPG")), TipoNEMPG), 7)),
                 CampoTexto(8, DataDDMMAAAA(ds.fieldByName(QStringLiteral("DATAEST")).asDate())),
-                geradores::Valor16(ds.fieldByName(QStringLiteral("VALOR")).asDecimal()),
+                Valor16(ds.fieldByName(QStringLiteral("VALOR")).asDecimal()),
                 CampoTexto(120, LimpaTexto(hist)),
                 CampoTexto(1, QStringLiteral("0")),
             };
@@ -291,7 +289,7 @@ void TdmGeraArquivoTxt::PagamentosRestos(Erros& cdsXML_Erros, TEvGauge*, TEvGaug
             QStringLiteral("        (A.DTLAN >= ") + periodo + QStringLiteral("    AND (C.BALCO LIKE '3211%') ") +
             QStringLiteral("    AND (D.BALCO LIKE '3111%') ") + QStringLiteral("    AND (A.VALOR > 0) ") +
             QStringLiteral("ORDER BY 2");
-        geradores::EscreveArquivo(
+        EscreveArquivo(
             *this, QStringLiteral("PagamentosRestos"), sql, [this, &cdsXML_Erros](ClientDataSet& ds) {
                 const QString unidade = Texto(ds, QStringLiteral("UNIDADE"));
                 const QString nempg = Texto(ds, QStringLiteral("NEMPG"));
@@ -347,7 +345,7 @@ void TdmGeraArquivoTxt::ItemPagamentosRestos(Erros& cdsXML_Erros, TEvGauge*, TEv
     // statement's order.
     QString chaveAnterior;
     int item = 0;
-    geradores::EscreveArquivo(
+    EscreveArquivo(
         *this, QStringLiteral("ItemPagamentosRestos"), sql,
         [&](ClientDataSet& ds) {
             const QString unidade = Texto(ds, QStringLiteral("UNIDADE"));
@@ -376,7 +374,7 @@ void TdmGeraArquivoTxt::ItemPagamentosRestos(Erros& cdsXML_Erros, TEvGauge*, TEv
                 CampoTexto(10, ZerosEsquerdaFixo(unidade, 10)),
                 CampoTexto(10, CampoNumerico(DEVOLVE_NEMPG(nempg, TipoNEMPG), 10)),
                 CampoTexto(7, CampoNumerico(id, 7)),
-                geradores::Valor16(ds.fieldByName(QStringLiteral("VALOR")).asDecimal(), true),
+                Valor16(ds.fieldByName(QStringLiteral("VALOR")).asDecimal(), true),
                 CampoTexto(12, conta),
                 CampoTexto(6, CampoNumerico(Texto(ds, QStringLiteral("CHEQN")), 6)),
                 CampoTexto(11, CampoNumerico(QStringLiteral("0"), 11)),
@@ -404,14 +402,14 @@ void TdmGeraArquivoTxt::RetencaoRestos(TEvGauge*, TEvGauge*) {
             FiltroEmpresa(*this, QStringLiteral("C")) + QStringLiteral("   AND (C.BALCO LIKE  '3211%') ") +
             QStringLiteral("  GROUP BY B.CODLO_ANT, B.NEMPG, A.PKEMP, B.DATAE ") +
             QStringLiteral("  HAVING SUM(A.VAREC) <> 0");
-        geradores::EscreveArquivo(*this, QStringLiteral("RetencaoRestos"), sql, [this](ClientDataSet& ds) {
+        EscreveArquivo(*this, QStringLiteral("RetencaoRestos"), sql, [this](ClientDataSet& ds) {
             const QVariant pkemp = ds.fieldByName(QStringLiteral("PKEMP")).value();
             return QStringList{
                 CampoTexto(4, Ano(ds.fieldByName(QStringLiteral("DATAE")).asDate())),
                 CampoTexto(10, ZerosEsquerdaFixo(Texto(ds, QStringLiteral("UNIDADE")), 10)),
                 CampoTexto(10, CampoNumerico(DEVOLVE_NEMPG(Texto(ds, QStringLiteral("NEMPG")), TipoNEMPG), 10)),
                 CampoTexto(7, CampoNumerico(pagamentoEnviado(*this, pkemp), 7)),
-                geradores::Valor16(ds.fieldByName(QStringLiteral("VAREC")).asDecimal()),
+                Valor16(ds.fieldByName(QStringLiteral("VAREC")).asDecimal()),
                 CampoTexto(2, CampoNumerico(tipoRetencao(pkemp), 2)),
                 CampoTexto(1, CampoNumerico(Texto(ds, QStringLiteral("TIPOLANC")), 1)),
             };
@@ -435,14 +433,14 @@ void TdmGeraArquivoTxt::LiquidacaoRestos(TEvGauge*, TEvGauge*) {
             QStringLiteral(
                 "GROUP BY EXTRACT(YEAR FROM P.DATAE), P.CODLO_ANT, P.NEMPG, A.NUMSUB, A.DATAE, A.PRODU, "
                 "(B.VINGRUPO||B.VINCODIGO) ");
-        geradores::EscreveArquivo(*this, QStringLiteral("LiquidacaoRestos"), sql, [this](ClientDataSet& ds) {
+        EscreveArquivo(*this, QStringLiteral("LiquidacaoRestos"), sql, [this](ClientDataSet& ds) {
             return QStringList{
                 CampoTexto(4, Texto(ds, QStringLiteral("ANOEMPENHO"))),
                 CampoTexto(10, ZerosEsquerdaFixo(Texto(ds, QStringLiteral("UNIDADE")), 10)),
                 CampoTexto(10, CampoNumerico(DEVOLVE_NEMPG(Texto(ds, QStringLiteral("NEMPG")), TipoNEMPG), 10)),
                 CampoTexto(7, CampoNumerico(Texto(ds, QStringLiteral("NUMSUB")), 7)),
                 CampoTexto(8, DataDDMMAAAA(ds.fieldByName(QStringLiteral("DATAE")).asDate())),
-                geradores::Valor16(ds.fieldByName(QStringLiteral("VALOR")).asDecimal()),
+                Valor16(ds.fieldByName(QStringLiteral("VALOR")).asDecimal()),
                 CampoTexto(1, QStringLiteral("9")),
                 CampoTexto(44, CampoNumerico(QStringLiteral("0"), 44)),
                 CampoTexto(6, Texto(ds, QStringLiteral("VINCODIGO_TCE"))),
@@ -466,14 +464,14 @@ void TdmGeraArquivoTxt::LiquidacaoRestosEstorno(TEvGauge*, TEvGauge*) {
             sDtIni + QStringLiteral(" AND A.DATAE <= ") + sDtFim + QStringLiteral(") ") +
             QStringLiteral(" AND (B.BALCO LIKE '3211%') ") + QStringLiteral(" AND (A.VADEM < 0) ") +
             FiltroEmpresa(*this, QStringLiteral("B")) + QStringLiteral(" GROUP BY 1,2,3,4,5");
-        geradores::EscreveArquivo(*this, QStringLiteral("LiquidacaoRestosEstorno"), sql, [this](ClientDataSet& ds) {
+        EscreveArquivo(*this, QStringLiteral("LiquidacaoRestosEstorno"), sql, [this](ClientDataSet& ds) {
             return QStringList{
                 CampoTexto(4, Ano(ds.fieldByName(QStringLiteral("DTEMP")).asDate())),
                 CampoTexto(10, ZerosEsquerdaFixo(Texto(ds, QStringLiteral("UNIDADE")), 10)),
                 CampoTexto(10, CampoNumerico(DEVOLVE_NEMPG(Texto(ds, QStringLiteral("NEMPG")), TipoNEMPG), 10)),
                 CampoTexto(7, CampoNumerico(Texto(ds, QStringLiteral("NUMSUB")), 7)),
                 CampoTexto(8, DataDDMMAAAA(ds.fieldByName(QStringLiteral("DTLIQ")).asDate())),
-                geradores::Valor16(ds.fieldByName(QStringLiteral("VALOR")).asDecimal()),
+                Valor16(ds.fieldByName(QStringLiteral("VALOR")).asDecimal()),
                 CampoTexto(150, QStringLiteral("NADA INFORMADO")),
             };
         });
