@@ -63,7 +63,11 @@ void TdmGeraArquivoTxt::Empenhos(Erros& cdsXML_Erros, TEvGauge*, TEvGauge*) {
                     STATUS_TXT = QStringLiteral("0");
                 };
                 const QString nempg = campo("NEMPG");
+                // The element is keyed "EMPENHO: n"; the history and the
+                // sub-element share the bare number, so a commitment with both
+                // faults lists the first only.
                 const QString idEmpenho = QStringLiteral("EMPENHO: ") + ValorOuVazio(nempg);
+                const QString idNumero = ValorOuVazio(nempg);
                 const QString elemento = campo("ELEMENTO");
 
                 QString licitacao = NumeroLicitacao(campo("NUMLIC"), v);
@@ -88,12 +92,12 @@ void TdmGeraArquivoTxt::Empenhos(Erros& cdsXML_Erros, TEvGauge*, TEvGauge*) {
 
                 const QString historico = HistoricoEmpenho(campo("PRODU"), v);
                 const ErroEmpenho erroHistorico = VerificaHistorico(historico, v);
-                if (!erroHistorico.ok()) erro(idEmpenho, erroHistorico);
+                if (!erroHistorico.ok()) erro(idNumero, erroHistorico);
 
                 const QString derivado = SubelementoDerivado(natureza, campo("DESDOBRO"), v);
                 const Subelemento sub = VerificaSubelemento(subelementos, elemento, derivado, v);
                 if (sub.elementoInvalido) erro(idEmpenho, ErroElemento());
-                if (sub.invalido) erro(idEmpenho, ErroSubelemento(natureza, derivado));
+                if (sub.invalido) erro(idNumero, ErroSubelemento(natureza, derivado));
 
                 const QDate data = Data(ds.fieldByName(QStringLiteral("DATAE")));
                 return QStringList{

@@ -395,11 +395,28 @@ TEST_F(GeneratorsExpenseTest, CommitmentsFileAndItsErrorRows) {
     EXPECT_TRUE(m->ARQUIVOEXPORTAR);
     EXPECT_EQ(m->ANO, QStringLiteral("2021"));
     EXPECT_EQ(erros(), (std::vector<Erro>{
-                           {14, "EMPENHOS", "EMPENHO: 18", "HISTÓRIO MENOR QUE 50 CARACTERES"},
+                           {14, "EMPENHOS", "18", "HISTÓRIO MENOR QUE 50 CARACTERES"},
                            {14, "EMPENHOS", "6", "CPF/CNPJ DO CREDOR INVALIDO"},
                            {14, "EMPENHOS", "02002", "UNIDADE ORÇ. SEM ORDENADOR DE DESPESA"},
                            {14, "EMPENHOS", "EMPENHO: 19", "ELEMENTO DE DESPESA INVÁLIDO"},
                        }));
+}
+
+TEST_F(GeneratorsExpenseTest, CommitmentSubElementMissingFromTheCourtTable) {
+    // Element 39 has neither its "001" nor a "999": commitment 15 is written
+    // "999" and its row is keyed by the bare commitment number.
+    tabelaTce(tabelas + QStringLiteral("MAROVIA_SUBELEMDESP_2020.XML"),
+              {QStringLiteral("ELEMENTO"), QStringLiteral("SUB"), QStringLiteral("DESCRICAO")},
+              {{QStringLiteral("11"), QStringLiteral("001"), QStringLiteral("VENCIMENTOS")}});
+    m->Empenhos(*m->cdsXML_Erros, nullptr, nullptr);
+    QFile::remove(tabelas + QStringLiteral("MAROVIA_SUBELEMDESP_2020.XML"));
+
+    const QStringList linhas = registros(QStringLiteral("Empenhos"));
+    ASSERT_EQ(linhas.size(), 3);
+    EXPECT_EQ(linhas[0].mid(48, 3), QStringLiteral("999"));
+    EXPECT_EQ(linhas[1].mid(48, 3), QStringLiteral("001"));
+    EXPECT_EQ(erros().front(),
+              Erro(14, "EMPENHOS", "15", "SUBELEMENTO INFORMADO NO EMPENHO - [3.3.90.39 (001) ] NÃO É VÁLIDO"));
 }
 
 TEST_F(GeneratorsExpenseTest, ReversalsAndReinforcementsNameTheirCommitment) {
