@@ -360,7 +360,12 @@ void TfrmGeraArquivoTXT::cboMesSAGRESChange() {
 // --- Entity and folder ---------------------------------------------------
 
 bool TfrmGeraArquivoTXT::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == edEmpresa && event->type() == QEvent::FocusOut && !emExecucao_) edEmpresaExit();
+    // Leaving the field means moving to another control of the window: a
+    // message box or another window taking the focus does not leave it.
+    if (watched == edEmpresa && event->type() == QEvent::FocusOut && !emExecucao_) {
+        const Qt::FocusReason motivo = static_cast<QFocusEvent*>(event)->reason();
+        if (motivo != Qt::ActiveWindowFocusReason && motivo != Qt::PopupFocusReason) edEmpresaExit();
+    }
     return QWidget::eventFilter(watched, event);
 }
 
@@ -473,8 +478,11 @@ void TfrmGeraArquivoTXT::travaEntradas(bool travar) {
         w->setEnabled(!travar);
 }
 
+// Used only where the run ends before its checks: the inputs are released
+// first, as a locked control cannot take the focus.
 void TfrmGeraArquivoTXT::focaControle(const QString& nome) {
     if (nome.isEmpty()) return;
+    travaEntradas(false);
     if (auto* w = findChild<QWidget*>(nome)) w->setFocus();
 }
 
@@ -531,7 +539,7 @@ void TfrmGeraArquivoTXT::executaRemessa() {
                                                 QStringLiteral("deseja criá-lo ?"),
                                             kConfirmacao, ui::MB_YESNO | ui::MB_ICONQUESTION, this);
         if (resposta != ui::IDYES) {
-            edCaminho->setFocus();
+            focaControle(QStringLiteral("edCaminho"));
             return;
         }
         errno = 0;
@@ -540,7 +548,7 @@ void TfrmGeraArquivoTXT::executaRemessa() {
                                QStringLiteral(" ] não foi criado, verifique suas permissões de acesso ") +
                                QStringLiteral(", Erro : ") + QString::number(errno),
                            kAtencao, ui::MB_ICONINFORMATION);
-            edCaminho->setFocus();
+            focaControle(QStringLiteral("edCaminho"));
             return;
         }
         ui::messageBox(QStringLiteral("Caminho : [ ") + pasta + QStringLiteral(" ] ") + QStringLiteral("\r") +

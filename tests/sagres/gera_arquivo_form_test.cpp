@@ -15,6 +15,8 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QFile>
+#include <QFocusEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -338,6 +340,52 @@ TEST_F(GeraArquivoFormTest, UnknownUnitIsRefusedBeforeAnythingIsWritten) {
     EXPECT_EQ(modulo->chamadas, 0);
     EXPECT_TRUE(mensagens.last().text.startsWith(QStringLiteral("Unidade Gestora (98; DROP TABLE X) não é Válida!")));
     EXPECT_FALSE(QFile::exists(inst->bin() + QStringLiteral("LOG_ERROS.XML")));
+}
+
+
+// A run refused before its checks leaves the focus on the control to put
+// right, although the inputs are locked while the run is under way.
+TEST_F(GeraArquivoFormTest, RefusedRunFocusesTheControlToFix) {
+    struct Caso {
+        const char* nome;
+        QString empresa, unidade, caminho;
+        QList<ui::Answer> respostas;
+        QString foco;  // the control's name
+    };
+    const Caso casos[] = {
+        {"no entity", "", "98", saida(), {}, "edEmpresa"},
+        {"bad unit", "1", "9x", saida(), {}, "edUnidade"},
+        {"folder not created", "1", "98", saida() + QStringLiteral("nova/"), {ui::Answer::No}, "edCaminho"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        form->btnGeraArq->setFocus();  // as when the button is clicked
+        form->edEmpresa->setText(c.empresa);
+        form->edUnidade->setText(c.unidade);
+        form->edCaminho->setText(c.caminho);
+        MessageRecorder mensagens;
+        for (ui::Answer a : c.respostas) mensagens.queueAnswer(a);
+        form->btnGeraArqClick();
+        EXPECT_EQ(modulo->chamadas, 0);
+        ASSERT_NE(form->focusWidget(), nullptr);
+        EXPECT_EQ(form->focusWidget()->objectName(), c.foco);
+    }
+}
+
+// Leaving the entity field means moving to another control of the window;
+// a message box or another window taking over does not leave it, so its
+// look-up cannot start again behind the box it just showed.
+TEST_F(GeraArquivoFormTest, EntityFieldIsLeftOnlyForAnotherControl) {
+    form->edEmpresa->clear();
+    form->lblNome->setText(QStringLiteral("PREFEITURA"));
+    for (Qt::FocusReason motivo : {Qt::ActiveWindowFocusReason, Qt::PopupFocusReason}) {
+        QFocusEvent saida(QEvent::FocusOut, motivo);
+        QCoreApplication::sendEvent(form->edEmpresa, &saida);
+        EXPECT_EQ(form->lblNome->text(), QStringLiteral("PREFEITURA")) << motivo;
+    }
+    QFocusEvent tab(QEvent::FocusOut, Qt::TabFocusReason);
+    QCoreApplication::sendEvent(form->edEmpresa, &tab);
+    EXPECT_TRUE(form->lblNome->text().isEmpty());
 }
 
 }  // namespace
