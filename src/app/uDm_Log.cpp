@@ -4,6 +4,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Decimal.h"
 #include "platform/db/Query.h"
+#include "platform/db/ValueText.h"
 #include "platform/sys/System.h"
 
 #include <QDate>
@@ -58,9 +59,12 @@ QString decimaisLog(QString texto) {
     return texto;
 }
 
+// Unassigned, null, or a value whose text is empty (an empty text or blob).
 bool vazio(const QVariant& v) {
     if (!v.isValid() || v.isNull()) return true;
-    return v.typeId() == QMetaType::QString && v.toString().isEmpty();
+    if (v.typeId() == QMetaType::QString) return v.toString().isEmpty();
+    if (v.typeId() == QMetaType::QByteArray) return v.toByteArray().isEmpty();
+    return false;
 }
 
 }  // namespace
@@ -171,14 +175,20 @@ QString TdmNewLog::ChavePrimariaLog(ClientDataSet& cds, UpdateKind tipo) {
         chave.append({nome, cds.findField(nome)});
     }
     const auto velho = [](const Coluna& c) { return c.campo ? FormataValorLog(c.campo->type(), c.campo->oldValue()) : FormataValorLog(FieldType::Unknown, {}); };
-    const auto novo = [](const Coluna& c) { return c.campo ? FormataValorLog(c.campo->type(), c.campo->value()) : FormataValorLog(FieldType::Unknown, {}); };
-    // A key value is "assigned" when it is new: any value on insertion, a
-    // changed one on modification.
-    const auto atribuido = [&](const Coluna& c) {
-        if (!c.campo) return false;
+    // A new value is "assigned" when it is new: any value on insertion, a
+    // changed one on modification; an unassigned one is written as blank.
+    const auto novoValor = [&](const Coluna& c) -> QVariant {
+        if (!c.campo) return {};
         const QVariant v = c.campo->value();
-        if (!v.isValid() || v.isNull()) return false;
-        return tipo == UpdateKind::Insert || v != c.campo->oldValue();
+        if (tipo == UpdateKind::Modify && v == c.campo->oldValue()) return {};
+        return v;
+    };
+    const auto novo = [&](const Coluna& c) {
+        return FormataValorLog(c.campo ? c.campo->type() : FieldType::Unknown, novoValor(c));
+    };
+    const auto atribuido = [&](const Coluna& c) {
+        const QVariant v = novoValor(c);
+        return v.isValid() && !v.isNull();
     };
 
     QString r;
@@ -253,7 +263,7 @@ void TdmNewLog::Log_ExecSQL(const QString& usuario, const QString& log, const QL
     QString texto = log;
     if (!parametros.isEmpty()) {
         texto += CRLF + CRLF + QStringLiteral("---[ Parâmetros ") + vPlataforma + QStringLiteral("]---") + CRLF;
-        for (const auto& p : parametros) texto += CRLF + p.first + u'=' + p.second.toString();
+        for (const auto& p : parametros) texto += CRLF + p.first + u'=' + marovia::db::displayText(p.second);
     }
     grava(usuario, TAcao::acExecutou, QVariant(), vPlataforma + texto);
 }

@@ -29,7 +29,10 @@ class TdmNewLogDb : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         banco = std::make_unique<marovia::test::TestDatabase>();
-        banco->connection().executeScript(QStringLiteral("CREATE TABLE SEM_CHAVE (NOME VARCHAR(10));\n"));
+        banco->connection().executeScript(QStringLiteral(
+            "CREATE TABLE SEM_CHAVE (NOME VARCHAR(10));\n"
+            "CREATE TABLE DUAS_CHAVES (ANO INTEGER NOT NULL, NUM INTEGER NOT NULL, NOME VARCHAR(10),"
+            " CONSTRAINT PK_DUAS_CHAVES PRIMARY KEY (ANO, NUM));\n"));
     }
     static void TearDownTestSuite() { banco.reset(); }
 
@@ -119,11 +122,49 @@ TEST_F(TdmNewLogDb, RowsOfAnInsertAModificationAndADeletion) {
                                           "CODIGO=7\r\nNOME=JOSÉ DA SILVA\r\n"));
 }
 
+// On a modification the new value of a column that did not change is not
+// assigned: a key of two columns with only the first changed writes the
+// second's new value as blank.
+TEST_F(TdmNewLogDb, NewKeyOfAModificationCarriesOnlyTheChangedColumns) {
+    ClientDataSet cds(QStringLiteral("cdsDUAS"));
+    for (const char* nome : {"ANO", "NUM"}) {
+        FieldDef f;
+        f.name = QString::fromLatin1(nome);
+        f.type = FieldType::Integer;
+        cds.addField(f);
+    }
+    FieldDef nome;
+    nome.name = QStringLiteral("NOME");
+    nome.size = 10;
+    cds.addField(nome);
+    cds.createDataSet();
+    cds.append();
+    cds.fieldByName("ANO").setValue(2025);
+    cds.fieldByName("NUM").setValue(1);
+    cds.fieldByName("NOME").setValue(QStringLiteral("A"));
+    cds.post();
+    cds.mergeChangeLog();
+    cds.edit();
+    cds.fieldByName("ANO").setValue(2026);
+    cds.post();
+    log.Log(QStringLiteral("ana"), QStringLiteral("DUAS_CHAVES"), UpdateKind::Modify, cds);
+
+    const auto rows = linhas();
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows[0].log, QStringLiteral("Old PK: ANO=2025 NUM=1 -> New PK: ANO=2026 NUM=Em branco\r\n\r\n"
+                                          "---[ Campo(s) Alterado(s) ]---\r\n\r\nANO -> Old=2025 -> New=2026\r\n"));
+}
+
 TEST_F(TdmNewLogDb, UserCutToThirtyAndOtherOperations) {
     const QString usuario = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZABC DEFGHIJKLM");  // 40 characters
     ASSERT_EQ(usuario.size(), 40);
     log.Log_Msg(usuario, QStringLiteral("mensagem"));
-    log.Log_ExecSQL(QStringLiteral("ana"), QStringLiteral("UPDATE X"), {{QStringLiteral("COD"), 3}});
+    // Parameter values read as the platform's fields read as text.
+    log.Log_ExecSQL(QStringLiteral("ana"), QStringLiteral("UPDATE X"),
+                    {{QStringLiteral("COD"), 3},
+                     {QStringLiteral("VALOR"), QVariant::fromValue(marovia::db::Decimal(123450, 2))},
+                     {QStringLiteral("DATA"), QDate(2026, 3, 9)},
+                     {QStringLiteral("TAXA"), 0.25}});
     log.Log_Login_Erro(QStringLiteral("ana"));
     log.Log_Logout(QStringLiteral("ana"));
 
@@ -140,7 +181,8 @@ TEST_F(TdmNewLogDb, UserCutToThirtyAndOtherOperations) {
     EXPECT_TRUE(rows[0].tabela.isEmpty());
     EXPECT_EQ(rows[0].log, QStringLiteral("mensagem"));
     EXPECT_EQ(rows[1].acao, QStringLiteral("EXECUTOU"));
-    EXPECT_EQ(rows[1].log, QStringLiteral("UPDATE X\r\n\r\n---[ Parâmetros ]---\r\n\r\nCOD=3"));
+    EXPECT_EQ(rows[1].log, QStringLiteral("UPDATE X\r\n\r\n---[ Parâmetros ]---\r\n\r\nCOD=3\r\nVALOR=1234,5\r\n"
+                                          "DATA=09/03/2026\r\nTAXA=0,25"));
     EXPECT_EQ(rows[2].acao, QStringLiteral("ACESSO"));
     EXPECT_TRUE(rows[2].log.contains(QStringLiteral("\r\nTentativa de acesso com usuário 'ana' não cadastrado ou senha inválida.\r\n")));
     EXPECT_EQ(rows[3].acao, QStringLiteral("SAIU"));
@@ -171,6 +213,7 @@ TEST(TdmNewLog, FormataValorLog) {
         {FieldType::Memo, QStringLiteral("texto"), QStringLiteral("texto")},
         {FieldType::String, QVariant(), QStringLiteral("Em branco")},
         {FieldType::String, QString(), QStringLiteral("Em branco")},
+        {FieldType::Blob, QByteArray(), QStringLiteral("Em branco")},
         {FieldType::Unknown, 1, QString()},
     };
     for (const auto& caso : casos) EXPECT_EQ(TdmNewLog::FormataValorLog(caso.tipo, caso.valor), caso.texto) << caso.texto.toStdString();
