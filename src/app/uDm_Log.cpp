@@ -7,6 +7,12 @@
 #include "platform/db/ValueText.h"
 #include "platform/sys/System.h"
 
+#include <arpa/inet.h>
+#include <netdb.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <QDate>
 #include <QDateTime>
 #include <QTime>
@@ -155,7 +161,25 @@ QString TdmNewLog::UsuarioWindows() {
     return nome;
 }
 
-QString TdmNewLog::EnderecoIP() { return marovia::sys::hostAddress(); }
+QString TdmNewLog::EnderecoIP() {
+    // The machine's own name resolved; the last address of the list, or
+    // nothing when the name does not resolve.
+    char nome[256] = {};
+    if (gethostname(nome, sizeof nome - 1) != 0) return {};
+    addrinfo dica{};
+    dica.ai_family = AF_INET;
+    dica.ai_socktype = SOCK_STREAM;
+    addrinfo* lista = nullptr;
+    if (getaddrinfo(nome, nullptr, &dica, &lista) != 0) return {};
+    QString endereco;
+    for (const addrinfo* item = lista; item; item = item->ai_next) {
+        char texto[INET_ADDRSTRLEN] = {};
+        const auto* in = reinterpret_cast<const sockaddr_in*>(item->ai_addr);
+        if (inet_ntop(AF_INET, &in->sin_addr, texto, sizeof texto)) endereco = QString::fromLatin1(texto);
+    }
+    freeaddrinfo(lista);
+    return endereco;
+}
 
 QString TdmNewLog::VersaoArquivoLog(const QString& prefixo) {
     QString versao = marovia::sys::programVersion();

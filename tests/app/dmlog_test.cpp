@@ -7,6 +7,10 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 
+#include <netdb.h>
+#include <unistd.h>
+#include <arpa/inet.h>
+
 #include <QDate>
 #include <QTime>
 
@@ -217,4 +221,14 @@ TEST(TdmNewLog, FormataValorLog) {
         {FieldType::Unknown, 1, QString()},
     };
     for (const auto& caso : casos) EXPECT_EQ(TdmNewLog::FormataValorLog(caso.tipo, caso.valor), caso.texto) << caso.texto.toStdString();
+}
+
+// The address is the last one the machine's own name resolves to.
+TEST(TdmNewLog, EnderecoIPIsTheLastAddressOfTheHostName) {
+    char nome[256] = {};
+    ASSERT_EQ(gethostname(nome, sizeof nome - 1), 0);
+    QString esperado;
+    if (const hostent* h = gethostbyname(nome); h && h->h_addrtype == AF_INET)
+        for (char** a = h->h_addr_list; *a; ++a) esperado = QString::fromLatin1(inet_ntoa(*reinterpret_cast<in_addr*>(*a)));
+    EXPECT_EQ(TdmNewLog::EnderecoIP(), esperado);
 }
