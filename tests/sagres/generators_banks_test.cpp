@@ -37,7 +37,7 @@ protected:
         seedCleanMonth(*inst);
         inst->execute({
             "DELETE FROM CONCILIACAO", "DELETE FROM ORDCAI", "DELETE FROM SAGRES_FORNECEDOR",
-            "UPDATE CADCLI SET CID = 'CAMPINA GRANDE'",
+            "UPDATE CADCLI SET CID = 'CAMPINA GRANDE', EST = 'PB'",
             "UPDATE TABEMPRESA SET CGC = '01.234.567/0001-89' WHERE EMPRESA = 1",
             "UPDATE TABEMPRESA SET CGC = '09.876.543/0001-21' WHERE EMPRESA = 2",
             // Both entities are registered as suppliers.
@@ -295,9 +295,11 @@ TEST_F(BancosFornecedoresTest, SuppliersAreStoredOnceAYearAndSentInTheirMonth) {
 }
 
 // The first run of a year that is not a January run stores the period's
-// suppliers under January, so the month's own file stays empty ("3").
+// suppliers under January, so the month's own file stays empty: "3", even
+// after a data error had set "0".
 TEST_F(BancosFornecedoresTest, WithoutJanuaryRowsTheSuppliersGoToJanuary) {
     inst->execute({
+        "DELETE FROM DESFOR WHERE CODIF = 91",  // the chamber is no supplier
         "INSERT INTO DESDIS (FICHA, EMPRESA, CODLO, BALCO, EXTRA) VALUES (10, 1, '01001', '33903', 'N')",
         "INSERT INTO DESFOR (CODIF, NOME, INSMF, CEPCI, UF, AUDESP_TIPO) "
         "VALUES (1, 'JOSE', '111.444.777-35', 'PATOS', 'PB', 1)",
@@ -306,8 +308,46 @@ TEST_F(BancosFornecedoresTest, WithoutJanuaryRowsTheSuppliersGoToJanuary) {
     preparaMes(QStringLiteral("03 - Março"));
     m->Fornecedores(*m->cdsXML_Erros, nullptr, nullptr, nullptr);
     EXPECT_EQ(referencias(), QStringList({"11144477735 01.2021 1"}));
+    EXPECT_TRUE(m->ComErro);
     EXPECT_EQ(m->STATUS_TXT_FORNECEDOR, QStringLiteral("3"));
     EXPECT_TRUE(arquivo(QStringLiteral("Fornecedores")).isEmpty());
+}
+
+// Without a city or state of its own or of the client record, the payroll's
+// internal supplier (code 0) points the user to the entity's data, any other
+// supplier to its register; the payroll's CPF is not checked.
+TEST_F(BancosFornecedoresTest, MissingCityOrStateOfThePayrollSupplierPointsToTheEntityData) {
+    inst->execute({
+        "UPDATE CADCLI SET CID = NULL, EST = NULL",
+        "INSERT INTO DESDIS (FICHA, EMPRESA, CODLO, BALCO, EXTRA) VALUES (10, 1, '01001', '33903', 'N')",
+        "INSERT INTO DESFOR (CODIF, NOME, INSMF, AUDESP_TIPO) VALUES (0, 'FOLHA', '123.456.789-00', 1)",
+        "INSERT INTO DESFOR (CODIF, NOME, INSMF, UF, AUDESP_TIPO) VALUES (8, 'OFICINA', '11.222.333/0001-81', 'PB', 2)",
+        "INSERT INTO DESPES (PKEMP, FICHA, NEMPG, DATAE, VADEM, CODIF) VALUES (1, 10, '1', '2021-01-05', 10, 0)",
+        "INSERT INTO DESPES (PKEMP, FICHA, NEMPG, DATAE, VADEM, CODIF) VALUES (2, 10, '2', '2021-01-06', 10, 8)",
+    });
+    preparaMes(QStringLiteral("01 - Janeiro"));
+    m->Fornecedores(*m->cdsXML_Erros, nullptr, nullptr, nullptr);
+    EXPECT_EQ(m->STATUS_TXT_FORNECEDOR, QStringLiteral("0"));
+    const QByteArray janeiro = arquivo(QStringLiteral("Fornecedores"));
+    EXPECT_EQ(janeiro.count("\r\n"), 2);
+    EXPECT_TRUE(janeiro.contains(registros({"00012345678900" + campo("FOLHA", 80) + "1" "  " + campo("", 60)})));
+    EXPECT_TRUE(janeiro.contains(registros({"11222333000181" + campo("OFICINA", 80) + "2" "PB" + campo("", 60)})));
+
+    QStringList linhas;
+    auto& l = *m->cdsXML_Erros;
+    for (l.first(); !l.eof(); l.next()) {
+        QStringList colunas;
+        for (const char* c : {"SEQ", "TIPO", "ID", "ERRO", "SOLUCAO"})
+            colunas << l.fieldByName(QString::fromLatin1(c)).asString();
+        linhas << colunas.join(u'|');
+    }
+    linhas.sort();
+    EXPECT_EQ(linhas, QStringList({
+                          "32|FORNECEDORES|8|CIDADE DO FORNECEDOR INVALIDO|"
+                          "INFORME NO MODULO CONTAS MENU CADASTROS AUXILIARES, 3-FORNECEDORES",
+                          "32|FORNECEDORES|FOLHA (INTERNO)|CIDADE DO FORNECEDOR INVALIDO|"
+                          "*INFORME NO MODULO CONTAS MENU PARAMETROS 5-SISTEMA >> 2-INFORMAÇÕES DA ENTIDADE",
+                      }));
 }
 
 // A supplier the server refuses is not lost silently: it gets an error row
