@@ -339,3 +339,16 @@ bool TdmGeraArquivoTxt::GerouArquivos() {
 int TdmGeraArquivoTxt::QuantasLin(const QString& nomeDoArquivo) {
     return int(CourtFileWriter::countLines(nomeDoArquivo));
 }
+
+void TdmGeraArquivoTxt::buscaConplaTce() {
+    cdsAux->close();
+    cdsAux->setCommandText(QStringLiteral(
+        "SELECT   CONPLA_TCE.BALCO,   CONPLA_TCE.TITCO,   CASE CONPLA_TCE.D_C     WHEN 'D' THEN '0'     WHEN 'C' THEN "
+        "'1'     ELSE '2'   END \"NATUREZA\",   CASE     WHEN CONPLA_TCE.TIPO = 'A' THEN 'S'     ELSE 'N'   END AS "
+        "\"ESCRITURACAO\",   CONPLA_TCE.FUNCAO,   CASE     WHEN CONPLA_TCE.GRUPO = 'O' THEN '1'     WHEN "
+        "CONPLA_TCE.GRUPO = 'C' THEN '4'     WHEN CONPLA_TCE.GRUPO = 'P' THEN '3'   ELSE '3'   END AS \"SISTEMA\",   "
+        "CASE    WHEN SUBSTRING(CONPLA_TCE.ESPECIFIC FROM 2 FOR 1) = '' THEN '99'    WHEN CONPLA_TCE.ESPECIFIC IS NULL "
+        "THEN '99'    ELSE SUBSTRING(CONPLA_TCE.ESPECIFIC FROM 2 FOR 1)   END AS ESPECIFIC FROM CONPLA_TCE ORDER BY 1"));
+    cdsAux->open();
+    cdsAux->first();
+}

@@ -409,4 +409,22 @@ TEST_F(DmGeraArquivoTest, GeneratorFailureCarriesTheCollectedMessages) {
     EXPECT_EQ(ArquivosDaRemessa().back().gerador, QStringLiteral("ContribuicaoPrevidenciariaSegurado"));
 }
 
+TEST_F(DmGeraArquivoTest, CourtChartOfAccountsCarriesItsDerivedCodes) {
+    inst->execute({"DELETE FROM CONPLA_TCE",
+                   "INSERT INTO CONPLA_TCE (BALCO, TITCO, D_C, TIPO, GRUPO, ESPECIFIC) VALUES ('1', 'A', 'D', 'A', 'O', 'X5')",
+                   "INSERT INTO CONPLA_TCE (BALCO, TITCO, D_C, TIPO, GRUPO, ESPECIFIC) VALUES ('2', 'B', 'C', 'S', 'C', 'X')",
+                   "INSERT INTO CONPLA_TCE (BALCO, TITCO, D_C, TIPO, GRUPO, ESPECIFIC) VALUES ('3', 'C', NULL, NULL, 'P', NULL)",
+                   "INSERT INTO CONPLA_TCE (BALCO, TITCO, D_C, TIPO, GRUPO, ESPECIFIC) VALUES ('4', 'D', 'X', 'A', NULL, 'AB')"});
+    // BALCO: NATUREZA ESCRITURACAO SISTEMA ESPECIFIC
+    const QStringList esperado{"1:0S15", "2:1N499", "3:2N399", "4:2S3B"};
+    m->buscaConplaTce();
+    ClientDataSet& c = *m->cdsAux;
+    QStringList lido;
+    for (; !c.eof(); c.next()) {
+        const auto f = [&](const char* n) { return c.fieldByName(QString::fromLatin1(n)).asString().trimmed(); };
+        lido << f("BALCO") + u':' + f("NATUREZA") + f("ESCRITURACAO") + f("SISTEMA") + f("ESPECIFIC");
+    }
+    EXPECT_EQ(lido, esperado);
+}
+
 }  // namespace
