@@ -128,6 +128,12 @@ protected:
             "'3.3.90.30.', 'PREGAO PRESENCIAL', '35/21', 'GL', 'Curto')",
             "INSERT INTO DESPES (PKEMP, FICHA, NEMPG, DATAE, VADEM, CODLO_ANT, CODIF, CFPRO_ANT, CATEC_ANT) "
             "VALUES (503, 12, '104', '2020-08-01', 80, '03002', 1, '04.122.0002.2001', '3.3.90.39.01')",
+            // A sub-element the court's table lacks, whose element has the
+            // "999" entry.
+            "INSERT INTO DESPES (PKEMP, FICHA, NEMPG, DATAE, VADEM, CODLO_ANT, CODIF, CFPRO_ANT, CATEC_ANT, LICIT, "
+            "PROCLIC, TPEM, PRODU) VALUES (504, 11, '105', '2020-09-01', 20, '03002', 1, '04.122.0002.2001', "
+            "'3.3.90.39.07', 'CONVITE 3/2020', '3/2020', 'ES', "
+            "'Contratação de serviços gráficos para impressão de carnês do IPTU')",
         });
     }
     static void TearDownTestSuite() {
@@ -290,6 +296,7 @@ TEST_F(PayablesFilesTest, PayablesInscribedInJanuary) {
         ClientDataSet t;
         tabelaTce(t, {QStringLiteral("ELEMENTO"), QStringLiteral("SUB"), QStringLiteral("DESCRICAO")},
                   {{QStringLiteral("39"), QStringLiteral("1"), QStringLiteral("MATERIAL")},
+                   {QStringLiteral("39"), QStringLiteral("999"), QStringLiteral("OUTROS")},
                    {QStringLiteral("11"), QStringLiteral("1"), QStringLiteral("VENCIMENTOS")}});
         t.saveToFile(sub);
     }
@@ -317,7 +324,16 @@ TEST_F(PayablesFilesTest, PayablesInscribedInJanuary) {
                 "0000000103", "3", "01082020", "0000000000080,00", blank(QStringLiteral("CURTO"), 510),
                 "00000000000002", "101   ", "0000000000000,00", "0000000000080,00", "11111111111", "000000035", "30",
                 "00000000"});
-    EXPECT_EQ(unordered(file(QStringLiteral("RestosInscritos"))), unordered({limpo, noventaENove, comFalhas}));
+    // Sub-element 007 is not in the table but its element's 999 is: 999 is
+    // sent without an error. A year part "2x" leaves the number alone.
+    const QByteArray semSubelemento = record(
+        {"2020", "0000003002", "04", "122", "0002", "002001", "2", zeros, "3", "3", "90", "39", "999", "03",
+         "0000000105", "2", "01092020", "0000000000020,00",
+         blank(QStringLiteral("CONTRATACAO DE SERVICOS GRAFICOS PARA IMPRESSAO DE CARNES DO IPTU"), 510),
+         "00012345678901", "101   ", "0000000000000,00", "0000000000020,00", "11111111111", "000000003", "39",
+         "00000000"});
+    EXPECT_EQ(unordered(file(QStringLiteral("RestosInscritos"))),
+              unordered({limpo, noventaENove, comFalhas, semSubelemento}));
 
     QStringList erros = errors();
     erros.sort();
