@@ -174,6 +174,8 @@ int main(int argc, char** argv) {
     QDir(root).mkpath(QStringLiteral("dados/TABDEF"));
     QDir(root).mkpath(QStringLiteral("saida"));
     PastaExe = root + QStringLiteral("bin/");
+    // Closing the error list writes it to the working folder.
+    QDir::setCurrent(root);
     {
         marovia::ini::IniFile ini(PastaExe + QStringLiteral("VOLM.INI"));
         ini.writeString(QStringLiteral("VOLM"), QStringLiteral("Ano"), ano);

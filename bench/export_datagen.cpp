@@ -435,7 +435,7 @@ private:
                 const QString conta = contaDeEntidade(e.codigo, k);
                 c.add({conta, e.codigo, caixa ? QStringLiteral("000") : k % 3 == 0 ? QStringLiteral("001") : k % 3 == 1 ? QStringLiteral("104") : QStringLiteral("237"),
                        QStringLiteral("%1-%2").arg(1000 + k).arg(k % 10), conta, caixa ? QStringLiteral("111101") : QStringLiteral("111201"),
-                       caixa ? QStringLiteral("111110101") : QStringLiteral("111110200"),
+                       caixa ? QStringLiteral("111110100") : QStringLiteral("111110200"),
                        caixa ? QStringLiteral("CAIXA") : QStringLiteral("MOVIMENTO %1").arg(k + 1), QDateTime(QDate(kAno, 1, 1), QTime()),
                        QStringLiteral("FM"), QString::fromLatin1(v.grupo), QString::fromLatin1(v.codigo), money(0), money(0),
                        money(0), money(qint64(r_.between(0, 500000)) * 100), QStringLiteral("1"), inclusao(k + 1, 15)});
