@@ -330,6 +330,10 @@ template <typename F>
 void TFrmPrincipalPE2018::guarded(F&& handler) {
     try {
         handler();
+    } catch (const ProgramEnd&) {
+        // A fatal database message (a reconnection that finds no database)
+        // ends the program: the application object ends the event loop.
+        throw;
     } catch (const std::exception& e) {
         marovia::app::showException(e);
     }

@@ -207,6 +207,29 @@ TEST_F(StartupSequence, NavigationBarShowsEveryCommandAndEnablesTheRegisteredOne
     EXPECT_FALSE(w->isVisible());
 }
 
+// A fatal database message while the window is up ends the program: the
+// window's handlers let it through instead of showing it as an error.
+TEST_F(StartupSequence, FatalMessageDuringACommandEndsTheProgram) {
+    CommandRegistry::add(marovia::app::commands::AgPoliticoGestorUnidade, {{}, [](QWidget*) {}});
+    struct Unregister {
+        ~Unregister() { CommandRegistry::remove(marovia::app::commands::AgPoliticoGestorUnidade); }
+    } unregister;
+    Startup startup;
+    ASSERT_EQ(startup.start(args({"mp", "ANA"})), -1);
+    TFrmPrincipalPE2018* w = startup.mainWindow();
+    auto* gestores = w->findChild<QToolButton*>(QStringLiteral("spUnidadeOrc"));
+    ASSERT_TRUE(gestores && gestores->isEnabled());
+
+    // The connection was lost and the database has gone meanwhile.
+    dm->Conexao->close();
+    inst_->writeIni(QStringLiteral("VOLM"), QStringLiteral("Ano"), QStringLiteral("2031"));
+    MessageRecorder messages;
+    EXPECT_THROW(gestores->click(), ProgramEnd);
+    ASSERT_EQ(messages.count(), 1);
+    EXPECT_EQ(messages.last().text,
+              QStringLiteral("Base de Dados do sistema não encontrada !!! O Sistema será finalizado."));
+}
+
 // The built program itself, started as the main module would start it.
 TEST(StartupProgram, RefusesAWrongTokenAndReachesTheMainWindowWithDemoSettings) {
     const QString built = qEnvironmentVariable("MAROVIA_BINARY_DIR") + QStringLiteral("/marovia");
