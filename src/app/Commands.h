@@ -32,7 +32,8 @@ public:
     static QStringList names();
 };
 
-// The command names: the form each command opens (and its mode).
+// The command names: the form each command opens (and its mode). The help
+// button and the duplicate-register fixer are the main window's own.
 namespace commands {
 inline const QString GeraArquivoTXT = QStringLiteral("TfrmGeraArquivoTXT");
 inline const QString GeraArquivoExcelLiCon = QStringLiteral("TfrmGeraArquivoExcelLiCon");
@@ -49,7 +50,6 @@ inline const QString M9ReceitaExtra = QStringLiteral("TFM9.ReceitaExtra");
 inline const QString M9DespesaExtra = QStringLiteral("TFM9.DespesaExtra");
 inline const QString AcertaFornecedorPI = QStringLiteral("TfrmAcertaFornecedorPI");
 inline const QString ContaCorrentePI = QStringLiteral("TfrmContaCorrentePI");
-inline const QString AcertaCadastrosDuplicados = QStringLiteral("Ostrel");
 inline const QString Acerto = QStringLiteral("TfrmAcerto");
 inline const QString RelUnidade = QStringLiteral("TfrmRelUnidade");
 inline const QString CaminhoNotas = QStringLiteral("TfrmCaminhoNotas");
@@ -58,7 +58,6 @@ inline const QString PE_REGIONAIS = QStringLiteral("TfrmPE_REGIONAIS");
 inline const QString PE_LC101 = QStringLiteral("TfrmPE_LC101");
 inline const QString PlanilhaExecel = QStringLiteral("TFrmPlanilhaExecel");
 inline const QString COP = QStringLiteral("TfrmCOP");
-inline const QString AbreAjuda = QStringLiteral("AbreAjuda");
 }  // namespace commands
 
 }  // namespace marovia::app

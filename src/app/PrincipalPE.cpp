@@ -5,9 +5,12 @@
 #include "app/Caminhos.h"
 #include "app/Commands.h"
 #include "app/Startup.h"
+#include "app/funcoes.h"
+#include "controls/EFocCol.h"
 #include "controls/EXPStyle.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
+#include "platform/ini/IniFile.h"
 #include "platform/sys/System.h"
 #include "platform/ui/ComponentTag.h"
 #include "platform/ui/MessageService.h"
@@ -38,6 +41,11 @@ TFrmPrincipalPE2018* FrmPrincipalPE2018 = nullptr;
 namespace {
 
 constexpr int kTagPlataforma = 99;
+
+const QString kAtencao = QStringLiteral("Atenção");
+const QString kFixer = QStringLiteral("Ostrel.exe");
+// Where the family publishes the fixer for download.
+const QString kEnderecoFixer = QStringLiteral("https://www.quarvane.com.br/downloads/Ostrel.exe");
 
 // The platform's default date-and-time text: short date, a blank and long
 // time, the time left out at exactly midnight.
@@ -80,6 +88,13 @@ TFrmPrincipalPE2018::TFrmPrincipalPE2018(QWidget* parent) : QMainWindow(parent) 
     EvXPStyle1 = new TEvXPStyle(this);
     EvXPStyle1->setObjectName(QStringLiteral("EvXPStyle1"));
     EvXPStyle1->setSkipTag(kTagPlataforma);
+    // The focused input of every form turns light green; the window's own
+    // band, buttons and menus keep their look.
+    EvFocusColor1 = new TEvFocusColor(this);
+    EvFocusColor1->setObjectName(QStringLiteral("EvFocusColor1"));
+    EvFocusColor1->setChangeFont(false);
+    EvFocusColor1->setColor(clMoneyGreen);
+    EvFocusColor1->setSkipTag(kTagPlataforma);
 }
 
 TFrmPrincipalPE2018::~TFrmPrincipalPE2018() {
@@ -146,10 +161,10 @@ void TFrmPrincipalPE2018::bindButton(QToolButton* button, const QString& command
 }
 
 void TFrmPrincipalPE2018::bindMenuButton(QToolButton* button, QMenu* menu) {
-    // The menu opens just below the button, five pixels in from its left.
-    connect(button, &QToolButton::clicked, this, [button, menu] {
-        menu->popup(button->mapToGlobal(QPoint(5, button->height())));
-    });
+    // The menu opens below the button: its left coordinate plus five and its
+    // height, read as a point of the button itself.
+    connect(button, &QToolButton::clicked, this,
+            [button, menu] { menu->popup(button->mapToGlobal(QPoint(button->x() + 5, button->height()))); });
 }
 
 void TFrmPrincipalPE2018::buildNavigation() {
@@ -223,7 +238,7 @@ void TFrmPrincipalPE2018::buildNavigation() {
     rodapeLayout->setContentsMargins(0, 0, 0, 0);
     BitHelp = navButton(rodape, QStringLiteral("BitHelp"), QStringLiteral("Arquivo de Help"),
                         QStringLiteral("Abrir Arquivo de Ajuda"));
-    bindButton(BitHelp, commands::AbreAjuda);
+    connect(BitHelp, &QToolButton::clicked, this, [this] { guarded([this] { BitHelpClick(); }); });
     BitHelp->hide();
     coluna->addWidget(rodape);
 }
@@ -236,9 +251,11 @@ QAction* TFrmPrincipalPE2018::menuItem(QMenu* menu, const QString& name, const Q
         item->setSeparator(true);
     } else {
         item->setProperty("imageIndex", glyph);
-        item->setProperty("command", command);
-        item->setEnabled(CommandRegistry::contains(command));
-        connect(item, &QAction::triggered, this, [this, command] { guarded([&] { openCommand(command); }); });
+        if (!command.isEmpty()) {
+            item->setProperty("command", command);
+            item->setEnabled(CommandRegistry::contains(command));
+            connect(item, &QAction::triggered, this, [this, command] { guarded([&] { openCommand(command); }); });
+        }
     }
     item->setVisible(visible);
     menu->addAction(item);
@@ -276,8 +293,10 @@ void TFrmPrincipalPE2018::buildMenus() {
     menuItem(popUtil, QStringLiteral("AcertarEnviodasContasCorrentes1"),
              QStringLiteral("Acertar Referência de Envio das Contas Correntes"), 6, commands::ContaCorrentePI);
     menuItem(popUtil, QStringLiteral("MenuItem2"), sep, -1, {});
-    menuItem(popUtil, QStringLiteral("MenuItem5"), QStringLiteral("Acerta Cadastros Duplicador  (Fornecedores)"), 6,
-             commands::AcertaCadastrosDuplicados);
+    QAction* fixer = menuItem(popUtil, QStringLiteral("MenuItem5"),
+                              QStringLiteral("Acerta Cadastros Duplicador  (Fornecedores)"), 6, {});
+    connect(fixer, &QAction::triggered, this,
+            [this] { guarded([this] { AcertaCadastrosDuplicadorFornecedores1Click(); }); });
     menuItem(popUtil, QStringLiteral("MenuItem4"), sep, -1, {}, false);
     menuItem(popUtil, QStringLiteral("MenuItem3"), QStringLiteral("Acertar Informações Gerais para Exportação"), 6,
              commands::Acerto);
@@ -348,7 +367,7 @@ bool TFrmPrincipalPE2018::FormCreate(const QStringList& arguments) {
     }
     if (arguments.value(1) != marovia::app::launchToken()) {
         ui::messageBox(QStringLiteral("Este programa só pode ser executado pelo Módulo Principal !"),
-                       QStringLiteral("Atenção"), ui::MB_ICONERROR);
+                       kAtencao, ui::MB_ICONERROR);
         return false;
     }
     panels_[2]->setText(arguments.value(2));
@@ -460,4 +479,28 @@ void TFrmPrincipalPE2018::spUnidadeOrcClick() {
         atualiza.execSql();
     }
     openCommand(commands::AgPoliticoGestorUnidade);
+}
+
+void TFrmPrincipalPE2018::BitHelpClick() {
+    AbreAjuda(QStringLiteral("::/IDH_Topic30.htm"));
+}
+
+void TFrmPrincipalPE2018::AcertaCadastrosDuplicadorFornecedores1Click() {
+    try {
+        const QString programa = marovia::ini::findFileCaseInsensitive(PastaExe, kFixer);
+        if (!programa.isEmpty()) {
+            // Started and left to itself: its outcome is its own business.
+            ExecutaPrograma(programa);
+            return;
+        }
+        ui::messageBox(QStringLiteral("O arquivo Necessário para Execução do Programa não foi Localizado\" !\r\r"
+                                      "Arquivo: \"Ostrel.exe\"\r\r"
+                                      "Faça um Donwload do Arquivo em: \"") +
+                           kEnderecoFixer + QStringLiteral("\"!\r\rSalve em: ") + PastaExe,
+                       kAtencao, ui::MB_ICONINFORMATION);
+    } catch (const std::exception&) {
+        ui::messageBox(QStringLiteral("Houve Algum Problema Com o \"Acerta Cadastros Duplicados\" !\r\r"
+                                      "               Favor Verificar !!!               "),
+                       kAtencao, ui::MB_ICONINFORMATION);
+    }
 }

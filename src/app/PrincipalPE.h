@@ -11,6 +11,7 @@ class QToolBox;
 class QToolButton;
 class QAction;
 class QStatusBar;
+class TEvFocusColor;
 class TEvXPStyle;
 
 // Month names by number, 1 = "Janeiro"; filled when the main window is created.
@@ -44,6 +45,10 @@ public:
 
     void spSairClick();
     void spUnidadeOrcClick();
+    void BitHelpClick();
+    // Starts the family's duplicate-register fixer "Ostrel.exe" from the
+    // program's folder, or says where to get it.
+    void AcertaCadastrosDuplicadorFornecedores1Click();
 
     QWidget* painel2 = nullptr;
     QToolButton* spSair = nullptr;
@@ -55,6 +60,7 @@ public:
     QMenu* popAnexos = nullptr;
     QStatusBar* StatusBar1 = nullptr;
     TEvXPStyle* EvXPStyle1 = nullptr;
+    TEvFocusColor* EvFocusColor1 = nullptr;
 
 protected:
     void showEvent(QShowEvent* event) override;

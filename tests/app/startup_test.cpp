@@ -6,11 +6,14 @@
 #include "app/DMImg.h"
 #include "app/PrincipalPE.h"
 #include "app/Startup.h"
+#include "controls/EFocCol.h"
 #include "platform/db/Query.h"
 #include "platform/ui/ComponentTag.h"
 
 #include <QAction>
+#include <QDeadlineTimer>
 #include <QFile>
+#include <QThread>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -205,6 +208,68 @@ TEST_F(StartupSequence, NavigationBarShowsEveryCommandAndEnablesTheRegisteredOne
     QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
     QCoreApplication::sendEvent(w, &esc);
     EXPECT_FALSE(w->isVisible());
+}
+
+// The window's own commands and settings: the focus highlighter, the menus
+// below their buttons, the help button and the duplicate-register fixer.
+TEST_F(StartupSequence, MainWindowsOwnCommands) {
+    Startup startup;
+    ASSERT_EQ(startup.start(args({"mp", "ANA"})), -1);
+    TFrmPrincipalPE2018* w = startup.mainWindow();
+
+    auto* foco = w->findChild<TEvFocusColor*>(QStringLiteral("EvFocusColor1"));
+    ASSERT_TRUE(foco);
+    EXPECT_EQ(foco->Color(), clMoneyGreen);
+    EXPECT_FALSE(foco->ChangeFont());
+    EXPECT_EQ(foco->SkipTag(), 99);
+
+    // The pop-up opens at the button's left coordinate plus five, read as a
+    // point of the button.
+    w->RzGroupBar1->setCurrentIndex(3);
+    QCoreApplication::processEvents();
+    auto* util = w->findChild<QToolButton*>(QStringLiteral("spXML"));
+    ASSERT_TRUE(util);
+    ASSERT_GT(util->x(), 0);
+    util->click();
+    EXPECT_TRUE(w->popUtil->isVisible());
+    EXPECT_EQ(w->popUtil->pos(), util->mapToGlobal(QPoint(util->x() + 5, util->height())));
+    w->popUtil->hide();
+
+    {
+        MessageRecorder messages;
+        w->BitHelp->click();
+        ASSERT_EQ(messages.count(), 1);
+        EXPECT_EQ(messages.last().caption, QStringLiteral("Arquivo de Ajuda"));
+    }
+
+    QAction* fixer = w->popUtil->findChild<QAction*>(QStringLiteral("MenuItem5"));
+    ASSERT_TRUE(fixer);
+    EXPECT_TRUE(fixer->isEnabled());
+    {
+        MessageRecorder messages;
+        fixer->trigger();
+        ASSERT_EQ(messages.count(), 1);
+        EXPECT_EQ(messages.last().caption, QStringLiteral("Atenção"));
+        EXPECT_EQ(messages.last().icon, ui::Icon::Information);
+        EXPECT_TRUE(messages.last().text.startsWith(
+            QStringLiteral("O arquivo Necessário para Execução do Programa não foi Localizado\" !\r\r"
+                           "Arquivo: \"Ostrel.exe\"\r\rFaça um Donwload do Arquivo em: \"")))
+            << messages.last().text.toStdString();
+        EXPECT_TRUE(messages.last().text.endsWith(QStringLiteral("\"!\r\rSalve em: ") + inst_->bin()));
+    }
+
+    // Present in the program's folder, it is started and left running.
+    const QString ran = inst_->root() + QStringLiteral("fixer-ran");
+    QFile script(inst_->bin() + QStringLiteral("Ostrel.exe"));
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write(QStringLiteral("#!/bin/sh\ntouch '%1'\n").arg(ran).toUtf8());
+    script.close();
+    script.setPermissions(script.permissions() | QFileDevice::ExeOwner);
+    MessageRecorder messages;
+    fixer->trigger();
+    for (QDeadlineTimer limit(10000); !QFile::exists(ran) && !limit.hasExpired();) QThread::msleep(20);
+    EXPECT_TRUE(QFile::exists(ran));
+    EXPECT_EQ(messages.count(), 0);
 }
 
 // A fatal database message while the window is up ends the program: the
