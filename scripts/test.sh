@@ -2,11 +2,12 @@
 # Installs what is missing, builds, and runs every test (ctest), with a real
 # Firebird server on 127.0.0.1 for the server-mode tests.
 set -euo pipefail
-cd "$(dirname "$0")/.."
+root="$(cd "$(dirname "$0")/.." && pwd)"
+cd "$root"
 bash scripts/install-deps.sh
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build -j"$(nproc)"
-trap 'bash scripts/fbserver.sh stop' EXIT
-eval "$(bash scripts/fbserver.sh start)"
+trap 'bash "$root/scripts/fbserver.sh" stop' EXIT
+eval "$(bash "$root/scripts/fbserver.sh" start)"
 cd build
 ctest -j"$(nproc)" --output-on-failure --timeout 600
