@@ -7,7 +7,7 @@ cd "$root"
 bash scripts/install-deps.sh
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build -j"$(nproc)"
-trap 'bash "$root/scripts/fbserver.sh" stop' EXIT
+trap 'bash "$root/scripts/fbserver.sh" stop || true' EXIT
 eval "$(bash "$root/scripts/fbserver.sh" start)"
 cd build
 ctest -j"$(nproc)" --output-on-failure --timeout 600
