@@ -149,7 +149,7 @@ public:
     // Lines of a text file; a last line without a line end counts.
     int QuantasLin(const QString& nomeDoArquivo);
     // The court's chart of accounts with its nature, posting, system and
-    // specification codes, opened in cdsAux on its first row.
+    // detail codes, opened in cdsAux on its first row.
     void buscaConplaTce();
 
     // --- Shared helpers of the generators and checks.
