@@ -36,6 +36,7 @@
 
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -117,20 +118,32 @@ void writeCodeTable(const QString& file, const QStringList& codes) {
     t.saveToFile(file);
 }
 
+// The slowest statements of the replay, to show where the database time goes.
+std::vector<std::pair<double, QString>> slowest;
+
+void noteTime(double seconds, const QString& sql) {
+    slowest.emplace_back(seconds, sql.simplified());
+    std::sort(slowest.begin(), slowest.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    if (slowest.size() > 5) slowest.pop_back();
+}
+
 // Runs the recorded statements of a step and fetches all their rows.
 void replay(Connection& c, Step& step) {
     QElapsedTimer t;
     t.start();
     for (const Statement& s : step.statements) {
+        QElapsedTimer one;
+        one.start();
         Query q(&c);
         q.setSql(s.sql);
         for (const auto& [name, value] : s.params) q.setParam(name, value);
         if (!s.wantsRows) {
             q.execSql();
-            continue;
+        } else {
+            for (q.open(); !q.eof(); q.next()) ++step.rows;
+            q.close();
         }
-        for (q.open(); !q.eof(); q.next()) ++step.rows;
-        q.close();
+        noteTime(one.nsecsElapsed() / 1e9, s.sql);
     }
     step.databaseSeconds = t.nsecsElapsed() / 1e9;
 }
@@ -293,6 +306,8 @@ int main(int argc, char** argv) {
                 100.0 * databaseTotal / total);
     std::printf("data generation %.1f s\n", genSeconds);
     std::printf("peak memory (ru_maxrss): %.1f MiB after the export, %.1f MiB at the end\n", peakExport, peakMiB());
+    std::printf("\nslowest statements alone:\n");
+    for (const auto& [seconds, sql] : slowest) std::printf("  %8.3f s  %s\n", seconds, qPrintable(sql.left(240)));
     std::printf("\nmessages of the run:\n");
     for (const QString& m : messages) std::printf("  %s\n", qPrintable(m.left(200)));
     std::printf("data errors recorded (file number, message: rows):\n");
