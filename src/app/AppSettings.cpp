@@ -23,4 +23,6 @@ DatabaseLogin databaseLogin() {
     return {setting("MAROVIA_DB_USER", "USUARIO_BD", "TRQVOLM8"), setting("MAROVIA_DB_PASSWORD", "SENHA_BD", "wumb")};
 }
 
+QString fixerDownloadAddress() { return setting("MAROVIA_URL_OSTREL", "URL_OSTREL", ""); }
+
 }  // namespace marovia::app

@@ -11,6 +11,11 @@
 //   token     MAROVIA_TOKEN        [MAROVIA] TOKEN        "mp"
 //   user      MAROVIA_DB_USER      [MAROVIA] USUARIO_BD   "TRQVOLM8"
 //   password  MAROVIA_DB_PASSWORD  [MAROVIA] SENHA_BD     "wumb"
+//
+// and, read the same way, where the family publishes the duplicate-register
+// fixer for download (shown when it is missing; no address is built in):
+//
+//   fixer     MAROVIA_URL_OSTREL   [MAROVIA] URL_OSTREL   ""
 namespace marovia::app {
 
 struct DatabaseLogin {
@@ -20,5 +25,6 @@ struct DatabaseLogin {
 
 QString launchToken();
 DatabaseLogin databaseLogin();
+QString fixerDownloadAddress();
 
 }  // namespace marovia::app

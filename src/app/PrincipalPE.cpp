@@ -44,8 +44,6 @@ constexpr int kTagPlataforma = 99;
 
 const QString kAtencao = QStringLiteral("Atenção");
 const QString kFixer = QStringLiteral("Ostrel.exe");
-// Where the family publishes the fixer for download.
-const QString kEnderecoFixer = QStringLiteral("https://www.quarvane.com.br/downloads/Ostrel.exe");
 
 // The platform's default date-and-time text: short date, a blank and long
 // time, the time left out at exactly midnight.
@@ -496,7 +494,7 @@ void TFrmPrincipalPE2018::AcertaCadastrosDuplicadorFornecedores1Click() {
         ui::messageBox(QStringLiteral("O arquivo Necessário para Execução do Programa não foi Localizado\" !\r\r"
                                       "Arquivo: \"Ostrel.exe\"\r\r"
                                       "Faça um Donwload do Arquivo em: \"") +
-                           kEnderecoFixer + QStringLiteral("\"!\r\rSalve em: ") + PastaExe,
+                           marovia::app::fixerDownloadAddress() + QStringLiteral("\"!\r\rSalve em: ") + PastaExe,
                        kAtencao, ui::MB_ICONINFORMATION);
     } catch (const std::exception&) {
         ui::messageBox(QStringLiteral("Houve Algum Problema Com o \"Acerta Cadastros Duplicados\" !\r\r"

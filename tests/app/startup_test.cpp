@@ -246,6 +246,7 @@ TEST_F(StartupSequence, MainWindowsOwnCommands) {
     ASSERT_TRUE(fixer);
     EXPECT_TRUE(fixer->isEnabled());
     {
+        inst_->writeIni(QStringLiteral("MAROVIA"), QStringLiteral("URL_OSTREL"), QStringLiteral("http://downloads.example/Ostrel.exe"));
         MessageRecorder messages;
         fixer->trigger();
         ASSERT_EQ(messages.count(), 1);
@@ -253,7 +254,7 @@ TEST_F(StartupSequence, MainWindowsOwnCommands) {
         EXPECT_EQ(messages.last().icon, ui::Icon::Information);
         EXPECT_TRUE(messages.last().text.startsWith(
             QStringLiteral("O arquivo Necessário para Execução do Programa não foi Localizado\" !\r\r"
-                           "Arquivo: \"Ostrel.exe\"\r\rFaça um Donwload do Arquivo em: \"")))
+                           "Arquivo: \"Ostrel.exe\"\r\rFaça um Donwload do Arquivo em: \"http://downloads.example/Ostrel.exe\"")))
             << messages.last().text.toStdString();
         EXPECT_TRUE(messages.last().text.endsWith(QStringLiteral("\"!\r\rSalve em: ") + inst_->bin()));
     }
