@@ -2,10 +2,7 @@
 // the opening and month-end balances (bank accounts one by one, cash summed)
 // and the suppliers with their once-a-year send history.
 
-#include "ExportSeed.h"
-#include "platform/dataset/ClientDataSet.h"
-#include "sagres/CourtFileWriter.h"
-#include "sagres/uDm_GeraArquivoTxt.h"
+#include "GeneratorTestSupport.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,26 +10,8 @@
 
 namespace {
 
-// Expected bytes: each record framed by "000000" and ended by CR LF.
-QByteArray registros(const QStringList& linhas) {
-    QByteArray r;
-    for (const QString& l : linhas) r += ("000000" + l + "000000\r\n").toLatin1();
-    return r;
-}
-QString campo(const QString& t, int n) { return t.leftJustified(n, u' ', true); }
-QString num(const QString& t, int n) { return t.rightJustified(n, u'0'); }
-
-class BancosFornecedoresTest : public ::testing::Test {
+class BancosFornecedoresTest : public GeneratorFileTest {
 protected:
-    static void SetUpTestSuite() {
-        inst = new ExportInstallation();
-        QDir::setCurrent(inst->root());
-    }
-    static void TearDownTestSuite() {
-        delete inst;
-        inst = nullptr;
-    }
-
     void SetUp() override {
         seedCleanMonth(*inst);
         inst->execute({
@@ -70,40 +49,10 @@ protected:
         QDir(saida()).removeRecursively();
         QDir().mkpath(saida());
     }
-    void TearDown() override { m.reset(); }
 
     // The module as the run leaves it before the first file.
-    void preparaMes(const QString& mes) {
-        m->Mexer = QStringLiteral("2021");
-        m->defineMes(mes);
-        m->camposValidacao.MesSagresIndex = mes.left(2).toInt() - 1;
-        m->camposValidacao.Empresa = QStringLiteral("1");
-        m->camposValidacao.Unidade = QStringLiteral("98");
-        m->camposValidacao.CheckInicialAtivado = false;
-        ASSERT_TRUE(m->verificaCamposObrigatorios()) << m->MsgErro().toStdString();
-        ASSERT_TRUE(m->verificaTipoEntidade());
-        m->verificaPagtoChequeConta();
-        m->recriaListaErros(inst->root());
-        m->zeros = QStringLiteral("000000");
-        m->CaminhoTXT = saida() + CourtFileWriter::prefix(QStringLiteral("98"), m->sDtFim);
-        m->ARQUIVOEXPORTAR = false;
-        m->ComErro = false;
-    }
-
-    QByteArray arquivo(const QString& assunto) const {
-        QFile f(CourtFileWriter::path(m->CaminhoTXT, assunto));
-        EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << assunto.toStdString();
-        return f.readAll();
-    }
 
     // "ID|ERRO" of each error row, in order.
-    QStringList erros() const {
-        QStringList r;
-        auto& l = *m->cdsXML_Erros;
-        for (l.first(); !l.eof(); l.next())
-            r << l.fieldByName(QStringLiteral("ID")).asString() + u'|' + l.fieldByName(QStringLiteral("ERRO")).asString();
-        return r;
-    }
 
     QStringList referencias() const {
         QStringList r;
@@ -119,14 +68,7 @@ protected:
         c.close();
         return r;
     }
-
-    static QString saida() { return inst->root() + QStringLiteral("saida/"); }
-
-    static ExportInstallation* inst;
-    std::unique_ptr<TdmGeraArquivoTxt> m;
 };
-
-ExportInstallation* BancosFornecedoresTest::inst = nullptr;
 
 // Only groups 1 to 4 of the month, of the unit's bank accounts, with a
 // non-zero amount; the kind says whether the item has a cheque number.

@@ -2,34 +2,15 @@
 // month, authorizers and managers by the month their term starts or ends, the
 // active technical responsible, and the January error rows of empty registers.
 
-#include "ExportSeed.h"
-#include "platform/dataset/ClientDataSet.h"
-#include "sagres/CourtFileWriter.h"
-#include "sagres/uDm_GeraArquivoTxt.h"
+#include "GeneratorTestSupport.h"
 
 #include <QDir>
 #include <QFile>
 
 namespace {
 
-QByteArray registros(const QStringList& linhas) {
-    QByteArray r;
-    for (const QString& l : linhas) r += ("000000" + l + "000000\r\n").toLatin1();
-    return r;
-}
-QString campo(const QString& t, int n) { return t.leftJustified(n, u' ', true); }
-
-class CadastrosTest : public ::testing::Test {
+class CadastrosTest : public GeneratorFileTest {
 protected:
-    static void SetUpTestSuite() {
-        inst = new ExportInstallation();
-        QDir::setCurrent(inst->root());
-    }
-    static void TearDownTestSuite() {
-        delete inst;
-        inst = nullptr;
-    }
-
     void SetUp() override {
         seedCleanMonth(*inst);
         inst->execute({
@@ -64,46 +45,7 @@ protected:
         m = std::make_unique<TdmGeraArquivoTxt>();
         QDir().mkpath(saida());
     }
-    void TearDown() override { m.reset(); }
-
-    void preparaMes(const QString& mes) {
-        m->Mexer = QStringLiteral("2021");
-        m->defineMes(mes);
-        m->camposValidacao.MesSagresIndex = mes.left(2).toInt() - 1;
-        m->camposValidacao.Empresa = QStringLiteral("1");
-        m->camposValidacao.Unidade = QStringLiteral("98");
-        ASSERT_TRUE(m->verificaCamposObrigatorios()) << m->MsgErro().toStdString();
-        ASSERT_TRUE(m->verificaTipoEntidade());
-        m->verificaPagtoChequeConta();
-        m->recriaListaErros(inst->root());
-        m->zeros = QStringLiteral("000000");
-        m->CaminhoTXT = saida() + CourtFileWriter::prefix(QStringLiteral("98"), m->sDtFim);
-        m->ARQUIVOEXPORTAR = false;
-        m->ComErro = false;
-    }
-
-    QByteArray arquivo(const QString& assunto) const {
-        QFile f(CourtFileWriter::path(m->CaminhoTXT, assunto));
-        EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << assunto.toStdString();
-        return f.readAll();
-    }
-
-    QStringList erros() const {
-        QStringList r;
-        auto& l = *m->cdsXML_Erros;
-        for (l.first(); !l.eof(); l.next())
-            r << l.fieldByName(QStringLiteral("SEQ")).asString() + u'|' + l.fieldByName(QStringLiteral("ID")).asString() +
-                     u'|' + l.fieldByName(QStringLiteral("ERRO")).asString();
-        return r;
-    }
-
-    static QString saida() { return inst->root() + QStringLiteral("saida/"); }
-
-    static ExportInstallation* inst;
-    std::unique_ptr<TdmGeraArquivoTxt> m;
 };
-
-ExportInstallation* CadastrosTest::inst = nullptr;
 
 TEST_F(CadastrosTest, AgentsRegisteredInTheMonthWithTheirFirstError) {
     preparaMes(QStringLiteral("03 - Março"));
@@ -117,7 +59,7 @@ TEST_F(CadastrosTest, AgentsRegisteredInTheMonthWithTheirFirstError) {
                       campo("", 50) + "2",
               }));
     // Empty e-mail and RG and a bad CPF: only the first error of the key.
-    EXPECT_EQ(erros(), QStringList({"36|123|EMAIL NO CADASTRO INVALIDA"}));
+    EXPECT_EQ(errosComSeq(), QStringList({"36|123|EMAIL NO CADASTRO INVALIDA"}));
 
     // January without agents registered in January is a data error; any
     // other month without agents is simply a file without records.
@@ -125,7 +67,7 @@ TEST_F(CadastrosTest, AgentsRegisteredInTheMonthWithTheirFirstError) {
     m->AgentePolitico(*m->cdsXML_Erros, nullptr, nullptr);
     EXPECT_EQ(m->STATUS_TXT, QStringLiteral("3"));
     EXPECT_TRUE(m->ComErro);
-    EXPECT_EQ(erros(), QStringList({"36|VÁZIO|NENHUM AGENTE POLITICO CADASTRADO OU DATA NÃO INFORMADA!"}));
+    EXPECT_EQ(errosComSeq(), QStringList({"36|VÁZIO|NENHUM AGENTE POLITICO CADASTRADO OU DATA NÃO INFORMADA!"}));
     preparaMes(QStringLiteral("05 - Maio"));
     m->AgentePolitico(*m->cdsXML_Erros, nullptr, nullptr);
     EXPECT_EQ(m->STATUS_TXT, QStringLiteral("1"));
@@ -183,18 +125,18 @@ TEST_F(CadastrosTest, ActiveTechnicalResponsibleAreSentEveryMonth) {
                       vazio50 + "    " + vazio50 + campo("", 30) + campo("", 60) + "  " "00000000" "00" "00000000"
                       "000000000" "00000000000000" "0000000000" "1",
               }));
-    EXPECT_EQ(erros(), QStringList({"39|52998224725|TIPO INVÁLIDO OU NÃO INFORMADO",
+    EXPECT_EQ(errosComSeq(), QStringList({"39|52998224725|TIPO INVÁLIDO OU NÃO INFORMADO",
                                     "39|12345678900|CPF DO TÉCNICO INVALIDO"}));
 
     inst->execute({"UPDATE KALDO_RESPOSANVEL SET ATIVO = 'N'"});
     preparaMes(QStringLiteral("03 - Março"));
     m->TecnicoResponsavel(*m->cdsXML_Erros, nullptr, nullptr);
     EXPECT_EQ(m->STATUS_TXT, QStringLiteral("1"));
-    EXPECT_TRUE(erros().isEmpty());
+    EXPECT_TRUE(errosComSeq().isEmpty());
     preparaMes(QStringLiteral("01 - Janeiro"));
     m->TecnicoResponsavel(*m->cdsXML_Erros, nullptr, nullptr);
     EXPECT_EQ(m->STATUS_TXT, QStringLiteral("3"));
-    EXPECT_EQ(erros(), QStringList({"39|VÁZIO|NENHUM TÉCNICO RESPONSÁVEL CADASTRADO!"}));
+    EXPECT_EQ(errosComSeq(), QStringList({"39|VÁZIO|NENHUM TÉCNICO RESPONSÁVEL CADASTRADO!"}));
 }
 
 }  // namespace

@@ -1,34 +1,14 @@
 // The transfer, funding-source and pension files on a real database.
 
-#include "ExportSeed.h"
-#include "platform/dataset/ClientDataSet.h"
-#include "sagres/CourtFileWriter.h"
-#include "sagres/uDm_GeraArquivoTxt.h"
+#include "GeneratorTestSupport.h"
 
 #include <QDir>
 #include <QFile>
 
 namespace {
 
-QByteArray registros(const QStringList& linhas) {
-    QByteArray r;
-    for (const QString& l : linhas) r += ("000000" + l + "000000\r\n").toLatin1();
-    return r;
-}
-QString campo(const QString& t, int n) { return t.leftJustified(n, u' ', true); }
-QString num(const QString& t, int n) { return t.rightJustified(n, u'0'); }
-
-class TransferenciasTest : public ::testing::Test {
+class TransferenciasTest : public GeneratorFileTest {
 protected:
-    static void SetUpTestSuite() {
-        inst = new ExportInstallation();
-        QDir::setCurrent(inst->root());
-    }
-    static void TearDownTestSuite() {
-        delete inst;
-        inst = nullptr;
-    }
-
     void SetUp() override {
         seedCleanMonth(*inst);
         inst->execute({
@@ -42,45 +22,7 @@ protected:
         m = std::make_unique<TdmGeraArquivoTxt>();
         QDir().mkpath(saida());
     }
-    void TearDown() override { m.reset(); }
-
-    void preparaMes(const QString& mes) {
-        m->Mexer = QStringLiteral("2021");
-        m->defineMes(mes);
-        m->camposValidacao.MesSagresIndex = mes.left(2).toInt() - 1;
-        m->camposValidacao.Empresa = QStringLiteral("1");
-        m->camposValidacao.Unidade = QStringLiteral("98");
-        ASSERT_TRUE(m->verificaCamposObrigatorios()) << m->MsgErro().toStdString();
-        ASSERT_TRUE(m->verificaTipoEntidade());
-        m->verificaPagtoChequeConta();
-        m->recriaListaErros(inst->root());
-        m->zeros = QStringLiteral("000000");
-        m->CaminhoTXT = saida() + CourtFileWriter::prefix(QStringLiteral("98"), m->sDtFim);
-        m->ARQUIVOEXPORTAR = false;
-        m->ComErro = false;
-    }
-
-    QByteArray arquivo(const QString& assunto) const {
-        QFile f(CourtFileWriter::path(m->CaminhoTXT, assunto));
-        EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << assunto.toStdString();
-        return f.readAll();
-    }
-
-    QStringList erros() const {
-        QStringList r;
-        auto& l = *m->cdsXML_Erros;
-        for (l.first(); !l.eof(); l.next())
-            r << l.fieldByName(QStringLiteral("ID")).asString() + u'|' + l.fieldByName(QStringLiteral("ERRO")).asString();
-        return r;
-    }
-
-    static QString saida() { return inst->root() + QStringLiteral("saida/"); }
-
-    static ExportInstallation* inst;
-    std::unique_ptr<TdmGeraArquivoTxt> m;
 };
-
-ExportInstallation* TransferenciasTest::inst = nullptr;
 
 // Unit 98 receives from 97 (one positive and one negative row, two kinds) and
 // from the chamber (type 2: one kind, summed), gives to 97 and to the chamber;
