@@ -25,12 +25,6 @@ const char* const kTotais =
 
 const char* const kTitulo = "BALANCETE ORÇAMENTÁRIO DAS RECEITAS";
 
-Decimal decimal(const QVariant& v) {
-    if (!v.isValid() || v.isNull()) return {};
-    if (v.userType() == qMetaTypeId<Decimal>()) return v.value<Decimal>();
-    return Decimal::fromString(v.toString());
-}
-
 }  // namespace
 
 TdmAnexo_II::TdmAnexo_II(QObject* owner) : TdmRelatorio(owner) {
@@ -39,14 +33,7 @@ TdmAnexo_II::TdmAnexo_II(QObject* owner) : TdmRelatorio(owner) {
     dspContas = new Provider(sqlContas, QStringLiteral("dspContas"), this);
     cdsContas = new ClientDataSet(QStringLiteral("cdsContas"), this);
     cdsContas->setProvider(dspContas);
-    FieldDef arrecadar;
-    arrecadar.name = QStringLiteral("ARRECADAR");
-    arrecadar.type = marovia::db::FieldType::Decimal;
-    arrecadar.size = 19;
-    arrecadar.scale = 4;
-    arrecadar.kind = FieldKind::Calculated;
-    arrecadar.displayFormat = QStringLiteral("#,0.00;-#,0.00");
-    cdsContas->addField(arrecadar);
+    cdsContas->addField(CampoMoedaCalculado(QStringLiteral("ARRECADAR")));
     cdsContas->onCalcFields = [this](ClientDataSet& ds) { cdsContasCalcFields(ds); };
     montaRelatorio();
     relatorio.onStart([this] { relatorioBeforePrint(); });
@@ -93,10 +80,10 @@ void TdmAnexo_II::imprime() {
     for (const auto& [nome, valor] : Parametros()) sqlAux->setParam(nome, valor);
     sqlAuxBeforeOpen(*sqlAux);
     sqlAux->open();
-    const Decimal previsto = decimal(sqlAux->value(0));
-    const Decimal atual = decimal(sqlAux->value(2));
+    const Decimal previsto = ValorDecimal(sqlAux->value(0));
+    const Decimal atual = ValorDecimal(sqlAux->value(2));
     somaPrev_ = FormataTotal(QVariant::fromValue(previsto));
-    somaMes_ = FormataTotal(QVariant::fromValue(decimal(sqlAux->value(1))));
+    somaMes_ = FormataTotal(QVariant::fromValue(ValorDecimal(sqlAux->value(1))));
     somaAtual_ = FormataTotal(QVariant::fromValue(atual));
     somaArrec_ = FormataTotal(QVariant::fromValue(previsto - atual));
     sqlAux->close();

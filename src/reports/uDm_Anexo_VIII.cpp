@@ -59,23 +59,6 @@ const char* const kTotais = "Select SUM(ORCADA_ATUAL), SUM(MES), SUM(ATUAL) From
 
 const char* const kZero = "0.00";
 
-Decimal decimal(const QVariant& v) {
-    if (!v.isValid() || v.isNull()) return {};
-    if (v.userType() == qMetaTypeId<Decimal>()) return v.value<Decimal>();
-    return Decimal::fromString(v.toString());
-}
-
-FieldDef moeda(const char* nome) {
-    FieldDef f;
-    f.name = QString::fromLatin1(nome);
-    f.type = marovia::db::FieldType::Decimal;
-    f.size = 19;
-    f.scale = 4;
-    f.kind = FieldKind::Calculated;
-    f.displayFormat = QStringLiteral("#,0.00;-#,0.00");
-    return f;
-}
-
 }  // namespace
 
 TdmAnexo_VIII::TdmAnexo_VIII(QObject* owner) : TdmRelatorio(owner) {
@@ -85,8 +68,8 @@ TdmAnexo_VIII::TdmAnexo_VIII(QObject* owner) : TdmRelatorio(owner) {
     dspReceitas = new Provider(sqlReceitas, QStringLiteral("dspReceitas"), this);
     cdsReceitas = new ClientDataSet(QStringLiteral("cdsReceitas"), this);
     cdsReceitas->setProvider(dspReceitas);
-    cdsReceitas->addField(moeda("DIFMAIS"));
-    cdsReceitas->addField(moeda("DIFMENOS"));
+    cdsReceitas->addField(CampoMoedaCalculado(QStringLiteral("DIFMAIS")));
+    cdsReceitas->addField(CampoMoedaCalculado(QStringLiteral("DIFMENOS")));
     cdsReceitas->onCalcFields = [this](ClientDataSet& ds) { cdsReceitasCalcFields(ds); };
     montaRelatorio();
     ConectaSessao();
@@ -125,8 +108,8 @@ void TdmAnexo_VIII::imprime() {
     sqlAux->setParam(QStringLiteral("FIM"), fim);
     sqlAuxBeforeOpen(*sqlAux);
     sqlAux->open();
-    const Decimal previsto = decimal(sqlAux->value(0));
-    const Decimal atual = decimal(sqlAux->value(2));
+    const Decimal previsto = ValorDecimal(sqlAux->value(0));
+    const Decimal atual = ValorDecimal(sqlAux->value(2));
     textos[QStringLiteral("lblSumPrev")] = FormataTotal(QVariant::fromValue(previsto));
     textos[QStringLiteral("lblSumMes")] = FormataTotal(sqlAux->value(1));
     textos[QStringLiteral("lblSumAtu")] = FormataTotal(QVariant::fromValue(atual));

@@ -278,3 +278,21 @@ void TdmRelatorio::MontaAssinaturas(Report& relatorio, Band& banda, double y, co
     }
     banda.height = std::max(banda.height, y + 15);
 }
+
+marovia::db::Decimal TdmRelatorio::ValorDecimal(const QVariant& v) {
+    using marovia::db::Decimal;
+    if (!v.isValid() || v.isNull()) return {};
+    if (v.userType() == qMetaTypeId<Decimal>()) return v.value<Decimal>();
+    return Decimal::fromString(v.toString());
+}
+
+marovia::dataset::FieldDef TdmRelatorio::CampoMoedaCalculado(const QString& nome) {
+    marovia::dataset::FieldDef f;
+    f.name = nome;
+    f.type = marovia::db::FieldType::Decimal;
+    f.size = 19;
+    f.scale = 4;
+    f.kind = marovia::dataset::FieldKind::Calculated;
+    f.displayFormat = QStringLiteral("#,0.00;-#,0.00");
+    return f;
+}

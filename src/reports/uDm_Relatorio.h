@@ -1,6 +1,8 @@
 #pragma once
 
 #include "app/uDm_Base.h"
+#include "platform/dataset/Field.h"
+#include "platform/db/Decimal.h"
 #include "platform/report/Layout.h"
 #include "platform/report/Report.h"
 #include "platform/report/RowSet.h"
@@ -89,6 +91,11 @@ public:
     static QString FormataTotal(const QVariant& valor);
     // Where a module's layout file is looked for: the report-layout folder.
     static QString CaminhoLayout(const QString& arquivo);
+
+    // A column's amount as an exact decimal; null reads as zero.
+    static marovia::db::Decimal ValorDecimal(const QVariant& v);
+    // A calculated amount field shown as "#,0.00;-#,0.00".
+    static marovia::dataset::FieldDef CampoMoedaCalculado(const QString& nome);
 
     // The rows a dataset holds, calculated fields included, for the report.
     static marovia::report::RowSet Linhas(const marovia::dataset::ClientDataSet& ds);
