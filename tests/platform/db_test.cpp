@@ -263,4 +263,35 @@ TEST(DbValues, DecimalAndDisplayText) {
     EXPECT_EQ(displayText(QVariant(0)), QStringLiteral("0"));
 }
 
+
+// The bench records what a run sends through the observer: the text as
+// written, its named parameters, and whether rows were asked for.
+TEST_F(DbTest, StatementObserverSeesTextParametersAndKind) {
+    struct Seen {
+        QString sql;
+        QList<QPair<QString, QVariant>> params;
+        bool rows;
+    };
+    QList<Seen> seen;
+    Query::setStatementObserver([&](const QString& sql, const QList<QPair<QString, QVariant>>& p, bool rows) {
+        seen.append({sql, p, rows});
+    });
+    Query ins(&conn());
+    ins.setSql(QStringLiteral("INSERT INTO T (ID) VALUES (:ID)"));
+    ins.setParam("ID", 7);
+    ins.execSql();
+    Query sel(&conn());
+    sel.setSql(QStringLiteral("SELECT ID FROM T"));
+    sel.open();
+    Query::setStatementObserver({});
+    sel.close();
+    sel.open();  // no longer observed
+    ASSERT_EQ(seen.size(), 2);
+    EXPECT_EQ(seen[0].sql, QStringLiteral("INSERT INTO T (ID) VALUES (:ID)"));
+    ASSERT_EQ(seen[0].params.size(), 1);
+    EXPECT_EQ(seen[0].params[0].second.toInt(), 7);
+    EXPECT_FALSE(seen[0].rows);
+    EXPECT_TRUE(seen[1].rows);
+}
+
 }  // namespace
