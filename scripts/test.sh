@@ -4,10 +4,18 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root"
+jobs="$(nproc)"
+echo "== packages"
 bash scripts/install-deps.sh
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
-cmake --build build -j"$(nproc)"
+echo "== configure"
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+echo "== build ($jobs jobs)"
+cmake --build build -j"$jobs"
+echo "== test server"
 trap 'bash "$root/scripts/fbserver.sh" stop || true' EXIT
-eval "$(bash "$root/scripts/fbserver.sh" start)"
+# An assignment, not eval of a substitution: a failed start stops here.
+server_env="$(bash "$root/scripts/fbserver.sh" start)"
+eval "$server_env"
+echo "== tests"
 cd build
-ctest -j"$(nproc)" --output-on-failure --timeout 600
+ctest -j"$jobs" --output-on-failure --timeout 600

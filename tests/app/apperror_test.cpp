@@ -274,6 +274,7 @@ TEST(MostraErroInterbase, TextByErrorCode) {
 }
 
 #include <arpa/inet.h>
+#include <netdb.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -283,6 +284,7 @@ TEST(MostraErroInterbase, TextByErrorCode) {
 #include <QTemporaryDir>
 
 #include <atomic>
+#include <cstring>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -295,7 +297,23 @@ namespace {
 // cut the network under an open attachment as a failing network would.
 class Retransmissor {
 public:
-    explicit Retransmissor(int portaServidor) : portaServidor_(portaServidor) {
+    // The server is named as the tests name it: "host" or "host/port", an
+    // IPv6 host in brackets.
+    explicit Retransmissor(const QString& servidor) {
+        QString host = servidor.section(u'/', 0, 0);
+        if (host.startsWith(u'[') && host.endsWith(u']')) host = host.mid(1, host.size() - 2);
+        const QString porta = servidor.section(u'/', 1, 1);
+        addrinfo dica{};
+        dica.ai_family = AF_UNSPEC;
+        dica.ai_socktype = SOCK_STREAM;
+        addrinfo* achados = nullptr;
+        if (::getaddrinfo(host.toUtf8().constData(), porta.isEmpty() ? "3050" : porta.toUtf8().constData(), &dica,
+                          &achados) == 0 && achados) {
+            std::memcpy(&servidor_, achados->ai_addr, achados->ai_addrlen);
+            tamanhoServidor_ = achados->ai_addrlen;
+            familiaServidor_ = achados->ai_family;
+            ::freeaddrinfo(achados);
+        }
         escuta_ = ::socket(AF_INET, SOCK_STREAM, 0);
         sockaddr_in a{};
         a.sin_family = AF_INET;
@@ -329,12 +347,8 @@ private:
             if (::poll(&p, 1, 50) <= 0) continue;
             const int cliente = ::accept(escuta_, nullptr, nullptr);
             if (cliente < 0) continue;
-            const int servidor = ::socket(AF_INET, SOCK_STREAM, 0);
-            sockaddr_in a{};
-            a.sin_family = AF_INET;
-            a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-            a.sin_port = htons(quint16(portaServidor_));
-            ::connect(servidor, reinterpret_cast<sockaddr*>(&a), sizeof a);
+            const int servidor = ::socket(familiaServidor_, SOCK_STREAM, 0);
+            ::connect(servidor, reinterpret_cast<const sockaddr*>(&servidor_), tamanhoServidor_);
             std::lock_guard<std::mutex> trava(m_);
             abertos_.push_back(cliente);
             abertos_.push_back(servidor);
@@ -350,7 +364,8 @@ private:
             for (int i = 0; i < 2 && !fim; ++i) {
                 if (!(p[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
                 const ssize_t n = ::read(p[i].fd, buf, sizeof buf);
-                if (n <= 0 || ::write(p[1 - i].fd, buf, size_t(n)) != n) fim = true;
+                // send without SIGPIPE: a peer gone is the end of the pair, not of the test.
+                if (n <= 0 || ::send(p[1 - i].fd, buf, size_t(n), MSG_NOSIGNAL) != n) fim = true;
             }
             if (fim) break;
         }
@@ -358,7 +373,9 @@ private:
         ::shutdown(b, SHUT_RDWR);
     }
 
-    int portaServidor_;
+    sockaddr_storage servidor_{};
+    socklen_t tamanhoServidor_ = 0;
+    int familiaServidor_ = AF_INET;
     int escuta_ = -1;
     int porta_ = 0;
     std::atomic<bool> fim_{false};
@@ -384,7 +401,7 @@ TEST(AppException, ServerConnectionLostUnderAnOpenAttachment) {
     direto.password = qEnvironmentVariable("MAROVIA_TEST_SERVER_PASSWORD", QStringLiteral("wumb"));
     marovia::db::createFromScripts(direto, {marovia::test::sourceDir() + QStringLiteral("/db/accounting")});
 
-    Retransmissor rede(3050);
+    Retransmissor rede(host);
     auto modulo = std::make_unique<QObject>(QCoreApplication::instance());
     modulo->setObjectName(QStringLiteral("dm"));
     auto* conexao = new marovia::db::Connection(QStringLiteral("Conexao"), modulo.get());
