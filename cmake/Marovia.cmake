@@ -1,3 +1,22 @@
+# Build gates. CI turns warnings into errors and builds a second tree under
+# the sanitizers; a developer's build only warns.
+option(MAROVIA_WERROR "Treat compiler warnings as errors" OFF)
+option(MAROVIA_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
+if(MAROVIA_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
+# The project's own warning set, for every target of ours (tests included).
+# Leaving members out of a designated or braced initializer is how option
+# structs with defaults are meant to be filled, so that warning is off.
+function(marovia_warnings target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-missing-field-initializers)
+  if(MAROVIA_WERROR)
+    target_compile_options(${target} PRIVATE -Werror)
+  endif()
+endfunction()
+
 # One static library per folder of src/, made of every source below that folder.
 # Globbing keeps a new unit a matter of adding its file pair.
 function(marovia_folder_library name)
@@ -14,7 +33,7 @@ function(marovia_folder_library name)
   target_include_directories(marovia_${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
   set_target_properties(marovia_${name} PROPERTIES AUTOUIC_SEARCH_PATHS ${CMAKE_SOURCE_DIR}/src/forms)
   target_link_libraries(marovia_${name} PUBLIC ${ARG_DEPS})
-  target_compile_options(marovia_${name} PRIVATE -Wall -Wextra)
+  marovia_warnings(marovia_${name})
 endfunction()
 
 # Every *_test.cpp below a tests folder becomes its own executable with the
@@ -22,11 +41,17 @@ endfunction()
 function(marovia_folder_tests label)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   file(GLOB_RECURSE tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
+  # `tests_<label>` builds one subsystem's tests alone (the sanitizer gate).
+  if(NOT TARGET tests_${label})
+    add_custom_target(tests_${label})
+  endif()
   foreach(test_src ${tests})
     get_filename_component(base ${test_src} NAME_WE)
     set(exe ${label}_${base})
     add_executable(${exe} ${test_src})
     target_link_libraries(${exe} PRIVATE marovia_testsupport ${ARG_DEPS} GTest::gtest GTest::gtest_main)
+    marovia_warnings(${exe})
+    add_dependencies(tests_${label} ${exe})
     add_test(NAME ${exe} COMMAND ${exe})
     set_tests_properties(${exe} PROPERTIES LABELS ${label}
       ENVIRONMENT "QT_QPA_PLATFORM=offscreen;MAROVIA_SOURCE_DIR=${CMAKE_SOURCE_DIR};MAROVIA_BINARY_DIR=${CMAKE_BINARY_DIR}")

@@ -8,7 +8,7 @@ jobs="$(nproc)"
 echo "== packages"
 bash scripts/install-deps.sh
 echo "== configure"
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMAROVIA_WERROR="${MAROVIA_WERROR:-OFF}" >/dev/null
 echo "== build ($jobs jobs)"
 cmake --build build -j"$jobs"
 echo "== test server"

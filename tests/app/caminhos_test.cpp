@@ -23,7 +23,9 @@ void expectTable(const ConfiguracaoVolm& cfg, QChar hostSep, const std::vector<R
         const ResolucaoCaminho r = ResolveCaminho(cfg, QString::fromUtf8(row.code), hostSep);
         EXPECT_EQ(r.caminho, QString::fromUtf8(row.path));
         EXPECT_EQ(r.pastaCriar, QString::fromUtf8(row.create));
-        if (*row.create) EXPECT_EQ(r.todosNiveis, row.allLevels);
+        if (*row.create) {
+            EXPECT_EQ(r.todosNiveis, row.allLevels);
+        }
     }
 }
 

@@ -42,8 +42,9 @@ TEST(TEvCheckCPF, verdictOnNumberTexts) {
         TEvCheckCPF check;
         EXPECT_EQ(check.IsValid(QString::fromUtf8(c.text)), c.valid) << c.text;
         check.setCPF(QString::fromUtf8(c.text));
-        if (*c.text)
+        if (*c.text) {
             EXPECT_EQ(check.Valid(), c.valid) << c.text;
+        }
     }
 }
 

@@ -215,7 +215,9 @@ TEST(ClientDataSet, LocateWithOptionsAndSeveralFields) {
         ds->first();
         const bool found = ds->locate(c.fields, c.values, c.options);
         EXPECT_EQ(found, c.expectedCodigo != 0) << c.fields.toStdString() << " " << c.values.first().toString().toStdString();
-        if (found) EXPECT_EQ(ds->fieldByName("CODIGO").asInteger(), c.expectedCodigo);
+        if (found) {
+            EXPECT_EQ(ds->fieldByName("CODIGO").asInteger(), c.expectedCodigo);
+        }
     }
 }
 

@@ -238,7 +238,9 @@ TEST_F(DmGeraArquivoTest, EachCheckFailsOnItsFaultWithItsTexts) {
         preparaFiltro();
         EXPECT_FALSE(((*m).*(c.check))());
         EXPECT_TRUE(comeca(m->MsgErro(), c.erro)) << m->MsgErro().toStdString();
-        if (c.erro.isEmpty()) EXPECT_TRUE(m->MsgErro().isEmpty());
+        if (c.erro.isEmpty()) {
+            EXPECT_TRUE(m->MsgErro().isEmpty());
+        }
         EXPECT_TRUE(comeca(m->MsgPergunta(), c.pergunta)) << m->MsgPergunta().toStdString();
         EXPECT_EQ(m->FMsgAux, c.aux);
     }

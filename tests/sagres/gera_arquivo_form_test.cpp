@@ -70,7 +70,7 @@ public:
     CHECK(15, verificaContas)
 #undef CHECK
 
-    void GeraArquivo(const ArquivoSagres& arquivo, TEvGauge* parte, TEvGauge* todos, QLabel* status) override {
+    void GeraArquivo(const ArquivoSagres& arquivo, TEvGauge*, TEvGauge*, QLabel*) override {
         const int n = ++chamadas;
         // A generator that fails as any generator does: its error goes
         // through the failure rule and ends the run.
@@ -223,10 +223,11 @@ TEST_F(GeraArquivoFormTest, EachCheckReactsAsTheRunOrders) {
         EXPECT_EQ(inst->value("SELECT DT_INSERIR FROM DESDIS").toDate() == QDate(2021, 1, 1), c.continua);
         EXPECT_EQ(QFile::exists(inst->bin() + QStringLiteral("LOG_ERROS.XML")), c.continua);
         ASSERT_GE(mensagens.count(), 1);
-        if (c.continua)
+        if (c.continua) {
             EXPECT_EQ(mensagens.last().caption, QStringLiteral("Instruções"));
-        else if (!c.ultimaAntesDosArquivos.isEmpty())
+        } else if (!c.ultimaAntesDosArquivos.isEmpty()) {
             EXPECT_EQ(mensagens.last().caption, c.ultimaAntesDosArquivos);
+        }
         EXPECT_TRUE(form->btnGeraArq->isEnabled());
         EXPECT_TRUE(form->cboMesSAGRES->isEnabled());
     }
