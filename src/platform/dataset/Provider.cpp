@@ -2,8 +2,10 @@
 
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
+#include "platform/db/Transaction.h"
 
 #include <exception>
+#include <optional>
 
 namespace marovia::dataset {
 
@@ -204,6 +206,12 @@ void Provider::applyRow(ClientDataSet& ds, Record* rec, UpdateKind kind, const Q
     const qint64 rows = q.execSql();
     if (kind != UpdateKind::Insert && rows == 0)
         throw DatabaseError(QStringLiteral("Record not found or changed by another user"));
+    // Equal rows of a table without a key, or a query that does not select
+    // the key: the statement reached rows the user did not touch.
+    if (kind != UpdateKind::Insert && rows > 1)
+        throw DatabaseError(QStringLiteral("%1 affected %2 records instead of 1")
+                                .arg(kind == UpdateKind::Delete ? QStringLiteral("Delete") : QStringLiteral("Update"))
+                                .arg(rows));
 }
 
 bool Provider::refreshRecord(ClientDataSet& ds, Record* rec, const QString& table) {
@@ -246,8 +254,13 @@ int Provider::applyUpdates(ClientDataSet& ds, int maxErrors) {
     if (table.isEmpty()) throw DatabaseError(QStringLiteral("Unable to resolve the table name"));
 
     db::Connection& conn = connection();
-    const bool own = !conn.inTransaction();
-    if (own) conn.startTransaction();
+    db::TransactionGuard transaction(conn);
+    // Inside a caller's transaction an apply that is not kept is undone to
+    // here, leaving the caller's own work alone.
+    std::optional<db::Savepoint> start;
+    if (!transaction.began()) start.emplace(conn);
+    // Each row's writes are undone on their own when the row is rejected.
+    db::Savepoint row(conn);
 
     struct Rejected {
         Record* record;
@@ -263,10 +276,12 @@ int Provider::applyUpdates(ClientDataSet& ds, int maxErrors) {
                                     : rec->status == UpdateStatus::Deleted ? UpdateKind::Delete
                                                                            : UpdateKind::Modify;
             ds.focusRecord(rec);
+            if (!applied.isEmpty() || !rejected.isEmpty()) row.set();
             try {
                 applyRow(ds, rec, kind, table);
                 applied << rec;
             } catch (const DatabaseError& e) {
+                row.undo();
                 UpdateErrorAction action = UpdateErrorAction::Skip;
                 if (onUpdateError) onUpdateError(*this, ds, e, kind, action);
                 rejected.append({rec, std::current_exception(), kind});
@@ -277,21 +292,19 @@ int Provider::applyUpdates(ClientDataSet& ds, int maxErrors) {
         }
     } catch (...) {
         ds.unfocusRecord();
-        if (own) {
-            try {
-                conn.rollback();
-            } catch (const Error&) {
-            }
-        }
         throw;
     }
+    row.release();
 
     const bool keep = !aborted && (maxErrors < 0 || rejected.size() <= maxErrors);
-    if (own) keep ? conn.commit() : conn.rollback();
-    // Applied rows leave the change log only when their writes are kept; in the
-    // caller's transaction past the error limit they stay for the caller to decide.
-    if (keep)
+    if (keep) {
+        if (start) start->release();
+        transaction.commit();
         for (Record* rec : applied) ds.markApplied(rec);
+    } else {
+        if (start) start->undo();
+        transaction.rollback();
+    }
 
     for (const Rejected& r : rejected) {
         ReconcileAction action = ReconcileAction::Skip;
