@@ -25,8 +25,17 @@ bool comparable(const Field& f) {
     return f.type() != FieldType::Memo && f.type() != FieldType::Blob;
 }
 
+// The values the row has in the database now (inside the open transaction
+// for a row already written there).
 const QVariantList& rowCondition(const Record* r) {
+    if (r->awaitingCommit) return r->written;
     return r->original.isEmpty() ? r->values : r->original;
+}
+
+UpdateKind kindOf(const Record* r) {
+    if (r->status == UpdateStatus::Deleted) return UpdateKind::Delete;
+    if (r->status == UpdateStatus::Inserted && !r->awaitingCommit) return UpdateKind::Insert;
+    return UpdateKind::Modify;
 }
 
 const char* kPrimaryKeySql =
@@ -184,7 +193,7 @@ void Provider::applyRow(ClientDataSet& ds, Record* rec, UpdateKind kind, const Q
         for (int i = 0; i < ds.fieldCount(); ++i) {
             const Field& f = ds.field(i);
             if (f.isCalculated() || !(f.providerFlags() & InUpdate)) continue;
-            if (sameValue(rec->values[i], rec->original.value(i))) continue;
+            if (sameValue(rec->values[i], rowCondition(rec).value(i))) continue;
             if (!rec->values[i].isValid()) {
                 sets << column(f) + QStringLiteral(" = NULL");
                 continue;
@@ -248,7 +257,9 @@ bool Provider::refreshRecord(ClientDataSet& ds, Record* rec, const QString& tabl
 
 int Provider::applyUpdates(ClientDataSet& ds, int maxErrors) {
     if (ds.state() == DataSetState::Edit || ds.state() == DataSetState::Insert) ds.post();
-    const QList<Record*> log = ds.changeLog();
+    QList<Record*> log = ds.changeLog();
+    // Rows written in the open transaction and not changed since wait for it.
+    log.removeIf([](const Record* r) { return r->awaitingCommit && r->revision == r->writtenRevision; });
     if (log.isEmpty()) return 0;
     const QString table = updateTable(ds);
     if (table.isEmpty()) throw DatabaseError(QStringLiteral("Unable to resolve the table name"));
@@ -272,9 +283,7 @@ int Provider::applyUpdates(ClientDataSet& ds, int maxErrors) {
     bool aborted = false;
     try {
         for (Record* rec : log) {
-            const UpdateKind kind = rec->status == UpdateStatus::Inserted  ? UpdateKind::Insert
-                                    : rec->status == UpdateStatus::Deleted ? UpdateKind::Delete
-                                                                           : UpdateKind::Modify;
+            const UpdateKind kind = kindOf(rec);
             ds.focusRecord(rec);
             if (!applied.isEmpty() || !rejected.isEmpty()) row.set();
             try {
@@ -299,8 +308,20 @@ int Provider::applyUpdates(ClientDataSet& ds, int maxErrors) {
     const bool keep = !aborted && (maxErrors < 0 || rejected.size() <= maxErrors);
     if (keep) {
         if (start) start->release();
+        // The written rows leave the change log when the transaction commits,
+        // here for a transaction of our own, else when the caller's ends.
+        std::vector<std::weak_ptr<Record>> written;
+        for (Record* rec : applied) {
+            ds.markWritten(rec);
+            written.push_back(ds.recordHandle(rec));
+        }
+        conn.whenTransactionEnds([target = QPointer<ClientDataSet>(&ds), written](bool committed) {
+            if (!target) return;
+            for (const auto& handle : written)
+                if (const auto rec = handle.lock()) target->settleWritten(rec.get(), committed);
+            target->refreshView();
+        });
         transaction.commit();
-        for (Record* rec : applied) ds.markApplied(rec);
     } else {
         if (start) start->undo();
         transaction.rollback();
