@@ -4,6 +4,7 @@
 #include "platform/db/FbClient.h"
 #include "platform/db/Query.h"
 #include "platform/db/Script.h"
+#include "platform/db/TextCheck.h"
 
 using namespace Firebird;
 
@@ -136,6 +137,8 @@ void Connection::transactionEnded(bool committed) {
 }
 
 qint64 Connection::execute(const QString& sql) {
+    if (const QString problem = storableTextProblem(sql); !problem.isEmpty())
+        throw DatabaseError(QStringLiteral("O comando SQL %1.").arg(problem));
     if (!connected()) open();
     ConnectionState& cs = *state_;
     Status st(*cs.client);
