@@ -321,11 +321,8 @@ int Provider::applyUpdates(ClientDataSet& ds, int maxErrors) {
         if (start) start->release();
         // The written rows leave the change log when the transaction commits,
         // here for a transaction of our own, else when the caller's ends.
-        std::vector<std::weak_ptr<Record>> written;
-        for (Record* rec : applied) {
-            ds.markWritten(rec);
-            written.push_back(ds.recordHandle(rec));
-        }
+        for (Record* rec : applied) ds.markWritten(rec);
+        const std::vector<std::weak_ptr<Record>> written = ds.recordHandles(applied);
         conn.whenTransactionEnds([target = QPointer<ClientDataSet>(&ds), written](bool committed) {
             if (!target) return;
             for (const auto& handle : written)
