@@ -355,7 +355,8 @@ TEST_F(ProviderTest, TextTheColumnCannotHoldIsARejectedRowNamingFieldAndLimit) {
         const char* message;
     } cases[] = {
         {QString(5000, QLatin1Char('a')), "O campo NOME tem 5000 caracteres e aceita no máximo 60."},
-        {QStringLiteral("Jos\u00e9 \u2713"), "O campo NOME contém o caractere \"\u2713\" (U+2713), que o banco de dados não armazena."},
+        {QStringLiteral("Jos\u00e9 \u2713"),
+         "O campo NOME contém o caractere \"\u2713\" (U+2713), que o banco de dados não armazena."},
         {QStringLiteral("Zo\u00eb \U0001F600"), "O campo NOME contém o caractere \"\U0001F600\" (U+1F600)"},
     };
     for (const auto& c : cases) {

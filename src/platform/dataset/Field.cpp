@@ -14,7 +14,8 @@ namespace {
 // Text with a NUL would be cut where it reaches the database or a file name.
 void refuseNul(const QString& text, const QString& field) {
     if (text.contains(QChar(0)))
-        throw ConvertError(QStringLiteral("O campo %1 contém um caractere nulo (código 0), que não é aceito.").arg(field));
+        throw ConvertError(
+            QStringLiteral("O campo %1 contém um caractere nulo (código 0), que não é aceito.").arg(field));
 }
 
 QString decimalText(const db::Decimal& d) {

@@ -229,9 +229,10 @@ void Provider::applyRow(ClientDataSet& ds, Record* rec, UpdateKind kind, const Q
     // Equal rows of a table without a key, or a query that does not select
     // the key: the statement reached rows the user did not touch.
     if (kind != UpdateKind::Insert && rows > 1)
-        throw DatabaseError(QStringLiteral("A %1 atingiu %2 registros iguais em vez de um só e foi desfeita.")
-                                .arg(kind == UpdateKind::Delete ? QStringLiteral("exclusão") : QStringLiteral("alteração"))
-                                .arg(rows));
+        throw DatabaseError(
+            QStringLiteral("A %1 atingiu %2 registros iguais em vez de um só e foi desfeita.")
+                .arg(kind == UpdateKind::Delete ? QStringLiteral("exclusão") : QStringLiteral("alteração"))
+                .arg(rows));
 }
 
 bool Provider::refreshRecord(ClientDataSet& ds, Record* rec, const QString& table) {

@@ -241,8 +241,8 @@ void Query::prepareAndExecute(bool wantCursor) {
         s.outBuffer = QByteArray(int(s.outMeta->getMessageLength(&st)), '\0');
         const bool hasCursor = s.statement->getFlags(&st) & IStatement::FLAG_HAS_CURSOR;
         if (hasCursor && wantCursor) {
-            s.cursor = {*cs.client, s.statement->openCursor(&st, s.transaction, inMeta.get(), inBuffer.data(),
-                                                            s.outMeta.get(), 0)};
+            s.cursor = {*cs.client,
+                        s.statement->openCursor(&st, s.transaction, inMeta.get(), inBuffer.data(), s.outMeta.get(), 0)};
             s.active = true;
             fetchRow();
             return;
