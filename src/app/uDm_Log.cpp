@@ -4,7 +4,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Decimal.h"
 #include "platform/db/Query.h"
-#include "platform/db/ValueText.h"
+#include "platform/format/Format.h"
 #include "platform/sys/System.h"
 
 #include <arpa/inet.h>
@@ -140,9 +140,7 @@ QString TdmNewLog::FormataValorLog(FieldType tipo, const QVariant& valor) {
         case FieldType::Float:
             return decimaisLog(QString::number(valor.toDouble(), 'f', 5));
         case FieldType::Decimal: {
-            const auto d = valor.userType() == qMetaTypeId<marovia::db::Decimal>()
-                               ? valor.value<marovia::db::Decimal>()
-                               : marovia::db::Decimal::fromDouble(valor.toDouble(), 5);
+            const auto d = marovia::db::Decimal::fromVariant(valor, 5);
             return decimaisLog((d.scale() > 5 ? d.rescaled(5) : d).toString());
         }
         case FieldType::Date: return valor.toDate().toString(QStringLiteral("dd/MM/yyyy"));
@@ -287,7 +285,7 @@ void TdmNewLog::Log_ExecSQL(const QString& usuario, const QString& log, const QL
     QString texto = log;
     if (!parametros.isEmpty()) {
         texto += CRLF + CRLF + QStringLiteral("---[ Parâmetros ") + vPlataforma + QStringLiteral("]---") + CRLF;
-        for (const auto& p : parametros) texto += CRLF + p.first + u'=' + marovia::db::displayText(p.second);
+        for (const auto& p : parametros) texto += CRLF + p.first + u'=' + marovia::format::valueText(p.second);
     }
     grava(usuario, TAcao::acExecutou, QVariant(), vPlataforma + texto);
 }

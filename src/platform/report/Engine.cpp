@@ -2,7 +2,7 @@
 
 #include "platform/Error.h"
 #include "platform/db/Decimal.h"
-#include "platform/report/Format.h"
+#include "platform/format/Format.h"
 #include "platform/report/Report.h"
 
 #include <QFont>
@@ -259,8 +259,8 @@ private:
     }
 
     QString valueText(const Element& e, const QVariant& v) const {
-        if (e.blankWhenZero && isZero(v)) return {};
-        return formatValue(v, e.format);
+        if (e.blankWhenZero && format::isZero(v)) return {};
+        return format::formatValue(v, e.format);
     }
 
     void addElement(Instance& inst, const Band& band, const Element& e, BandContext& ctx) {
@@ -323,7 +323,7 @@ private:
     }
 
     void addText(Instance& inst, const Band& band, const Element& e, BandContext& ctx) {
-        const QString text = !e.field.isEmpty() && ctx.hasRow() ? formatValue(rows_->value(ctx.row(), e.field), e.format) : e.text;
+        const QString text = !e.field.isEmpty() && ctx.hasRow() ? format::formatValue(rows_->value(ctx.row(), e.field), e.format) : e.text;
         const QStringList lines = wrapText(text, e.font, e.width);
         const double lh = lineHeight(e.font);
         const Qt::Alignment horizontal = (e.alignment & Qt::AlignHorizontal_Mask) | Qt::AlignTop;
@@ -591,7 +591,7 @@ Document layOut(Report& report) {
                     it.item.text = QStringLiteral("Página %1 de %2").arg(i + 1).arg(count);
                     break;
                 case SystemVariableKind::PrintDate:
-                    it.item.text = formatDate(date, it.format.isEmpty() ? QStringLiteral("dd/mm/yyyy") : it.format);
+                    it.item.text = format::formatDate(date, it.format.isEmpty() ? QStringLiteral("dd/mm/yyyy") : it.format);
                     break;
                 }
             }
