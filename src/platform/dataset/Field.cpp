@@ -223,7 +223,7 @@ QVariant Field::coerce(const QVariant& v) const {
         return d;
     }
     case FieldType::Decimal: {
-        static const QRegularExpression number(QStringLiteral("^\\s*[-+]?\\d*[.,]?\\d*\\s*$"));
+        static const QRegularExpression number(QStringLiteral("^\\s*[-+]?(\\d+[.,]?\\d*|[.,]\\d+)\\s*$"));
         if (isText && !number.match(text).hasMatch()) invalidForField(text, "floating point", def_.name);
         try {
             return QVariant::fromValue(db::Decimal::fromVariant(v, def_.scale).rescaled(def_.scale));
