@@ -131,7 +131,8 @@ QString TdmNewLog::FormataValorLog(FieldType tipo, const QVariant& valor) {
         case FieldType::Decimal:
             // The picture has no grouping, so its only comma is the decimal one.
             return marovia::format::formatNumber(valor, QStringLiteral("0.00###")).replace(u',', u'.');
-        case FieldType::Date: return marovia::format::formatDate(valor.toDate(), QStringLiteral("dd/mm/yyyy"));
+        case FieldType::Date:
+            return marovia::format::formatDate(valor.toDate(), QStringLiteral("dd/mm/yyyy"));
         case FieldType::Time:
             return marovia::format::formatDateTime(QDateTime(QDate(1899, 12, 30), valor.toTime()),
                                                    QStringLiteral("hh:nn:ss"));

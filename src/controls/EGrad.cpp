@@ -70,8 +70,7 @@ void TEvGradient::paintEvent(QPaintEvent*)
     paintGradient(painter, width(), height());
 }
 
-void TEvGradient::paintGradient(QPainter& painter, int w, int h) const
-{
+void TEvGradient::paintGradient(QPainter& painter, int w, int h) const {
     const bool vertical = FDirection == fdTopToBottom || FDirection == fdBottomToTop;
     const QList<int> entries = LineEntries(vertical ? h : w);
     for (int pos = 0; pos < entries.size(); ++pos) {

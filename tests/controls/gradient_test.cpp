@@ -68,8 +68,7 @@ TEST(Gradient, EachDirectionStartsAtItsOwnEdge)
 // A zero extent has no lines to draw (and no palette step to divide by):
 // the painter is called directly, since a widget of zero height is never
 // asked to paint.
-TEST(Gradient, ZeroExtentDrawsNothing)
-{
+TEST(Gradient, ZeroExtentDrawsNothing) {
     for (TEvFillDirection direction : {fdTopToBottom, fdLeftToRight}) {
         TEvGradient gradient;
         gradient.setDirection(direction);

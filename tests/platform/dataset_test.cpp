@@ -255,7 +255,6 @@ TEST(ClientDataSet, CalculatedFieldsAndDisplayFormats) {
     EXPECT_EQ(ds.fieldByName("VLREMUN").displayText(), "-617.283,95");
     EXPECT_EQ(ds.fieldByName("DOBRO").displayText(), "-1.234.567,90");
     EXPECT_EQ(ds.fieldByName("VLREMUN").asString(), "-617283,95");
-
 }
 
 TEST(ClientDataSet, ModelShowsFormattedRowsAndFollowsChanges) {

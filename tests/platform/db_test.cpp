@@ -293,24 +293,20 @@ TEST(DbValues, DecimalRefusesWhatDoesNotFit) {
     EXPECT_EQ(Decimal(min, 18).rescaled(0).toString(), QStringLiteral("-9"));
     EXPECT_TRUE(Decimal(1, 18) < Decimal(max, 0));
     EXPECT_FALSE(Decimal(max, 0) == Decimal(max, 18));
-    EXPECT_EQ(Decimal::fromString(QStringLiteral("99999999999999999.9")).toString(), QStringLiteral("99999999999999999.9"));
+    EXPECT_EQ(Decimal::fromString(QStringLiteral("99999999999999999.9")).toString(),
+              QStringLiteral("99999999999999999.9"));
 
     struct FromVariant {
         QVariant in;
         const char* out;
     } const variants[] = {
-        {QVariant(), "0"},
-        {QVariant::fromValue(Decimal(-705, 2)), "-7.05"},
-        {QVariant(12), "12"},
-        {QVariant(qlonglong(-3)), "-3"},
-        {QVariant(2.675), "2.68"},
-        {QVariant(QStringLiteral("1,5")), "1.5"},
+        {QVariant(), "0"},         {QVariant::fromValue(Decimal(-705, 2)), "-7.05"},
+        {QVariant(12), "12"},      {QVariant(qlonglong(-3)), "-3"},
+        {QVariant(2.675), "2.68"}, {QVariant(QStringLiteral("1,5")), "1.5"},
     };
-    for (const auto& v : variants)
-        EXPECT_EQ(Decimal::fromVariant(v.in, 2).toString(), QLatin1String(v.out)) << v.out;
+    for (const auto& v : variants) EXPECT_EQ(Decimal::fromVariant(v.in, 2).toString(), QLatin1String(v.out)) << v.out;
     EXPECT_THROW(Decimal::fromVariant(QVariant(QStringLiteral("doze")), 2), ConvertError);
 }
-
 
 // The bench records what a run sends through the observer: the text as
 // written, its named parameters, and whether rows were asked for.

@@ -175,7 +175,8 @@ namespace {
 // detail band holding the next one.
 QByteArray nestedSubReports(int depth) {
     QByteArray xml;
-    for (int i = 0; i < depth; ++i) xml += "<report><detail height=\"5\"><subreport name=\"s\" width=\"10\" height=\"5\">";
+    for (int i = 0; i < depth; ++i)
+        xml += "<report><detail height=\"5\"><subreport name=\"s\" width=\"10\" height=\"5\">";
     xml += "<report><detail height=\"5\"/></report>";
     for (int i = 0; i < depth; ++i) xml += "</subreport></detail></report>";
     return xml;

@@ -22,9 +22,8 @@ Wide pow10(int n) {
 
 void checkScale(int scale) {
     if (scale < 0 || scale > Decimal::kMaxScale)
-        throw ConvertError(QStringLiteral("Decimal overflow: %1 decimal places (at most %2)")
-                               .arg(scale)
-                               .arg(Decimal::kMaxScale));
+        throw ConvertError(
+            QStringLiteral("Decimal overflow: %1 decimal places (at most %2)").arg(scale).arg(Decimal::kMaxScale));
 }
 
 // The units of a at scale s (s >= a's scale), exact.
@@ -78,7 +77,9 @@ Decimal Decimal::operator-() const {
 
 Decimal Decimal::fromString(const QString& text) {
     const QString t = text.trimmed();
-    const auto invalid = [&] { return ConvertError(QStringLiteral("'%1' is not a valid floating point value").arg(text)); };
+    const auto invalid = [&] {
+        return ConvertError(QStringLiteral("'%1' is not a valid floating point value").arg(text));
+    };
     int i = 0;
     bool negative = false;
     if (i < t.size() && (t[i] == QLatin1Char('-') || t[i] == QLatin1Char('+'))) negative = t[i++] == QLatin1Char('-');
@@ -104,13 +105,15 @@ Decimal Decimal::fromString(const QString& text) {
 
 Decimal Decimal::fromDouble(double value, int scale) {
     checkScale(scale);
-    if (!std::isfinite(value)) throw ConvertError(QStringLiteral("'%1' is not a valid floating point value").arg(value));
+    if (!std::isfinite(value))
+        throw ConvertError(QStringLiteral("'%1' is not a valid floating point value").arg(value));
     const double scaled = value * double(pow10(scale));
     // Add a relative epsilon so that 2.675 (held as 2.67499999...) rounds as written.
     const double rounded = std::round(scaled + std::copysign(std::fabs(scaled) * 1e-12, scaled));
     // 2^63 is exact in a double; anything at or past it does not fit.
     if (std::fabs(rounded) >= 9223372036854775808.0)
-        throw ConvertError(QStringLiteral("Decimal overflow: %1 with %2 decimal places").arg(value, 0, 'g', 17).arg(scale));
+        throw ConvertError(
+            QStringLiteral("Decimal overflow: %1 with %2 decimal places").arg(value, 0, 'g', 17).arg(scale));
     return Decimal(qint64(rounded), scale);
 }
 
@@ -118,27 +121,31 @@ Decimal Decimal::fromVariant(const QVariant& value, int floatScale) {
     if (!value.isValid() || value.isNull()) return {};
     if (value.metaType() == QMetaType::fromType<Decimal>()) return value.value<Decimal>();
     switch (value.typeId()) {
-    case QMetaType::Double:
-    case QMetaType::Float: return fromDouble(value.toDouble(), floatScale);
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Long:
-    case QMetaType::LongLong: return Decimal(value.toLongLong(), 0);
-    case QMetaType::ULongLong:
-    case QMetaType::ULong: {
-        const quint64 n = value.toULongLong();
-        if (n > quint64(kMax)) throw ConvertError(QStringLiteral("Decimal overflow: %1").arg(n));
-        return Decimal(qint64(n), 0);
-    }
-    case QMetaType::QString: return fromString(value.toString());
-    default: {
-        bool ok = false;
-        const qlonglong n = value.toLongLong(&ok);
-        if (!ok) throw ConvertError(QStringLiteral("'%1' is not a valid floating point value").arg(value.toString()));
-        return Decimal(n, 0);
-    }
+        case QMetaType::Double:
+        case QMetaType::Float:
+            return fromDouble(value.toDouble(), floatScale);
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::Short:
+        case QMetaType::UShort:
+        case QMetaType::Long:
+        case QMetaType::LongLong:
+            return Decimal(value.toLongLong(), 0);
+        case QMetaType::ULongLong:
+        case QMetaType::ULong: {
+            const quint64 n = value.toULongLong();
+            if (n > quint64(kMax)) throw ConvertError(QStringLiteral("Decimal overflow: %1").arg(n));
+            return Decimal(qint64(n), 0);
+        }
+        case QMetaType::QString:
+            return fromString(value.toString());
+        default: {
+            bool ok = false;
+            const qlonglong n = value.toLongLong(&ok);
+            if (!ok)
+                throw ConvertError(QStringLiteral("'%1' is not a valid floating point value").arg(value.toString()));
+            return Decimal(n, 0);
+        }
     }
 }
 

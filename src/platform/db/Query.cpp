@@ -160,7 +160,9 @@ QVariant Query::value(const QString& name) const {
     return value(i);
 }
 
-QString Query::text(const QString& name) const { return format::valueText(value(name)); }
+QString Query::text(const QString& name) const {
+    return format::valueText(value(name));
+}
 
 void Query::open() {
     if (state_->active) return;

@@ -333,7 +333,9 @@ private:
     }
 
     void addText(Instance& inst, const Band& band, const Element& e, BandContext& ctx) {
-        const QString text = !e.field.isEmpty() && ctx.hasRow() ? format::formatValue(rows_->value(ctx.row(), e.field), e.format) : e.text;
+        const QString text = !e.field.isEmpty() && ctx.hasRow()
+                                 ? format::formatValue(rows_->value(ctx.row(), e.field), e.format)
+                                 : e.text;
         const QStringList lines = wrapText(text, e.font, e.width);
         const double lh = lineHeight(e.font);
         const Qt::Alignment horizontal = (e.alignment & Qt::AlignHorizontal_Mask) | Qt::AlignTop;
@@ -603,7 +605,8 @@ Document layOut(Report& report) {
                     it.item.text = QStringLiteral("Página %1 de %2").arg(i + 1).arg(count);
                     break;
                 case SystemVariableKind::PrintDate:
-                    it.item.text = format::formatDate(date, it.format.isEmpty() ? QStringLiteral("dd/mm/yyyy") : it.format);
+                    it.item.text =
+                        format::formatDate(date, it.format.isEmpty() ? QStringLiteral("dd/mm/yyyy") : it.format);
                     break;
                 }
             }
