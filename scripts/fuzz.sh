@@ -2,7 +2,7 @@
 # Builds the libFuzzer targets of fuzz/ with clang in a build folder of their
 # own (build-fuzz/) and runs each for SECONDS (default 60) on its seeds plus
 # the inputs earlier runs found. Fails when a target crashes, hangs or runs
-# out of memory; the input that did it is left in build-fuzz/crashes/.
+# out of memory or leaks; the input that did it is left in build-fuzz/crashes/.
 #   bash scripts/fuzz.sh [SECONDS]
 set -euo pipefail
 seconds="${1:-60}"
@@ -21,8 +21,7 @@ for t in "${targets[@]}"; do
   corpus="$build/corpus/$t"
   mkdir -p "$corpus"
   log="$build/fuzz_$t.log"
-  # Qt keeps some allocations until exit; leaks are not what is looked for here.
-  if ASAN_OPTIONS=detect_leaks=0 QT_QPA_PLATFORM=offscreen "$build/fuzz/fuzz_$t" \
+  if QT_QPA_PLATFORM=offscreen "$build/fuzz/fuzz_$t" \
        -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=65536 \
        -artifact_prefix="$build/crashes/$t-" "$corpus" "$root/fuzz/seeds/$t" >"$log" 2>&1; then
     echo "fuzz_$t: no crash in ${seconds} s ($(grep -o 'cov: [0-9]*' "$log" | tail -1))"
