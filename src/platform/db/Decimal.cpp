@@ -31,8 +31,10 @@ Wide widened(const Decimal& a, int s) {
     return Wide(a.units()) * pow10(s - a.scale());
 }
 
-Decimal narrowed(Wide units, int scale, const QString& what) {
-    if (units > kMax || units < kMin) throw ConvertError(QStringLiteral("Decimal overflow: %1").arg(what));
+// The message is made only on failure: sums run for every row of a report.
+template <typename Describe>
+Decimal narrowed(Wide units, int scale, Describe describe) {
+    if (units > kMax || units < kMin) throw ConvertError(QStringLiteral("Decimal overflow: %1").arg(describe()));
     return Decimal(qint64(units), scale);
 }
 
@@ -63,7 +65,7 @@ Decimal Decimal::rescaled(int scale) const {
     checkScale(scale);
     if (scale > scale_)
         return narrowed(widened(*this, scale), scale,
-                        QStringLiteral("%1 with %2 decimal places").arg(toString()).arg(scale));
+                        [&] { return QStringLiteral("%1 with %2 decimal places").arg(toString()).arg(scale); });
     const Wide div = pow10(scale_ - scale);
     Wide q = units_ / div;
     const Wide r = units_ % div;
@@ -72,7 +74,7 @@ Decimal Decimal::rescaled(int scale) const {
 }
 
 Decimal Decimal::operator-() const {
-    return narrowed(-Wide(units_), scale_, QStringLiteral("-(%1)").arg(toString()));
+    return narrowed(-Wide(units_), scale_, [&] { return QStringLiteral("-(%1)").arg(toString()); });
 }
 
 Decimal Decimal::fromString(const QString& text) {
@@ -161,12 +163,14 @@ bool operator<(const Decimal& a, const Decimal& b) {
 
 Decimal operator+(const Decimal& a, const Decimal& b) {
     const int s = std::max(a.scale_, b.scale_);
-    return narrowed(widened(a, s) + widened(b, s), s, QStringLiteral("%1 + %2").arg(a.toString(), b.toString()));
+    return narrowed(widened(a, s) + widened(b, s), s,
+                    [&] { return QStringLiteral("%1 + %2").arg(a.toString(), b.toString()); });
 }
 
 Decimal operator-(const Decimal& a, const Decimal& b) {
     const int s = std::max(a.scale_, b.scale_);
-    return narrowed(widened(a, s) - widened(b, s), s, QStringLiteral("%1 - %2").arg(a.toString(), b.toString()));
+    return narrowed(widened(a, s) - widened(b, s), s,
+                    [&] { return QStringLiteral("%1 - %2").arg(a.toString(), b.toString()); });
 }
 
 }  // namespace marovia::db
