@@ -9,6 +9,7 @@
 #include "platform/db/Decimal.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
+#include "platform/format/Format.h"
 
 using marovia::dataset::ClientDataSet;
 using marovia::db::Connection;
@@ -81,12 +82,8 @@ void TdmBase::Tratar_Erro_Base(const QString& erroDado) {
 }
 
 QString TdmBase::FormataComMascara(const QString& mascara, const QVariant& valor) {
-    marovia::db::Decimal numero;
-    if (valor.isValid() && !valor.isNull()) {
-        if (valor.userType() == qMetaTypeId<marovia::db::Decimal>()) numero = valor.value<marovia::db::Decimal>();
-        else numero = marovia::db::Decimal::fromDouble(valor.toDouble(), 9);
-    }
-    return marovia::dataset::formatNumber(numero, QStringLiteral("#,") + mascara + QStringLiteral(";-#,") + mascara);
+    const auto numero = marovia::db::Decimal::fromVariant(valor, 9);
+    return marovia::format::formatNumber(numero, QStringLiteral("#,") + mascara + QStringLiteral(";-#,") + mascara);
 }
 
 QByteArray TdmBase::_Salvar(const QStringList& nomes, const QList<QByteArray>& pacotes) {

@@ -2,9 +2,8 @@
 
 #include "app/Caminhos.h"
 #include "platform/db/Connection.h"
-#include "platform/db/Decimal.h"
 #include "platform/db/Query.h"
-#include "platform/db/ValueText.h"
+#include "platform/format/Format.h"
 #include "platform/sys/System.h"
 
 #include <arpa/inet.h>
@@ -55,15 +54,6 @@ QString linhas(const QStringList& lista) {
 
 // The user as the row keeps it: trimmed, cut to 30, trimmed again.
 QString usuarioLog(const QString& usuario) { return usuario.trimmed().left(30).trimmed(); }
-
-// "0.00###": at least two decimals, at most five, no grouping.
-QString decimaisLog(QString texto) {
-    const qsizetype ponto = texto.indexOf(u'.');
-    if (ponto < 0) return texto + QStringLiteral(".00");
-    while (texto.size() - ponto - 1 > 2 && texto.endsWith(u'0')) texto.chop(1);
-    while (texto.size() - ponto - 1 < 2) texto += u'0';
-    return texto;
-}
 
 // Unassigned, null, or a value whose text is empty (an empty text or blob).
 bool vazio(const QVariant& v) {
@@ -138,16 +128,16 @@ QString TdmNewLog::FormataValorLog(FieldType tipo, const QVariant& valor) {
         case FieldType::LargeInt: return QString::number(valor.toLongLong());
         case FieldType::Boolean: return valor.toBool() ? QStringLiteral("True") : QStringLiteral("False");
         case FieldType::Float:
-            return decimaisLog(QString::number(valor.toDouble(), 'f', 5));
-        case FieldType::Decimal: {
-            const auto d = valor.userType() == qMetaTypeId<marovia::db::Decimal>()
-                               ? valor.value<marovia::db::Decimal>()
-                               : marovia::db::Decimal::fromDouble(valor.toDouble(), 5);
-            return decimaisLog((d.scale() > 5 ? d.rescaled(5) : d).toString());
-        }
-        case FieldType::Date: return valor.toDate().toString(QStringLiteral("dd/MM/yyyy"));
-        case FieldType::Time: return valor.toTime().toString(QStringLiteral("hh:mm:ss"));
-        case FieldType::DateTime: return valor.toDateTime().toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"));
+        case FieldType::Decimal:
+            // The picture has no grouping, so its only comma is the decimal one.
+            return marovia::format::formatNumber(valor, QStringLiteral("0.00###")).replace(u',', u'.');
+        case FieldType::Date:
+            return marovia::format::formatDate(valor.toDate(), QStringLiteral("dd/mm/yyyy"));
+        case FieldType::Time:
+            return marovia::format::formatDateTime(QDateTime(QDate(1899, 12, 30), valor.toTime()),
+                                                   QStringLiteral("hh:nn:ss"));
+        case FieldType::DateTime:
+            return marovia::format::formatDateTime(valor.toDateTime(), QStringLiteral("dd/mm/yyyy hh:nn:ss"));
         default: return {};
     }
 }
@@ -287,7 +277,7 @@ void TdmNewLog::Log_ExecSQL(const QString& usuario, const QString& log, const QL
     QString texto = log;
     if (!parametros.isEmpty()) {
         texto += CRLF + CRLF + QStringLiteral("---[ Parâmetros ") + vPlataforma + QStringLiteral("]---") + CRLF;
-        for (const auto& p : parametros) texto += CRLF + p.first + u'=' + marovia::db::displayText(p.second);
+        for (const auto& p : parametros) texto += CRLF + p.first + u'=' + marovia::format::valueText(p.second);
     }
     grava(usuario, TAcao::acExecutou, QVariant(), vPlataforma + texto);
 }

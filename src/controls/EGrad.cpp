@@ -67,8 +67,10 @@ QList<int> TEvGradient::LineEntries(int extent)
 void TEvGradient::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    const int w = width();
-    const int h = height();
+    paintGradient(painter, width(), height());
+}
+
+void TEvGradient::paintGradient(QPainter& painter, int w, int h) const {
     const bool vertical = FDirection == fdTopToBottom || FDirection == fdBottomToTop;
     const QList<int> entries = LineEntries(vertical ? h : w);
     for (int pos = 0; pos < entries.size(); ++pos) {

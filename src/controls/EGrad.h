@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QPainter>
 #include <QWidget>
 
 #include "controls/ColorRef.h"
@@ -28,6 +29,9 @@ public:
     // Palette entry of each line, from the start edge (0) to the far edge
     // (extent) inclusive; empty for a zero extent, which is left unpainted.
     static QList<int> LineEntries(int extent);
+    // Draws the gradient over a w x h area from the painter's origin; what
+    // paintEvent does on the widget.
+    void paintGradient(QPainter& painter, int w, int h) const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

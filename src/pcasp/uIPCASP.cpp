@@ -1,7 +1,7 @@
 #include "pcasp/uIPCASP.h"
 
 #include "platform/Error.h"
-#include "platform/db/ValueText.h"
+#include "platform/format/Format.h"
 
 namespace marovia::pcasp {
 
@@ -20,7 +20,7 @@ int DataPacket::fieldIndexOrThrow(const QString& name) const {
 QString DataPacket::firstText(int field) const {
     if (field < 0 || field >= fieldCount()) throw DatabaseError(QStringLiteral("Field index out of range"));
     if (rows_.isEmpty()) return {};
-    return db::displayText(rows_.first().at(field));
+    return format::valueText(rows_.first().at(field));
 }
 
 QString DataPacket::firstText(const QString& name) const {

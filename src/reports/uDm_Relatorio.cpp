@@ -6,7 +6,7 @@
 #include "platform/dataset/ClientDataSet.h"
 #include "platform/dataset/Field.h"
 #include "platform/db/Decimal.h"
-#include "platform/report/Format.h"
+#include "platform/format/Format.h"
 
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -115,7 +115,7 @@ QString TdmRelatorio::TextoPeriodo(const QString& inicio, const QString& fim) {
 
 QString TdmRelatorio::FormataTotal(const QVariant& valor) {
     const QVariant numero = valor.isValid() && !valor.isNull() ? valor : QVariant::fromValue(marovia::db::Decimal());
-    return marovia::report::formatNumber(numero, QStringLiteral(",0.00"));
+    return marovia::format::formatNumber(numero, QStringLiteral(",0.00"));
 }
 
 QString TdmRelatorio::CaminhoLayout(const QString& arquivo) { return CaminhoSistema(QStringLiteral("RTM")) + arquivo; }
@@ -197,7 +197,7 @@ void TdmRelatorio::PreencheCabecalho(Report& relatorio) {
     }
     if (membro.assinaturas == Assinaturas::DoisParesLocalData) {
         DefineTexto(relatorio, QStringLiteral("cidade"), Cliente(QStringLiteral("cid")));
-        DefineTexto(relatorio, QStringLiteral("nomedata"), marovia::report::longDate(QDate::currentDate()));
+        DefineTexto(relatorio, QStringLiteral("nomedata"), marovia::format::longDate(QDate::currentDate()));
     }
 }
 

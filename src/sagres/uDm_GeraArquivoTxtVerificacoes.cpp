@@ -7,6 +7,7 @@
 #include "platform/dataset/Field.h"
 #include "platform/db/Decimal.h"
 #include "platform/db/Query.h"
+#include "platform/format/Format.h"
 #include "sagres/funcoes_tce.h"
 #include "sagres/uDm_GeraArquivoTxt.h"
 
@@ -41,7 +42,7 @@ Decimal comoDecimal(const QVariant& v) {
 // Arredonda to two decimals; an empty sum reads as zero.
 Decimal totalEmCentavos(const QVariant& v) { return comoDecimal(v).rescaled(2); }
 
-QString formataTotal(const Decimal& valor) { return marovia::dataset::formatNumber(valor, QStringLiteral("#,##0.00")); }
+QString formataTotal(const Decimal& valor) { return marovia::format::formatNumber(valor, QStringLiteral("#,##0.00")); }
 
 bool soDigitos(const QString& texto) {
     return !texto.isEmpty() && std::all_of(texto.begin(), texto.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });

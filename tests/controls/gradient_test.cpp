@@ -65,14 +65,30 @@ TEST(Gradient, EachDirectionStartsAtItsOwnEdge)
     }
 }
 
-TEST(Gradient, ZeroHeightPaintsNothingAndDoesNotFail)
-{
+// A zero extent has no lines to draw (and no palette step to divide by):
+// the painter is called directly, since a widget of zero height is never
+// asked to paint.
+TEST(Gradient, ZeroExtentDrawsNothing) {
+    for (TEvFillDirection direction : {fdTopToBottom, fdLeftToRight}) {
+        TEvGradient gradient;
+        gradient.setDirection(direction);
+        QImage image(20, 20, QImage::Format_ARGB32);
+        image.fill(Qt::magenta);
+        QPainter painter(&image);
+        gradient.paintGradient(painter, direction == fdTopToBottom ? 20 : 0, direction == fdTopToBottom ? 0 : 20);
+        painter.end();
+        for (int y = 0; y < 20; ++y)
+            for (int x = 0; x < 20; ++x)
+                ASSERT_EQ(QColor(image.pixel(x, y)), QColor(Qt::magenta)) << int(direction) << " at " << x << "," << y;
+    }
+    // The same painter with an extent draws: the test above can fail.
     TEvGradient gradient;
-    gradient.resize(100, 0);
-    QImage image(100, 1, QImage::Format_ARGB32);
+    QImage image(20, 20, QImage::Format_ARGB32);
     image.fill(Qt::magenta);
-    gradient.render(&image);
-    EXPECT_EQ(QColor(image.pixel(0, 0)), QColor(Qt::magenta));
+    QPainter painter(&image);
+    gradient.paintGradient(painter, 20, 1);
+    painter.end();
+    EXPECT_NE(QColor(image.pixel(5, 0)), QColor(Qt::magenta));
 }
 
 } // namespace

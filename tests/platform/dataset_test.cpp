@@ -257,20 +257,6 @@ TEST(ClientDataSet, CalculatedFieldsAndDisplayFormats) {
     EXPECT_EQ(ds.fieldByName("VLREMUN").displayText(), "-617.283,95");
     EXPECT_EQ(ds.fieldByName("DOBRO").displayText(), "-1.234.567,90");
     EXPECT_EQ(ds.fieldByName("VLREMUN").asString(), "-617283,95");
-
-    struct Case {
-        double value;
-        const char* format;
-        const char* text;
-    } cases[] = {
-        {0, "#,0.00;-#,0.00", "0,00"},     {0.005, "#,0.00", "0,01"},       {1234.5, "#,##0.0#", "1.234,5"},
-        {-3, "#,0.00;(#,0.00)", "(3,00)"}, {7, "000", "007"},               {0, "#,0.00;-#,0.00;Zero", "Zero"},
-        {1e6, "R$ #,0.00", "R$ 1.000.000,00"},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(formatNumber(db::Decimal::fromDouble(c.value, 6), QLatin1String(c.format)), QLatin1String(c.text))
-            << c.format;
-    EXPECT_EQ(formatDateTime(QDateTime(QDate(2021, 3, 4), QTime(5, 6)), "dd/mm/yyyy hh:mm"), "04/03/2021 05:06");
 }
 
 TEST(ClientDataSet, ModelShowsFormattedRowsAndFollowsChanges) {

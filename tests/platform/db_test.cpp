@@ -5,12 +5,14 @@
 #include "platform/db/Query.h"
 #include "platform/db/Script.h"
 #include "platform/db/SqlError.h"
-#include "platform/db/ValueText.h"
 
 #include <gtest/gtest.h>
 
 #include <QDate>
 #include <QDateTime>
+
+#include <functional>
+#include <limits>
 
 using namespace marovia;
 using namespace marovia::db;
@@ -246,7 +248,7 @@ TEST(DbScript, SplitsOnTerminatorsAndKeepsBodies) {
     EXPECT_EQ(s[2], QStringLiteral("INSERT INTO A VALUES ('it''s;')"));
 }
 
-TEST(DbValues, DecimalAndDisplayText) {
+TEST(DbValues, DecimalParsesRoundsAndAdds) {
     struct Case { const char* in; const char* out; };
     for (const Case& c : {Case{"1234.50", "1234.50"}, Case{"-0.07", "-0.07"}, Case{"1,5", "1.5"}, Case{"12", "12"}})
         EXPECT_EQ(Decimal::fromString(QString::fromLatin1(c.in)).toString(), QString::fromLatin1(c.out)) << c.in;
@@ -256,13 +258,55 @@ TEST(DbValues, DecimalAndDisplayText) {
     EXPECT_EQ(Decimal(-12345, 2).rescaled(1).toString(), QStringLiteral("-123.5"));
     EXPECT_EQ(Decimal::fromDouble(2.675, 2).toString(), QStringLiteral("2.68"));
     EXPECT_EQ(Decimal(1, 1) + Decimal(25, 2), Decimal(35, 2));
-    EXPECT_EQ(displayText(QVariant::fromValue(Decimal(123450, 2))), QStringLiteral("1234,5"));
-    EXPECT_EQ(displayText(0.1), QStringLiteral("0,1"));
-    EXPECT_EQ(displayText(QDate(2020, 2, 29)), QStringLiteral("29/02/2020"));
-    EXPECT_EQ(displayText(QDateTime(QDate(2020, 2, 29), QTime(0, 0))), QStringLiteral("29/02/2020"));
-    EXPECT_EQ(displayText(QVariant(0)), QStringLiteral("0"));
+    EXPECT_EQ(-Decimal(-705, 2), Decimal(705, 2));
+    EXPECT_EQ(Decimal(-705, 2).abs(), Decimal(705, 2));
+    EXPECT_EQ(Decimal(705, 2).abs(), Decimal(705, 2));
 }
 
+// Amounts past 64 bits, scales past the database's 18 and non-numbers are
+// refused; nothing wraps into another amount.
+TEST(DbValues, DecimalRefusesWhatDoesNotFit) {
+    const qint64 max = std::numeric_limits<qint64>::max();
+    const qint64 min = std::numeric_limits<qint64>::min();
+    const std::pair<const char*, std::function<Decimal()>> refused[] = {
+        {"max + 0.01", [&] { return Decimal(max, 2) + Decimal(1, 2); }},
+        {"min - 0.01", [&] { return Decimal(min, 2) - Decimal(1, 2); }},
+        {"scale up past 64 bits", [&] { return Decimal(max / 10 + 1, 2).rescaled(3); }},
+        {"sum at a wider scale", [&] { return Decimal(max / 10 + 1, 0) + Decimal(1, 1); }},
+        {"negated min", [&] { return -Decimal(min, 0); }},
+        {"abs of min", [&] { return Decimal(min, 0).abs(); }},
+        {"scale 19", [] { return Decimal(1, 19); }},
+        {"rescaled to 25", [] { return Decimal(0, 2).rescaled(25); }},
+        {"text past 64 bits", [] { return Decimal::fromString(QStringLiteral("9223372036854775808")); }},
+        {"text with 19 decimals", [] { return Decimal::fromString(QStringLiteral("0.0000000000000000001")); }},
+        {"1e20 at 2 places", [] { return Decimal::fromDouble(1e20, 2); }},
+        {"NaN", [] { return Decimal::fromDouble(std::numeric_limits<double>::quiet_NaN(), 2); }},
+        {"infinity", [] { return Decimal::fromDouble(-std::numeric_limits<double>::infinity(), 2); }},
+        {"unsigned past 64 bits", [] { return Decimal::fromVariant(QVariant(quint64(1) << 63), 2); }},
+    };
+    for (const auto& [what, op] : refused) EXPECT_THROW(op(), ConvertError) << what;
+
+    // What does fit is exact, also at the edges.
+    EXPECT_EQ(Decimal::fromString(QStringLiteral("92233720368547758.07")), Decimal(max, 2));
+    EXPECT_EQ((Decimal(max, 2) - Decimal(1, 2)).toString(), QStringLiteral("92233720368547758.06"));
+    EXPECT_EQ(Decimal(max, 2).rescaled(0).toString(), QStringLiteral("92233720368547758"));
+    EXPECT_EQ(Decimal(min, 18).rescaled(0).toString(), QStringLiteral("-9"));
+    EXPECT_TRUE(Decimal(1, 18) < Decimal(max, 0));
+    EXPECT_FALSE(Decimal(max, 0) == Decimal(max, 18));
+    EXPECT_EQ(Decimal::fromString(QStringLiteral("99999999999999999.9")).toString(),
+              QStringLiteral("99999999999999999.9"));
+
+    struct FromVariant {
+        QVariant in;
+        const char* out;
+    } const variants[] = {
+        {QVariant(), "0"},         {QVariant::fromValue(Decimal(-705, 2)), "-7.05"},
+        {QVariant(12), "12"},      {QVariant(qlonglong(-3)), "-3"},
+        {QVariant(2.675), "2.68"}, {QVariant(QStringLiteral("1,5")), "1.5"},
+    };
+    for (const auto& v : variants) EXPECT_EQ(Decimal::fromVariant(v.in, 2).toString(), QLatin1String(v.out)) << v.out;
+    EXPECT_THROW(Decimal::fromVariant(QVariant(QStringLiteral("doze")), 2), ConvertError);
+}
 
 // The bench records what a run sends through the observer: the text as
 // written, its named parameters, and whether rows were asked for.

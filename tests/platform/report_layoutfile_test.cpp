@@ -168,3 +168,63 @@ TEST(ReportLayoutFile, DocumentedExampleParses) {
 }
 
 }  // namespace
+
+namespace {
+
+// Sub-reports nested `depth` levels deep, none with data of its own, each
+// detail band holding the next one.
+QByteArray nestedSubReports(int depth) {
+    QByteArray xml;
+    for (int i = 0; i < depth; ++i)
+        xml += "<report><detail height=\"5\"><subreport name=\"s\" width=\"10\" height=\"5\">";
+    xml += "<report><detail height=\"5\"/></report>";
+    for (int i = 0; i < depth; ++i) xml += "</subreport></detail></report>";
+    return xml;
+}
+
+}  // namespace
+
+// Files that would exhaust the stack or memory are refused with the file's
+// name: twenty thousand nested sub-reports, and a file of several megabytes.
+TEST(ReportLayoutFile, DeepOrHugeFilesAreRefusedNamingTheFile) {
+    QTemporaryDir dir;
+    QByteArray huge = "<report><detail height=\"5\">";
+    while (huge.size() < 5 * 1024 * 1024) huge += "<label name=\"x\" width=\"1\" height=\"1\">x</label>";
+    huge += "</detail></report>";
+    const std::pair<QByteArray, const char*> cases[] = {
+        {nestedSubReports(20000), "sub-relatórios aninhados em mais de 5 níveis"},
+        {huge, "mais que o limite"},
+    };
+    for (const auto& [content, cause] : cases) {
+        const QString path = dir.filePath(QStringLiteral("hostil.RTM"));
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(content);
+        f.close();
+        try {
+            readLayoutFile(path);
+            ADD_FAILURE() << cause;
+        } catch (const marovia::Error& e) {
+            EXPECT_TRUE(e.message().contains(path)) << e.what();
+            EXPECT_TRUE(e.message().contains(QString::fromUtf8(cause))) << e.what();
+        }
+    }
+    EXPECT_NO_THROW(parseLayout(nestedSubReports(5)));
+}
+
+// Sub-reports without data of their own repeat the main rows inside every
+// main row: 100 rows five levels deep would be 10^12 bands. The engine stops
+// at its limit with a message naming the report.
+TEST(ReportLayoutFile, LayoutAskingForEndlessWorkIsStopped) {
+    RowSet data({{QStringLiteral("V"), QMetaType::Int}});
+    for (int i = 0; i < 100; ++i) data.addRow({i});
+    Report r(QStringLiteral("Bomba"));
+    r.setLayout(parseLayout(nestedSubReports(5)));
+    r.setData(&data);
+    try {
+        r.run();
+        ADD_FAILURE() << "ran to the end";
+    } catch (const marovia::Error& e) {
+        EXPECT_TRUE(e.message().startsWith(QStringLiteral("O relatório Bomba passa do limite"))) << e.what();
+    }
+}

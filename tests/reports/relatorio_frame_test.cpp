@@ -5,7 +5,7 @@
 #include "platform/Error.h"
 #include "platform/dataset/ClientDataSet.h"
 #include "platform/db/Decimal.h"
-#include "platform/report/Format.h"
+#include "platform/format/Format.h"
 #include "platform/report/LayoutFile.h"
 #include "reports/uDm_Anexo_II.h"
 #include "reports/uDm_Relatorio.h"
@@ -125,7 +125,7 @@ TEST_F(FrameRelatorio, HeaderFollowsThePeriodBasisAndSignatureKindOfTheModule) {
             r.add(r.layout().pageHeader, e);
         }
     };
-    const QString hoje = marovia::report::longDate(QDate::currentDate());
+    const QString hoje = marovia::format::longDate(QDate::currentDate());
     dm->qrCliente->open();
 
     struct Caso {

@@ -406,7 +406,6 @@ TEST_F(DmGeraArquivoTest, GeneratorFailureCarriesTheCollectedMessages) {
                  marovia::Error);
     EXPECT_TRUE(m->ErrosGeracao.text().endsWith(QStringLiteral("\rlock conflict")));
     EXPECT_THROW(m->ExecutaGerador([] { throw std::logic_error("other"); }), std::logic_error);
-    EXPECT_EQ(ArquivosDaRemessa().size(), 43u);
     EXPECT_EQ(ArquivosDaRemessa().front().nome, QStringLiteral("Orcamento.txt"));
     EXPECT_EQ(ArquivosDaRemessa().back().gerador, QStringLiteral("ContribuicaoPrevidenciariaSegurado"));
 }

@@ -2,8 +2,12 @@
 
 #include "platform/Error.h"
 #include "platform/dataset/ClientDataSet.h"
+#include "platform/format/Format.h"
+
+#include <QRegularExpression>
 
 #include <cmath>
+#include <limits>
 
 namespace marovia::dataset {
 
@@ -16,15 +20,6 @@ void refuseNul(const QString& text, const QString& field) {
     if (text.contains(QChar(0)))
         throw ConvertError(
             QStringLiteral("O campo %1 contém um caractere nulo (código 0), que não é aceito.").arg(field));
-}
-
-QString decimalText(const db::Decimal& d) {
-    QString s = d.toString();
-    if (d.scale() > 0) {
-        while (s.endsWith(QLatin1Char('0'))) s.chop(1);
-        if (s.endsWith(QLatin1Char('.'))) s.chop(1);
-    }
-    return s.replace(QLatin1Char('.'), QLatin1Char(','));
 }
 
 // Accepts either separator for the decimals, as typed or as read from a file.
@@ -78,120 +73,14 @@ QDateTime parseDateTime(const QString& text) {
                             .arg(text, QLatin1String(what), field));
 }
 
-}  // namespace
-
+// The text of a value as the platform writes it; blobs as their bytes.
 QString variantToText(const QVariant& v, FieldType type) {
-    if (!v.isValid()) return {};
-    if (v.metaType() == QMetaType::fromType<db::Decimal>()) return decimalText(v.value<db::Decimal>());
-    switch (v.typeId()) {
-    case QMetaType::Double:
-        return QString::number(v.toDouble(), 'g', 15).replace(QLatin1Char('.'), QLatin1Char(','));
-    case QMetaType::QDate:
-        return v.toDate().toString(QStringLiteral("dd/MM/yyyy"));
-    case QMetaType::QTime:
-        return v.toTime().toString(QStringLiteral("HH:mm:ss"));
-    case QMetaType::QDateTime: {
-        const QDateTime dt = v.toDateTime();
-        if (dt.time() == QTime(0, 0)) return dt.date().toString(QStringLiteral("dd/MM/yyyy"));
-        return dt.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
-    }
-    case QMetaType::Bool:
-        return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
-    case QMetaType::QByteArray:
+    if (v.typeId() == QMetaType::QByteArray)
         return type == FieldType::Memo ? QString::fromUtf8(v.toByteArray()) : QString::fromLatin1(v.toByteArray());
-    default:
-        return v.toString();
-    }
+    return format::valueText(v);
 }
 
-QString formatNumber(const db::Decimal& value, const QString& format) {
-    const QStringList sections = format.split(QLatin1Char(';'));
-    QString section = sections.value(0);
-    db::Decimal v = value;
-    bool minus = value < db::Decimal();
-    if (minus && sections.size() > 1 && !sections[1].isEmpty()) {
-        section = sections[1];
-        v = db::Decimal() - value;
-        minus = false;
-    } else if (value == db::Decimal() && sections.size() > 2 && !sections[2].isEmpty()) {
-        section = sections[2];
-    } else if (minus) {
-        v = db::Decimal() - value;
-    }
-
-    // Split the section into literal prefix, digit pattern and literal suffix.
-    QString prefix, suffix;
-    int minInt = 0, minDec = 0, maxDec = 0;
-    bool grouping = false, seenPoint = false, seenDigit = false, done = false;
-    for (int i = 0; i < section.size(); ++i) {
-        const QChar c = section[i];
-        if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
-            const int end = section.indexOf(c, i + 1);
-            const QString lit = section.mid(i + 1, (end < 0 ? section.size() : end) - i - 1);
-            (seenDigit ? suffix : prefix) += lit;
-            if (seenDigit) done = true;
-            i = end < 0 ? section.size() : end;
-            continue;
-        }
-        const bool placeholder = c == QLatin1Char('#') || c == QLatin1Char('0') || c == QLatin1Char(',') ||
-                                 c == QLatin1Char('.');
-        if (!placeholder || done) {
-            (seenDigit ? suffix : prefix) += c;
-            if (seenDigit) done = true;
-            continue;
-        }
-        seenDigit = true;
-        if (c == QLatin1Char('.')) seenPoint = true;
-        else if (c == QLatin1Char(',')) grouping = grouping || !seenPoint;
-        else if (seenPoint) {
-            ++maxDec;
-            if (c == QLatin1Char('0')) minDec = maxDec;
-        } else if (c == QLatin1Char('0')) ++minInt;
-    }
-    if (!seenDigit) return prefix;
-
-    const QString digits = v.rescaled(maxDec).toString();
-    const int point = digits.indexOf(QLatin1Char('.'));
-    QString intPart = point < 0 ? digits : digits.left(point);
-    QString decPart = point < 0 ? QString() : digits.mid(point + 1);
-    while (decPart.size() > minDec && decPart.endsWith(QLatin1Char('0'))) decPart.chop(1);
-    if (intPart == QLatin1String("0") && minInt == 0) intPart.clear();
-    while (intPart.size() < minInt) intPart.prepend(QLatin1Char('0'));
-    if (grouping)
-        for (int i = intPart.size() - 3; i > 0; i -= 3) intPart.insert(i, QLatin1Char('.'));
-    QString text = intPart;
-    if (!decPart.isEmpty()) text += QLatin1Char(',') + decPart;
-    return (minus ? QStringLiteral("-") : QString()) + prefix + text + suffix;
-}
-
-QString formatDateTime(const QDateTime& value, const QString& format) {
-    // Translate the platform's tokens (mm after hh means minutes, nn minutes)
-    // into Qt's, quoting everything else.
-    QString out;
-    bool afterHour = false;
-    for (int i = 0; i < format.size();) {
-        const QChar c = format[i].toLower();
-        int run = 1;
-        while (i + run < format.size() && format[i + run].toLower() == c) ++run;
-        const QString token(run, c);
-        if (c == QLatin1Char('d') || c == QLatin1Char('y') || c == QLatin1Char('s') || c == QLatin1Char('z')) {
-            out += c == QLatin1Char('y') && run == 2 ? QStringLiteral("yy") : token;
-        } else if (c == QLatin1Char('m')) {
-            out += afterHour ? token : QString(run, QLatin1Char('M'));
-            afterHour = false;
-        } else if (c == QLatin1Char('n')) {
-            out += QString(run, QLatin1Char('m'));
-        } else if (c == QLatin1Char('h')) {
-            out += QString(run, QLatin1Char('H'));
-            afterHour = true;
-        } else {
-            out += QLatin1Char('\'') + format.mid(i, run).replace(QLatin1Char('\''), QStringLiteral("''")) +
-                   QLatin1Char('\'');
-        }
-        i += run;
-    }
-    return value.toString(out);
-}
+}  // namespace
 
 QVariant Field::value() const {
     return dataSet_->activeValues().value(index_);
@@ -243,10 +132,7 @@ double Field::asFloat() const {
 db::Decimal Field::asDecimal() const {
     const QVariant v = value();
     if (!v.isValid()) return {};
-    if (v.metaType() == QMetaType::fromType<db::Decimal>()) return v.value<db::Decimal>();
-    if (v.typeId() == QMetaType::Double) return db::Decimal::fromDouble(v.toDouble(), 4);
-    if (v.typeId() == QMetaType::QString) return db::Decimal::fromString(v.toString());
-    return db::Decimal(v.toLongLong(), 0);
+    return db::Decimal::fromVariant(v, 4);
 }
 
 QDate Field::asDate() const {
@@ -282,21 +168,17 @@ QString Field::displayTextOf(const QVariant& v) const {
     if (def_.displayFormat.isEmpty()) return variantToText(v, def_.type);
     switch (def_.type) {
     case FieldType::Decimal:
-        return formatNumber(v.value<db::Decimal>(), def_.displayFormat);
-    case FieldType::Float: {
-        // Enough places for any mask, then the mask rounds.
-        return formatNumber(db::Decimal::fromDouble(v.toDouble(), 9), def_.displayFormat);
-    }
+    case FieldType::Float:
     case FieldType::SmallInt:
     case FieldType::Integer:
     case FieldType::LargeInt:
-        return formatNumber(db::Decimal(v.toLongLong(), 0), def_.displayFormat);
+        return format::formatNumber(v, def_.displayFormat);
     case FieldType::Date:
-        return formatDateTime(QDateTime(v.toDate(), QTime(0, 0)), def_.displayFormat);
+        return format::formatDate(v.toDate(), def_.displayFormat);
     case FieldType::Time:
-        return formatDateTime(QDateTime(QDate(1899, 12, 30), v.toTime()), def_.displayFormat);
+        return format::formatDateTime(QDateTime(QDate(1899, 12, 30), v.toTime()), def_.displayFormat);
     case FieldType::DateTime:
-        return formatDateTime(v.toDateTime(), def_.displayFormat);
+        return format::formatDateTime(v.toDateTime(), def_.displayFormat);
     default:
         return variantToText(v, def_.type);
     }
@@ -330,32 +212,41 @@ QVariant Field::coerce(const QVariant& v) const {
         } else if (isDec) {
             n = v.value<db::Decimal>().rescaled(0).units();
         } else if (v.typeId() == QMetaType::Double) {
-            n = qlonglong(std::llround(v.toDouble()));
+            const double d = v.toDouble();
+            // 2^63 is exact in a double; anything at or past it does not fit.
+            if (!(std::fabs(d) < 9223372036854775808.0)) invalidForField(format::valueText(v), "integer", def_.name);
+            n = qlonglong(std::llround(d));
         } else {
             n = v.toLongLong();
         }
         if (def_.type == FieldType::LargeInt) return n;
+        if (n < std::numeric_limits<int>::min() || n > std::numeric_limits<int>::max())
+            invalidForField(QString::number(n), "integer", def_.name);
         return int(n);
     }
     case FieldType::Float: {
         if (isDec) return v.value<db::Decimal>().toDouble();
-        if (!isText) return v.toDouble();
         double d = 0;
+        if (!isText) {
+            d = v.toDouble();
+            if (!std::isfinite(d)) invalidForField(format::valueText(v), "floating point", def_.name);
+            return d;
+        }
         if (!parseDouble(text, &d)) invalidForField(text, "floating point", def_.name);
         return d;
     }
     case FieldType::Decimal: {
-        db::Decimal d;
-        if (isDec) d = v.value<db::Decimal>();
-        else if (v.typeId() == QMetaType::Double) d = db::Decimal::fromDouble(v.toDouble(), def_.scale);
-        else if (isText) {
-            try {
-                d = db::Decimal::fromString(text);
-            } catch (const ConvertError&) {
-                invalidForField(text, "floating point", def_.name);
-            }
-        } else d = db::Decimal(v.toLongLong(), 0);
-        return QVariant::fromValue(d.rescaled(def_.scale));
+        static const QRegularExpression number(QStringLiteral("^\\s*[-+]?(\\d+[.,]?\\d*|[.,]\\d+)\\s*$"));
+        if (isText && !number.match(text).hasMatch()) invalidForField(text, "floating point", def_.name);
+        try {
+            return QVariant::fromValue(db::Decimal::fromVariant(v, def_.scale).rescaled(def_.scale));
+        } catch (const ConvertError& e) {
+            // Too many digits, NaN or infinity: refused, never stored as another amount.
+            throw ConvertError(QStringLiteral("'%1' does not fit field '%2' (%3 decimal places): %4")
+                                   .arg(isText ? text : format::valueText(v), def_.name)
+                                   .arg(def_.scale)
+                                   .arg(e.message()));
+        }
     }
     case FieldType::Date: {
         if (v.typeId() == QMetaType::QDateTime) return v.toDateTime().date();

@@ -105,15 +105,4 @@ private:
     FieldDef def_;
 };
 
-// The text of a value as the platform writes it with Brazilian settings
-// (decimal comma, dates dd/mm/yyyy); "" for null.
-QString variantToText(const QVariant& value, db::FieldType type);
-
-// Formats a number with a display mask such as "#,0.00;-#,0.00" (sections for
-// positive; negative; zero), with "." grouping thousands and "," before the
-// decimals, as the Brazilian settings show them.
-QString formatNumber(const db::Decimal& value, const QString& format);
-// Formats a date or time with a mask such as "dd/mm/yyyy" or "hh:nn".
-QString formatDateTime(const QDateTime& value, const QString& format);
-
 }  // namespace marovia::dataset

@@ -3,17 +3,46 @@
 #include "platform/Error.h"
 
 #include <cmath>
+#include <limits>
 
 namespace marovia::db {
 namespace {
 
-qint64 pow10(int n) {
-    qint64 p = 1;
+// Wide enough for any 64-bit amount brought to any other allowed scale.
+using Wide = __int128;
+
+constexpr qint64 kMax = std::numeric_limits<qint64>::max();
+constexpr qint64 kMin = std::numeric_limits<qint64>::min();
+
+Wide pow10(int n) {
+    Wide p = 1;
     while (n-- > 0) p *= 10;
     return p;
 }
 
+void checkScale(int scale) {
+    if (scale < 0 || scale > Decimal::kMaxScale)
+        throw ConvertError(
+            QStringLiteral("Decimal overflow: %1 decimal places (at most %2)").arg(scale).arg(Decimal::kMaxScale));
+}
+
+// The units of a at scale s (s >= a's scale), exact.
+Wide widened(const Decimal& a, int s) {
+    return Wide(a.units()) * pow10(s - a.scale());
+}
+
+// The message is made only on failure: sums run for every row of a report.
+template <typename Describe>
+Decimal narrowed(Wide units, int scale, Describe describe) {
+    if (units > kMax || units < kMin) throw ConvertError(QStringLiteral("Decimal overflow: %1").arg(describe()));
+    return Decimal(qint64(units), scale);
+}
+
 }  // namespace
+
+Decimal::Decimal(qint64 units, int scale) : units_(units), scale_(scale) {
+    checkScale(scale);
+}
 
 QString Decimal::toString() const {
     const bool negative = units_ < 0;
@@ -33,20 +62,30 @@ double Decimal::toDouble() const {
 
 Decimal Decimal::rescaled(int scale) const {
     if (scale == scale_) return *this;
-    if (scale > scale_) return Decimal(units_ * pow10(scale - scale_), scale);
-    const qint64 div = pow10(scale_ - scale);
-    qint64 q = units_ / div;
-    const qint64 r = units_ % div;
+    checkScale(scale);
+    if (scale > scale_)
+        return narrowed(widened(*this, scale), scale,
+                        [&] { return QStringLiteral("%1 with %2 decimal places").arg(toString()).arg(scale); });
+    const Wide div = pow10(scale_ - scale);
+    Wide q = units_ / div;
+    const Wide r = units_ % div;
     if (2 * (r < 0 ? -r : r) >= div) q += units_ < 0 ? -1 : 1;
-    return Decimal(q, scale);
+    return Decimal(qint64(q), scale);
+}
+
+Decimal Decimal::operator-() const {
+    return narrowed(-Wide(units_), scale_, [&] { return QStringLiteral("-(%1)").arg(toString()); });
 }
 
 Decimal Decimal::fromString(const QString& text) {
     const QString t = text.trimmed();
+    const auto invalid = [&] {
+        return ConvertError(QStringLiteral("'%1' is not a valid floating point value").arg(text));
+    };
     int i = 0;
     bool negative = false;
     if (i < t.size() && (t[i] == QLatin1Char('-') || t[i] == QLatin1Char('+'))) negative = t[i++] == QLatin1Char('-');
-    qint64 units = 0;
+    Wide units = 0;
     int scale = -1;
     int digits = 0;
     for (; i < t.size(); ++i) {
@@ -55,39 +94,83 @@ Decimal Decimal::fromString(const QString& text) {
             scale = 0;
             continue;
         }
-        if (!c.isDigit() || ++digits > 18) throw ConvertError(QStringLiteral("'%1' is not a valid floating point value").arg(text));
-        units = units * 10 + c.digitValue();
+        if (c < QLatin1Char('0') || c > QLatin1Char('9')) throw invalid();
+        ++digits;
+        units = units * 10 + (c.unicode() - '0');
         if (scale >= 0) ++scale;
+        if (units > kMax || scale > kMaxScale)
+            throw ConvertError(QStringLiteral("'%1' does not fit a decimal value of 18 digits").arg(text));
     }
-    if (digits == 0) throw ConvertError(QStringLiteral("'%1' is not a valid floating point value").arg(text));
-    return Decimal(negative ? -units : units, scale < 0 ? 0 : scale);
+    if (digits == 0) throw invalid();
+    return Decimal(qint64(negative ? -units : units), scale < 0 ? 0 : scale);
 }
 
 Decimal Decimal::fromDouble(double value, int scale) {
+    checkScale(scale);
+    if (!std::isfinite(value))
+        throw ConvertError(QStringLiteral("'%1' is not a valid floating point value").arg(value));
     const double scaled = value * double(pow10(scale));
     // Add a relative epsilon so that 2.675 (held as 2.67499999...) rounds as written.
-    const double nudged = scaled + std::copysign(std::fabs(scaled) * 1e-12, scaled);
-    return Decimal(qint64(std::round(nudged)), scale);
+    const double rounded = std::round(scaled + std::copysign(std::fabs(scaled) * 1e-12, scaled));
+    // 2^63 is exact in a double; anything at or past it does not fit.
+    if (std::fabs(rounded) >= 9223372036854775808.0)
+        throw ConvertError(
+            QStringLiteral("Decimal overflow: %1 with %2 decimal places").arg(value, 0, 'g', 17).arg(scale));
+    return Decimal(qint64(rounded), scale);
+}
+
+Decimal Decimal::fromVariant(const QVariant& value, int floatScale) {
+    if (!value.isValid() || value.isNull()) return {};
+    if (value.metaType() == QMetaType::fromType<Decimal>()) return value.value<Decimal>();
+    switch (value.typeId()) {
+        case QMetaType::Double:
+        case QMetaType::Float:
+            return fromDouble(value.toDouble(), floatScale);
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::Short:
+        case QMetaType::UShort:
+        case QMetaType::Long:
+        case QMetaType::LongLong:
+            return Decimal(value.toLongLong(), 0);
+        case QMetaType::ULongLong:
+        case QMetaType::ULong: {
+            const quint64 n = value.toULongLong();
+            if (n > quint64(kMax)) throw ConvertError(QStringLiteral("Decimal overflow: %1").arg(n));
+            return Decimal(qint64(n), 0);
+        }
+        case QMetaType::QString:
+            return fromString(value.toString());
+        default: {
+            bool ok = false;
+            const qlonglong n = value.toLongLong(&ok);
+            if (!ok)
+                throw ConvertError(QStringLiteral("'%1' is not a valid floating point value").arg(value.toString()));
+            return Decimal(n, 0);
+        }
+    }
 }
 
 bool operator==(const Decimal& a, const Decimal& b) {
     const int s = std::max(a.scale_, b.scale_);
-    return a.rescaled(s).units_ == b.rescaled(s).units_;
+    return widened(a, s) == widened(b, s);
 }
 
 bool operator<(const Decimal& a, const Decimal& b) {
     const int s = std::max(a.scale_, b.scale_);
-    return a.rescaled(s).units_ < b.rescaled(s).units_;
+    return widened(a, s) < widened(b, s);
 }
 
 Decimal operator+(const Decimal& a, const Decimal& b) {
     const int s = std::max(a.scale_, b.scale_);
-    return Decimal(a.rescaled(s).units_ + b.rescaled(s).units_, s);
+    return narrowed(widened(a, s) + widened(b, s), s,
+                    [&] { return QStringLiteral("%1 + %2").arg(a.toString(), b.toString()); });
 }
 
 Decimal operator-(const Decimal& a, const Decimal& b) {
     const int s = std::max(a.scale_, b.scale_);
-    return Decimal(a.rescaled(s).units_ - b.rescaled(s).units_, s);
+    return narrowed(widened(a, s) - widened(b, s), s,
+                    [&] { return QStringLiteral("%1 - %2").arg(a.toString(), b.toString()); });
 }
 
 }  // namespace marovia::db

@@ -4,7 +4,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/FbClient.h"
 #include "platform/db/TextCheck.h"
-#include "platform/db/ValueText.h"
+#include "platform/format/Format.h"
 
 #include <QRegularExpression>
 
@@ -161,7 +161,9 @@ QVariant Query::value(const QString& name) const {
     return value(i);
 }
 
-QString Query::text(const QString& name) const { return displayText(value(name)); }
+QString Query::text(const QString& name) const {
+    return format::valueText(value(name));
+}
 
 void Query::open() {
     if (state_->active) return;

@@ -2,7 +2,7 @@
 
 #include "platform/Error.h"
 #include "platform/db/Decimal.h"
-#include "platform/report/Format.h"
+#include "platform/format/Format.h"
 #include "platform/report/Report.h"
 
 #include <QFont>
@@ -125,8 +125,13 @@ void shift(std::vector<Item>& items, double dx, double dy, std::vector<Item>& in
 // a generator of their own.
 class Generator {
 public:
-    Generator(Report& report, const Layout& layout, const RowSet* rows)
-        : report_(report), layout_(layout), rows_(rows) {
+    // Band instances one report may make, sub-reports included. A sub-report
+    // without rows of its own repeats the main rows inside every main row, so
+    // a small layout could otherwise ask for billions of bands.
+    static constexpr qint64 kMaxBands = 1000000;
+
+    Generator(Report& report, const Layout& layout, const RowSet* rows, qint64* bands)
+        : report_(report), layout_(layout), rows_(rows), bands_(bands) {
         for (size_t g = 0; g < layout_.groups.size(); ++g) {
             collectSums(layout_.groups[g].header, int(g));
             collectSums(layout_.groups[g].footer, int(g));
@@ -255,12 +260,17 @@ private:
             if (!e.visible) continue;
             addElement(inst, band, e, ctx);
         }
+        if (++*bands_ > kMaxBands)
+            throw Error(QStringLiteral("O relatório %1 passa do limite de %2 faixas impressas; "
+                                       "verifique os sub-relatórios sem dados próprios.")
+                            .arg(report_.name())
+                            .arg(kMaxBands));
         out.push_back(std::move(inst));
     }
 
     QString valueText(const Element& e, const QVariant& v) const {
-        if (e.blankWhenZero && isZero(v)) return {};
-        return formatValue(v, e.format);
+        if (e.blankWhenZero && format::isZero(v)) return {};
+        return format::formatValue(v, e.format);
     }
 
     void addElement(Instance& inst, const Band& band, const Element& e, BandContext& ctx) {
@@ -323,7 +333,9 @@ private:
     }
 
     void addText(Instance& inst, const Band& band, const Element& e, BandContext& ctx) {
-        const QString text = !e.field.isEmpty() && ctx.hasRow() ? formatValue(rows_->value(ctx.row(), e.field), e.format) : e.text;
+        const QString text = !e.field.isEmpty() && ctx.hasRow()
+                                 ? format::formatValue(rows_->value(ctx.row(), e.field), e.format)
+                                 : e.text;
         const QStringList lines = wrapText(text, e.font, e.width);
         const double lh = lineHeight(e.font);
         const Qt::Alignment horizontal = (e.alignment & Qt::AlignHorizontal_Mask) | Qt::AlignTop;
@@ -355,7 +367,7 @@ private:
     void addSubReport(Instance& inst, const Band& band, const Element& e) {
         if (!e.subLayout) return;
         const QString pipeline = e.pipeline.isEmpty() ? e.subLayout->pipeline : e.pipeline;
-        Generator child(report_, *e.subLayout, report_.data(pipeline));
+        Generator child(report_, *e.subLayout, report_.data(pipeline), bands_);
         Stream s;
         s.y = e.y;
         for (Instance& ci : child.generate()) {
@@ -378,6 +390,7 @@ private:
     Report& report_;
     const Layout& layout_;
     const RowSet* rows_;
+    qint64* bands_;
     std::vector<SumSlot> sums_;
     int lookAheadEnd_ = -1;
 };
@@ -572,7 +585,8 @@ Document layOut(Report& report) {
                               lineHeight(it.item.font));
         pages.push_back({it});
     } else {
-        Generator generator(report, layout, rows);
+        qint64 bands = 0;
+        Generator generator(report, layout, rows, &bands);
         Paginator paginator(layout, generator);
         pages = paginator.paginate(generator.generate());
     }
@@ -591,7 +605,8 @@ Document layOut(Report& report) {
                     it.item.text = QStringLiteral("Página %1 de %2").arg(i + 1).arg(count);
                     break;
                 case SystemVariableKind::PrintDate:
-                    it.item.text = formatDate(date, it.format.isEmpty() ? QStringLiteral("dd/mm/yyyy") : it.format);
+                    it.item.text =
+                        format::formatDate(date, it.format.isEmpty() ? QStringLiteral("dd/mm/yyyy") : it.format);
                     break;
                 }
             }

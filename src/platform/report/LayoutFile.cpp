@@ -18,6 +18,17 @@ struct FormatFault {
     QString cause;
 };
 
+// Layouts are a few kilobytes and nest sub-reports two or three deep; the
+// limits keep a damaged or hostile file from exhausting memory or the stack.
+constexpr qint64 kMaxLayoutBytes = 4 * 1024 * 1024;
+constexpr int kMaxSubReportDepth = 5;
+
+void checkSize(qint64 size) {
+    if (size > kMaxLayoutBytes)
+        throw FormatFault{
+            QStringLiteral("o arquivo tem %1 bytes, mais que o limite de %2").arg(size).arg(kMaxLayoutBytes)};
+}
+
 const std::map<QString, ElementKind>& elementTags() {
     static const std::map<QString, ElementKind> tags{
         {QStringLiteral("label"), ElementKind::Label},       {QStringLiteral("text"), ElementKind::DataText},
@@ -210,7 +221,11 @@ private:
         if (e.kind == ElementKind::SubReport) {
             if (!xml_.readNextStartElement() || xml_.name() != QLatin1String("report"))
                 fail(QStringLiteral("o sub-relatório %1 deve conter um <report>").arg(e.name));
+            if (depth_ >= kMaxSubReportDepth)
+                fail(QStringLiteral("sub-relatórios aninhados em mais de %1 níveis").arg(kMaxSubReportDepth));
+            ++depth_;
             e.subLayout = std::make_shared<Layout>(readReport());
+            --depth_;
             xml_.skipCurrentElement();
             return e;
         }
@@ -225,6 +240,7 @@ private:
 
     QXmlStreamReader xml_;
     QString base_;
+    int depth_ = 0;  // sub-reports open around the element being read
 };
 
 class Writer {
@@ -349,6 +365,7 @@ private:
 
 Layout parseLayout(const QByteArray& xml, const QString& baseFolder) {
     try {
+        checkSize(xml.size());
         return Reader(xml, baseFolder).read();
     } catch (const FormatFault& fault) {
         throw Error(fault.cause);
@@ -360,6 +377,7 @@ Layout readLayoutFile(const QString& path) {
     if (!file.open(QIODevice::ReadOnly))
         throw Error(QStringLiteral("Não foi possível ler o layout de relatório %1: %2").arg(path, file.errorString()));
     try {
+        checkSize(file.size());
         return Reader(file.readAll(), QFileInfo(path).absolutePath()).read();
     } catch (const FormatFault& fault) {
         throw Error(QStringLiteral("Não foi possível ler o layout de relatório %1: %2").arg(path, fault.cause));
