@@ -78,6 +78,7 @@ TFrmPrincipalPE2018::TFrmPrincipalPE2018(QWidget* parent) : QMainWindow(parent) 
     corpo->addWidget(Barra);
     ClientArea = new QMdiArea(centro);
     ClientArea->setObjectName(QStringLiteral("ClientArea"));
+    ClientArea->installEventFilter(this);
     corpo->addWidget(ClientArea, 1);
     vertical->addLayout(corpo, 1);
     setCentralWidget(centro);
@@ -416,6 +417,18 @@ void TFrmPrincipalPE2018::showEvent(QShowEvent* event) {
     if (shown_) return;
     shown_ = true;
     guarded([this] { FormShow(); });
+}
+
+// An Esc that a child window's own controls ignored travels up through the
+// MDI area: it belongs to that child, never to the main window, whose Esc
+// ends the program.
+bool TFrmPrincipalPE2018::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == ClientArea && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape && !ClientArea->subWindowList().isEmpty()) {
+        event->accept();
+        return true;
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void TFrmPrincipalPE2018::keyPressEvent(QKeyEvent* event) {
