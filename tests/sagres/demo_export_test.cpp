@@ -1,0 +1,112 @@
+// The demo installation that scripts/run-demo.sh builds (the project's schema
+// and demo scripts, the demo court code tables in the court-tables folder)
+// exports the month the README names for each demo entity.
+
+#include "AppInstallation.h"
+#include "MessageRecorder.h"
+#include "QtTestApplication.h"
+#include "app/BaseDados.h"
+#include "platform/dataset/ClientDataSet.h"
+#include "platform/report/Report.h"
+#include "sagres/CourtFileWriter.h"
+#include "sagres/UGeraArquivoTXT.h"
+#include "sagres/uDm_GeraArquivoTxt.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPointer>
+#include <QTreeWidget>
+
+#include <iostream>
+
+using marovia::test::MessageRecorder;
+
+namespace {
+
+inline ::testing::Environment* const demoEnvironment =
+    ::testing::AddGlobalTestEnvironment(new marovia::test::QtApplicationEnvironment<>);
+
+class DemoInstallation : public marovia::test::AppInstallation {
+public:
+    DemoInstallation() : AppInstallation(layout()) {
+        // As run-demo.sh installs them: every demo court table into the
+        // court-tables folder, beside the rules database.
+        const QDir demo(marovia::test::sourceDir() + QStringLiteral("/db/demo/tabdef"));
+        for (const QString& nome : demo.entryList({QStringLiteral("*.XML")}, QDir::Files))
+            QFile::copy(demo.filePath(nome), tabdef() + nome);
+        dm = new Tdm();
+    }
+    ~DemoInstallation() {
+        delete dm;
+        dm = nullptr;
+    }
+
+private:
+    static Layout layout() {
+        Layout l;
+        l.dataFolder = QStringLiteral("VOLM_8/CIDADES/DEMO/");
+        l.tabdefFolder = QStringLiteral("VOLM_8/TABDEF/");
+        const QString demo = marovia::test::sourceDir() + QStringLiteral("/db/demo/");
+        l.extraAccountingScripts = {demo + QStringLiteral("accounting")};
+        l.extraRulesScripts = {demo + QStringLiteral("rules")};
+        return l;
+    }
+};
+
+struct Outcome {
+    QStringList messages;
+    QStringList errors;  // "file id error" rows of the error list
+    QStringList withRecords;
+    int files = 0;
+    QDate lock;
+};
+
+Outcome exportMonth(const DemoInstallation& inst, int entity, const QString& unit, int month) {
+    const QString out = inst.root() + QStringLiteral("saida%1/").arg(entity);
+    QDir().mkpath(out);
+    marovia::report::Report::setPreviewHook([](const marovia::report::Document&) {});
+    MessageRecorder recorder;
+    QPointer<TfrmGeraArquivoTXT> form = new TfrmGeraArquivoTXT();
+    form->resize(1200, 900);
+    form->show();
+    form->cboMesSAGRES->setCurrentIndex(month - 1);
+    form->edEmpresa->setText(QString::number(entity));
+    form->edUnidade->setText(unit);
+    form->edCaminho->setText(out);
+    form->btnGeraArqClick();
+
+    Outcome run;
+    run.messages = recorder.texts();
+    auto& l = *form->dmGeraArquivoTxt->cdsXML_Erros;
+    for (l.active() ? l.first() : void(); l.active() && !l.eof(); l.next())
+        run.errors << l.fieldByName(QStringLiteral("SEQ")).asString() + u' ' +
+                          l.fieldByName(QStringLiteral("ID")).asString() + u' ' +
+                          l.fieldByName(QStringLiteral("ERRO")).asString();
+    const QDate end = QDate(2026, month, 1).addMonths(1).addDays(-1);
+    const QString prefix = CourtFileWriter::prefix(unit, u'\'' + end.toString(QStringLiteral("dd.MM.yyyy")) + u'\'');
+    for (const ArquivoSagres& a : ArquivosDaRemessa()) {
+        QFile f(out + prefix + a.nome);
+        if (!f.exists()) continue;
+        ++run.files;
+        if (f.size() > 0) run.withRecords << a.nome;
+    }
+    run.lock = inst.value(QStringLiteral("SELECT TRAVADIARIO FROM TABEMPRESA WHERE EMPRESA = %1").arg(entity)).toDate();
+    delete form.data();
+    marovia::report::Report::resetPreviewHook();
+    return run;
+}
+
+TEST(DemoExport, CityHallDecemberWritesEveryFile) {
+    DemoInstallation inst;
+    const Outcome run = exportMonth(inst, 1, QStringLiteral("201001"), 12);
+    EXPECT_EQ(run.files, 43) << run.messages.join(u'\n').toStdString();
+    EXPECT_TRUE(run.errors.isEmpty()) << run.errors.join(u'\n').toStdString();
+    EXPECT_TRUE(run.messages.contains(QStringLiteral("Arquivos Gerados Com Sucesso!")))
+        << run.messages.join(u'\n').toStdString();
+    EXPECT_EQ(run.lock, QDate(2026, 12, 31));
+    std::cout << "with records: " << run.withRecords.join(u' ').toStdString() << "\n";
+}
+
+}  // namespace
