@@ -19,8 +19,6 @@
 #include <QPointer>
 #include <QTreeWidget>
 
-#include <iostream>
-
 using marovia::test::MessageRecorder;
 
 namespace {
@@ -98,15 +96,52 @@ Outcome exportMonth(const DemoInstallation& inst, int entity, const QString& uni
     return run;
 }
 
-TEST(DemoExport, CityHallDecemberWritesEveryFile) {
+// The month the README names: the city hall runs through every check, writes
+// all 43 files with most of them holding records and locks its journal; the
+// chamber and the fund export the same month cleanly too.
+TEST(DemoExport, DecemberOfEveryDemoEntity) {
     DemoInstallation inst;
     const Outcome run = exportMonth(inst, 1, QStringLiteral("201001"), 12);
-    EXPECT_EQ(run.files, 43) << run.messages.join(u'\n').toStdString();
+    const std::string said = run.messages.join(u'\n').toStdString();
+    EXPECT_EQ(run.files, 43) << said;
     EXPECT_TRUE(run.errors.isEmpty()) << run.errors.join(u'\n').toStdString();
-    EXPECT_TRUE(run.messages.contains(QStringLiteral("Arquivos Gerados Com Sucesso!")))
-        << run.messages.join(u'\n').toStdString();
+    EXPECT_TRUE(run.messages.contains(QStringLiteral("Arquivos Gerados Com Sucesso!"))) << said;
     EXPECT_EQ(run.lock, QDate(2026, 12, 31));
-    std::cout << "with records: " << run.withRecords.join(u' ').toStdString() << "\n";
+    EXPECT_EQ(run.withRecords, (QStringList{"RelacionamentoReceitaOrcamentaria.txt",
+                                            "Empenhos.txt",
+                                            "EmpenhoEstorno.txt",
+                                            "EmpenhoReforco.txt",
+                                            "Liquidacao.txt",
+                                            "Pagamentos.txt",
+                                            "ItemPagamento.txt",
+                                            "Retencao.txt",
+                                            "ReceitaOrcamentaria.txt",
+                                            "ReceitaExtra.txt",
+                                            "DespesaExtra.txt",
+                                            "EstornoRestos.txt",
+                                            "PagamentosRestos.txt",
+                                            "ItemPagamentosRestos.txt",
+                                            "RetencaoRestos.txt",
+                                            "ConciliacaoBancaria.txt",
+                                            "PagamentoEstorno.txt",
+                                            "LiquidacaoEstorno.txt",
+                                            "PagamentoRestoEstorno.txt",
+                                            "Ordenador.txt",
+                                            "TecnicoResponsavel.txt",
+                                            "TransferenciaConcedida.txt",
+                                            "LiquidacaoRestos.txt",
+                                            "LiquidacaoRestosEstorno.txt",
+                                            "ContribuicaoPrevidenciariaPatronal.txt",
+                                            "ContribuicaoPrevidenciariaSegurado.txt"}));
+
+    for (const auto& [entity, unit] : {std::pair{2, "201002"}, std::pair{3, "201003"}}) {
+        SCOPED_TRACE(entity);
+        const Outcome other = exportMonth(inst, entity, QString::fromLatin1(unit), 12);
+        EXPECT_EQ(other.files, 43) << other.messages.join(u'\n').toStdString();
+        EXPECT_TRUE(other.errors.isEmpty()) << other.errors.join(u'\n').toStdString();
+        EXPECT_EQ(other.lock, QDate(2026, 12, 31));
+        EXPECT_TRUE(other.withRecords.contains(QStringLiteral("TransferenciaRecebida.txt")));
+    }
 }
 
 }  // namespace
