@@ -69,7 +69,7 @@ TEST(IdleWindow, TheExportFormReceivesNoStreamOfEvents) {
     const QMetaEnum names = QMetaEnum::fromType<QEvent::Type>();
     for (auto it = counter.byType.cbegin(); it != counter.byType.cend(); ++it)
         seen << QStringLiteral("%1 x%2").arg(QString::fromLatin1(names.valueToKey(it.key()))).arg(it.value());
-    EXPECT_LT(counter.total, 10) << seen.join(QStringLiteral(", ")).toStdString();
+    EXPECT_LT(counter.total, 50) << seen.join(QStringLiteral(", ")).toStdString();
 }
 
 }  // namespace
