@@ -2,7 +2,7 @@
 // and demo scripts, the demo court code tables in the court-tables folder)
 // exports the month the README names for each demo entity.
 
-#include "AppInstallation.h"
+#include "DemoInstallation.h"
 #include "MessageRecorder.h"
 #include "QtTestApplication.h"
 #include "app/BaseDados.h"
@@ -26,30 +26,13 @@ namespace {
 inline ::testing::Environment* const demoEnvironment =
     ::testing::AddGlobalTestEnvironment(new marovia::test::QtApplicationEnvironment<>);
 
-class DemoInstallation : public marovia::test::AppInstallation {
+// The main data module over the demo installation, as start-up leaves it.
+class DemoModule {
 public:
-    DemoInstallation() : AppInstallation(layout()) {
-        // As run-demo.sh installs them: every demo court table into the
-        // court-tables folder, beside the rules database.
-        const QDir demo(marovia::test::sourceDir() + QStringLiteral("/db/demo/tabdef"));
-        for (const QString& nome : demo.entryList({QStringLiteral("*.XML")}, QDir::Files))
-            QFile::copy(demo.filePath(nome), tabdef() + nome);
-        dm = new Tdm();
-    }
-    ~DemoInstallation() {
+    DemoModule() { dm = new Tdm(); }
+    ~DemoModule() {
         delete dm;
         dm = nullptr;
-    }
-
-private:
-    static Layout layout() {
-        Layout l;
-        l.dataFolder = QStringLiteral("VOLM_8/CIDADES/DEMO/");
-        l.tabdefFolder = QStringLiteral("VOLM_8/TABDEF/");
-        const QString demo = marovia::test::sourceDir() + QStringLiteral("/db/demo/");
-        l.extraAccountingScripts = {demo + QStringLiteral("accounting")};
-        l.extraRulesScripts = {demo + QStringLiteral("rules")};
-        return l;
     }
 };
 
@@ -101,6 +84,7 @@ Outcome exportMonth(const DemoInstallation& inst, int entity, const QString& uni
 // chamber and the fund export the same month cleanly too.
 TEST(DemoExport, DecemberOfEveryDemoEntity) {
     DemoInstallation inst;
+    DemoModule module;
     const Outcome run = exportMonth(inst, 1, QStringLiteral("201001"), 12);
     const std::string said = run.messages.join(u'\n').toStdString();
     EXPECT_EQ(run.files, 43) << said;

@@ -1,7 +1,7 @@
 // An idle program costs nothing: once the main window and the export form
 // are up and nothing happens, no stream of events keeps reaching them.
 
-#include "AppInstallation.h"
+#include "DemoInstallation.h"
 #include "MessageRecorder.h"
 #include "QtTestApplication.h"
 #include "app/Commands.h"
@@ -45,13 +45,7 @@ void runEventsFor(int ms) {
 }
 
 TEST(IdleWindow, TheExportFormReceivesNoStreamOfEvents) {
-    marovia::test::AppInstallation::Layout layout;
-    layout.dataFolder = QStringLiteral("VOLM_8/CIDADES/DEMO/");
-    layout.tabdefFolder = QStringLiteral("VOLM_8/TABDEF/");
-    const QString demo = marovia::test::sourceDir() + QStringLiteral("/db/demo/");
-    layout.extraAccountingScripts = {demo + QStringLiteral("accounting")};
-    layout.extraRulesScripts = {demo + QStringLiteral("rules")};
-    marovia::test::AppInstallation inst(layout);
+    DemoInstallation inst;
     marovia::test::MessageRecorder messages;
     RegistraComandosSagres();
     marovia::app::Startup startup;
