@@ -1,7 +1,7 @@
 // Renders the README's pictures under the offscreen platform: the main window
 // on the demo installation, and the export form after the demo city hall's
-// December run. Runs only when MAROVIA_SCREENSHOTS names the folder to write
-// them to (scripts/screenshots.sh).
+// December run (whole window, and the form alone for the help window). Runs only when MAROVIA_SCREENSHOTS names the
+// folder to write them to (scripts/screenshots.sh).
 
 #include "DemoInstallation.h"
 #include "MessageRecorder.h"
@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPixmap>
 
 namespace {
 
@@ -55,6 +56,9 @@ TEST(Screenshots, MainWindowAndExportFormAfterTheDemoRun) {
     EXPECT_TRUE(messages.texts().contains(QStringLiteral("Arquivos Gerados Com Sucesso!")))
         << messages.texts().join(u'\n').toStdString();
     ASSERT_TRUE(window->grab().save(folder + QStringLiteral("/export-form.png")));
+    // The help window's picture: the export form alone, at the help window's width.
+    const QPixmap help = form->grab().scaledToWidth(740, Qt::SmoothTransformation);
+    ASSERT_TRUE(help.save(folder + QStringLiteral("/help-export-form.png")));
     marovia::report::Report::resetPreviewHook();
 }
 
