@@ -48,4 +48,6 @@ Caminho_Base_Dados=$data/
 TERMINAL_SERVICES=N
 INI
 echo "Pronto. Experimente \"Gerar Arquivos\": mês Dezembro, entidade 1, unidade 201001."
+# The export keeps its error list in the current folder: the demo's stays in .run/bin.
+cd "$run/bin"
 exec "$run/bin/marovia" "${MAROVIA_TOKEN:-mp}" "$user"
