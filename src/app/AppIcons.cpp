@@ -1,9 +1,28 @@
 #include "app/AppIcons.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileInfo>
 
+namespace {
+
+// The freedesktop icon folders: some platforms (the offscreen one among
+// them) give Qt none but its own resources.
+void addSystemIconFolders() {
+    QStringList paths = QIcon::themeSearchPaths();
+    QString dataDirs = qEnvironmentVariable("XDG_DATA_DIRS");
+    if (dataDirs.isEmpty()) dataDirs = QStringLiteral("/usr/local/share:/usr/share");
+    QStringList folders{QDir::homePath() + QStringLiteral("/.local/share/icons")};
+    for (const QString& dir : dataDirs.split(u':', Qt::SkipEmptyParts)) folders << dir + QStringLiteral("/icons");
+    for (const QString& folder : folders)
+        if (!paths.contains(folder) && QFileInfo(folder).isDir()) paths << folder;
+    QIcon::setThemeSearchPaths(paths);
+}
+
+}  // namespace
+
 void installIconTheme() {
+    addSystemIconFolders();
     const QString current = QIcon::themeName();
     if (!current.isEmpty() && current != QLatin1String("hicolor")) return;
     for (const char* theme : {"Tango", "Adwaita"}) {

@@ -138,7 +138,7 @@ void TFrmPrincipalPE2018::buildTopBand() {
     spSair = new QToolButton(painelSair);
     spSair->setObjectName(QStringLiteral("spSair"));
     spSair->setText(QStringLiteral("Sair"));
-    spSair->setIcon(themedIcon(QStringLiteral("system-log-out"), QStyle::SP_DialogCloseButton));
+    spSair->setIcon(themedIcon(QStringLiteral("process-stop"), QStyle::SP_DialogCloseButton));
     spSair->setIconSize(QSize(24, 24));
     spSair->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     spSair->setAutoRaise(true);
