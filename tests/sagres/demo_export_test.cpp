@@ -91,32 +91,18 @@ TEST(DemoExport, DecemberOfEveryDemoEntity) {
     EXPECT_TRUE(run.errors.isEmpty()) << run.errors.join(u'\n').toStdString();
     EXPECT_TRUE(run.messages.contains(QStringLiteral("Arquivos Gerados Com Sucesso!"))) << said;
     EXPECT_EQ(run.lock, QDate(2026, 12, 31));
-    EXPECT_EQ(run.withRecords, (QStringList{"RelacionamentoReceitaOrcamentaria.txt",
-                                            "Empenhos.txt",
-                                            "EmpenhoEstorno.txt",
-                                            "EmpenhoReforco.txt",
-                                            "Liquidacao.txt",
-                                            "Pagamentos.txt",
-                                            "ItemPagamento.txt",
-                                            "Retencao.txt",
-                                            "ReceitaOrcamentaria.txt",
-                                            "ReceitaExtra.txt",
-                                            "DespesaExtra.txt",
-                                            "EstornoRestos.txt",
-                                            "PagamentosRestos.txt",
-                                            "ItemPagamentosRestos.txt",
-                                            "RetencaoRestos.txt",
-                                            "ConciliacaoBancaria.txt",
-                                            "PagamentoEstorno.txt",
-                                            "LiquidacaoEstorno.txt",
-                                            "PagamentoRestoEstorno.txt",
-                                            "Ordenador.txt",
-                                            "TecnicoResponsavel.txt",
-                                            "TransferenciaConcedida.txt",
-                                            "LiquidacaoRestos.txt",
-                                            "LiquidacaoRestosEstorno.txt",
-                                            "ContribuicaoPrevidenciariaPatronal.txt",
-                                            "ContribuicaoPrevidenciariaSegurado.txt"}));
+    // clang-format off
+    EXPECT_EQ(run.withRecords,
+              (QStringList{"RelacionamentoReceitaOrcamentaria.txt", "Empenhos.txt", "EmpenhoEstorno.txt",
+                           "EmpenhoReforco.txt", "Liquidacao.txt", "Pagamentos.txt", "ItemPagamento.txt",
+                           "Retencao.txt", "ReceitaOrcamentaria.txt", "ReceitaExtra.txt", "DespesaExtra.txt",
+                           "EstornoRestos.txt", "PagamentosRestos.txt", "ItemPagamentosRestos.txt",
+                           "RetencaoRestos.txt", "ConciliacaoBancaria.txt", "SaldoMensal.txt",
+                           "PagamentoEstorno.txt", "LiquidacaoEstorno.txt", "PagamentoRestoEstorno.txt",
+                           "AgentePolitico.txt", "Ordenador.txt", "Gestor.txt", "TecnicoResponsavel.txt",
+                           "TransferenciaConcedida.txt", "LiquidacaoRestos.txt", "LiquidacaoRestosEstorno.txt",
+                           "ContribuicaoPrevidenciariaPatronal.txt", "ContribuicaoPrevidenciariaSegurado.txt"}));
+    // clang-format on
 
     for (const auto& [entity, unit] : {std::pair{2, "201002"}, std::pair{3, "201003"}}) {
         SCOPED_TRACE(entity);
