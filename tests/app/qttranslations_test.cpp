@@ -1,7 +1,7 @@
 // Qt's own buttons and dialogs speak Portuguese once start-up loads Qt's
 // Brazilian translations (Debian's qt6-translations-l10n).
-#include "QtTestApplication.h"
 #include "app/QtTranslations.h"
+#include "QtTestApplication.h"
 
 #include <QDialogButtonBox>
 #include <QLibraryInfo>
