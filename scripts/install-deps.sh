@@ -6,8 +6,8 @@ pkgs=(cmake ninja-build g++ pkg-config iproute2 procps
       qt6-base-dev libqt6printsupport6 libgl-dev fonts-dejavu-core
       libgtest-dev libgmock-dev
       firebird3.0-server-core firebird3.0-utils libfbclient2 firebird-dev firebird3.0-server
-      poppler-utils clang-format
-      clang-14 libclang-rt-14-dev)
+      poppler-utils qt6-translations-l10n tango-icon-theme
+      clang-format clang-14 libclang-rt-14-dev)
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -4,6 +4,7 @@
 #   .run/bin/marovia, .run/bin/VOLM.INI          program and its settings file
 #   .run/VOLM_8/CIDADES/DEMO/ARQ2026/VOLM2026.FDB working-year database
 #   .run/VOLM_8/TABDEF/TCE_PCASP.FDB             rules database
+#   .run/VOLM_8/TABDEF/MAROVIA_*.XML             demo court code tables
 # Delete .run/ to start again from fresh demo databases.
 # Usage: scripts/run-demo.sh [user name]    (BUILD_DIR selects the build folder)
 set -euo pipefail
@@ -13,9 +14,15 @@ run="$root/.run"
 year=2026
 user="${1:-DEMO}"
 
+stage() { printf '\n== %s\n' "$*"; }
+
+stage "1/4 Pacotes do Debian (só os que faltam)"
 bash "$root/scripts/install-deps.sh"
+stage "2/4 Configuração da compilação"
 [ -f "$build/CMakeCache.txt" ] || cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
-cmake --build "$build" --target marovia marovia-dbtool
+stage "3/4 Compilação com $(nproc) núcleos (a primeira leva alguns minutos)"
+cmake --build "$build" --target marovia marovia-dbtool --parallel "$(nproc)"
+stage "4/4 Bases de demonstração em $run"
 
 data="$run/VOLM_8/CIDADES/DEMO"
 mkdir -p "$run/bin" "$data/ARQ$year" "$run/VOLM_8/TABDEF"
@@ -26,6 +33,11 @@ export ISC_USER="${MAROVIA_DB_USER:-TRQVOLM8}" ISC_PASSWORD="${MAROVIA_DB_PASSWO
   "$build/marovia-dbtool" create "$data/ARQ$year/VOLM$year.FDB" "$root/db/accounting" "$root/db/demo/accounting"
 [ -f "$run/VOLM_8/TABDEF/TCE_PCASP.FDB" ] ||
   "$build/marovia-dbtool" create "$run/VOLM_8/TABDEF/TCE_PCASP.FDB" "$root/db/rules" "$root/db/demo/rules"
+# The demo court code tables (made for the demo, not the court's own) go to
+# the court-tables folder the export reads; tables the user put there stay.
+for table in "$root"/db/demo/tabdef/*.XML; do
+  [ -f "$run/VOLM_8/TABDEF/$(basename "$table")" ] || cp "$table" "$run/VOLM_8/TABDEF/"
+done
 
 # The program reads VOLM.INI from its own folder, so it runs from a copy there.
 cp "$build/marovia" "$run/bin/marovia"
@@ -35,4 +47,7 @@ Ano=$year
 Caminho_Base_Dados=$data/
 TERMINAL_SERVICES=N
 INI
+echo "Pronto. Experimente \"Gerar Arquivos\": mês Dezembro, entidade 1, unidade 201001."
+# The export keeps its error list in the current folder: the demo's stays in .run/bin.
+cd "$run/bin"
 exec "$run/bin/marovia" "${MAROVIA_TOKEN:-mp}" "$user"

@@ -1,4 +1,5 @@
 #include "app/MaroviaApplication.h"
+#include "app/QtTranslations.h"
 #include "app/Startup.h"
 #include "licon/uDm_Licon.h"
 #include "pcasp/InstalaMotorPCASP.h"
@@ -23,6 +24,8 @@ void installStartupHooks() {
 int main(int argc, char** argv) {
     // Exceptions from event handlers reach the program's handler, never Qt's frames.
     MaroviaApplication app(argc, argv);
+    // Qt's own dialogs and buttons speak Portuguese, as the program does.
+    installQtTranslations();
     installStartupHooks();
     marovia::app::Startup startup;
     const int refused = startup.start(MaroviaApplication::arguments());

@@ -225,8 +225,9 @@ void Tdm::DataModuleCreate() {
 void Tdm::ConexaoBeforeConnect(Connection& conexao) {
     const LeituraVolm volm = leVolm();
     const QString arquivo = QStringLiteral("VOLM") + volm.ano + QStringLiteral(".FDB");
-    if (!TestaConexao(arquivo, QStringLiteral("D")))
-        finaliza(QStringLiteral("Base de Dados do sistema não encontrada !!! O Sistema será finalizado."));
+    // The second line says which file was looked for and why it did not open.
+    if (const QString falha = DiagnosticoConexao(arquivo, QStringLiteral("D")); !falha.isEmpty())
+        finaliza(QStringLiteral("Base de Dados do sistema não encontrada !!! O Sistema será finalizado.\r") + falha);
     conexao.params().library = volm.dll.isEmpty() ? QStringLiteral("gds32.DLL") : volm.dll;
     conexao.params().database = CaminhoSistema(QStringLiteral("B")) + arquivo;
     preencheAcesso(conexao);
@@ -256,9 +257,9 @@ void Tdm::ConexaoPCASPBeforeConnect(Connection& conexao) {
                                 "automático e marque a opção \"Biblioteca para Conexão Nova\" .\r\rO Sistema será "
                                 "finalizado."));
     const QString arquivo = QStringLiteral("TCE_PCASP.FDB");
-    if (!TestaConexao(arquivo, QStringLiteral("TD")))
+    if (const QString falha = DiagnosticoConexao(arquivo, QStringLiteral("TD")); !falha.isEmpty())
         finaliza(QStringLiteral("Base de Dados do sistema não encontrada ") + arquivo +
-                 QStringLiteral("!!! O Sistema será finalizado."));
+                 QStringLiteral("!!! O Sistema será finalizado.\r") + falha);
     conexao.params().library = dll;
     conexao.params().database = CaminhoSistema(QStringLiteral("TB")) + arquivo;
     conexao.params().charSet = QStringLiteral("WIN1252");

@@ -27,8 +27,9 @@ struct RegistraCaminhos {
     RegistraCaminhos() { InicializaCaminhos(); }
 } registraCaminhos;
 
+// An empty base gets its separator too, so a path built on it is never relative.
 QString comBarra(const QString& texto, QChar sep) {
-    if (texto.isEmpty() || texto.endsWith(sep)) return texto;
+    if (texto.endsWith(sep)) return texto;
     return texto + sep;
 }
 
@@ -71,7 +72,9 @@ void InicializaCaminhos() {
 
 QChar SeparadorPasta() { return QDir::separator(); }
 
-QString IncluiBarraFinal(const QString& pasta) { return comBarra(pasta, SeparadorPasta()); }
+QString IncluiBarraFinal(const QString& pasta) {
+    return pasta.isEmpty() ? pasta : comBarra(pasta, SeparadorPasta());
+}
 
 QString PastaTemporaria() { return IncluiBarraFinal(marovia::sys::tempFolder()); }
 
@@ -268,13 +271,43 @@ QString CaminhoSistema(const QString& codigo) {
     return r.caminho;
 }
 
-bool TestaConexao(const QString& arquivoBase, const QString& codigo) {
+namespace {
+
+// What is wrong with the settings file before any path is built from it, or
+// nothing.
+QString falhaDoIni() {
+    const QString nome = marovia::ini::findFileCaseInsensitive(PastaIni(), QStringLiteral("VOLM.INI"));
+    const QString arquivo = nome.isEmpty() ? PastaIni() + QStringLiteral("VOLM.INI") : nome;
+    if (nome.isEmpty()) return arquivo + QStringLiteral(": arquivo de configuração não encontrado");
+    const marovia::ini::IniFile ini(arquivo);
     try {
+        if (!ini.sectionExists(kVolm)) return arquivo + QStringLiteral(": seção [VOLM] não encontrada");
+        QStringList chaves{QStringLiteral("Ano")};
+        // Without a server the folder of the databases comes from this key alone.
+        if (ini.readString(kVolm, QStringLiteral("Servidor")).isEmpty()) chaves.append(QStringLiteral("Caminho_Base_Dados"));
+        for (const QString& chave : chaves)
+            if (ini.readString(kVolm, chave).trimmed().isEmpty())
+                return arquivo + QStringLiteral(": chave %1 ausente na seção [VOLM]").arg(chave);
+    } catch (const marovia::Error& e) {
+        return e.message();
+    }
+    return {};
+}
+
+}  // namespace
+
+QString DiagnosticoConexao(const QString& arquivoBase, const QString& codigo) {
+    QString caminho;
+    try {
+        if (const QString ini = falhaDoIni(); !ini.isEmpty()) return ini;
         const QString dll =
             marovia::ini::IniFile(PastaIni() + QStringLiteral("volm.ini")).readString(kVolm, QStringLiteral("DLL"));
         QString codigoBase = codigo;
         if (const qsizetype d = codigoBase.indexOf(u'D'); d >= 0) codigoBase[d] = u'B';
-        const QString caminho = CaminhoSistema(codigoBase) + arquivoBase;
+        caminho = CaminhoSistema(codigoBase) + arquivoBase;
+        // A path of this machine that is not there needs no server to say so.
+        if (!caminho.contains(u':') && !QFileInfo::exists(caminho))
+            return caminho + QStringLiteral(": arquivo não encontrado");
 
         const marovia::app::DatabaseLogin login = marovia::app::databaseLogin();
         marovia::db::Connection conexao(QStringLiteral("FBConnection"));
@@ -286,8 +319,16 @@ bool TestaConexao(const QString& arquivoBase, const QString& codigo) {
         conexao.params().library = dll.isEmpty() ? QStringLiteral("fbclient.dll") : dll;
         conexao.open();
         conexao.close();
-        return true;
+        return {};
+    } catch (const marovia::Error& e) {
+        return caminho.isEmpty() ? e.message() : caminho + QStringLiteral(": ") + e.message().trimmed();
+    } catch (const std::exception& e) {
+        return caminho + QStringLiteral(": ") + QString::fromLocal8Bit(e.what());
     } catch (...) {
-        return false;
+        return caminho + QStringLiteral(": erro desconhecido");
     }
+}
+
+bool TestaConexao(const QString& arquivoBase, const QString& codigo) {
+    return DiagnosticoConexao(arquivoBase, codigo).isEmpty();
 }

@@ -73,3 +73,9 @@ QString CaminhoSistema(const QString& codigo);
 
 // Whether a throw-away connection to that database opens. Never throws.
 bool TestaConexao(const QString& arquivoBase, const QString& codigo);
+
+// Why that connection does not open, as one line for the user: the settings
+// file or the database path, and the reason (file missing, settings file
+// unreadable, key missing, or the server's own text). Empty when it opens.
+// Never throws.
+QString DiagnosticoConexao(const QString& arquivoBase, const QString& codigo);

@@ -1,5 +1,6 @@
 #include "app/PrincipalPE.h"
 
+#include "app/AppIcons.h"
 #include "app/AppSettings.h"
 #include "app/BaseDados.h"
 #include "app/Caminhos.h"
@@ -16,6 +17,7 @@
 #include "platform/ui/MessageService.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -26,6 +28,7 @@
 #include <QStatusBar>
 #include <QStyle>
 #include <QToolBox>
+#include <QToolTip>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -59,6 +62,12 @@ QString VersaoExecutavel() { return marovia::sys::programVersion(); }
 
 TFrmPrincipalPE2018::TFrmPrincipalPE2018(QWidget* parent) : QMainWindow(parent) {
     setObjectName(QStringLiteral("FrmPrincipalPE2018"));
+    installIconTheme();
+    // Tooltips dark on pale yellow, whatever colours the widget under them has.
+    QPalette dicas = QToolTip::palette();
+    dicas.setColor(QPalette::ToolTipBase, QColor(0xff, 0xff, 0xe1));
+    dicas.setColor(QPalette::ToolTipText, Qt::black);
+    QToolTip::setPalette(dicas);
     FrmPrincipalPE2018 = this;
     setWindowTitle(QStringLiteral("MAROVIA"));
     QFont fonte(QStringLiteral("Tahoma"));
@@ -78,6 +87,7 @@ TFrmPrincipalPE2018::TFrmPrincipalPE2018(QWidget* parent) : QMainWindow(parent) 
     corpo->addWidget(Barra);
     ClientArea = new QMdiArea(centro);
     ClientArea->setObjectName(QStringLiteral("ClientArea"));
+    ClientArea->installEventFilter(this);
     corpo->addWidget(ClientArea, 1);
     vertical->addLayout(corpo, 1);
     setCentralWidget(centro);
@@ -128,14 +138,52 @@ void TFrmPrincipalPE2018::buildTopBand() {
     spSair = new QToolButton(painelSair);
     spSair->setObjectName(QStringLiteral("spSair"));
     spSair->setText(QStringLiteral("Sair"));
-    spSair->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
+    spSair->setIcon(themedIcon(QStringLiteral("process-stop"), QStyle::SP_DialogCloseButton));
+    spSair->setIconSize(QSize(24, 24));
     spSair->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     spSair->setAutoRaise(true);
-    spSair->setStyleSheet(QStringLiteral("color: white; font-weight: bold;"));
+    spSair->setStyleSheet(QStringLiteral("QToolButton { color: white; font-weight: bold; }"
+                                         "QToolButton:hover, QToolButton:pressed { background: #2f4f4f; }"));
     sairLayout->addWidget(spSair);
     linha->addWidget(painelSair);
     connect(spSair, &QToolButton::clicked, this, [this] { guarded([this] { spSairClick(); }); });
 }
+
+namespace {
+
+// The side bar's look in every state. The bar is 0x808040 (as BBGGRR); each
+// text keeps at least 4.5:1 against what is behind it: white on the bar
+// (4.5:1), on the hover (11:1) and pressed (14:1) shades; a disabled command
+// is set apart by a darker band and dimmed italic text (4.9:1). The rules
+// name their widget, so that tooltips keep their own colours.
+const QString kNavButtonStyle = QStringLiteral(
+    "QToolButton { color: white; background: transparent; border: 1px solid transparent; border-radius: 3px;"
+    " padding: 3px 4px; }"
+    "QToolButton:hover { background: #1e4040; border-color: #9fc9c9; }"
+    "QToolButton:pressed, QToolButton:checked { background: #0f2a2a; border-color: #9fc9c9; }"
+    "QToolButton:disabled { color: #c8d8d8; background: #2f5f5f; font-style: italic; }");
+
+// The side bar's pictures, by button.
+QIcon navIcon(const QString& button) {
+    static const QHash<QString, std::pair<const char*, QStyle::StandardPixmap>> icons{
+        {QStringLiteral("spGerar"), {"document-save", QStyle::SP_DialogSaveButton}},
+        {QStringLiteral("spGerarLicon"), {"x-office-spreadsheet", QStyle::SP_FileIcon}},
+        {QStringLiteral("spTabelasSAGRES"), {"emblem-symbolic-link", QStyle::SP_ArrowRight}},
+        {QStringLiteral("SpeedButton1"), {"contact-new", QStyle::SP_FileDialogInfoView}},
+        {QStringLiteral("spAgentes"), {"system-users", QStyle::SP_FileDialogInfoView}},
+        {QStringLiteral("spOrdenadores"), {"address-book-new", QStyle::SP_FileDialogDetailedView}},
+        {QStringLiteral("spUnidadeOrc"), {"address-book-new", QStyle::SP_FileDialogDetailedView}},
+        {QStringLiteral("spContrPrev"), {"x-office-document", QStyle::SP_FileIcon}},
+        {QStringLiteral("spXML"), {"preferences-system", QStyle::SP_FileDialogDetailedView}},
+        {QStringLiteral("spAnexo"), {"document-print", QStyle::SP_FileDialogListView}},
+        {QStringLiteral("BitHelp"), {"help-browser", QStyle::SP_DialogHelpButton}},
+    };
+    const auto it = icons.constFind(button);
+    if (it == icons.cend()) return {};
+    return themedIcon(QString::fromLatin1(it->first), it->second);
+}
+
+}  // namespace
 
 QToolButton* TFrmPrincipalPE2018::navButton(QWidget* group, const QString& name, const QString& caption,
                                             const QString& hint) {
@@ -144,11 +192,15 @@ QToolButton* TFrmPrincipalPE2018::navButton(QWidget* group, const QString& name,
     botao->setText(caption);
     if (!hint.isEmpty()) botao->setToolTip(hint);
     botao->setAutoRaise(true);
+    botao->setIcon(navIcon(name));
+    botao->setIconSize(QSize(22, 22));
     botao->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    botao->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    botao->setStyleSheet(QStringLiteral("color: white; text-align: left;"));
+    botao->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    botao->setStyleSheet(kNavButtonStyle);
     setComponentTag(botao, kTagPlataforma);
+    // A tool button centres its text: the buttons line up on the left instead.
     group->layout()->addWidget(botao);
+    group->layout()->setAlignment(botao, Qt::AlignLeft);
     return botao;
 }
 
@@ -243,12 +295,15 @@ void TFrmPrincipalPE2018::buildNavigation() {
 
 QAction* TFrmPrincipalPE2018::menuItem(QMenu* menu, const QString& name, const QString& caption, int glyph,
                                        const QString& command, bool visible) {
-    auto* item = new QAction(caption, menu);
+    auto* item = new QAction(menu);
     item->setObjectName(name);
     if (caption == QStringLiteral("-")) {
+        // Without text: a separator with text is drawn as a titled section.
         item->setSeparator(true);
     } else {
+        item->setText(caption);
         item->setProperty("imageIndex", glyph);
+        item->setIcon(menuGlyph(glyph));
         if (!command.isEmpty()) {
             item->setProperty("command", command);
             item->setEnabled(CommandRegistry::contains(command));
@@ -416,6 +471,18 @@ void TFrmPrincipalPE2018::showEvent(QShowEvent* event) {
     if (shown_) return;
     shown_ = true;
     guarded([this] { FormShow(); });
+}
+
+// An Esc that a child window's own controls ignored travels up through the
+// MDI area: it belongs to that child, never to the main window, whose Esc
+// ends the program.
+bool TFrmPrincipalPE2018::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == ClientArea && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape && !ClientArea->subWindowList().isEmpty()) {
+        event->accept();
+        return true;
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void TFrmPrincipalPE2018::keyPressEvent(QKeyEvent* event) {

@@ -74,9 +74,14 @@ int Startup::start(const QStringList& arguments) {
         return end.exitCode();
     } catch (const std::exception& e) {
         // An error outside the handlers ends the start: nothing half-started stays.
-        showException(e);
+        int code = 1;
+        try {
+            showException(e);
+        } catch (const ProgramEnd& end) {
+            code = end.exitCode();
+        }
         release();
-        return 1;
+        return code;
     }
 }
 

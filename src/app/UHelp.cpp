@@ -4,9 +4,22 @@
 
 #include <QGuiApplication>
 #include <QLabel>
+#include <QPixmap>
 #include <QPushButton>
 #include <QScreen>
 #include <QVBoxLayout>
+
+// The images compiled into this library are registered before use.
+static void initAppImages() { Q_INIT_RESOURCE(app); }
+
+namespace {
+
+QPixmap helpPicture() {
+    initAppImages();
+    return QPixmap(QStringLiteral(":/app/help-export-form.png"));
+}
+
+}  // namespace
 
 TFrmHelp::TFrmHelp(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint),
@@ -36,8 +49,10 @@ TFrmHelp::TFrmHelp(QWidget* parent)
         "pré cadastrada no SAGRES\re vincule relacionando com a nossa conta contábil \"111210100000000 - CAIXA\", com "
         "mostra a imagem abaixo.").replace(u'\r', u'\n'));
 
-    // The picture of the court system's screen is stretched over this area.
+    // Our own rendering of the export window, from the demo run, is stretched
+    // over this area.
     Image1->setObjectName(QStringLiteral("Image1"));
+    Image1->setPixmap(helpPicture());
     Image1->setScaledContents(true);
     Image1->setFrameShape(QFrame::StyledPanel);
     Image1->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);

@@ -1,5 +1,6 @@
 #include "app/UOpenDiretorio.h"
 
+#include "app/FolderInput.h"
 #include "app/UFundo.h"
 #include "platform/ui/MessageService.h"
 
@@ -101,11 +102,15 @@ void TfrmOpenDiretorio::btnSairClick() {
 void TfrmOpenDiretorio::btnNovaPastaClick() {
     const auto nome = InputQuery(QStringLiteral("Nova Pasta"), QStringLiteral("Digite o Nome:"), QStringLiteral("Nova Pasta"));
     if (nome) {
+        // The new folder goes inside the one shown: its name is one folder's
+        // name, never a path that leads elsewhere.
         const QString nova = pastaMostrada() + *nome;
-        if (QFileInfo::exists(nova))
+        if (const QString recusa = newFolderNameRefusal(*nome); !recusa.isEmpty())
+            ui::showMessage(recusa);
+        else if (QFileInfo::exists(nova))
             ui::showMessage(QStringLiteral("Diretório Já Existe!"));
-        else
-            QDir().mkpath(nova);
+        else if (!QDir().mkdir(nova))
+            ui::showMessage(QStringLiteral("Não foi possível criar a pasta \"%1\".").arg(nova));
     }
     RzStatusBar1->repaint();
 }

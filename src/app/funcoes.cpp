@@ -536,6 +536,9 @@ void MostraColunas(QTableView* grade, DataSetTableModel* modelo, const QStringLi
             cabecalho->moveSection(cabecalho->visualIndex(coluna), destino++);
         }
     }
+    // Each column as wide as its texts need, the last one taking what is left.
+    grade->resizeColumnsToContents();
+    cabecalho->setStretchLastSection(true);
 }
 
 bool NavegaCampos(QWidget* controle, int tecla) {

@@ -228,6 +228,10 @@ void reconectaConexao() {
     try {
         conexao->close();
         conexao->open();
+    } catch (const ProgramEnd&) {
+        // The reopen found no database: its fatal message was shown and the
+        // program ends, as it would at start-up.
+        throw;
     } catch (const std::exception& e) {
         reabrindo = true;
         if (frmAppException) frmAppException->AppException(conexao, e);
@@ -260,6 +264,8 @@ void TfrmAppException::AppException(QObject* /*sender*/, const std::exception& e
             mostra(caixaGeral(m, reconecta));
         }
         if (reconecta && !reabrindo) reconectaConexao();
+    } catch (const ProgramEnd&) {
+        throw;
     } catch (...) {
         // The handler itself must never raise.
     }
@@ -267,10 +273,13 @@ void TfrmAppException::AppException(QObject* /*sender*/, const std::exception& e
 
 void InstalaTratadorExcecao() {
     if (!frmAppException) frmAppException = new TfrmAppException(QCoreApplication::instance());
-    MaroviaApplication::setExceptionHandler(
-        [](QObject* sender, const std::exception& error) {
+    MaroviaApplication::setExceptionHandler([](QObject* sender, const std::exception& error) {
+        try {
             if (frmAppException) frmAppException->AppException(sender, error);
-        });
+        } catch (const ProgramEnd& end) {
+            QCoreApplication::exit(end.exitCode());
+        }
+    });
     // Errors that start-up catches itself are shown by the same handler.
     marovia::app::setExceptionDisplay([](const std::exception& error) {
         if (frmAppException) frmAppException->AppException(nullptr, error);

@@ -15,7 +15,8 @@ public:
     explicit TfrmAppException(QObject* owner = nullptr);
     ~TfrmAppException() override;
 
-    // The handler; never throws. Kinds: marovia::Abort is silent;
+    // The handler; throws nothing but the program-end request of a reconnect
+    // that found no database (ProgramEnd). Kinds: marovia::Abort is silent;
     // marovia::DatabaseError (db::SqlError among them) goes through the table
     // of database messages; marovia::ConvertError gets the conversion
     // message; anything else the general one.

@@ -37,14 +37,33 @@ void TEvDateEdit::UpdateText() {
     update();
 }
 
+// The date a text shows. A text that still shows the current date keeps it:
+// with a two-digit year, reading it back would lose its century. A complete
+// text is read with the four-digit year the entry rules chose for it.
+double TEvDateEdit::DateOfText(const QString& text) const {
+    const DateEntryRules rules = Rules();
+    if (FDate != EmptyDate && text == FormatDate(FDate, rules)) return FDate;
+    const QString normalized = NormalizeDateText(text, rules);
+    if (IsEmptyDateText(normalized) || !IsValidDateText(normalized, rules.today))
+        return TextToDate(normalized, rules.today);
+    DateEntryRules fourDigits = rules;
+    fourDigits.century = true;
+    return TextToDate(CompleteDateText(normalized, fourDigits), rules.today);
+}
+
 void TEvDateEdit::SetMask() {
-    const double remembered = TextToDate(NormalizeDateText(Text(), Rules()), QDate::currentDate());
+    const double remembered = DateOfText(Text());
     const bool wasSetting = FSettingMask;
+    const bool wasUpdating = FUpdatingText;
     FSettingMask = true;
+    // The date is the one remembered, not a reading of the texts in between.
+    FUpdatingText = true;
     clear();
     ApplyMask();
     if (remembered != EmptyDate)
         setText(FormatDate(remembered, Rules()));
+    FDate = remembered;
+    FUpdatingText = wasUpdating;
     FSettingMask = wasSetting;
 }
 
@@ -55,10 +74,7 @@ void TEvDateEdit::FormatChanged() {
 
 void TEvDateEdit::Change() {
     // Typing moves the date with the text: it reads empty while incomplete.
-    if (!FUpdatingText) {
-        const DateEntryRules rules = Rules();
-        FDate = TextToDate(NormalizeDateText(Text(), rules), rules.today);
-    }
+    if (!FUpdatingText) FDate = DateOfText(Text());
     DateEditBase::Change();
 }
 
@@ -81,7 +97,7 @@ void TEvDateEdit::focusInEvent(QFocusEvent* event) {
 
 bool TEvDateEdit::FinishExit(QFocusEvent* event) {
     FFocused = false;
-    FDate = TextToDate(Text(), QDate::currentDate());
+    FDate = DateOfText(Text());
     update();
     QLineEdit::focusOutEvent(event);
     return true;

@@ -34,6 +34,7 @@ protected:
 private:
     void UpdateText();
     void SetMask();
+    double DateOfText(const QString& text) const;
 
     double FDate = EmptyDate;
     // The text is being rebuilt from FDate, which must not be read back.

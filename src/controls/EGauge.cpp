@@ -231,12 +231,19 @@ void TEvGauge::AdjustGaugeSize()
         return;
     FAdjusting = true;
     const int inset = BorderInset();
+    QSize target = size();
     if (FGaugeStyle == gsBoxes) {
-        resize(BoxWidth() * FBoxNumber + 2 * inset + FBoxSpace * (FBoxNumber - 1), height());
+        target.setWidth(BoxWidth() * FBoxNumber + 2 * inset + FBoxSpace * (FBoxNumber - 1));
     } else if (FGaugeStyle == gsImage && !FImage.isNull()) {
-        resize(FImage.width() + 2 * inset, FImage.height() + 2 * inset);
+        target = QSize(FImage.width() + 2 * inset, FImage.height() + 2 * inset);
     }
+    resize(target);
     FAdjusting = false;
+    // Telling a layout of a size it then overrides would start the two
+    // resizing each other for ever: it hears only of a new size.
+    if (target == FAutoSizeTarget)
+        return;
+    FAutoSizeTarget = target;
     updateGeometry();
 }
 

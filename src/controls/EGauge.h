@@ -92,4 +92,6 @@ private:
     QColor FColor;
     QColor FFontColor;
     bool FAdjusting = false;
+    // The size the auto size last asked for; the layout is told only when it changes.
+    QSize FAutoSizeTarget;
 };

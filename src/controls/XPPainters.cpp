@@ -111,7 +111,10 @@ void drawButton(const QStyleOptionButton* opt, QPainter& p, const QWidget* widge
     const QSize iconSize = opt->icon.isNull() ? QSize() : opt->iconSize;
     const QString caption = opt->text;
     const QFontMetrics metrics = opt->fontMetrics;
-    const QSize textSize = caption.isEmpty() ? QSize() : QSize(metrics.horizontalAdvance(caption), metrics.height());
+    // Measured as shown: the "&" that marks the mnemonic takes no room.
+    QString shown = caption;
+    shown.replace(QLatin1String("&&"), QStringLiteral("\x01")).remove(u'&').replace(u'\x01', u'&');
+    const QSize textSize = caption.isEmpty() ? QSize() : QSize(metrics.horizontalAdvance(shown), metrics.height());
     const GlyphAndTextPlacement place = GlyphAndTextLayout(r.size(), iconSize, textSize, true, pressed, glyphLeft, 4);
     if (!iconSize.isEmpty()) {
         const QPixmap pixmap = opt->icon.pixmap(iconSize, enabled ? QIcon::Normal : QIcon::Disabled);
@@ -121,7 +124,10 @@ void drawButton(const QStyleOptionButton* opt, QPainter& p, const QWidget* widge
         p.setPen(enabled ? opt->palette.color(QPalette::ButtonText) : xpColor(XPColor::clBtnGrayText));
         const QRect textRect = place.textRect.translated(r.topLeft());
         const int flags = Qt::AlignCenter | Qt::TextSingleLine | Qt::TextShowMnemonic;
-        p.drawText(textRect.adjusted(0, 0, 1, 0), flags, metrics.elidedText(caption, Qt::ElideRight, textRect.width() + 1));
+        // Cut only a caption that does not fit; a cut one loses its mnemonic.
+        const bool fits = metrics.horizontalAdvance(shown) <= textRect.width() + 1;
+        p.drawText(textRect.adjusted(0, 0, 1, 0), flags,
+                   fits ? caption : metrics.elidedText(shown, Qt::ElideRight, textRect.width() + 1));
     }
 }
 

@@ -32,7 +32,7 @@ protected:
         banco->connection().executeScript(QStringLiteral(R"(
 INSERT INTO TABEMPRESA (EMPRESA, NOME, CODAUDESP) VALUES (1, 'PREFEITURA', '201001');
 INSERT INTO TABEMPRESA (EMPRESA, NOME, CODAUDESP) VALUES (2, 'CAMARA', '201002');
-INSERT INTO TABEMPRESA (EMPRESA, NOME, CODAUDESP) VALUES (3, 'FUNDO DE SAUDE', '201003');
+INSERT INTO TABEMPRESA (EMPRESA, NOME, CODAUDESP) VALUES (3, 'FUNDO MUNICIPAL DE SAUDE DE SAO JOAO DO DEMO', '201003');
 INSERT INTO TABEMPGRUPO (GRUPO, DESCRICAO) VALUES (1, 'EXECUTIVO');
 INSERT INTO TABEMPGRUPO (GRUPO, DESCRICAO) VALUES (2, 'LEGISLATIVO');
 INSERT INTO BANCOS (BANCO, SIGLA, NOME) VALUES ('104', 'CEF', 'CAIXA');
@@ -69,7 +69,12 @@ INSERT INTO DESCON (CONTA, BANCO, BALCO, RECUR, TIPO, VINGRUPO, VINCODIGO) VALUE
 TEST_F(Localiza, EntityLookupReturnsTheChosenRowOnOkAndNothingOnCancel) {
     TFrmPesquisaEmpresa pesquisa;
     EXPECT_EQ(FrmPesquisaEmpresa, &pesquisa);
+    int larguraNome = 0;
     quandoVisivel(&pesquisa, [&] {
+        // The name column fits the longest name instead of cutting it.
+        const int nome = pesquisa.cdsLocEmpresa->fieldByName(QStringLiteral("NOME")).index();
+        for (int c = 0; c < pesquisa.modelo->columnCount(); ++c)
+            if (pesquisa.modelo->fieldIndex(c) == nome) larguraNome = pesquisa.grid->columnWidth(c);
         escolheLinha(pesquisa, 1);
         pesquisa.btnOK->click();
     });
@@ -78,6 +83,8 @@ TEST_F(Localiza, EntityLookupReturnsTheChosenRowOnOkAndNothingOnCancel) {
     EXPECT_EQ(pesquisa.cdsLocEmpresa->fieldByName(QStringLiteral("NOME")).asString(), QStringLiteral("CAMARA"));
     EXPECT_EQ(pesquisa.cdsLocEmpresa->fieldByName(QStringLiteral("CODAUDESP")).asString(), QStringLiteral("201002"));
     EXPECT_EQ(pesquisa.windowTitle(), QStringLiteral("Pesquisa de Empresas"));
+    EXPECT_GE(larguraNome,
+              pesquisa.grid->fontMetrics().horizontalAdvance(QStringLiteral("FUNDO MUNICIPAL DE SAUDE DE SAO JOAO DO DEMO")));
 
     TFrmPesquisaEmpresa outra;
     quandoVisivel(&outra, [&] { outra.btncancelar->click(); });

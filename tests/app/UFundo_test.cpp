@@ -3,6 +3,7 @@
 #include "app/UHelp.h"
 #include "platform/Error.h"
 
+#include <QLabel>
 #include <QPushButton>
 
 namespace {
@@ -114,6 +115,10 @@ TEST(TFrmHelp, VoltarEndsWithCancel) {
     quandoVisivel(&help, [&] { help.btncancelar->click(); });
     EXPECT_EQ(MostraModalComFundo(&help), mrCancel);
     EXPECT_EQ(help.windowTitle(), QStringLiteral("HELP"));
+    // The picture is there, not an empty box.
+    auto* imagem = help.findChild<QLabel*>(QStringLiteral("Image1"));
+    ASSERT_TRUE(imagem);
+    EXPECT_FALSE(imagem->pixmap().isNull());
 }
 
 }  // namespace

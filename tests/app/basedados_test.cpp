@@ -2,13 +2,19 @@
 
 #include "MessageRecorder.h"
 #include "app/BaseDados.h"
+#include "app/uAppException.h"
 #include "platform/Error.h"
 #include "platform/dataset/ClientDataSet.h"
 #include "platform/db/Query.h"
+#include "platform/db/SqlError.h"
 
 #include <QFile>
 
+#include <unistd.h>
+
+#include <functional>
 #include <memory>
+#include <vector>
 
 using marovia::test::MessageRecorder;
 namespace ui = marovia::ui;
@@ -171,7 +177,74 @@ TEST(MainDataModuleFatal, WorkingYearDatabaseMissing) {
     ASSERT_EQ(messages.count(), 1);
     EXPECT_EQ(messages.last().caption, QStringLiteral("Erro na Base de Dados"));
     EXPECT_EQ(messages.last().icon, ui::Icon::Error);
-    EXPECT_EQ(messages.last().text, QStringLiteral("Base de Dados do sistema não encontrada !!! O Sistema será finalizado."));
+    EXPECT_EQ(messages.last().text, QStringLiteral("Base de Dados do sistema não encontrada !!! O Sistema será finalizado.\r") +
+                                        inst.workingYear() + QStringLiteral(": arquivo não encontrado"));
+}
+
+// Each start-up fault keeps the fatal text and names, on a second line, the
+// file that was looked for and what is wrong with it.
+TEST(MainDataModuleFatal, SecondLineNamesTheFileAndTheReason) {
+    struct Case {
+        const char* fault;
+        bool databases;
+        std::function<void(const Installation&)> breakIt;
+        std::function<QString(const Installation&)> secondLine;
+    };
+    const auto ini = [](const Installation& i) { return i.bin() + QStringLiteral("VOLM.INI"); };
+    const auto escreve = [](const QString& arquivo, const QByteArray& bytes) {
+        QFile f(arquivo);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(bytes);
+    };
+    const std::vector<Case> cases{
+        {"settings file missing", false, [&](const Installation& i) { QFile::remove(ini(i)); },
+         [&](const Installation& i) { return ini(i) + QStringLiteral(": arquivo de configuração não encontrado"); }},
+        {"settings file garbled", false, [&](const Installation& i) { escreve(ini(i), QByteArray("\x01\xff[[=\x00\x02", 9)); },
+         [&](const Installation& i) { return ini(i) + QStringLiteral(": seção [VOLM] não encontrada"); }},
+        {"year key missing", false,
+         [&](const Installation& i) {
+             escreve(ini(i), "[VOLM]\r\nCaminho_Base_Dados=" + i.data().toUtf8() + "\r\n");
+         },
+         [&](const Installation& i) { return ini(i) + QStringLiteral(": chave Ano ausente na seção [VOLM]"); }},
+        {"wrong year", true, [](const Installation& i) { i.writeIni(QStringLiteral("VOLM"), QStringLiteral("Ano"), QStringLiteral("2031")); },
+         [](const Installation& i) {
+             return i.data() + QStringLiteral("ARQ2031/VOLM2031.FDB: arquivo não encontrado");
+         }},
+        {"database missing", true, [](const Installation& i) { QFile::remove(i.workingYear()); },
+         [](const Installation& i) { return i.workingYear() + QStringLiteral(": arquivo não encontrado"); }},
+        // The server's own reason follows the path.
+        {"not a database", true, [&](const Installation& i) { escreve(i.workingYear(), QByteArray(4096, 'x')); },
+         [](const Installation& i) { return i.workingYear() + QStringLiteral(": "); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fault);
+        Installation inst(c.databases);
+        if (c.databases) inst.seedClient();
+        c.breakIt(inst);
+        MessageRecorder messages;
+        EXPECT_THROW(Tdm module, ProgramEnd);
+        ASSERT_EQ(messages.count(), 1);
+        const QStringList linhas = messages.last().text.split(u'\r');
+        ASSERT_EQ(linhas.size(), 2) << messages.last().text.toStdString();
+        EXPECT_EQ(linhas[0], QStringLiteral("Base de Dados do sistema não encontrada !!! O Sistema será finalizado."));
+        const QString esperado = c.secondLine(inst);
+        EXPECT_TRUE(linhas[1].startsWith(esperado)) << linhas[1].toStdString();
+        if (esperado.endsWith(u' ')) EXPECT_GT(linhas[1].trimmed().size(), esperado.size()) << "no reason given";
+    }
+}
+
+// A database this user may not write is found, and the server says why.
+TEST(MainDataModuleFatal, ReadOnlyDatabaseGivesTheServersReason) {
+    if (geteuid() == 0) GTEST_SKIP() << "file permissions do not bind root";
+    Installation inst;
+    inst.seedClient();
+    QFile::setPermissions(inst.workingYear(), QFileDevice::ReadOwner | QFileDevice::ReadGroup);
+    MessageRecorder messages;
+    EXPECT_THROW(Tdm module, ProgramEnd);
+    ASSERT_EQ(messages.count(), 1);
+    const QString segunda = messages.last().text.section(u'\r', 1);
+    EXPECT_TRUE(segunda.startsWith(inst.workingYear() + QStringLiteral(": "))) << segunda.toStdString();
+    EXPECT_FALSE(segunda.contains(QStringLiteral("não encontrado")));
 }
 
 TEST(MainDataModuleFatal, RulesDatabaseAndClientLibrary) {
@@ -223,5 +296,27 @@ TEST(MainDataModuleFatal, RulesDatabaseAndClientLibrary) {
     }
     ASSERT_EQ(messages.count(), 1);
     EXPECT_EQ(messages.last().text,
-              QStringLiteral("Base de Dados do sistema não encontrada TCE_PCASP.FDB!!! O Sistema será finalizado."));
+              QStringLiteral("Base de Dados do sistema não encontrada TCE_PCASP.FDB!!! O Sistema será finalizado.\r") +
+                  inst.rules() + QStringLiteral(": arquivo não encontrado"));
+}
+
+// A lost connection whose reopen finds no database ends the program after
+// the fatal message, through the module's own before-connect step, instead
+// of going on with a closed connection.
+TEST(MainDataModuleFatal, ReconnectWithoutADatabaseEndsTheProgram) {
+    Installation inst;
+    inst.seedClient();
+    // Owned by the application, where the handler finds the main module.
+    Tdm module(QCoreApplication::instance(), false);
+    module.Conexao->open();
+    InstalaTratadorExcecao();
+    inst.writeIni(QStringLiteral("VOLM"), QStringLiteral("Ano"), QStringLiteral("2031"));
+    const marovia::db::SqlError perdida(QStringLiteral("Unable to complete network request to host \"servidor\"."),
+                                        {335544721}, -902);
+    MessageRecorder messages;
+    EXPECT_THROW(frmAppException->AppException(nullptr, perdida), ProgramEnd);
+    ASSERT_EQ(messages.count(), 2) << messages.texts().join(u'|').toStdString();
+    EXPECT_TRUE(messages.messages()[0].text.startsWith(QStringLiteral("FALHA DE CONEXÃO. TENTE NOVAMENTE!!")));
+    EXPECT_TRUE(messages.last().text.startsWith(
+        QStringLiteral("Base de Dados do sistema não encontrada !!! O Sistema será finalizado.\r")));
 }

@@ -128,6 +128,16 @@ TEST(CaminhoSistema, LocalModeTableOverEveryCode) {
                  {"XYZ", tabdef}});
 }
 
+// A settings file without its base folder never yields a relative path:
+// the separator goes after the empty base too.
+TEST(CaminhoSistema, EmptyBaseFolderStaysAbsolute) {
+    Installation inst(false);
+    inst.writeIni("VOLM", "Caminho_Base_Dados", "");
+    expectTable(configFrom(inst), u'/', {{"EXE", "/"}, {"TD", "/TABDEF/"}, {"XYZ", "/TABDEF/"}});
+    inst.writeIni("VOLM", "Servidor", "srv");
+    expectTable(configFrom(inst), u'/', {{"TD", "/TABDEF/", "/TABDEF/", true}, {"EXE", "/"}});
+}
+
 TEST(CaminhoSistema, ProductBaseAndYearConversion) {
     EXPECT_EQ(BaseProduto(QStringLiteral("d:\\volm_8\\cid\\")), QStringLiteral("d:\\VOLM_8"));
     EXPECT_EQ(BaseProduto(QStringLiteral("/dados/cid/")), QStringLiteral("/dados/cid/"));

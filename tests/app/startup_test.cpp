@@ -19,6 +19,7 @@
 #include <QMenu>
 #include <QProcess>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QToolBox>
 #include <QToolButton>
 
@@ -157,6 +158,7 @@ TEST_F(StartupSequence, NavigationBarShowsEveryCommandAndEnablesTheRegisteredOne
                                                                      ++made;
                                                                      auto* w = new QWidget;
                                                                      w->setObjectName(QStringLiteral("child%1").arg(made));
+                                                                     new QLineEdit(w);
                                                                      return w;
                                                                  },
                                                                  {}});
@@ -201,6 +203,15 @@ TEST_F(StartupSequence, NavigationBarShowsEveryCommandAndEnablesTheRegisteredOne
     ASSERT_EQ(w->mdiArea()->subWindowList().size(), 1);
     EXPECT_EQ(w->mdiArea()->subWindowList().first()->widget()->objectName(), QStringLiteral("child2"));
     EXPECT_TRUE(w->mdiArea()->subWindowList().first()->isMaximized());
+    // Esc ignored by a child's edit reaches the main window's parents, never
+    // ending the program from inside a child.
+    {
+        QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        auto* edit = w->mdiArea()->subWindowList().first()->widget()->findChild<QLineEdit*>();
+        ASSERT_TRUE(edit);
+        QCoreApplication::sendEvent(edit, &esc);
+        EXPECT_TRUE(w->isVisible());
+    }
     w->spSairClick();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(w->mdiArea()->subWindowList().isEmpty());
@@ -292,8 +303,8 @@ TEST_F(StartupSequence, FatalMessageDuringACommandEndsTheProgram) {
     MessageRecorder messages;
     EXPECT_THROW(gestores->click(), ProgramEnd);
     ASSERT_EQ(messages.count(), 1);
-    EXPECT_EQ(messages.last().text,
-              QStringLiteral("Base de Dados do sistema não encontrada !!! O Sistema será finalizado."));
+    EXPECT_TRUE(messages.last().text.startsWith(
+        QStringLiteral("Base de Dados do sistema não encontrada !!! O Sistema será finalizado.\r")));
 }
 
 // The built program itself, started as the main module would start it.

@@ -90,6 +90,33 @@ TEST_F(DateEditTest, typedDatesAreCompletedOnExit) {
     EXPECT_EQ(recorder.beeps(), 0);
 }
 
+// Without century the text shows two digits, but the date keeps the century
+// the entry rules chose, typed or only tabbed through.
+TEST_F(DateEditTest, twoDigitYearKeepsItsCenturyOnExit) {
+    edit->setCentury(false);
+    struct Case {
+        const char* typed;
+        int overCentury;
+        double date;
+    };
+    const Case cases[] = {
+        {"5/3/45", 30, days(1945, 3, 5)},
+        {"5/3/21", 30, days(2021, 3, 5)},
+        {"050345", 0, days(2045, 3, 5)},
+    };
+    for (const Case& c : cases) {
+        edit->setDateValue(EmptyDate);
+        edit->setOverCentury(c.overCentury);
+        typeAndLeave(QString::fromLatin1(c.typed));
+        EXPECT_EQ(edit->DateValue(), c.date) << c.typed;
+    }
+    edit->setOverCentury(0);
+    edit->setDateValue(days(1999, 12, 31));
+    typeAndLeave(QString());
+    EXPECT_EQ(edit->DateValue(), days(1999, 12, 31));
+    EXPECT_EQ(edit->text(), QStringLiteral("31/12/99"));
+}
+
 TEST_F(DateEditTest, dateValueFollowsTheTyping) {
     edit->setFocus(Qt::TabFocusReason);
     QTest::keyClicks(edit, QStringLiteral("0503"));

@@ -1,7 +1,9 @@
 #include "MessageRecorder.h"
 #include "platform/ui/MessageService.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QMessageBox>
 
 #include <gtest/gtest.h>
 
@@ -63,6 +65,27 @@ TEST(MessageService, LoneCarriageReturnBreaksTheLineOnlyOnDisplay) {
     EXPECT_EQ(recorder.last().text, "linha 1\rlinha 2");  // the responder sees the text as written
     EXPECT_EQ(recorder.last().icon, Icon::None);
     EXPECT_EQ(recorder.last().buttons, Buttons::Ok);
+}
+
+// Whatever Qt's own translation, the box's buttons speak Portuguese; a
+// caller's own caption still replaces a button's.
+TEST(MessageService, QuestionBoxButtonsArePortuguese) {
+    int argc = 1;
+    char name[] = "marovia";
+    char* argv[] = {name, nullptr};
+    QApplication app(argc, argv);
+    const auto captions = [](const MessageRequest& request) {
+        const auto box = makeBox(request);
+        QStringList out;
+        for (QAbstractButton* button : box->buttons()) out.append(button->text().remove(u'&'));
+        out.sort();
+        return out;
+    };
+    MessageRequest question = requestFromFlags("Confirma?", "Atenção", MB_YESNOCANCEL | MB_ICONQUESTION);
+    EXPECT_EQ(captions(question), (QStringList{"Cancelar", "Não", "Sim"}));
+    question.buttonTexts = {{Answer::Yes, "&Vou efetuar!"}};
+    EXPECT_EQ(captions(question), (QStringList{"Cancelar", "Não", "Vou efetuar!"}));
+    EXPECT_EQ(captions(requestFromFlags("?", "", MB_ABORTRETRYIGNORE)), (QStringList{"Anular", "Ignorar", "Repetir"}));
 }
 
 TEST(MessageService, ShowMessageIsCaptionedWithTheApplicationTitle) {

@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QtDebug>
 
+#include <memory>
 #include <utility>
 
 namespace marovia::ui {
@@ -88,20 +89,49 @@ bool canShowBoxes() {
 }
 
 Answer showBox(const MessageRequest& request) {
-    QMessageBox box(request.owner);
-    box.setWindowTitle(request.caption);
-    box.setTextFormat(Qt::PlainText);
-    box.setText(displayText(request.text));
-    box.setIcon(boxIcon(request.icon));
-    for (Answer answer : answersOf(request.buttons)) box.addButton(standardButton(answer));
-    box.setDefaultButton(standardButton(defaultAnswer(request)));
-    for (const auto& [answer, text] : request.buttonTexts)
-        if (QAbstractButton* button = box.button(standardButton(answer))) button->setText(text);
-    if (request.buttons == Buttons::Ok) box.setEscapeButton(QMessageBox::Ok);
-    return answerOf(box.exec());
+    const std::unique_ptr<QMessageBox> box = makeBox(request);
+    return answerOf(box->exec());
 }
 
 }  // namespace
+
+QString buttonText(Answer answer) {
+    switch (answer) {
+        case Answer::Ok:
+            return QStringLiteral("OK");
+        case Answer::Cancel:
+            return QStringLiteral("Cancelar");
+        case Answer::Yes:
+            return QStringLiteral("&Sim");
+        case Answer::No:
+            return QStringLiteral("&Não");
+        case Answer::Abort:
+            return QStringLiteral("&Anular");
+        case Answer::Retry:
+            return QStringLiteral("&Repetir");
+        case Answer::Ignore:
+            return QStringLiteral("&Ignorar");
+        case Answer::None:
+            break;
+    }
+    return {};
+}
+
+std::unique_ptr<QMessageBox> makeBox(const MessageRequest& request) {
+    auto box = std::make_unique<QMessageBox>(request.owner);
+    box->setWindowTitle(request.caption);
+    box->setTextFormat(Qt::PlainText);
+    box->setText(displayText(request.text));
+    box->setIcon(boxIcon(request.icon));
+    // The buttons speak the users' language whatever translation Qt has loaded.
+    for (Answer answer : answersOf(request.buttons))
+        box->addButton(standardButton(answer))->setText(buttonText(answer));
+    box->setDefaultButton(standardButton(defaultAnswer(request)));
+    for (const auto& [answer, text] : request.buttonTexts)
+        if (QAbstractButton* button = box->button(standardButton(answer))) button->setText(text);
+    if (request.buttons == Buttons::Ok) box->setEscapeButton(QMessageBox::Ok);
+    return box;
+}
 
 QList<Answer> answersOf(Buttons buttons) {
     switch (buttons) {

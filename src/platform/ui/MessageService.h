@@ -5,7 +5,9 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 
+class QMessageBox;
 class QWidget;
 
 namespace marovia::ui {
@@ -35,6 +37,10 @@ QList<Answer> answersOf(Buttons buttons);
 Answer defaultAnswer(const MessageRequest& request);
 // The text as the box displays it: a CR not followed by LF breaks the line.
 QString displayText(const QString& text);
+// A button's own caption in Portuguese ("&Sim", "&Não", "Cancelar" ...).
+QString buttonText(Answer answer);
+// The modal box that shows a request, not yet executed.
+std::unique_ptr<QMessageBox> makeBox(const MessageRequest& request);
 
 using Responder = std::function<Answer(const MessageRequest&)>;
 using BeepHandler = std::function<void()>;

@@ -1,0 +1,42 @@
+#include "app/FolderInput.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+
+// PATH_MAX of the Linux file systems, in bytes of the file name encoding.
+constexpr qsizetype kMaxPathBytes = 4095;
+
+}  // namespace
+
+TypedFolder resolveTypedFolder(const QString& typed, const QString& home) {
+    const QString text = typed.trimmed();
+    if (text.isEmpty()) return {{}, QStringLiteral("Informe a pasta onde os arquivos serão gravados.")};
+    if (text.contains(QChar(u'\0')))
+        return {{}, QStringLiteral("A pasta informada contém um caractere inválido (NUL).")};
+
+    QString path = text;
+    if (path == u"~")
+        path = home;
+    else if (path.startsWith(QStringLiteral("~/")))
+        path = home + path.mid(1);
+    else if (QDir::isRelativePath(path))
+        path = home + u'/' + path;
+    path = QDir::cleanPath(path);
+
+    if (QFile::encodeName(path).size() > kMaxPathBytes)
+        return {{}, QStringLiteral("O caminho da pasta é longo demais (mais de %1 caracteres).").arg(kMaxPathBytes)};
+    const QFileInfo info(path);
+    if (info.exists() && !info.isDir()) return {{}, QStringLiteral("\"%1\" é um arquivo, não uma pasta.").arg(path)};
+    return {path, {}};
+}
+
+QString newFolderNameRefusal(const QString& name) {
+    if (name.trimmed().isEmpty()) return QStringLiteral("Informe o nome da nova pasta.");
+    if (name.contains(QChar(u'\0'))) return QStringLiteral("O nome da pasta contém um caractere inválido (NUL).");
+    if (name.contains(u'/') || name.contains(u'\\'))
+        return QStringLiteral("O nome da pasta não pode conter \"/\" nem \"\\\": informe só o nome da nova pasta.");
+    if (name == u"." || name == u"..") return QStringLiteral("\"%1\" não é um nome de pasta válido.").arg(name);
+    return {};
+}

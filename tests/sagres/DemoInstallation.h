@@ -1,0 +1,36 @@
+#pragma once
+
+// The demo installation as scripts/run-demo.sh builds it, in a temporary
+// folder: the project's schema and demo scripts for the working year 2026 and
+// the rules database, and the demo court code tables in the court-tables
+// folder beside the rules database.
+
+#include "AppInstallation.h"
+
+#include <QDir>
+#include <QFile>
+
+class DemoInstallation : public marovia::test::AppInstallation {
+public:
+    DemoInstallation() : AppInstallation(layout()) {
+        const QDir demo(marovia::test::sourceDir() + QStringLiteral("/db/demo/tabdef"));
+        for (const QString& nome : demo.entryList({QStringLiteral("*.XML")}, QDir::Files))
+            QFile::copy(demo.filePath(nome), tabdef() + nome);
+        // The run keeps its error list in the current folder.
+        QDir::setCurrent(root());
+    }
+    ~DemoInstallation() { QDir::setCurrent(previousFolder_); }
+
+private:
+    QString previousFolder_ = QDir::currentPath();
+
+    static Layout layout() {
+        Layout l;
+        l.dataFolder = QStringLiteral("VOLM_8/CIDADES/DEMO/");
+        l.tabdefFolder = QStringLiteral("VOLM_8/TABDEF/");
+        const QString demo = marovia::test::sourceDir() + QStringLiteral("/db/demo/");
+        l.extraAccountingScripts = {demo + QStringLiteral("accounting")};
+        l.extraRulesScripts = {demo + QStringLiteral("rules")};
+        return l;
+    }
+};

@@ -1,0 +1,117 @@
+// The demo installation that scripts/run-demo.sh builds (the project's schema
+// and demo scripts, the demo court code tables in the court-tables folder)
+// exports the month the README names for each demo entity.
+
+#include "DemoInstallation.h"
+#include "MessageRecorder.h"
+#include "QtTestApplication.h"
+#include "app/BaseDados.h"
+#include "platform/dataset/ClientDataSet.h"
+#include "platform/report/Report.h"
+#include "sagres/CourtFileWriter.h"
+#include "sagres/UGeraArquivoTXT.h"
+#include "sagres/uDm_GeraArquivoTxt.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPointer>
+#include <QTreeWidget>
+
+using marovia::test::MessageRecorder;
+
+namespace {
+
+inline ::testing::Environment* const demoEnvironment =
+    ::testing::AddGlobalTestEnvironment(new marovia::test::QtApplicationEnvironment<>);
+
+// The main data module over the demo installation, as start-up leaves it.
+class DemoModule {
+public:
+    DemoModule() { dm = new Tdm(); }
+    ~DemoModule() {
+        delete dm;
+        dm = nullptr;
+    }
+};
+
+struct Outcome {
+    QStringList messages;
+    QStringList errors;  // "file id error" rows of the error list
+    QStringList withRecords;
+    int files = 0;
+    QDate lock;
+};
+
+Outcome exportMonth(const DemoInstallation& inst, int entity, const QString& unit, int month) {
+    const QString out = inst.root() + QStringLiteral("saida%1/").arg(entity);
+    QDir().mkpath(out);
+    marovia::report::Report::setPreviewHook([](const marovia::report::Document&) {});
+    MessageRecorder recorder;
+    QPointer<TfrmGeraArquivoTXT> form = new TfrmGeraArquivoTXT();
+    form->resize(1200, 900);
+    form->show();
+    form->cboMesSAGRES->setCurrentIndex(month - 1);
+    form->edEmpresa->setText(QString::number(entity));
+    form->edUnidade->setText(unit);
+    form->edCaminho->setText(out);
+    form->btnGeraArqClick();
+
+    Outcome run;
+    run.messages = recorder.texts();
+    auto& l = *form->dmGeraArquivoTxt->cdsXML_Erros;
+    for (l.active() ? l.first() : void(); l.active() && !l.eof(); l.next())
+        run.errors << l.fieldByName(QStringLiteral("SEQ")).asString() + u' ' +
+                          l.fieldByName(QStringLiteral("ID")).asString() + u' ' +
+                          l.fieldByName(QStringLiteral("ERRO")).asString();
+    const QDate end = QDate(2026, month, 1).addMonths(1).addDays(-1);
+    const QString prefix = CourtFileWriter::prefix(unit, u'\'' + end.toString(QStringLiteral("dd.MM.yyyy")) + u'\'');
+    for (const ArquivoSagres& a : ArquivosDaRemessa()) {
+        QFile f(out + prefix + a.nome);
+        if (!f.exists()) continue;
+        ++run.files;
+        if (f.size() > 0) run.withRecords << a.nome;
+    }
+    run.lock = inst.value(QStringLiteral("SELECT TRAVADIARIO FROM TABEMPRESA WHERE EMPRESA = %1").arg(entity)).toDate();
+    delete form.data();
+    marovia::report::Report::resetPreviewHook();
+    return run;
+}
+
+// The month the README names: the city hall runs through every check, writes
+// all 43 files with most of them holding records and locks its journal; the
+// chamber and the fund export the same month cleanly too.
+TEST(DemoExport, DecemberOfEveryDemoEntity) {
+    DemoInstallation inst;
+    DemoModule module;
+    const Outcome run = exportMonth(inst, 1, QStringLiteral("201001"), 12);
+    const std::string said = run.messages.join(u'\n').toStdString();
+    EXPECT_EQ(run.files, 43) << said;
+    EXPECT_TRUE(run.errors.isEmpty()) << run.errors.join(u'\n').toStdString();
+    EXPECT_TRUE(run.messages.contains(QStringLiteral("Arquivos Gerados Com Sucesso!"))) << said;
+    EXPECT_EQ(run.lock, QDate(2026, 12, 31));
+    // clang-format off
+    EXPECT_EQ(run.withRecords,
+              (QStringList{"RelacionamentoReceitaOrcamentaria.txt", "Empenhos.txt", "EmpenhoEstorno.txt",
+                           "EmpenhoReforco.txt", "Liquidacao.txt", "Pagamentos.txt", "ItemPagamento.txt",
+                           "Retencao.txt", "ReceitaOrcamentaria.txt", "ReceitaExtra.txt", "DespesaExtra.txt",
+                           "EstornoRestos.txt", "PagamentosRestos.txt", "ItemPagamentosRestos.txt",
+                           "RetencaoRestos.txt", "ConciliacaoBancaria.txt", "SaldoMensal.txt",
+                           "PagamentoEstorno.txt", "LiquidacaoEstorno.txt", "PagamentoRestoEstorno.txt",
+                           "AgentePolitico.txt", "Ordenador.txt", "Gestor.txt", "TecnicoResponsavel.txt",
+                           "TransferenciaConcedida.txt", "LiquidacaoRestos.txt", "LiquidacaoRestosEstorno.txt",
+                           "ContribuicaoPrevidenciariaPatronal.txt", "ContribuicaoPrevidenciariaSegurado.txt"}));
+    // clang-format on
+
+    for (const auto& [entity, unit] : {std::pair{2, "201002"}, std::pair{3, "201003"}}) {
+        SCOPED_TRACE(entity);
+        const Outcome other = exportMonth(inst, entity, QString::fromLatin1(unit), 12);
+        EXPECT_EQ(other.files, 43) << other.messages.join(u'\n').toStdString();
+        EXPECT_TRUE(other.errors.isEmpty()) << other.errors.join(u'\n').toStdString();
+        EXPECT_EQ(other.lock, QDate(2026, 12, 31));
+        EXPECT_TRUE(other.withRecords.contains(QStringLiteral("TransferenciaRecebida.txt")));
+    }
+}
+
+}  // namespace
