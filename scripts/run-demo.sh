@@ -16,6 +16,15 @@ user="${1:-DEMO}"
 
 stage() { printf '\n== %s\n' "$*"; }
 
+# The program is a desktop window: without a display Qt aborts after the
+# whole build, so say what is needed before anything is built.
+platform="${QT_QPA_PLATFORM:-}"
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ "${platform%%:*}" != offscreen ] &&
+   [ "${platform%%:*}" != minimal ]; then
+  echo "MAROVIA needs a graphical session (DISPLAY or WAYLAND_DISPLAY); to only check that it starts, run with QT_QPA_PLATFORM=offscreen." >&2
+  exit 1
+fi
+
 stage "1/4 Pacotes do Debian (só os que faltam)"
 bash "$root/scripts/install-deps.sh"
 stage "2/4 Configuração da compilação"
