@@ -6,6 +6,7 @@
 #include "platform/dataset/ClientDataSet.h"
 #include "platform/dataset/Field.h"
 #include "platform/db/Decimal.h"
+#include "platform/db/Query.h"
 #include "platform/report/Format.h"
 
 #include <QFileInfo>
@@ -32,7 +33,7 @@ const std::vector<MembroRelatorio> kMembros = {
     {"TdmAnexo_XVII", B::Periodo, A::DoisParesLocalData, "MAROVIA_FrmAnexo_XVII.RTM"},
     {"TdmAnexo_X", B::Mes, A::TresPares, "MAROVIA_FrmAnexo_X.RTM"},
     {"TdmAnexo_XVI", B::Mes, A::DoisParesLocalData, "MAROVIA_FrmAnexo_XVI.RTM"},
-    {"TdmAnexo_XV", B::Mes, A::Proprias, "MAROVIA_FrmAnexo_XV.RTM"},
+    {"TdmAnexo_XV", B::Mes, A::Proprias, "MAROVIA_FrmAnexo_XV.RTM", true},
     {"TdmFunPrev_I", B::Periodo, A::TresPares, "MAROVIA_FrmFunPrev_I.RTM"},
     {"TdmFunPrev_II", B::Periodo, A::TresPares, "MAROVIA_FrmFunPrev_II.RTM"},
     {"TdmAnexo_TC17", B::Mes, A::DoisParesLocalData, ""},
@@ -133,6 +134,18 @@ RowSet TdmRelatorio::Linhas(const ClientDataSet& ds) {
     return linhas;
 }
 
+RowSet TdmRelatorio::Linhas(marovia::db::Query& q) {
+    std::vector<RowSet::Column> colunas;
+    for (const auto& f : q.fields()) colunas.push_back({f.name});
+    RowSet linhas(colunas);
+    for (; !q.eof(); q.next()) {
+        QVariantList valores;
+        for (int i = 0; i < q.fieldCount(); ++i) valores << q.value(i);
+        linhas.addRow(valores);
+    }
+    return linhas;
+}
+
 bool TdmRelatorio::AplicaLayout(Report& relatorio) {
     const QString arquivo = QString::fromLatin1(Membro().arquivoLayout);
     if (arquivo.isEmpty()) return false;
@@ -165,7 +178,7 @@ void TdmRelatorio::DefineTexto(Report& relatorio, const QString& elemento, const
 
 void TdmRelatorio::PreencheCabecalho(Report& relatorio) {
     const MembroRelatorio membro = Membro();
-    DefineTexto(relatorio, QStringLiteral("Nome"), Cliente(QStringLiteral("clnt1")));
+    DefineTexto(relatorio, QStringLiteral("Nome"), membro.nomeDaEmpresa ? NomeEmpresa : Cliente(QStringLiteral("clnt1")));
     const QString mexer = Cliente(QStringLiteral("mexer"));
     switch (membro.base) {
         case BasePeriodo::Periodo:

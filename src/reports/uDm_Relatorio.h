@@ -18,6 +18,9 @@
 namespace marovia::dataset {
 class ClientDataSet;
 }  // namespace marovia::dataset
+namespace marovia::db {
+class Query;
+}  // namespace marovia::db
 
 // What a report's period label `MesRef` is made of.
 enum class BasePeriodo {
@@ -46,6 +49,9 @@ struct MembroRelatorio {
     BasePeriodo base;
     Assinaturas assinaturas;
     const char* arquivoLayout;
+    // The header's entity name is the module's `NomeEmpresa` (the entity
+    // chosen in the menu) instead of the client's name.
+    bool nomeDaEmpresa = false;
 };
 
 const std::vector<MembroRelatorio>& MembrosRelatorio();
@@ -99,6 +105,8 @@ public:
 
     // The rows a dataset holds, calculated fields included, for the report.
     static marovia::report::RowSet Linhas(const marovia::dataset::ClientDataSet& ds);
+    // The rows an open query has left, from its current row on.
+    static marovia::report::RowSet Linhas(marovia::db::Query& q);
 
     // The module's row of the member table; a module not listed has a period
     // basis, no signatures and no layout file.

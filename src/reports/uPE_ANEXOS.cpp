@@ -13,6 +13,7 @@
 #include "platform/ui/MessageService.h"
 #include "reports/uDm_Anexo_II.h"
 #include "reports/uDm_Anexo_VIII.h"
+#include "reports/uDm_Anexo_XV.h"
 #include "reports/uPE_LC101.h"
 #include "reports/uPE_REGIONAIS.h"
 
@@ -111,7 +112,15 @@ const std::vector<LinhaAnexo>& LinhasAnexos() {
         // 13
         {"ANEXO XIV", "Quadro Demonstrativo da Despesa com Pessoal", N::Mes, {}},
         // 14
-        {"ANEXO XV", "Quadro de Detalhamento por Conta Bancária", N::Mes, {}},
+        {"ANEXO XV", "Quadro de Detalhamento por Conta Bancária", N::Mes,
+         [](TfrmPE_ANEXOS& m, const EscolhaAnexo& e) {
+             return m.ImprimeModulo<TdmAnexo_XV>(TextoAguarde::Aguarde, [&](TdmAnexo_XV& d) {
+                 d.FormTag = e.mesIndex;
+                 d.mes = e.mes;
+                 d.Empresa = e.empresa;
+                 d.NomeEmpresa = e.nomeEmpresa;
+             });
+         }},
         // 15
         {"ANEXO XVI", "Quadro de Detalhamento de Créditos Adicionais", N::Mes, {}},
         // 16
