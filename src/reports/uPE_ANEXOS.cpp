@@ -14,6 +14,7 @@
 #include "reports/uDm_Anexo_II.h"
 #include "reports/uDm_Anexo_VIII.h"
 #include "reports/uDm_Anexo_XV.h"
+#include "reports/uFrmExtrato.h"
 #include "reports/uPE_LC101.h"
 #include "reports/uPE_REGIONAIS.h"
 
@@ -132,7 +133,14 @@ const std::vector<LinhaAnexo>& LinhasAnexos() {
         // 19
         {"Fundo Previdência", "Acompanhamento Contábil", N::Periodo, {}},
         // 20
-        {"Extrato Bancário", "Extrato de Conta Corrente", N::Periodo, {}},
+        {"Extrato Bancário", "Extrato de Conta Corrente", N::Periodo,
+         [](TfrmPE_ANEXOS& m, const EscolhaAnexo&) {
+             std::unique_ptr<TFrmextrato> extrato(new TFrmextrato(&m));
+             extrato->DataInicial->setDateText(m.evDTINI->DateText());
+             extrato->DataFinal->setDateText(m.evDTFIM->DateText());
+             extrato->exec();
+             return true;
+         }},
         // 21
         {"...", "...", N::Nada, {}},
         // 22
