@@ -14,6 +14,7 @@
 #include "reports/uDm_Anexo_II.h"
 #include "reports/uDm_Anexo_VIII.h"
 #include "reports/uDm_Anexo_XV.h"
+#include "reports/uFrmAnexo_Oficio.h"
 #include "reports/uFrmExtrato.h"
 #include "reports/uPE_LC101.h"
 #include "reports/uPE_REGIONAIS.h"
@@ -127,7 +128,14 @@ const std::vector<LinhaAnexo>& LinhasAnexos() {
         // 16
         {"ANEXO XVII", "Relação Analítica de Receita Extra-Orçamentária", N::Periodo, {}},
         // 17
-        {"...", "OFÍCIO DE ENCAMINHAMENTO", N::Periodo, {}},
+        {"...", "OFÍCIO DE ENCAMINHAMENTO", N::Periodo,
+         [](TfrmPE_ANEXOS& m, const EscolhaAnexo& e) {
+             std::unique_ptr<TFrmAnexo_Oficio> oficio(new TFrmAnexo_Oficio(&m));
+             oficio->Tag = e.mesIndex;
+             oficio->cbMesRef = e.mesTexto;
+             oficio->exec();
+             return true;
+         }},
         // 18
         {"Fundo Previdência", "Execução Orçamentária", N::Periodo, {}},
         // 19
