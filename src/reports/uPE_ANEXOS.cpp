@@ -14,6 +14,7 @@
 #include "reports/uDm_Anexo_II.h"
 #include "reports/uDm_Anexo_VIII.h"
 #include "reports/uDm_Anexo_XV.h"
+#include "reports/uFrmAnexo_I.h"
 #include "reports/uFrmAnexo_Oficio.h"
 #include "reports/uFrmExtrato.h"
 #include "reports/uPE_LC101.h"
@@ -73,7 +74,15 @@ void periodoEMes(Modulo& d, const EscolhaAnexo& e) {
 const std::vector<LinhaAnexo>& LinhasAnexos() {
     static const std::vector<LinhaAnexo> linhas = {
         // 0
-        {"ANEXO I", "Balancete Financeiro", N::Periodo, {}},
+        {"ANEXO I", "Balancete Financeiro", N::Periodo,
+         [](TfrmPE_ANEXOS& m, const EscolhaAnexo& e) {
+             std::unique_ptr<TFrmAnexo_I> anexo(new TFrmAnexo_I(&m));
+             anexo->DTAINICIO = e.inicio;
+             anexo->DTAFIM = e.fim;
+             anexo->Tag = e.mesIndex;
+             anexo->exec();
+             return true;
+         }},
         // 1
         {"ANEXO II", "Balancete da Receita", N::Periodo,
          [](TfrmPE_ANEXOS& m, const EscolhaAnexo& e) {
