@@ -69,7 +69,9 @@ Element elemento(ElementKind tipo, const QString& nome, double x, double y, doub
 
 }  // namespace
 
-const std::vector<MembroRelatorio>& MembrosRelatorio() { return kMembros; }
+const std::vector<MembroRelatorio>& MembrosRelatorio() {
+    return kMembros;
+}
 
 const MembroRelatorio* MembroRelatorioDe(const QString& modulo) {
     for (const MembroRelatorio& m : kMembros)
@@ -119,7 +121,9 @@ QString TdmRelatorio::FormataTotal(const QVariant& valor) {
     return marovia::report::formatNumber(numero, QStringLiteral(",0.00"));
 }
 
-QString TdmRelatorio::CaminhoLayout(const QString& arquivo) { return CaminhoSistema(QStringLiteral("RTM")) + arquivo; }
+QString TdmRelatorio::CaminhoLayout(const QString& arquivo) {
+    return CaminhoSistema(QStringLiteral("RTM")) + arquivo;
+}
 
 RowSet TdmRelatorio::Linhas(const ClientDataSet& ds) {
     std::vector<RowSet::Column> colunas;
@@ -146,6 +150,36 @@ RowSet TdmRelatorio::Linhas(marovia::db::Query& q) {
     return linhas;
 }
 
+TdmRelatorio::Somas TdmRelatorio::SomasPorChave(marovia::db::Query& q, const QString& sql,
+                                                const QList<QPair<QString, QVariant>>& parametros, int chaves) {
+    Somas somas;
+    q.close();
+    q.setSql(sql);
+    q.clearParams();
+    for (const auto& [nome, valor] : parametros) q.setParam(nome, valor);
+    try {
+        for (q.open(); !q.eof(); q.next()) {
+            QStringList chave;
+            for (int i = 0; i < chaves; ++i) chave << q.value(i).toString().trimmed();
+            std::vector<marovia::db::Decimal>& valores = somas[chave.join(u'|')];
+            valores.resize(size_t(q.fieldCount() - chaves));
+            for (int i = chaves; i < q.fieldCount(); ++i)
+                valores[size_t(i - chaves)] = valores[size_t(i - chaves)] + ValorDecimal(q.value(i));
+        }
+    } catch (...) {
+        q.close();
+        throw;
+    }
+    q.close();
+    return somas;
+}
+
+marovia::db::Decimal TdmRelatorio::Soma(const Somas& somas, const QString& chave, size_t coluna) {
+    const auto it = somas.find(chave);
+    if (it == somas.end() || coluna >= it->second.size()) return {};
+    return it->second[coluna];
+}
+
 bool TdmRelatorio::AplicaLayout(Report& relatorio) {
     const QString arquivo = QString::fromLatin1(Membro().arquivoLayout);
     if (arquivo.isEmpty()) return false;
@@ -168,9 +202,13 @@ void TdmRelatorio::AbreCliente() {
     if (!dm->qrCliente->active()) dm->qrCliente->open();
 }
 
-void TdmRelatorio::FechaCliente() { dm->qrCliente->close(); }
+void TdmRelatorio::FechaCliente() {
+    dm->qrCliente->close();
+}
 
-QString TdmRelatorio::Cliente(const QString& campo) const { return dm->qrCliente->fieldByName(campo).asString(); }
+QString TdmRelatorio::Cliente(const QString& campo) const {
+    return dm->qrCliente->fieldByName(campo).asString();
+}
 
 void TdmRelatorio::DefineTexto(Report& relatorio, const QString& elemento, const QString& texto) {
     if (Element* e = relatorio.findElement(elemento)) e->text = texto;
@@ -178,7 +216,8 @@ void TdmRelatorio::DefineTexto(Report& relatorio, const QString& elemento, const
 
 void TdmRelatorio::PreencheCabecalho(Report& relatorio) {
     const MembroRelatorio membro = Membro();
-    DefineTexto(relatorio, QStringLiteral("Nome"), membro.nomeDaEmpresa ? NomeEmpresa : Cliente(QStringLiteral("clnt1")));
+    DefineTexto(relatorio, QStringLiteral("Nome"),
+                membro.nomeDaEmpresa ? NomeEmpresa : Cliente(QStringLiteral("clnt1")));
     const QString mexer = Cliente(QStringLiteral("mexer"));
     switch (membro.base) {
         case BasePeriodo::Periodo:
@@ -268,10 +307,10 @@ double TdmRelatorio::MontaCabecalho(Report& relatorio, const QString& anexo, con
     Element tit = Rotulo(QStringLiteral("Titulo"), titulo, 0, 11, w, 6, true, Qt::AlignHCenter);
     tit.font.pointSize = 11;
     relatorio.add(b, tit);
-    relatorio.add(b, Rotulo(QStringLiteral("Nome"), QStringLiteral("NOME DA ENTIDADE"), 0, 17, w, 5, true,
-                            Qt::AlignHCenter));
-    relatorio.add(b, Rotulo(QStringLiteral("MesRef"), QStringLiteral("MES REFERENTE"), 0, 22, w, 5, false,
-                            Qt::AlignHCenter));
+    relatorio.add(
+        b, Rotulo(QStringLiteral("Nome"), QStringLiteral("NOME DA ENTIDADE"), 0, 17, w, 5, true, Qt::AlignHCenter));
+    relatorio.add(
+        b, Rotulo(QStringLiteral("MesRef"), QStringLiteral("MES REFERENTE"), 0, 22, w, 5, false, Qt::AlignHCenter));
     relatorio.add(b, Linha(0, 28, w));
     b.height = 29;
     return b.height;

@@ -107,6 +107,15 @@ public:
     static marovia::report::RowSet Linhas(const marovia::dataset::ClientDataSet& ds);
     // The rows an open query has left, from its current row on.
     static marovia::report::RowSet Linhas(marovia::db::Query& q);
+    // An aggregate statement's rows by key, for joining them with a master
+    // list in memory: the first `chaves` columns, as text joined by "|",
+    // make the key; the other columns are amounts (null as zero). The query
+    // is opened with the parameters given and closed again.
+    using Somas = std::map<QString, std::vector<marovia::db::Decimal>>;
+    static Somas SomasPorChave(marovia::db::Query& q, const QString& sql,
+                               const QList<QPair<QString, QVariant>>& parametros, int chaves = 1);
+    // The amount `coluna` of a key's row; zero for a key without a row.
+    static marovia::db::Decimal Soma(const Somas& somas, const QString& chave, size_t coluna);
 
     // The module's row of the member table; a module not listed has a period
     // basis, no signatures and no layout file.
@@ -134,8 +143,8 @@ protected:
     static void DefineTexto(marovia::report::Report& relatorio, const QString& elemento, const QString& texto);
 
     // --- Pieces of the built-in layouts (millimetres).
-    static marovia::report::Element Rotulo(const QString& nome, const QString& texto, double x, double y, double largura,
-                                           double altura = 5, bool negrito = false,
+    static marovia::report::Element Rotulo(const QString& nome, const QString& texto, double x, double y,
+                                           double largura, double altura = 5, bool negrito = false,
                                            Qt::Alignment alinhamento = Qt::AlignLeft);
     static marovia::report::Element Campo(const QString& campo, double x, double y, double largura,
                                           const QString& formato = {}, Qt::Alignment alinhamento = Qt::AlignLeft);

@@ -12,10 +12,12 @@
 #include "platform/report/Format.h"
 #include "platform/ui/MessageService.h"
 #include "reports/uDm_Anexo_II.h"
+#include "reports/uDm_Anexo_IV.h"
 #include "reports/uDm_Anexo_VIII.h"
 #include "reports/uDm_Anexo_XV.h"
 #include "reports/uFrmAnexo_I.h"
 #include "reports/uFrmAnexo_Oficio.h"
+#include "reports/uFrmAnexo_XVII.h"
 #include "reports/uFrmExtrato.h"
 #include "reports/uPE_LC101.h"
 #include "reports/uPE_REGIONAIS.h"
@@ -95,7 +97,10 @@ const std::vector<LinhaAnexo>& LinhasAnexos() {
         // 2
         {"ANEXO III", "Balancete de Metas de Arrecadação", N::Mes, {}},
         // 3
-        {"ANEXO IV", "Balancete Extra-Orçamentário", N::Periodo, {}},
+        {"ANEXO IV", "Balancete Extra-Orçamentário", N::Periodo,
+         [](TfrmPE_ANEXOS& m, const EscolhaAnexo& e) {
+             return m.ImprimeModulo<TdmAnexo_IV>(TextoAguarde::Aguarde, [&](TdmAnexo_IV& d) { periodoEMes(d, e); });
+         }},
         // 4
         {"ANEXO V", "Demonstrativo da Despesa Realizada Por Categoria Econômica", N::Mes, {}},
         // 5
@@ -135,7 +140,15 @@ const std::vector<LinhaAnexo>& LinhasAnexos() {
         // 15
         {"ANEXO XVI", "Quadro de Detalhamento de Créditos Adicionais", N::Mes, {}},
         // 16
-        {"ANEXO XVII", "Relação Analítica de Receita Extra-Orçamentária", N::Periodo, {}},
+        {"ANEXO XVII", "Relação Analítica de Receita Extra-Orçamentária", N::Periodo,
+         [](TfrmPE_ANEXOS& m, const EscolhaAnexo& e) {
+             std::unique_ptr<TFrmAnexo_XVII> anexo(new TFrmAnexo_XVII(&m));
+             anexo->DTAINICIO = e.inicio;
+             anexo->DTAFIM = e.fim;
+             anexo->Tag = e.mesIndex;
+             anexo->exec();
+             return true;
+         }},
         // 17
         {"...", "OFÍCIO DE ENCAMINHAMENTO", N::Periodo,
          [](TfrmPE_ANEXOS& m, const EscolhaAnexo& e) {
