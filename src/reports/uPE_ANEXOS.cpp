@@ -14,7 +14,9 @@
 #include "reports/uDm_Anexo_II.h"
 #include "reports/uDm_Anexo_IV.h"
 #include "reports/uDm_Anexo_VIII.h"
+#include "reports/uDm_Anexo_X.h"
 #include "reports/uDm_Anexo_XV.h"
+#include "reports/uDm_Anexo_XVI.h"
 #include "reports/uFrmAnexo_I.h"
 #include "reports/uFrmAnexo_Oficio.h"
 #include "reports/uFrmAnexo_XVII.h"
@@ -118,7 +120,13 @@ const std::vector<LinhaAnexo>& LinhasAnexos() {
         // 8
         {"ANEXO IX", "Comparativo da Despesa Autorizada com a Realizada", N::Periodo, {}},
         // 9
-        {"ANEXO X", "Suplementações e Reduções Orçamentárias", N::Mes, {}},
+        {"ANEXO X", "Suplementações e Reduções Orçamentárias", N::Mes,
+         [](TfrmPE_ANEXOS& m, const EscolhaAnexo& e) {
+             return m.ImprimeModulo<TdmAnexo_X>(TextoAguarde::Aguarde, [&](TdmAnexo_X& d) {
+                 d.FormTag = e.mesIndex;
+                 d.mes = e.mes;
+             });
+         }},
         // 10
         {"ANEXO XI", "Demonstrativo da Evolução e Execução Orçamentária", N::Mes, {}},
         // 11
@@ -138,7 +146,13 @@ const std::vector<LinhaAnexo>& LinhasAnexos() {
              });
          }},
         // 15
-        {"ANEXO XVI", "Quadro de Detalhamento de Créditos Adicionais", N::Mes, {}},
+        {"ANEXO XVI", "Quadro de Detalhamento de Créditos Adicionais", N::Mes,
+         [](TfrmPE_ANEXOS& m, const EscolhaAnexo& e) {
+             return m.ImprimeModulo<TdmAnexo_XVI>(TextoAguarde::Aguarde, [&](TdmAnexo_XVI& d) {
+                 d.FormTag = e.mesIndex;
+                 d.mes = e.mes;
+             });
+         }},
         // 16
         {"ANEXO XVII", "Relação Analítica de Receita Extra-Orçamentária", N::Periodo,
          [](TfrmPE_ANEXOS& m, const EscolhaAnexo& e) {
