@@ -12,6 +12,7 @@
 #include "platform/report/Format.h"
 #include "platform/ui/MessageService.h"
 #include "reports/uDm_Anexo_II.h"
+#include "reports/uDm_Anexo_III.h"
 #include "reports/uDm_Anexo_IV.h"
 #include "reports/uDm_Anexo_VIII.h"
 #include "reports/uDm_Anexo_X.h"
@@ -97,7 +98,17 @@ const std::vector<LinhaAnexo>& LinhasAnexos() {
              });
          }},
         // 2
-        {"ANEXO III", "Balancete de Metas de Arrecadação", N::Mes, {}},
+        {"ANEXO III", "Balancete de Metas de Arrecadação", N::Mes,
+         [](TfrmPE_ANEXOS& m, const EscolhaAnexo& e) {
+             return m.ImprimeModulo<TdmAnexo_III>(TextoAguarde::Aguarde, [&](TdmAnexo_III& d) {
+                 d.DTAINICIO = e.inicio;
+                 d.DTAFIM = e.fim;
+                 d.Vingrupo = m.edVingrupo->text();
+                 d.Vincodigo = m.edVinCodigo->text();
+                 // Months 1-2 give the first bimester, 11-12 the sixth.
+                 d.FormTag = (e.mesIndex + 1) / 2;
+             });
+         }},
         // 3
         {"ANEXO IV", "Balancete Extra-Orçamentário", N::Periodo,
          [](TfrmPE_ANEXOS& m, const EscolhaAnexo& e) {
