@@ -14,6 +14,7 @@
 #include "reports/uDm_Anexo_II.h"
 #include "reports/uDm_Anexo_III.h"
 #include "reports/uDm_Anexo_IV.h"
+#include "reports/uDm_Anexo_V.h"
 #include "reports/uDm_Anexo_VIII.h"
 #include "reports/uDm_Anexo_X.h"
 #include "reports/uDm_Anexo_XV.h"
@@ -115,7 +116,13 @@ const std::vector<LinhaAnexo>& LinhasAnexos() {
              return m.ImprimeModulo<TdmAnexo_IV>(TextoAguarde::Aguarde, [&](TdmAnexo_IV& d) { periodoEMes(d, e); });
          }},
         // 4
-        {"ANEXO V", "Demonstrativo da Despesa Realizada Por Categoria Econômica", N::Mes, {}},
+        {"ANEXO V", "Demonstrativo da Despesa Realizada Por Categoria Econômica", N::Mes,
+         [](TfrmPE_ANEXOS& m, const EscolhaAnexo& e) {
+             return m.ImprimeModulo<TdmAnexo_V>(TextoAguarde::Aguarde, [&](TdmAnexo_V& d) {
+                 periodoEMes(d, e);
+                 d.mes = e.mes;
+             });
+         }},
         // 5
         {"ANEXO VI", "Balancete da Despesa", N::Mes, {}},
         // 6
