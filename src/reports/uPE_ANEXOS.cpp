@@ -17,6 +17,8 @@
 #include "reports/uDm_Anexo_V.h"
 #include "reports/uDm_Anexo_VIII.h"
 #include "reports/uDm_Anexo_X.h"
+#include "reports/uDm_Anexo_XI.h"
+#include "reports/uDm_Anexo_XIV.h"
 #include "reports/uDm_Anexo_XV.h"
 #include "reports/uDm_Anexo_XVI.h"
 #include "reports/uFrmAnexo_I.h"
@@ -146,13 +148,25 @@ const std::vector<LinhaAnexo>& LinhasAnexos() {
              });
          }},
         // 10
-        {"ANEXO XI", "Demonstrativo da Evolução e Execução Orçamentária", N::Mes, {}},
+        {"ANEXO XI", "Demonstrativo da Evolução e Execução Orçamentária", N::Mes,
+         [](TfrmPE_ANEXOS& m, const EscolhaAnexo& e) {
+             return m.ImprimeModulo<TdmAnexo_XI>(TextoAguarde::Aguarde, [&](TdmAnexo_XI& d) {
+                 d.FormTag = e.mesIndex;
+                 d.mes = e.mes;
+             });
+         }},
         // 11
         {"ANEXO XII", "Relação dos Pagamentos Efetuados no Mês", N::Periodo, {}},
         // 12
         {"ANEXO XIII", "Relação dos Pagamentos Efetuados no Mês", N::Periodo, {}},
         // 13
-        {"ANEXO XIV", "Quadro Demonstrativo da Despesa com Pessoal", N::Mes, {}},
+        {"ANEXO XIV", "Quadro Demonstrativo da Despesa com Pessoal", N::Mes,
+         [](TfrmPE_ANEXOS& m, const EscolhaAnexo& e) {
+             return m.ImprimeModulo<TdmAnexo_XIV>(TextoAguarde::Aguarde, [&](TdmAnexo_XIV& d) {
+                 d.FormTag = e.mesIndex;
+                 d.mes = e.mes;
+             });
+         }},
         // 14
         {"ANEXO XV", "Quadro de Detalhamento por Conta Bancária", N::Mes,
          [](TfrmPE_ANEXOS& m, const EscolhaAnexo& e) {

@@ -5,6 +5,8 @@
 #include "RelatorioFixture.h"
 
 #include "reports/uDm_Anexo_V.h"
+#include "reports/uDm_Anexo_XI.h"
+#include "reports/uDm_Anexo_XIV.h"
 
 namespace {
 
@@ -134,6 +136,51 @@ TEST_F(AnexosDespesa, AnnexVByUnitAndCategory) {
     EXPECT_EQ(linhas(doc, {QStringLiteral("GeralDotacaoAtu"), QStringLiteral("GeralEmpAcu"),
                            QStringLiteral("GeralPagosAcu"), QStringLiteral("GeralEmpReserva")}),
               (QStringList{QStringLiteral("2.550,00|800,00||"), QStringLiteral("||520,00|250,00")}));
+}
+
+TEST_F(AnexosDespesa, AnnexXIPerFichaWithEveryCommitmentAndTheBudgetPayments) {
+    TdmAnexo_XI xi;
+    xi.FormTag = 3;
+    xi.mes = QStringLiteral("Março");
+    xi.imprime();
+    ASSERT_EQ(instalacao_->previews.size(), 1u);
+    const auto& doc = instalacao_->previews[0];
+    const QStringList campos{QStringLiteral("CATEC"),      QStringLiteral("DOTAC"),
+                             QStringLiteral("SupleMes"),   QStringLiteral("SuplementacaoAcu"),
+                             QStringLiteral("DotacaoAtu"), QStringLiteral("EmpMes"),
+                             QStringLiteral("EmpAcu"),     QStringLiteral("SaldoDisponivel"),
+                             QStringLiteral("PagosMes"),   QStringLiteral("PagosAcu"),
+                             QStringLiteral("RestosPagar")};
+    EXPECT_EQ(linhas(doc, campos),
+              (QStringList{
+                  // Commitment 2 (another category) and its annulment, the split payment.
+                  QStringLiteral("3.3.90.30|500,00|0,00|0,00|500,00|250,00|250,00|250,00|120,00|120,00|130,00"),
+                  QStringLiteral("4.4.90.52|0,00|0,00|200,00|200,00|150,00|150,00|50,00|0,00|0,00|150,00"),
+                  QStringLiteral("3.1.90.11|1.000,00|-50,00|50,00|1.050,00|0,00|400,00|650,00|400,00|400,00|0,00"),
+                  // The extra-budget ficha is listed; its payment is not.
+                  QStringLiteral("3.3.90.30|300,00|999,00|999,00|1.299,00|700,00|700,00|599,00|0,00|0,00|700,00"),
+                  QStringLiteral("3.1.90.11|800,00|0,00|0,00|800,00|250,00|250,00|550,00|0,00|0,00|250,00"),
+              }));
+    EXPECT_EQ(linhas(doc, {QStringLiteral("GeralDotacaoAtu"), QStringLiteral("GeralEmpAcu"),
+                           QStringLiteral("GeralPagosAcu")}),
+              QStringList{QStringLiteral("3.849,00|1.750,00|520,00")});
+    EXPECT_EQ(doc.pages.back().textOf(QStringLiteral("cidade")), QStringLiteral("CIDADE DE TESTE"));
+}
+
+TEST_F(AnexosDespesa, AnnexXIVPersonnelPerBodyOfEachBranch) {
+    TdmAnexo_XIV xiv;
+    xiv.FormTag = 3;
+    xiv.mes = QStringLiteral("Março");
+    xiv.imprime();
+    ASSERT_EQ(instalacao_->previews.size(), 1u);
+    const auto& doc = instalacao_->previews[0];
+    EXPECT_EQ(linhas(doc, {QStringLiteral("ORGAO"), QStringLiteral("NOME"), QStringLiteral("EMP_NO_MES"),
+                           QStringLiteral("EMP_ATE_MES"), QStringLiteral("PAG_NO_MES"), QStringLiteral("PAG_ATE_MES")}),
+              (QStringList{QStringLiteral("101|GABINETE||400,00|400,00|400,00"),
+                           QStringLiteral("201|CÂMARA|250,00|250,00||")}));
+    EXPECT_EQ(linhas(doc, {QStringLiteral("TotalEMP_NO_MES"), QStringLiteral("TotalEMP_ATE_MES"),
+                           QStringLiteral("TotalPAG_NO_MES"), QStringLiteral("TotalPAG_ATE_MES")}),
+              QStringList{QStringLiteral("250,00|650,00|400,00|400,00")});
 }
 
 }  // namespace
