@@ -14,7 +14,9 @@
 #include "reports/uDm_Anexo_II.h"
 #include "reports/uDm_Anexo_III.h"
 #include "reports/uDm_Anexo_IV.h"
+#include "reports/uDm_Anexo_IX.h"
 #include "reports/uDm_Anexo_V.h"
+#include "reports/uDm_Anexo_VI.h"
 #include "reports/uDm_Anexo_VIII.h"
 #include "reports/uDm_Anexo_X.h"
 #include "reports/uDm_Anexo_XI.h"
@@ -65,6 +67,13 @@ const QString kGrupo = QStringLiteral("G");
 constexpr int RoleMarca = Qt::UserRole + 10;
 
 using N = NecessidadeAnexo;
+
+QString nomeMes(int mes);
+
+// The month name of a period text "dd.mm.yyyy".
+QString NomesMesDe(const QString& data) {
+    return nomeMes(data.mid(3, 2).toInt());
+}
 
 // Hands the period and the month to a module of the frame.
 template <class Modulo>
@@ -126,7 +135,13 @@ const std::vector<LinhaAnexo>& LinhasAnexos() {
              });
          }},
         // 5
-        {"ANEXO VI", "Balancete da Despesa", N::Mes, {}},
+        {"ANEXO VI", "Balancete da Despesa", N::Mes,
+         [](TfrmPE_ANEXOS& m, const EscolhaAnexo& e) {
+             return m.ImprimeModulo<TdmAnexo_VI>(TextoAguarde::Aguarde, [&](TdmAnexo_VI& d) {
+                 d.FormTag = e.mesIndex;
+                 d.mes = e.mes;
+             });
+         }},
         // 6
         {"ANEXO VII", "Razão de Banco/Caixa", N::Periodo, {}},
         // 7
@@ -138,7 +153,15 @@ const std::vector<LinhaAnexo>& LinhasAnexos() {
              });
          }},
         // 8
-        {"ANEXO IX", "Comparativo da Despesa Autorizada com a Realizada", N::Periodo, {}},
+        {"ANEXO IX", "Comparativo da Despesa Autorizada com a Realizada", N::Periodo,
+         [](TfrmPE_ANEXOS& m, const EscolhaAnexo& e) {
+             return m.ImprimeModulo<TdmAnexo_IX>(TextoAguarde::Aguarde, [&](TdmAnexo_IX& d) {
+                 d.DTAINICIO = e.inicio;
+                 d.DTAFIM = e.fim;
+                 // The name of the month of the period's last day.
+                 d.mes = NomesMesDe(e.fim);
+             });
+         }},
         // 9
         {"ANEXO X", "Suplementações e Reduções Orçamentárias", N::Mes,
          [](TfrmPE_ANEXOS& m, const EscolhaAnexo& e) {

@@ -4,7 +4,9 @@
 // reservation, an annulment, split and unsplit payments and liquidations.
 #include "RelatorioFixture.h"
 
+#include "reports/uDm_Anexo_IX.h"
 #include "reports/uDm_Anexo_V.h"
+#include "reports/uDm_Anexo_VI.h"
 #include "reports/uDm_Anexo_XI.h"
 #include "reports/uDm_Anexo_XIV.h"
 
@@ -181,6 +183,65 @@ TEST_F(AnexosDespesa, AnnexXIVPersonnelPerBodyOfEachBranch) {
     EXPECT_EQ(linhas(doc, {QStringLiteral("TotalEMP_NO_MES"), QStringLiteral("TotalEMP_ATE_MES"),
                            QStringLiteral("TotalPAG_NO_MES"), QStringLiteral("TotalPAG_ATE_MES")}),
               QStringList{QStringLiteral("250,00|650,00|400,00|400,00")});
+}
+
+TEST_F(AnexosDespesa, AnnexVICreditsCommittedLiquidatedAnnulledAndPaid) {
+    TdmAnexo_VI vi;
+    vi.FormTag = 3;
+    vi.mes = QStringLiteral("Março");
+    vi.imprime();
+    ASSERT_EQ(instalacao_->previews.size(), 1u);
+    const auto& doc = instalacao_->previews[0];
+    const QStringList primeira{QStringLiteral("FICHA"),         QStringLiteral("DOTAC"),
+                               QStringLiteral("SuplePosMes"),   QStringLiteral("SupleNegMes"),
+                               QStringLiteral("TotalCreditos"), QStringLiteral("SaldoDisponivel")};
+    const QStringList mes{QStringLiteral("EmpMes"), QStringLiteral("LiquidadoMes"), QStringLiteral("EmpAnuMes"),
+                          QStringLiteral("PagosMes"), QStringLiteral("RestosPagar")};
+    const QStringList ano{QStringLiteral("EmpAcu"), QStringLiteral("LiquidadoAcu"), QStringLiteral("EmpAnuAcu"),
+                          QStringLiteral("PagosAcu"), QStringLiteral("PagtoEfetuar")};
+    const QStringList fichas = linhas(doc, primeira);
+    const QStringList meses = linhas(doc, mes);
+    const QStringList anos = linhas(doc, ano);
+    ASSERT_GE(fichas.size(), 3);
+    // Ficha 2: its sub-commitment liquidated in March (no liquidation date on
+    // the commitment), an annulment, a split payment.
+    EXPECT_EQ(fichas[0], QStringLiteral("2|500,00|0,00|0,00|500,00|250,00"));
+    EXPECT_EQ(meses[0], QStringLiteral("300,00|300,00|-50,00|120,00|180,00"));
+    EXPECT_EQ(anos[0], QStringLiteral("300,00|300,00|-50,00|120,00|130,00"));
+    // Ficha 1: paid in March without a liquidation in March owes nothing for the month.
+    EXPECT_EQ(fichas[2], QStringLiteral("1|1.000,00|0,00|-50,00|1.050,00|650,00"));
+    EXPECT_EQ(meses[2], QStringLiteral("0,00|0,00|0,00|400,00|0,00"));
+    EXPECT_EQ(anos[2], QStringLiteral("400,00|400,00|0,00|400,00|0,00"));
+    EXPECT_EQ(doc.pages.back().textOf(QStringLiteral("GeralTotalCreditos")), QStringLiteral("3.849,00"));
+}
+
+TEST_F(AnexosDespesa, AnnexIXAuthorisedAgainstExecutedUpToTheDate) {
+    TdmAnexo_IX ix;
+    ix.DTAINICIO = QStringLiteral("01.03.2021");
+    ix.DTAFIM = QStringLiteral("31.03.2021");
+    ix.mes = QStringLiteral("Março");
+    ix.imprime();
+    ASSERT_EQ(instalacao_->previews.size(), 1u);
+    const auto& doc = instalacao_->previews[0];
+    EXPECT_EQ(doc.pages[0].textOf(QStringLiteral("MesRef")), QStringLiteral("Março/2021"));
+    EXPECT_EQ(linhas(doc, {QStringLiteral("CFPRO"), QStringLiteral("ppVariable1"), QStringLiteral("CATEC"),
+                           QStringLiteral("Orcamentario"), QStringLiteral("Extraorcamentario"), QStringLiteral("Total"),
+                           QStringLiteral("Realizada"), QStringLiteral("Diferenca")}),
+              (QStringList{
+                  // The action names a classification that is not "0000" at 18-21.
+                  QStringLiteral("04.122.0001.1001.0001|OBRA DA PRAÇA||||||"),
+                  QStringLiteral("||3.3.90.30|500,00||500,00|250,00|250,00"),
+                  // A ficha opened with no allocation: special credit.
+                  QStringLiteral("||4.4.90.52||200,00|200,00|150,00|50,00"),
+                  QStringLiteral("04.122.0001.2001.0000|MANUTENÇÃO||||||"),
+                  QStringLiteral("||3.1.90.11|1.050,00||1.050,00|400,00|650,00"),
+                  QStringLiteral("||3.3.90.30|1.299,00||1.299,00|700,00|599,00"),
+                  QStringLiteral("01.031.0002.2001.0000|MANUTENÇÃO||||||"),
+                  QStringLiteral("||3.1.90.11|800,00||800,00|250,00|550,00"),
+              }));
+    EXPECT_EQ(
+        linhas(doc, {QStringLiteral("GeralTotal"), QStringLiteral("GeralRealizada"), QStringLiteral("GeralDiferenca")}),
+        QStringList{QStringLiteral("3.849,00|1.750,00|2.099,00")});
 }
 
 }  // namespace
