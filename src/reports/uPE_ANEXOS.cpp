@@ -4,6 +4,8 @@
 #include "app/Commands.h"
 #include "app/LocalizaVinculo.h"
 #include "app/PrincipalPE.h"
+#include "app/UFiltroEntidade.h"
+#include "app/UFundo.h"
 #include "app/funcoes.h"
 #include "controls/DateEntry.h"
 #include "controls/EDateEd.h"
@@ -708,6 +710,30 @@ void TfrmPE_ANEXOS::ListView1Click(int linha) {
     }
     // 9. Marking.
     if (normal) marca(linha);
+}
+
+bool TfrmPE_ANEXOS::EscolheFiltroEntidade(QString& filtro) {
+    filtro.clear();
+    // A chooser left open elsewhere is used; one made here is freed here.
+    std::unique_ptr<TFrmFiltroEntidade> proprio;
+    TFrmFiltroEntidade* escolha = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == QLatin1String("FrmFiltroEntidade"))
+            if ((escolha = qobject_cast<TFrmFiltroEntidade*>(w))) break;
+    if (!escolha) {
+        proprio.reset(new TFrmFiltroEntidade(this));
+        escolha = proprio.get();
+    }
+    escolha->TABELA_ENT = QStringLiteral("d");
+    if (escolha->exec() != mrOk) return false;
+    const QString retorno = escolha->FILTRO_RETORNO;
+    if (!retorno.trimmed().isEmpty()) {
+        QString condicao = retorno;
+        const int onde = condicao.indexOf(QStringLiteral("WHERE"));
+        if (onde >= 0) condicao.remove(onde, 5);
+        filtro = QStringLiteral(" and ") + condicao;
+    }
+    return true;
 }
 
 // --- The hidden funding-source filter -------------------------------------------

@@ -105,6 +105,12 @@ public:
     // (valid, message) for the two typed dates.
     std::pair<bool, QString> ValidaPeriodoAnexo() const;
 
+    // The entity chooser of the credit-types line: shown modally with the
+    // table alias "d"; true only when it closed with OK, with `filtro` the
+    // condition to append (" and " + its filter without the first "WHERE",
+    // empty for no filter). Closed any other way, nothing is printed.
+    bool EscolheFiltroEntidade(QString& filtro);
+
     // Whether a line carries the printed mark.
     bool Marcada(int linha) const;
 

@@ -4,10 +4,17 @@
 #include "RelatorioFixture.h"
 
 #include "app/Commands.h"
+#include "app/UFiltroEntidade.h"
 #include "controls/EDateEd.h"
 #include "reports/uPE_ANEXOS.h"
 #include "reports/uPE_LC101.h"
 #include "reports/uPE_REGIONAIS.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -131,6 +138,58 @@ TEST_F(MenuAnexos, LinesThatStopBeforeAnyReport) {
     EXPECT_EQ(menu_->focusWidget(), menu_->cboEnt);
     EXPECT_FALSE(menu_->Marcada(kAnexoII));
     EXPECT_TRUE(instalacao_->previews.empty());
+}
+
+TEST_F(MenuAnexos, TheLineThatTakesTheTypedDatesBesideTheMonthChecksThem) {
+    constexpr int kXVIII = 29;
+    struct Caso {
+        const char* inicio;
+        const char* fim;
+        const char* mensagem;
+    };
+    const Caso casos[] = {
+        {"", "", "É Necessário informar o período para esse Relatório!"},
+        {"20/03/2021", "10/03/2021",
+         "Data final : 10/03/2021é menor que data inicial : 20/03/2021\r\r** Verifique período informado **"},
+        {"31/02/2021", "10/03/2021", "Data inicial : 31/02/2021 inválida"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.mensagem);
+        SetUp();
+        MessageRecorder mensagens;
+        menu_->cbMesRef->setCurrentIndex(3);
+        periodo(QString::fromUtf8(c.inicio), QString::fromUtf8(c.fim));
+        menu_->ListView1Click(kXVIII);
+        EXPECT_EQ(mensagens.texts(), QStringList{QString::fromUtf8(c.mensagem)});
+        EXPECT_EQ(menu_->focusWidget(), menu_->evDTINI);
+        EXPECT_FALSE(menu_->Marcada(kXVIII));
+    }
+}
+
+TEST_F(MenuAnexos, EntityChooserPrintsOnlyWhenClosedWithOk) {
+    // Answers the chooser once it is up: `acao` runs on it.
+    auto responde = [](std::function<void(TFrmFiltroEntidade&)> acao) {
+        QTimer::singleShot(0, [acao] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* f = qobject_cast<TFrmFiltroEntidade*>(w); f && f->isVisible()) acao(*f);
+        });
+    };
+    QString filtro = QStringLiteral("antigo");
+    responde([](TFrmFiltroEntidade& f) { f.reject(); });
+    EXPECT_FALSE(menu_->EscolheFiltroEntidade(filtro));
+    EXPECT_TRUE(filtro.isEmpty());
+
+    responde([](TFrmFiltroEntidade& f) { f.btnImprimir->click(); });
+    EXPECT_TRUE(menu_->EscolheFiltroEntidade(filtro));
+    EXPECT_TRUE(filtro.isEmpty()) << "the consolidated choice filters nothing";
+
+    responde([](TFrmFiltroEntidade& f) {
+        f.escolheItem(1);
+        f.editempresa->setText(QStringLiteral("105"));
+        f.btnImprimir->click();
+    });
+    EXPECT_TRUE(menu_->EscolheFiltroEntidade(filtro));
+    EXPECT_EQ(filtro.simplified(), QStringLiteral("and d.EMPRESA = 105"));
 }
 
 TEST_F(MenuAnexos, SeparatorLineIsMarkedAndDoesNothingElse) {
