@@ -210,7 +210,7 @@ TEST_F(AnexoXV, MenuShowsTheEntityBoxFirstThenPrintsForTheChosenLine) {
     // Another line hides the box again.
     menu.ListView1Click(2);
     EXPECT_FALSE(menu.RzGroupBox4->isVisibleTo(&menu));
-    EXPECT_EQ(mensagens.count(), 1);  // line 2 is not built here yet
+    EXPECT_EQ(mensagens.count(), 0);
 }
 
 }  // namespace
