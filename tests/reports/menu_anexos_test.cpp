@@ -6,12 +6,14 @@
 #include "app/Commands.h"
 #include "app/UFiltroEntidade.h"
 #include "controls/EDateEd.h"
+#include "platform/Error.h"
 #include "reports/uPE_ANEXOS.h"
 #include "reports/uPE_LC101.h"
 #include "reports/uPE_REGIONAIS.h"
 
 #include <QApplication>
 #include <QButtonGroup>
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
@@ -190,6 +192,27 @@ TEST_F(MenuAnexos, EntityChooserPrintsOnlyWhenClosedWithOk) {
     });
     EXPECT_TRUE(menu_->EscolheFiltroEntidade(filtro));
     EXPECT_EQ(filtro.simplified(), QStringLiteral("and d.EMPRESA = 105"));
+}
+
+TEST_F(MenuAnexos, AFailedPrintFreesItsModuleAndWaitWindowAndLeavesTheLineUnmarked) {
+    const QString arquivo = instalacao_->pastaLayouts() + QStringLiteral("MAROVIA_FrmAnexo_II.RTM");
+    {
+        QFile f(arquivo);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("isto nao e um layout");
+    }
+    periodo(QStringLiteral("01/03/2021"), QStringLiteral("31/03/2021"));
+    EXPECT_THROW(menu_->ListView1Click(kAnexoII), marovia::Error);
+    EXPECT_FALSE(menu_->Marcada(kAnexoII));
+    EXPECT_TRUE(menu_->moduloEmImpressao.isNull());
+    for (QWidget* w : QApplication::topLevelWidgets()) EXPECT_EQ(qobject_cast<TFrmAguardeAnexo*>(w), nullptr);
+    EXPECT_TRUE(instalacao_->previews.empty());
+
+    // The menu stays usable: without the file the built-in layout prints.
+    QFile::remove(arquivo);
+    menu_->ListView1Click(kAnexoII);
+    EXPECT_EQ(instalacao_->previews.size(), 1u);
+    EXPECT_TRUE(menu_->Marcada(kAnexoII));
 }
 
 TEST_F(MenuAnexos, SeparatorLineIsMarkedAndDoesNothingElse) {
