@@ -471,7 +471,9 @@ void TfrmPE_ANEXOS::montaEntidades() {
 }
 
 int TfrmPE_ANEXOS::anoTrabalho() const {
-    if (!dm->qrCliente->active()) dm->qrCliente->open();
+    // The client record is read again each time.
+    dm->qrCliente->close();
+    dm->qrCliente->open();
     const int ano = dm->qrCliente->fieldByName(QStringLiteral("mexer")).asString().trimmed().toInt();
     dm->qrCliente->close();
     return ano;
@@ -581,8 +583,10 @@ std::pair<QString, QString> TfrmPE_ANEXOS::entidadeEscolhida() const {
     }
     if (tipo == kEntidade)
         return {cboEnt->itemData(i, RoleCodigo).toString(), cboEnt->itemData(i, RoleNome).toString()};
-    if (!dm->qrCliente->active()) dm->qrCliente->open();
+    dm->qrCliente->close();
+    dm->qrCliente->open();
     const QString cliente = dm->qrCliente->fieldByName(QStringLiteral("clnt1")).asString().trimmed();
+    dm->qrCliente->close();
     return {QStringLiteral("00"), cliente + QStringLiteral(" (CONSOLIDADO)")};
 }
 
