@@ -70,11 +70,9 @@ constexpr int RoleMarca = Qt::UserRole + 10;
 
 using N = NecessidadeAnexo;
 
-QString nomeMes(int mes);
-
 // The month name of a period text "dd.mm.yyyy".
 QString NomesMesDe(const QString& data) {
-    return nomeMes(data.mid(3, 2).toInt());
+    return TdmRelatorio::NomeMes(data.mid(3, 2).toInt());
 }
 
 // Hands the period and the month to a module of the frame.
@@ -549,14 +547,6 @@ QString textoPonto(const QString& texto) {
     return DaysToDate(TextToDate(texto, hoje)).toString(QStringLiteral("dd.MM.yyyy"));
 }
 
-QString nomeMes(int mes) {
-    if (mes < 1 || mes > 12) return {};
-    if (!NomesMeses[mes].isEmpty()) return NomesMeses[mes];
-    QString nome = marovia::report::formatDate(QDate(2000, mes, 1), QStringLiteral("mmmm"));
-    if (!nome.isEmpty()) nome[0] = nome[0].toUpper();
-    return nome;
-}
-
 }  // namespace
 
 std::pair<bool, QString> TfrmPE_ANEXOS::ValidaPeriodoAnexo() const {
@@ -651,7 +641,7 @@ void TfrmPE_ANEXOS::ListView1Click(int linha) {
     EscolhaAnexo e;
     e.linha = linha;
     e.mesIndex = mesIndex;
-    e.mes = nomeMes(mesIndex);
+    e.mes = TdmRelatorio::NomeMes(mesIndex);
     e.mesTexto = cbMesRef->currentText();
     // 3. Entity.
     std::tie(e.empresa, e.nomeEmpresa) = entidadeEscolhida();
