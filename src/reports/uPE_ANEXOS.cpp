@@ -40,6 +40,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QStyle>
@@ -346,8 +347,7 @@ void TfrmPE_ANEXOS::montaTela() {
     topo->addWidget(grpPeriodo);
     evDTINI->OnExit = [this](QObject*) { evDTINIExit(); };
     evDTFIM->OnExit = [this](QObject*) { evDTFIMExit(); };
-    // Enter in the start date moves on to the end date.
-    connect(evDTINI, &QLineEdit::returnPressed, this, [this] { evDTFIM->setFocus(); });
+    evDTINI->installEventFilter(this);
 
     RzGroupBox4 = new QGroupBox(QStringLiteral(" Selecione a Entidade"), this);
     RzGroupBox4->setObjectName(QStringLiteral("RzGroupBox4"));
@@ -415,6 +415,17 @@ void TfrmPE_ANEXOS::showEvent(QShowEvent* event) {
 
 void TfrmPE_ANEXOS::closeEvent(QCloseEvent* event) {
     event->accept();
+}
+
+bool TfrmPE_ANEXOS::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == evDTINI && event->type() == QEvent::KeyPress) {
+        const int tecla = static_cast<QKeyEvent*>(event)->key();
+        if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter) {
+            evDTFIM->setFocus();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void TfrmPE_ANEXOS::FormShow() {

@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QFile>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
@@ -232,6 +233,13 @@ TEST_F(MenuAnexos, AFailedPrintFreesItsModuleAndWaitWindowAndLeavesTheLineUnmark
     menu_->ListView1Click(kAnexoII);
     EXPECT_EQ(instalacao_->previews.size(), 1u);
     EXPECT_TRUE(menu_->Marcada(kAnexoII));
+}
+
+TEST_F(MenuAnexos, EnterInTheStartDateMovesToTheEndDate) {
+    menu_->evDTINI->setFocus();
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(menu_->evDTINI, &enter);
+    EXPECT_EQ(menu_->focusWidget(), menu_->evDTFIM);
 }
 
 TEST_F(MenuAnexos, SeparatorLineIsMarkedAndDoesNothingElse) {
