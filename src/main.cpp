@@ -3,6 +3,7 @@
 #include "app/Startup.h"
 #include "licon/uDm_Licon.h"
 #include "pcasp/InstalaMotorPCASP.h"
+#include "reports/uPE_ANEXOS.h"
 #include "sagres/UGeraArquivoTXT.h"
 
 #include <QTimer>
@@ -17,6 +18,7 @@ void installStartupHooks() {
         return dmLicon;
     });
     RegistraComandosSagres();
+    RegistraComandosRelatorios();
 }
 
 }  // namespace

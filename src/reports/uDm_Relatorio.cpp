@@ -2,10 +2,12 @@
 
 #include "app/BaseDados.h"
 #include "app/Caminhos.h"
+#include "app/PrincipalPE.h"
 #include "platform/Error.h"
 #include "platform/dataset/ClientDataSet.h"
 #include "platform/dataset/Field.h"
 #include "platform/db/Decimal.h"
+#include "platform/db/Query.h"
 #include "platform/format/Format.h"
 
 #include <QFileInfo>
@@ -32,7 +34,7 @@ const std::vector<MembroRelatorio> kMembros = {
     {"TdmAnexo_XVII", B::Periodo, A::DoisParesLocalData, "MAROVIA_FrmAnexo_XVII.RTM"},
     {"TdmAnexo_X", B::Mes, A::TresPares, "MAROVIA_FrmAnexo_X.RTM"},
     {"TdmAnexo_XVI", B::Mes, A::DoisParesLocalData, "MAROVIA_FrmAnexo_XVI.RTM"},
-    {"TdmAnexo_XV", B::Mes, A::Proprias, "MAROVIA_FrmAnexo_XV.RTM"},
+    {"TdmAnexo_XV", B::Mes, A::Proprias, "MAROVIA_FrmAnexo_XV.RTM", true},
     {"TdmFunPrev_I", B::Periodo, A::TresPares, "MAROVIA_FrmFunPrev_I.RTM"},
     {"TdmFunPrev_II", B::Periodo, A::TresPares, "MAROVIA_FrmFunPrev_II.RTM"},
     {"TdmAnexo_TC17", B::Mes, A::DoisParesLocalData, ""},
@@ -109,6 +111,14 @@ QString TdmRelatorio::FimMes(int mes, int ano) {
     return QStringLiteral("%1/%2/%3").arg(UltimoDiaMes(quint16(mes), quint16(ano))).arg(mes).arg(ano);
 }
 
+QString TdmRelatorio::NomeMes(int mes) {
+    if (mes < 1 || mes > 12) return {};
+    if (!NomesMeses[mes].isEmpty()) return NomesMeses[mes];
+    QString nome = marovia::format::formatDate(QDate(2000, mes, 1), QStringLiteral("mmmm"));
+    if (!nome.isEmpty()) nome[0] = nome[0].toUpper();
+    return nome;
+}
+
 QString TdmRelatorio::TextoPeriodo(const QString& inicio, const QString& fim) {
     return QString(inicio).replace(u'.', u'/') + QStringLiteral(" até ") + QString(fim).replace(u'.', u'/');
 }
@@ -131,6 +141,48 @@ RowSet TdmRelatorio::Linhas(const ClientDataSet& ds) {
         linhas.addRow(valores);
     }
     return linhas;
+}
+
+RowSet TdmRelatorio::Linhas(marovia::db::Query& q) {
+    std::vector<RowSet::Column> colunas;
+    for (const auto& f : q.fields()) colunas.push_back({f.name});
+    RowSet linhas(colunas);
+    for (; !q.eof(); q.next()) {
+        QVariantList valores;
+        for (int i = 0; i < q.fieldCount(); ++i) valores << q.value(i);
+        linhas.addRow(valores);
+    }
+    return linhas;
+}
+
+TdmRelatorio::Somas TdmRelatorio::SomasPorChave(marovia::db::Query& q, const QString& sql,
+                                                const QList<QPair<QString, QVariant>>& parametros, int chaves) {
+    Somas somas;
+    q.close();
+    q.setSql(sql);
+    q.clearParams();
+    for (const auto& [nome, valor] : parametros) q.setParam(nome, valor);
+    try {
+        for (q.open(); !q.eof(); q.next()) {
+            QStringList chave;
+            for (int i = 0; i < chaves; ++i) chave << q.value(i).toString().trimmed();
+            std::vector<marovia::db::Decimal>& valores = somas[chave.join(u'|')];
+            valores.resize(size_t(q.fieldCount() - chaves));
+            for (int i = chaves; i < q.fieldCount(); ++i)
+                valores[size_t(i - chaves)] = valores[size_t(i - chaves)] + ValorDecimal(q.value(i));
+        }
+    } catch (...) {
+        q.close();
+        throw;
+    }
+    q.close();
+    return somas;
+}
+
+marovia::db::Decimal TdmRelatorio::Soma(const Somas& somas, const QString& chave, size_t coluna) {
+    const auto it = somas.find(chave);
+    if (it == somas.end() || coluna >= it->second.size()) return {};
+    return it->second[coluna];
 }
 
 bool TdmRelatorio::AplicaLayout(Report& relatorio) {
@@ -165,7 +217,9 @@ void TdmRelatorio::DefineTexto(Report& relatorio, const QString& elemento, const
 
 void TdmRelatorio::PreencheCabecalho(Report& relatorio) {
     const MembroRelatorio membro = Membro();
-    DefineTexto(relatorio, QStringLiteral("Nome"), Cliente(QStringLiteral("clnt1")));
+    // Annex XV names the entity chosen in the menu.
+    DefineTexto(relatorio, QStringLiteral("Nome"),
+                membro.nomeDaEmpresa ? NomeEmpresa : Cliente(QStringLiteral("clnt1")));
     const QString mexer = Cliente(QStringLiteral("mexer"));
     switch (membro.base) {
         case BasePeriodo::Periodo:

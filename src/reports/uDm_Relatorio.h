@@ -18,6 +18,9 @@
 namespace marovia::dataset {
 class ClientDataSet;
 }  // namespace marovia::dataset
+namespace marovia::db {
+class Query;
+}  // namespace marovia::db
 
 // What a report's period label `MesRef` is made of.
 enum class BasePeriodo {
@@ -46,6 +49,9 @@ struct MembroRelatorio {
     BasePeriodo base;
     Assinaturas assinaturas;
     const char* arquivoLayout;
+    // The header's entity name is the module's `NomeEmpresa` (the entity
+    // chosen in the menu) instead of the client's name.
+    bool nomeDaEmpresa = false;
 };
 
 const std::vector<MembroRelatorio>& MembrosRelatorio();
@@ -84,6 +90,9 @@ public:
     // the month without a leading zero; January starts on the 2nd.
     static QString InicioMes(int mes, int ano);
     static QString FimMes(int mes, int ano);
+    // "Janeiro" to "Dezembro" for 1 to 12 (the main window's names, the
+    // report engine's Portuguese names before it exists); empty otherwise.
+    static QString NomeMes(int mes);
     // "02/01/2021 até 31/01/2021" from "02.01.2021" and "31.01.2021".
     static QString TextoPeriodo(const QString& inicio, const QString& fim);
     // A total computed outside the report, as the summary labels show it
@@ -99,6 +108,17 @@ public:
 
     // The rows a dataset holds, calculated fields included, for the report.
     static marovia::report::RowSet Linhas(const marovia::dataset::ClientDataSet& ds);
+    // The rows an open query has left, from its current row on.
+    static marovia::report::RowSet Linhas(marovia::db::Query& q);
+    // An aggregate statement's rows by key, for joining them with a master
+    // list in memory: the first `chaves` columns, as text joined by "|",
+    // make the key; the other columns are amounts (null as zero). The query
+    // is opened with the parameters given and closed again.
+    using Somas = std::map<QString, std::vector<marovia::db::Decimal>>;
+    static Somas SomasPorChave(marovia::db::Query& q, const QString& sql,
+                               const QList<QPair<QString, QVariant>>& parametros, int chaves = 1);
+    // The amount `coluna` of a key's row; zero for a key without a row.
+    static marovia::db::Decimal Soma(const Somas& somas, const QString& chave, size_t coluna);
 
     // The module's row of the member table; a module not listed has a period
     // basis, no signatures and no layout file.

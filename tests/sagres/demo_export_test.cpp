@@ -93,7 +93,7 @@ TEST(DemoExport, DecemberOfEveryDemoEntity) {
     EXPECT_EQ(run.lock, QDate(2026, 12, 31));
     // clang-format off
     EXPECT_EQ(run.withRecords,
-              (QStringList{"RelacionamentoReceitaOrcamentaria.txt", "Empenhos.txt", "EmpenhoEstorno.txt",
+              (QStringList{"RelacionamentoReceitaOrcamentaria.txt", "AtualizacaoOrcamentaria.txt", "Empenhos.txt", "EmpenhoEstorno.txt",
                            "EmpenhoReforco.txt", "Liquidacao.txt", "Pagamentos.txt", "ItemPagamento.txt",
                            "Retencao.txt", "ReceitaOrcamentaria.txt", "ReceitaExtra.txt", "DespesaExtra.txt",
                            "EstornoRestos.txt", "PagamentosRestos.txt", "ItemPagamentosRestos.txt",

@@ -1,0 +1,232 @@
+// Prints the monthly annexes of December over the export bench's generated
+// municipality: annex I, the bank statement, annex XV with its term, and the
+// expense annexes V, VI and XI. For each report: the time to prepare and lay
+// it out, beside the time its statements need alone on the database (each run
+// again and all its rows fetched), and the peak memory of the process.
+//
+//   annex_bench [--scale X] [--seed N]
+
+#include "export_datagen.h"
+
+#include "app/AppSettings.h"
+#include "app/BaseDados.h"
+#include "app/Caminhos.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Query.h"
+#include "platform/ini/IniFile.h"
+#include "platform/report/Report.h"
+#include "platform/ui/MessageService.h"
+#include "reports/uDm_Anexo_I.h"
+#include "reports/uDm_Anexo_V.h"
+#include "reports/uDm_Anexo_VI.h"
+#include "reports/uDm_Anexo_XI.h"
+#include "reports/uDm_Anexo_XV.h"
+#include "reports/uDm_Extrato.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+
+#include <sys/resource.h>
+
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <vector>
+
+using marovia::db::Connection;
+using marovia::db::ConnectionParams;
+using marovia::db::Query;
+
+namespace {
+
+struct Statement {
+    QString sql;
+    QList<QPair<QString, QVariant>> params;
+    bool wantsRows;
+};
+
+double peakMiB() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss / 1024.0;
+}
+
+// What the annexes read beyond the export's tables: the journal from the
+// court's journal, branches, bodies and categories for the fichas, and the
+// commitments' own category.
+const char* const kComplemento[] = {
+    "INSERT INTO CONDIA (ID, BALCO, TITCO, DEBIT, CREDI, DATAE, IE, EMPRESA) "
+    "SELECT ID, SUBSTRING(BALCO FROM 1 FOR 6), 'CONTA ' || SUBSTRING(BALCO FROM 1 FOR 6), DEBIT, CREDI, DATAE, "
+    "CAST(IE AS VARCHAR(2)), UG FROM CONDIA_TCE",
+    "UPDATE OR INSERT INTO TABPODER (PODER, NOME) VALUES ('1', 'EXECUTIVO') MATCHING (PODER)",
+    "UPDATE OR INSERT INTO TABORGAO (ORGAO, PODER, NOME) VALUES ('01', '1', 'ADMINISTRAÇÃO') MATCHING (ORGAO, PODER)",
+    "UPDATE DESDIS SET PODER = '1', ORGAO = '01', UNIDADE = '001', "
+    "CATEC = COALESCE(CATEGORIA, '3') || '.' || COALESCE(GRUPO, '3') || '.' || COALESCE(MODALIDADE, '90') || '.' || "
+    "COALESCE(ELEMENTO, '39'), "
+    "CFPRO = COALESCE(FUNCAO, '04') || '.' || COALESCE(SUBFUNCAO, '122') || '.' || COALESCE(PROGRAMA, '0001') || "
+    "'.' || COALESCE(PROJATIV, '2001') || '.0000'",
+    "UPDATE DESDIS SET PROJATIV = '2001' WHERE PROJATIV IS NULL",
+    "UPDATE OR INSERT INTO TABPROJATIV (PROJATIV, NOME) VALUES ('2001', 'MANUTENÇÃO') MATCHING (PROJATIV)",
+    "INSERT INTO TABCATEC (CATEC, NOME) SELECT DISTINCT CATEC, 'CATEGORIA ' || CATEC FROM DESDIS D "
+    "WHERE CATEC IS NOT NULL AND NOT EXISTS (SELECT 1 FROM TABCATEC T WHERE T.CATEC = D.CATEC)",
+    "UPDATE DESPES P SET CATEC = (SELECT D.CATEC FROM DESDIS D WHERE D.FICHA = P.FICHA)",
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    double scale = 1.0;
+    quint64 seed = 20260101;
+    for (int i = 1; i < argc; ++i) {
+        if (!std::strcmp(argv[i], "--scale") && i + 1 < argc) {
+            scale = std::atof(argv[++i]);
+        } else if (!std::strcmp(argv[i], "--seed") && i + 1 < argc) {
+            seed = std::strtoull(argv[++i], nullptr, 10);
+        } else {
+            std::fprintf(stderr, "usage: %s [--scale X] [--seed N]\n", argv[0]);
+            return 2;
+        }
+    }
+    if (scale <= 0) {
+        std::fprintf(stderr, "--scale must be greater than zero\n");
+        return 2;
+    }
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+
+    QTemporaryDir dir;
+    const QString root = dir.path() + u'/';
+    const QString ano = QString::number(exportbench::kAno);
+    QDir(root).mkpath(QStringLiteral("bin"));
+    QDir(root).mkpath(QStringLiteral("dados/ARQ") + ano);
+    QDir(root).mkpath(QStringLiteral("dados/RTM"));
+    PastaExe = root + QStringLiteral("bin/");
+    QDir::setCurrent(root);
+    {
+        marovia::ini::IniFile ini(PastaExe + QStringLiteral("VOLM.INI"));
+        ini.writeString(QStringLiteral("VOLM"), QStringLiteral("Ano"), ano);
+        ini.writeString(QStringLiteral("VOLM"), QStringLiteral("Caminho_Base_Dados"), root + QStringLiteral("dados/"));
+    }
+    ConnectionParams params;
+    params.database = root + QStringLiteral("dados/ARQ") + ano + QStringLiteral("/VOLM") + ano + QStringLiteral(".FDB");
+    const marovia::app::DatabaseLogin login = marovia::app::databaseLogin();
+    params.user = login.user;
+    params.password = login.password;
+
+    const exportbench::Sizes sizes = exportbench::Sizes::scaled(scale);
+    std::printf("generating: scale %.3g, seed %llu (%d commitments, %d collections, %d routine journal rows)\n", scale,
+                (unsigned long long)seed, sizes.commitments, sizes.collections, sizes.journalRows);
+    std::fflush(stdout);
+    QElapsedTimer clock;
+    clock.start();
+    exportbench::generateMunicipality(params, QStringLiteral(MAROVIA_BENCH_SOURCE_DIR "/db/accounting"), sizes, seed);
+    {
+        Connection c(QStringLiteral("Complemento"));
+        c.params() = params;
+        c.open();
+        for (const char* sql : kComplemento) {
+            Query q(&c);
+            q.setSql(QString::fromUtf8(sql));
+            q.execSql();
+        }
+        c.close();
+    }
+    std::printf("generated in %.1f s; peak memory so far %.1f MiB\n", clock.nsecsElapsed() / 1e9, peakMiB());
+
+    marovia::ui::MessageService::setResponder(
+        [](const marovia::ui::MessageRequest& r) { return marovia::ui::defaultAnswer(r); });
+    int pages = 0;
+    marovia::report::Report::setPreviewHook([&](const marovia::report::Document& d) { pages += d.pageCount(); });
+    dm = new Tdm();
+
+    std::vector<Statement> statements;
+    Query::setStatementObserver([&](const QString& sql, const QList<QPair<QString, QVariant>>& p, bool rows) {
+        statements.push_back({sql, p, rows});
+    });
+    const QString inicio = QStringLiteral("01.12.") + ano, fim = QStringLiteral("31.12.") + ano;
+    struct Run {
+        const char* name;
+        std::function<void()> run;
+    };
+    const std::vector<Run> runs = {
+        {"annex I (budget kind)",
+         [&] {
+             TdmAnexo_I m;
+             m.DTAINICIO = inicio;
+             m.DTAFIM = fim;
+             m.FormTag = 12;
+             m.anexoI_financeiro_orcamentario();
+             m.Imprime(QStringLiteral("BALANCETE FINANCEIRO E ORÇAMENTÁRIO"), true);
+         }},
+        {"bank statement (all accounts)",
+         [&] {
+             Tdm_Extrato m;
+             m.datainicial = QStringLiteral("01/12/") + ano;
+             m.datafinal = QStringLiteral("31/12/") + ano;
+             m.chordem = QStringLiteral("Cheque");
+             m.IMPRIMIR();
+         }},
+        {"annex XV and its term",
+         [&] {
+             TdmAnexo_XV m;
+             m.FormTag = 12;
+             m.mes = QStringLiteral("Dezembro");
+             m.Empresa = QStringLiteral("00");
+             m.NomeEmpresa = QStringLiteral("CONSOLIDADO");
+             m.imprime();
+         }},
+        {"annex V",
+         [&] {
+             TdmAnexo_V m;
+             m.FormTag = 12;
+             m.mes = QStringLiteral("Dezembro");
+             m.imprime();
+         }},
+        {"annex VI",
+         [&] {
+             TdmAnexo_VI m;
+             m.FormTag = 12;
+             m.mes = QStringLiteral("Dezembro");
+             m.imprime();
+         }},
+        {"annex XI",
+         [&] {
+             TdmAnexo_XI m;
+             m.FormTag = 12;
+             m.mes = QStringLiteral("Dezembro");
+             m.imprime();
+         }},
+    };
+    std::printf("\n%-32s %9s %6s %9s %10s %10s\n", "report", "report s", "stmts", "rows", "database s", "pages");
+    for (const Run& r : runs) {
+        statements.clear();
+        pages = 0;
+        QElapsedTimer t;
+        t.start();
+        r.run();
+        const double reportSeconds = t.nsecsElapsed() / 1e9;
+        const std::vector<Statement> feitas = statements;
+        // The same statements alone, every row fetched.
+        qint64 rows = 0;
+        QElapsedTimer db;
+        db.start();
+        for (const Statement& s : feitas) {
+            Query q(dm->Conexao);
+            q.setSql(s.sql);
+            for (const auto& [name, value] : s.params) q.setParam(name, value);
+            if (!s.wantsRows) continue;
+            for (q.open(); !q.eof(); q.next()) ++rows;
+            q.close();
+        }
+        std::printf("%-32s %9.3f %6zu %9lld %10.3f %10d\n", r.name, reportSeconds, feitas.size(), (long long)rows,
+                    db.nsecsElapsed() / 1e9, pages);
+        std::fflush(stdout);
+    }
+    Query::setStatementObserver({});
+    delete dm;
+    dm = nullptr;
+    std::printf("\npeak memory (ru_maxrss): %.1f MiB\n", peakMiB());
+    return 0;
+}

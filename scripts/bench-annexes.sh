@@ -1,0 +1,12 @@
+#!/bin/sh
+# Builds the annex benchmark in an optimized build and runs it: generates the
+# export bench's large municipality (--scale 1: 30,000 commitments), prints
+# annex I, the bank statement, annex XV with its term and annexes V, VI and XI
+# for December, each report's time beside the time its statements need alone,
+# and the peak memory. Arguments go to the bench (--scale 0.02 for a quick check).
+set -e
+root=$(cd "$(dirname "$0")/.." && pwd)
+build="${BUILD_DIR:-$root/build-bench}"
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DMAROVIA_BUILD_TESTS=OFF >/dev/null
+cmake --build "$build" --target annex_bench >/dev/null
+QT_QPA_PLATFORM=offscreen "$build/bench/annex_bench" "$@"

@@ -1,0 +1,26 @@
+#include "reports/uPE_LC101.h"
+
+TfrmPE_LC101* frmPE_LC101 = nullptr;
+
+// One row per line, each on its own lines so that a report's action is
+// filled without touching the other.
+const std::vector<LinhaMenuMes>& LinhasLC101() {
+    static const std::vector<LinhaMenuMes> linhas = {
+        // 0
+        {"ANEXO I", "RCL - Receita Corrente Líquida", true, {}},
+        // 1
+        {"ANEXO II", "DTP - Despesa Total com Pessoal", true, {}},
+    };
+    return linhas;
+}
+
+TfrmPE_LC101::TfrmPE_LC101(QWidget* parent)
+    : TfrmPE_Base(QStringLiteral("frmPE_LC101"), QStringLiteral("Impressão de Relatórios da LC 101"),
+                  QStringLiteral("ListView2"), LinhasLC101(), false, parent) {
+    ListView2 = lista;
+    frmPE_LC101 = this;
+}
+
+TfrmPE_LC101::~TfrmPE_LC101() {
+    if (frmPE_LC101 == this) frmPE_LC101 = nullptr;
+}

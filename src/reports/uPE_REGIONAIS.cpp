@@ -1,0 +1,37 @@
+#include "reports/uPE_REGIONAIS.h"
+
+TfrmPE_REGIONAIS* frmPE_REGIONAIS = nullptr;
+
+// One row per line, each on its own lines so that a form's action is filled
+// without touching its neighbours. The tables get the month number as their
+// `Tag`, the annual forms 99 (opened from this menu).
+const std::vector<LinhaMenuMes>& LinhasRegionais() {
+    static const std::vector<LinhaMenuMes> linhas = {
+        // 0
+        {"TABELA I", "Informações Gerais", true, {}},
+        // 1
+        {"TABELA II", "Relatório de Empenhos", true, {}},
+        // 2
+        {"TABELA III", "Processo Licitatório", true, {}},
+        // 3
+        {"ANEXO ", "Empenhos/Liquidações/Pagamentos", true, {}},
+        // 4
+        {"ANUAIS", "Empenhos/Liquidações/Pagamentos", false, {}},
+        // 5
+        {"ANUAIS II", "Relação da Receita", false, {}},
+        // 6
+        {"ANUAIS III", "Relação da Despesa", false, {}},
+    };
+    return linhas;
+}
+
+TfrmPE_REGIONAIS::TfrmPE_REGIONAIS(QWidget* parent)
+    : TfrmPE_Base(QStringLiteral("frmPE_REGIONAIS"), QStringLiteral("Imprimir Relatórios [Regionais]"),
+                  QStringLiteral("ListView3"), LinhasRegionais(), true, parent) {
+    ListView3 = lista;
+    frmPE_REGIONAIS = this;
+}
+
+TfrmPE_REGIONAIS::~TfrmPE_REGIONAIS() {
+    if (frmPE_REGIONAIS == this) frmPE_REGIONAIS = nullptr;
+}

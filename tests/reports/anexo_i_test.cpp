@@ -1,0 +1,217 @@
+// Annex I, the financial balance: the journal rows of each side, the
+// commitments to pay of the month, the cash balances and both totals; the
+// function kind from the budget tables.
+#include "RelatorioFixture.h"
+
+#include "reports/uDm_Anexo_I.h"
+#include "reports/uFrmAnexo_I.h"
+
+#include <QAbstractButton>
+#include <QButtonGroup>
+
+namespace {
+
+// March 2021. Journal: revenue 500 (tax) + 300 (transfers) + 100 (capital)
+// in the month, a closing entry (IE 36) of 999 that stays out; extra-budget
+// receipts 40 (carried-over payables) and 70 (deposits), a deposit payment
+// of 20; budget payments 450 (administration); the cash account with 1000
+// before the month, +200 -150 in it, +5 by a closing entry, +77 in April.
+// Commitments (ficha 1 budget, ficha 2 extra-budget):
+//   1  05/03  1000, paid on itself 600 on 20/03
+//   2  08/03   500, sub-commitment paid 100 on 25/03
+//   3  10/02   800, paid on itself 300 on 15/03
+//   4  20/02   400, sub-commitment made 02/03 and paid 250 on 22/03
+//   5  01/03  9999 on the extra-budget ficha
+QStringList dados() {
+    QStringList s{
+        QStringLiteral("INSERT INTO DESDIS (FICHA, EMPRESA, EXTRA, FUNCAO, CODLO) VALUES (1, 1, 'N', '04', '01')"),
+        QStringLiteral("INSERT INTO DESDIS (FICHA, EMPRESA, EXTRA, FUNCAO, CODLO) VALUES (2, 1, 'S', NULL, '01')"),
+        QStringLiteral("INSERT INTO TABFUNCAO (FUNCAO, NOME) VALUES ('04', 'ADMINISTRAÇÃO')"),
+        QStringLiteral("INSERT INTO TABFUNCAO (FUNCAO, NOME) VALUES ('10', 'SAÚDE')"),
+        QStringLiteral("INSERT INTO DESPES (PKEMP, FICHA, DATAE, VADEM, SUBEM, DTPAG, VAPAG) "
+                       "VALUES (1, 1, '2021-03-05', 1000, 0, '2021-03-20', 600)"),
+        QStringLiteral("INSERT INTO DESPES (PKEMP, FICHA, DATAE, VADEM, SUBEM) VALUES (2, 1, '2021-03-08', 500, 1)"),
+        QStringLiteral("INSERT INTO DESSUB (PKEMP, NUMSUB, DATAE, DTPAG, VAPAG) VALUES (2, 1, '2021-03-08', "
+                       "'2021-03-25', 100)"),
+        QStringLiteral("INSERT INTO DESPES (PKEMP, FICHA, DATAE, VADEM, SUBEM, DTPAG, VAPAG) "
+                       "VALUES (3, 1, '2021-02-10', 800, 0, '2021-03-15', 300)"),
+        QStringLiteral("INSERT INTO DESPES (PKEMP, FICHA, DATAE, VADEM, SUBEM) VALUES (4, 1, '2021-02-20', 400, 1)"),
+        QStringLiteral("INSERT INTO DESSUB (PKEMP, NUMSUB, DATAE, DTPAG, VAPAG) VALUES (4, 1, '2021-03-02', "
+                       "'2021-03-22', 250)"),
+        QStringLiteral("INSERT INTO DESPES (PKEMP, FICHA, DATAE, VADEM, SUBEM) VALUES (5, 2, '2021-03-01', 9999, 0)"),
+        // The cash account of the budget kinds, with null debits.
+        QStringLiteral("INSERT INTO DESCON (CONTA, EMPRESA, BANCO, BALCO) VALUES ('CX', 1, '000', '311101')"),
+        QStringLiteral(
+            "INSERT INTO ORDCAI (REG, CONTA, DTLAN, DEBIT, CREDI) VALUES (1, 'CX', '2021-02-01', NULL, 100)"),
+        QStringLiteral("INSERT INTO ORDCAI (REG, CONTA, DTLAN, DEBIT, CREDI) VALUES (2, 'CX', '2021-03-10', NULL, 25)"),
+    };
+    const char* diario[][5] = {
+        {"221101", "0", "500", "2021-03-10", "01"},  {"221107", "0", "300", "2021-03-15", "01"},
+        {"221101", "0", "999", "2021-03-31", "36"},  {"221201", "0", "100", "2021-03-20", "01"},
+        {"241101", "0", "40", "2021-03-05", "01"},   {"243101", "0", "70", "2021-03-05", "01"},
+        {"233101", "20", "0", "2021-03-06", "01"},   {"211104", "450", "0", "2021-03-12", "01"},
+        {"251101", "1000", "0", "2021-02-01", "01"}, {"251101", "200", "0", "2021-03-10", "01"},
+        {"251101", "0", "150", "2021-03-20", "01"},  {"251101", "5", "0", "2021-03-25", "36"},
+        {"251101", "77", "0", "2021-04-02", "01"},
+    };
+    int id = 0;
+    for (const auto& d : diario)
+        s << QStringLiteral(
+                 "INSERT INTO CONDIA (ID, BALCO, DEBIT, CREDI, DATAE, IE, EMPRESA) "
+                 "VALUES (%1, '%2', %3, %4, '%5', '%6', 1)")
+                 .arg(++id)
+                 .arg(QString::fromLatin1(d[0]), QString::fromLatin1(d[1]), QString::fromLatin1(d[2]),
+                      QString::fromLatin1(d[3]), QString::fromLatin1(d[4]));
+    return s;
+}
+
+class AnexoI : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { instalacao_ = new RelatorioInstallation(dados()); }
+    static void TearDownTestSuite() {
+        delete instalacao_;
+        instalacao_ = nullptr;
+    }
+    void SetUp() override { instalacao_->previews.clear(); }
+    static RelatorioInstallation* instalacao_;
+};
+RelatorioInstallation* AnexoI::instalacao_ = nullptr;
+
+// The printed rows of one side: "caption|detail|subtotal|total" with blank
+// amounts left empty.
+QStringList lado(const marovia::report::Document& doc, const QString& prefixo) {
+    QStringList campos;
+    for (const char* c : {"Nome", "Valor1", "Valor2", "Valor3"}) campos << prefixo + QString::fromLatin1(c);
+    QStringList linhas;
+    for (const auto& l : linhasDetalhe(doc, campos)) {
+        QStringList partes;
+        for (const QString& c : campos) {
+            const auto it = l.find(c);
+            partes << (it == l.end() ? QString() : it->second);
+        }
+        linhas << partes.join(u'|');
+    }
+    return linhas;
+}
+
+TEST_F(AnexoI, BudgetKindRowsAndTotals) {
+    TFrmAnexo_I f;
+    f.DTAINICIO = QStringLiteral("01.03.2021");
+    f.DTAFIM = QStringLiteral("31.03.2021");
+    f.Tag = 3;
+    f.btnprintClick();
+    ASSERT_EQ(instalacao_->previews.size(), 1u);
+    const auto& doc = instalacao_->previews[0];
+    const auto& p = doc.pages[0];
+    EXPECT_EQ(p.textOf(QStringLiteral("Titulo")), QStringLiteral("BALANCETE FINANCEIRO E ORÇAMENTÁRIO"));
+    EXPECT_EQ(p.textOf(QStringLiteral("MesRef")), QStringLiteral("01/03/2021 até 31/03/2021"));
+    EXPECT_EQ(p.textOf(QStringLiteral("ppLabel3")), QStringLiteral("R$"));
+
+    const QStringList receitas = lado(doc, QStringLiteral("Receita"));
+    const QStringList esperadas{
+        QStringLiteral("ORÇAMENTÁRIO|||900,00"),
+        QStringLiteral(" Receitas Correntes||800,00|"),
+        QStringLiteral("  Receita Tributária|500,00||"),
+        QStringLiteral("  Receita de Contribuições|||"),
+        QStringLiteral("  Receita Patrimonial|||"),
+        QStringLiteral("  Receita Agropecuária|||"),
+        QStringLiteral("  Receita Industrial|||"),
+        QStringLiteral("  Receita de Serviços|||"),
+        QStringLiteral("  Transferências Correntes|300,00||"),
+        QStringLiteral("  Outras Receitas Correntes|||"),
+        QStringLiteral(" Receita de Capital||100,00|"),
+        QStringLiteral(" Deduções da Receita Bruta|||"),
+        QStringLiteral("EXTRA-ORÇAMENTÁRIA|||910,00"),
+        QStringLiteral(" Restos a Pagar||40,00|"),
+        QStringLiteral("  (Contrapartida de despesa|||"),
+        QStringLiteral("     a pagar)|||"),
+        // Commitments of March (1000 + 500) less what March paid of them (600 + 100).
+        QStringLiteral(" Empenhos a Pagar||800,00|"),
+        QStringLiteral("  (Contrapartida)|||"),
+        QStringLiteral(" Depósitos||70,00|"),
+        QStringLiteral(" Outras Operações|||"),
+        QStringLiteral("|||"),
+        QStringLiteral("SALDO MES ANTERIOR|||1.000,00"),
+        QStringLiteral(" Disponível||1.000,00|"),
+        QStringLiteral("  Caixa|1.000,00||"),
+        QStringLiteral("  Bancos e Correspondentes|||"),
+        QStringLiteral("  Vinculado do C/C Bancárias|||"),
+        QStringLiteral("  Exatores|||"),
+    };
+    EXPECT_EQ(receitas, esperadas);
+
+    const QStringList despesas = lado(doc, QStringLiteral("Despesa"));
+    ASSERT_EQ(despesas.size(), 1 + 28 + 14);
+    EXPECT_EQ(despesas[0], QStringLiteral("ORÇAMENTÁRIO|||450,00"));
+    EXPECT_EQ(despesas[4], QStringLiteral(" Administração|450,00||"));
+    EXPECT_EQ(despesas[28], QStringLiteral(" Encargos Especiais|||"));
+    const QStringList extra = despesas.mid(29);
+    EXPECT_EQ(extra, (QStringList{
+                         QStringLiteral("EXTRA-ORÇAMENTÁRIA|||570,00"),
+                         QStringLiteral(" Restos a Pagar|||"),
+                         QStringLiteral("  (Pagamento no Exercício)|||"),
+                         // Payments in March of February commitments, the
+                         // late sub-commitment's included (300 + 250).
+                         QStringLiteral(" Empenhos a Pagar||550,00|"),
+                         QStringLiteral("  (Pagamento)|||"),
+                         QStringLiteral(" Depósitos||20,00|"),
+                         QStringLiteral(" Outras Operações|||"),
+                         QStringLiteral("|||"),
+                         // The closing entry counts in the cash balance.
+                         QStringLiteral("SALDO PARA O MES SEGUINTE|||1.055,00"),
+                         QStringLiteral(" Disponível||1.055,00|"),
+                         QStringLiteral("  Caixa|1.055,00||"),
+                         QStringLiteral("  Bancos e Correspondentes|||"),
+                         QStringLiteral("  Vinculado em C/C Bancárias|||"),
+                         QStringLiteral("  Exatores|||"),
+                     }));
+    const auto& ultima = doc.pages.back();
+    EXPECT_EQ(ultima.textOf(QStringLiteral("ppLabel14")), QStringLiteral("2.810,00"));
+    EXPECT_EQ(ultima.textOf(QStringLiteral("ppLabel15")), QStringLiteral("2.075,00"));
+    EXPECT_EQ(ultima.textOf(QStringLiteral("nome3")), QStringLiteral("RUI TESOUREIRO"));
+}
+
+TEST_F(AnexoI, WithoutAMonthTheCommitmentsToPayAreZero) {
+    TdmAnexo_I m;
+    m.DTAINICIO = QStringLiteral("01.03.2021");
+    m.DTAFIM = QStringLiteral("31.03.2021");
+    m.FormTag = 0;
+    m.anexoI_financeiro_orcamentario();
+    for (const auto* linhas : {&m.qrReceita, &m.qrDespesa})
+        for (const auto& l : *linhas)
+            if (l.balco == QLatin1String("242") || l.balco == QLatin1String("232"))
+                EXPECT_TRUE(l.valor[1] == marovia::db::Decimal()) << l.balco.toStdString();
+}
+
+TEST_F(AnexoI, FunctionKindFromTheBudgetTablesAndCaptionsFollowTheKind) {
+    TFrmAnexo_I f;
+    f.DTAINICIO = QStringLiteral("01.03.2021");
+    f.DTAFIM = QStringLiteral("31.03.2021");
+    f.Tag = 3;
+    f.rd->button(1)->setChecked(true);
+    f.btnprintClick();
+    ASSERT_EQ(instalacao_->previews.size(), 1u);
+    const auto& doc = instalacao_->previews[0];
+    EXPECT_EQ(doc.pages[0].textOf(QStringLiteral("Titulo")), QStringLiteral("BALANCETE FINANCEIRO POR FUNÇÃO"));
+    EXPECT_TRUE(doc.pages[0].itemsNamed(QStringLiteral("ppLabel3")).empty());
+    const QStringList despesas = lado(doc, QStringLiteral("Despesa"));
+    // Payments of the month on budget fichas: 600 + 100 + 300 + 250.
+    EXPECT_EQ(despesas.value(0), QStringLiteral("ORÇAMENTÁRIO|||1.250,00"));
+    EXPECT_EQ(despesas.value(1), QStringLiteral("  ADMINISTRAÇÃO||1.250,00|"));
+    EXPECT_EQ(despesas.value(2), QStringLiteral("  SAÚDE|||"));
+    // Cash with null debits keeps its balance: 100 before March, 125 at its end.
+    const QStringList receitas = lado(doc, QStringLiteral("Receita"));
+    EXPECT_TRUE(receitas.contains(QStringLiteral("SALDO MES ANTERIOR|||100,00"))) << receitas.join(u'\n').toStdString();
+    EXPECT_TRUE(receitas.contains(QStringLiteral("  Caixa||100,00|")));
+    EXPECT_TRUE(despesas.contains(QStringLiteral("SALDO MES SEGUINTE|||125,00")));
+    EXPECT_EQ(doc.pages.back().textOf(QStringLiteral("ppLabel15")), QStringLiteral("1.375,00"));
+
+    // The budget kind again shows the first "R$" captions.
+    instalacao_->previews.clear();
+    f.rd->button(0)->setChecked(true);
+    f.btnprintClick();
+    ASSERT_EQ(instalacao_->previews.size(), 1u);
+    EXPECT_EQ(instalacao_->previews[0].pages[0].textOf(QStringLiteral("ppLabel7")), QStringLiteral("R$"));
+}
+
+}  // namespace
