@@ -1,5 +1,6 @@
 #include "pcasp/uTPCASP.h"
 
+#include "pcasp/uTPCASPContaCorrente.h"
 #include "pcasp/uTPCASPFiltros.h"
 #include "pcasp/uTPCASPMatriz.h"
 #include "pcasp/uTPCASPNaturezas.h"
@@ -84,11 +85,6 @@ const char* const kSqlCgc = "select cgc from cadcli";
 const char* const kSqlEstado =
     "select UTILIZA_RECEITA_PADRAO,UTILIZA_DESPESA_PADRAO,UTILIZA_PLANO_PADRAO from ESTADOS_PCASP where uf = :UF";
 const char* const kSqlExercInicial = "select exerc_inicial from ESTADOS_PCASP where uf = :UF";
-
-[[noreturn]] void NaoDisponivel(const char* operacao) {
-    throw Error(
-        QStringLiteral("A operação %1 do motor PCASP não está disponível nesta versão.").arg(QLatin1String(operacao)));
-}
 
 }  // namespace
 
@@ -706,6 +702,9 @@ bool TPCASP::TestaElementoCatec(const QString& Catec) {
 
 // ---- Current-account keys ----
 
-QVariant TPCASP::GetContaCorrente(int, const QString&) {
-    NaoDisponivel("GetContaCorrente");
+QVariant TPCASP::GetContaCorrente(int Tipo, const QString& Modo) {
+    const marovia::pcasp::KeyTable* tabela = marovia::pcasp::TabelaContaCorrente(F_UF_PLANO);
+    if (!tabela) return marovia::pcasp::ContaCorrenteComum(Modo);
+    return marovia::pcasp::ContaCorrente(
+        *tabela, Tipo, Modo, FExercicio, [this] { return Ano(); }, FFiltroFonte);
 }

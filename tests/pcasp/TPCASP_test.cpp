@@ -255,19 +255,14 @@ TEST_F(TPCASPTest, MinasGeraisSourceExpressionDependsOnConfiguredEntity) {
     EXPECT_EQ(Motor("SP", "2017", cnpj)->FiltroFonte(), "");
 }
 
-TEST_F(TPCASPTest, YearThatIsNotANumberAndOperationsNotYetAvailable) {
+TEST_F(TPCASPTest, YearThatIsNotANumber) {
     Prepara("MA", "20x0", Linha{"N", "N", "N", "2014"});
     EXPECT_THROW(Motor("MA", "20x0"), ConvertError);
     Prepara("GO", "20x0", Linha{"N", "N", "N", "2014"});
     auto motor = Motor("GO", "20x0");  // nothing at construction needs the year as a number
     EXPECT_THROW(motor->UtilizaEstrutura2018(), ConvertError);
     EXPECT_THROW(motor->GetNiveisConta(), ConvertError);
-    try {
-        motor->GetContaCorrente(1, "G");
-        FAIL() << "expected an error";
-    } catch (const Error& e) {
-        EXPECT_TRUE(e.message().contains("GetContaCorrente")) << e.message().toStdString();
-    }
+    EXPECT_TRUE(motor->GetContaCorrente(1, "G").isValid());  // the common key reads no year
 }
 
 }  // namespace
