@@ -12,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+class IPCASP;
 class QLabel;
 class TEvGauge;
 
@@ -242,4 +243,15 @@ private:
     // chart of accounts, built but called by no run.
 public:
     void ElencoContas(TEvGauge* GParte, TEvGauge* GTodos);
+
+    // --- Files outside the monthly run (GeradoresForaDaRemessa.cpp), called
+    // by no run.
+    void SaldosContasContabeis(Erros& cdsXML_Erros, TEvGauge* GParte, TEvGauge* GTodos);
+    void SaldosContasCorrentes(TEvGauge* GParte, TEvGauge* GTodos);
+    void RemuneracaoAgentesEletivos(TEvGauge* GParte, TEvGauge* GTodos);
+    void ContribuicaoPrevidenciaria(TEvGauge* GParte, TEvGauge* GTodos);
+    void DividaFundada(TEvGauge* GParte, TEvGauge* GTodos);
+    void DividaFundadaOutraOperacao(TEvGauge* GParte, TEvGauge* GTodos);
+    // The rules engine the main data module keeps.
+    std::shared_ptr<IPCASP> BuscaPCASP();
 };
