@@ -253,9 +253,10 @@ void GRAVA_Fornecedores(TdmGeraArquivoTxt& m, ClientDataSet& cdsXML_Erros, const
     executa(QStringLiteral("DELETE FROM SAGRES_FORNECEDOR WHERE REF = :REF"), {{QStringLiteral("REF"), REFERENCIA}});
 
     // The entities themselves must be registered as suppliers.
-    Abre(cdsAux, QStringLiteral("SELECT E.CGC, E.NOME FROM TABEMPRESA E WHERE E.TIPO IN (1,2) UNION SELECT E.CGC, "
+    Abre(cdsAux, QStringLiteral("SELECT E.CGC, E.NOME FROM TABEMPRESA E WHERE TRIM(LEADING '0' FROM TRIM(E.TIPO)) IN "
+                                "('1','2') UNION SELECT E.CGC, "
                                 "E.NOME FROM TABEMPRESA E WHERE (NOT E.CGC IN(SELECT J.CGC FROM TABEMPRESA J WHERE "
-                                "J.TIPO IN (1,2)))"));
+                                "TRIM(LEADING '0' FROM TRIM(J.TIPO)) IN ('1','2')))"));
     for (cdsAux.first(); !cdsAux.eof(); cdsAux.next()) {
         const QString cgc = Texto(cdsAux, "CGC");
         const int existe = consultaValor(*dm->qrAux,

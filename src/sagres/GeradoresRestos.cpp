@@ -122,13 +122,14 @@ void TdmGeraArquivoTxt::RestosInscritos(Erros& cdsXML_Erros, TEvGauge*, TEvGauge
                 "'') FROM 8 FOR 2) AS ELEMENTO,     SUBSTRING(COALESCE(D.CATEC_ANT, '') FROM 11 FOR 2) AS DESDOBRO,   "
                 "  D.LICIT, COALESCE(D.PROCLIC, '') AS \"NUMLIC\", D.NEMPG, D.TPEM, D.DATAE,     F.INSMF, F.CODIF, "
                 "(B.VINGRUPO||B.VINCODIGO) AS VINCODIGO_TCE, D.REFORCO,      CASE       WHEN E.TIPO = '1'  THEN '1'  "
-                "     WHEN E.TIPO = '2'  THEN '2'       WHEN E.TIPO IN (3,4) THEN '9'     END AS \"TIPO_ACAO\",      "
+                "     WHEN E.TIPO = '2'  THEN '2'       WHEN TRIM(LEADING '0' FROM TRIM(E.TIPO)) IN ('3','4') THEN '9' "
+                "    END AS \"TIPO_ACAO\",      "
                 "CAST(0 AS INTEGER) AS \"EMP_REFORCO\",     (SELECT FIRST 1 H.PRODU FROM DESPES H WHERE H.NEMPG = "
                 "D.NEMPG AND H.CODLO_ANT = D.CODLO_ANT) AS \"PRODU\",   (SELECT DISTINCT           X.CPF    FROM "
                 "KALDO_ORDENADOR Z    INNER JOIN KALDO_AGENTEPOLITICO X ON Z.CODIGO_AG = X.CODIGO    WHERE         "
                 "(Z.DTINI <= ") +
-            sDtIni + QStringLiteral(") ") + QStringLiteral("    AND (Z.DTFIM >= ") + sDtIni + QStringLiteral(") ") +
-            QStringLiteral("    AND (Z.UNIDADE = D.CODLO_ANT)) AS \"AG_CPF\", ") +
+            sDtIni + QStringLiteral(") ") + QStringLiteral("    AND (Z.DTFIM IS NULL OR Z.DTFIM >= ") + sDtIni +
+            QStringLiteral(") ") + QStringLiteral("    AND (Z.UNIDADE = D.CODLO_ANT)) AS \"AG_CPF\", ") +
             QStringLiteral("    SUM(D.VADEM) AS VADEM, ") + QStringLiteral("    SUM(A.PROCESSADO) AS PROCESSADO, ") +
             QStringLiteral("    SUM(A.NPROCESSADO) AS NPROCESSADO ") + QStringLiteral("FROM CALCULA_APAGAR(") + sDtIni +
             QStringLiteral(") A ") + QStringLiteral(" INNER JOIN DESDIS B ON B.FICHA = A.FICHA ") +

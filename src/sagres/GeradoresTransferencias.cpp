@@ -26,7 +26,8 @@ QString valor(const ClientDataSet& ds, const QString& campo) {
 // comes from the run form's field, so it is bound, as a number like the checks
 // compare it.
 const QString kSelecaoRecebida = QStringLiteral(
-    "SELECT      D.CODAUDESP AS \"ENT_BENEF\",      O.CODAUDESP AS \"ENT_TRANSF\",      CASE       WHEN O.TIPO = 2 "
+    "SELECT      D.CODAUDESP AS \"ENT_BENEF\",      O.CODAUDESP AS \"ENT_TRANSF\",      CASE       WHEN TRIM(LEADING "
+    "'0' FROM TRIM(O.TIPO)) = '2' "
     "THEN '1'       WHEN T.VALOR < 0 THEN '4'       ELSE '5'      END AS \"TIPO\",      (C.VINGRUPO||C.VINCODIGO) AS "
     "VINCODIGO_TCE,      SUM(T.VALOR) AS \"VALOR\" FROM TRANSFENTIDADE T INNER JOIN TABEMPRESA O ON O.EMPRESA  = "
     "T.ENTIDADEORIGEM INNER JOIN TABEMPRESA D ON D.EMPRESA  = T.ENTIDADEDESTINO INNER JOIN DESCON C     ON C.CONTA    "
@@ -34,7 +35,8 @@ const QString kSelecaoRecebida = QStringLiteral(
     "(D.CODAUDESP = ");
 
 const QString kSelecaoConcedida = QStringLiteral(
-    "SELECT      O.CODAUDESP AS \"ENT_TRANSF\",      D.CODAUDESP AS \"ENT_BENEF\",      CASE       WHEN D.TIPO = 2 "
+    "SELECT      O.CODAUDESP AS \"ENT_TRANSF\",      D.CODAUDESP AS \"ENT_BENEF\",      CASE       WHEN TRIM(LEADING "
+    "'0' FROM TRIM(D.TIPO)) = '2' "
     "THEN '1'       WHEN T.VALOR < 0 THEN '4'       ELSE '5'      END AS \"TIPO\",      (C.VINGRUPO||C.VINCODIGO) AS "
     "VINCODIGO_TCE,      SUM(T.VALOR) AS \"VALOR\" FROM TRANSFENTIDADE T INNER JOIN TABEMPRESA O ON O.EMPRESA  = "
     "T.ENTIDADEORIGEM INNER JOIN TABEMPRESA D ON D.EMPRESA  = T.ENTIDADEDESTINO INNER JOIN DESCON C     ON C.CONTA    "

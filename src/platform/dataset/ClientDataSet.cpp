@@ -2,9 +2,9 @@
 
 #include "platform/dataset/DataPacket.h"
 #include "platform/dataset/Provider.h"
+#include "platform/sys/SafeSave.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 #include <algorithm>
 
@@ -766,12 +766,12 @@ void ClientDataSet::loadFromFile(const QString& fileName) {
 void ClientDataSet::saveToFile(const QString& fileName) const {
     // QSaveFile writes beside the target and renames on commit, so a failure
     // never leaves a partly written packet under the real name.
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
-        throw DatabaseError(QStringLiteral("Cannot create file \"%1\". %2").arg(fileName, file.errorString()));
     const QByteArray bytes = dataPacketBytes(*this);
-    if (file.write(bytes) != bytes.size() || !file.commit())
-        throw DatabaseError(QStringLiteral("Cannot write file \"%1\". %2").arg(fileName, file.errorString()));
+    try {
+        sys::saveFile(fileName, bytes);
+    } catch (const Error& e) {
+        throw DatabaseError(e.message());
+    }
 }
 
 }  // namespace marovia::dataset
