@@ -205,6 +205,23 @@ TEST_F(SaldosCCTest, JanuaryStartsOnTheSecondOnlyInsideTheGenerator) {
     EXPECT_EQ(m->sDtIni, "'01.01.2021'");
 }
 
+TEST_F(SaldosCCTest, StatementsAreWrittenOnlyToTheFolderTheInstallationNames) {
+    Motor("PB");
+    preparaMes(QStringLiteral("03 - Março"));
+    const QString pasta = inst->root() + QStringLiteral("sql/");
+    QDir().mkpath(pasta);
+    m->SaldosContasCorrentes(nullptr, nullptr);
+    EXPECT_FALSE(QFile::exists(pasta + "SQL_CC_PE.TXT"));
+    inst->writeIni("MAROVIA", "PASTA_SQL_CC", pasta);
+    m->SaldosContasCorrentes(nullptr, nullptr);
+    inst->writeIni("MAROVIA", "PASTA_SQL_CC", "");
+    for (const char* nome : {"SQL_CC_PE.TXT", "SQL_SD_PE.TXT"}) {
+        QFile f(pasta + nome);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << nome;
+        EXPECT_TRUE(f.readAll().contains(" UNION ")) << nome;
+    }
+}
+
 TEST_F(SaldosCCTest, ClosingModeReadsEntryKindsAndStoresMonth14) {
     inst->execute({"UPDATE CONDIA_TCE SET IE = 33 WHERE ID = 12"});
     Motor("PB");
