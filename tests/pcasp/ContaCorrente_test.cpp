@@ -156,7 +156,20 @@ TEST_F(ContaCorrenteTest, ChosenCellsOfEveryBuilder) {
         {"PB", "2017", false, 4, "G", Contem{"RECORC_DEDUCOES D"}},
         {"PB", "2020", false, 1, "G", "COALESCE(CONDIA_TCE.ISF, CONPLA_TCE.IDENTIFICADOR_SUP_FINAN)"},
         {"PE", "2020", false, 0, "G", Contem{"IDENTIFICADOR_SUP_FINAN) "}},
+        // PE's grouping text at its year edges.
+        {"PE", "2014", false, 5, "G", Contem{"VINCODIGO.VINCODIGO_TCE||CONDIA_TCE.ANO_DOC"}},
+        {"PE", "2015", false, 5, "G", Contem{"(CONDIA_TCE.VINGRUPO||CONDIA_TCE.VINCODIGO)||CONDIA_TCE.ANO_DOC"}},
+        {"PE", "2020", false, 5, "G", Contem{"(CONDIA_TCE.VINGRUPO||CONDIA_TCE.VINCODIGO)||CONDIA_TCE.ANO_DOC"}},
+        {"PE", "2021", false, 5, "G", Contem{"(CONDIA_TCE.FONRO)||CONDIA_TCE.ANO_DOC"}},
+        {"PE", "2021", false, 5, "A",
+         QStringList{"UG", "BALCO", "ANO_DOC", "CDFUNCAO", "CDSUBFUNCAO", "CDCATEC", "FONRO"}},
         // PI, RR, SE.
+        {"PI", "2015", false, 15, "A",
+         QStringList{"UG", "BALCO", "CODLO", "UO", "DATA_XML", "ANO_DOC", "NDOC", "NUMLIQ"}},
+        {"PI", "2016", false, 15, "A", Contem{"NDOC|NDOC_TIPO|NUMLIQ"}},
+        {"PI", "2015", false, 15, "G",
+         "CONDIA_TCE.UG, CONDIA_TCE.BALCO, CONDIA_TCE.CODLO, CONDIA_TCE.UO, CONDIA_TCE.DATA_XML, CONDIA_TCE.NDOC, "
+         "CONDIA_TCE.ANO_DOC "},
         {"RR", "2020", false, 13, "A", Contem{"NDOC|CONDIA_TCE.NDOC_TIPO"}},
         {"SE", "20x0", false, 0, "A", QStringList{"UG", "BALCO"}},
         {"PI", "2020", false, 0, "G", Nada{}},
