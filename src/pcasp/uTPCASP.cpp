@@ -217,34 +217,34 @@ int TPCASP::GetNiveisConta() {
     return 7;
 }
 
-// The masks are handed out as the rules keep them, every backslash included
-// (two before each point); a form that applies one to its edit translates
-// this notation into its own mask.
+// Masks in the masked-edit notation: "0" a required digit, a backslash makes
+// the next character (the point) a literal, ";1" keeps the literals in the
+// value, "_" is the blank placeholder. One backslash before each point.
 QString TPCASP::GetMascaraConta() {
     const int niveis = GetNiveisConta();
     if (UtilizaEstrutura2018()) {
         switch (niveis) {
             case 11:
-                return QStringLiteral(R"(0000\\.00\\.0\\.0\\.00\\.00\\.00\\.00;1;_)");
+                return QStringLiteral(R"(0000\.00\.0\.0\.00\.00\.00\.00;1;_)");
             case 10:
-                return QStringLiteral(R"(0000\\.00\\.0\\.0\\.00\\.00\\.00;1;_)");
+                return QStringLiteral(R"(0000\.00\.0\.0\.00\.00\.00;1;_)");
             case 9:
-                return QStringLiteral(R"(0000\\.00\\.0\\.0\\.00\\.00;1;_)");
+                return QStringLiteral(R"(0000\.00\.0\.0\.00\.00;1;_)");
             default:
-                return QStringLiteral(R"(0000\\.00\\.0\\.0\\.00;1;_)");
+                return QStringLiteral(R"(0000\.00\.0\.0\.00;1;_)");
         }
     }
     switch (niveis) {
         case 11:
-            return QStringLiteral(R"(0000\\.00\\.00\\.00\\.00\\.00\\.00\\.00;1;_)");
+            return QStringLiteral(R"(0000\.00\.00\.00\.00\.00\.00\.00;1;_)");
         case 10:
-            return QStringLiteral(R"(0000\\.00\\.00\\.00\\.00\\.00\\.00;1;_)");
+            return QStringLiteral(R"(0000\.00\.00\.00\.00\.00\.00;1;_)");
         case 9:
-            return QStringLiteral(R"(0000\\.00\\.00\\.00\\.00\\.00;1;_)");
+            return QStringLiteral(R"(0000\.00\.00\.00\.00\.00;1;_)");
         case 8:
-            return QStringLiteral(R"(0000\\.00\\.00\\.00\\.00;1;_)");
+            return QStringLiteral(R"(0000\.00\.00\.00\.00;1;_)");
         default:
-            return QStringLiteral(R"(0000\\.00\\.00\\.00;1;_)");
+            return QStringLiteral(R"(0000\.00\.00\.00;1;_)");
     }
 }
 

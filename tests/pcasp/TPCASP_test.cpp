@@ -214,7 +214,9 @@ TEST_F(TPCASPTest, LevelsAndMasksByStateAndYear) {
         auto motor = Motor(c.uf, c.ano);
         EXPECT_EQ(motor->UtilizaEstrutura2018(), c.estrutura2018);
         EXPECT_EQ(motor->GetNiveisConta(), c.niveis);
-        EXPECT_EQ(motor->GetMascaraConta(), c.mascara);
+        // The masks as the rules write them, in their escape notation ("\\"
+        // stands for one backslash): one backslash before each point.
+        EXPECT_EQ(motor->GetMascaraConta(), QString::fromLatin1(c.mascara).replace(R"(\\)", R"(\)"));
         EXPECT_EQ(acesso_->regras, 1);  // the facts query nothing
     }
 }
