@@ -16,6 +16,7 @@
 #include "platform/db/Query.h"
 #include "platform/ini/IniFile.h"
 #include "platform/ui/MessageService.h"
+#include "platform/ui/SlotGuard.h"
 #include "sagres/CourtFileWriter.h"
 #include "sagres/uDm_GeraArquivoTxt.h"
 
@@ -213,7 +214,8 @@ void TfrmGeraArquivoTXT::montaTela() {
                                 QStringLiteral("Tamanho"), QStringLiteral("Arquivo Gerado em...")});
     const int larguras[] = {330, 75, 90, 95, 200};
     for (int i = 0; i < 5; ++i) lstStatus->setColumnWidth(i, larguras[i]);
-    connect(lstStatus, &QTreeWidget::itemDoubleClicked, this, [this] { lstStatusDblClick(); });
+    connect(lstStatus, &QTreeWidget::itemDoubleClicked, this,
+            marovia::ui::guard(this, [this] { lstStatusDblClick(); }));
     ls->addWidget(lstStatus);
     auto* barras = new QHBoxLayout;
     GParte = new TEvGauge(superior);
@@ -263,13 +265,13 @@ void TfrmGeraArquivoTXT::montaTela() {
     rodape->addWidget(spHelp);
     raiz->addLayout(rodape);
 
-    connect(btnAbrir, &QPushButton::clicked, this, [this] { btnAbrirClick(); });
-    connect(btnEntidade, &QPushButton::clicked, this, [this] { btnEntidadeClick(); });
-    connect(btnGeraArq, &QPushButton::clicked, this, [this] { btnGeraArqClick(); });
-    connect(BitParar, &QPushButton::clicked, this, [this] { BitPararClick(); });
-    connect(btnVisualizar, &QPushButton::clicked, this, [this] { btnVisualizarClick(); });
-    connect(BitVerificacao, &QPushButton::clicked, this, [this] { BitVerificacaoClick(); });
-    connect(spHelp, &QPushButton::clicked, this, [this] { spHelpClick(); });
+    connect(btnAbrir, &QPushButton::clicked, this, marovia::ui::guard(this, [this] { btnAbrirClick(); }));
+    connect(btnEntidade, &QPushButton::clicked, this, marovia::ui::guard(this, [this] { btnEntidadeClick(); }));
+    connect(btnGeraArq, &QPushButton::clicked, this, marovia::ui::guard(this, [this] { btnGeraArqClick(); }));
+    connect(BitParar, &QPushButton::clicked, this, marovia::ui::guard(this, [this] { BitPararClick(); }));
+    connect(btnVisualizar, &QPushButton::clicked, this, marovia::ui::guard(this, [this] { btnVisualizarClick(); }));
+    connect(BitVerificacao, &QPushButton::clicked, this, marovia::ui::guard(this, [this] { BitVerificacaoClick(); }));
+    connect(spHelp, &QPushButton::clicked, this, marovia::ui::guard(this, [this] { spHelpClick(); }));
 }
 
 // --- Settings files ------------------------------------------------------
@@ -345,7 +347,8 @@ void TfrmGeraArquivoTXT::FormShow() {
     QFile layout(arquivoLayoutGrade());
     if (layout.open(QIODevice::ReadOnly)) DBGridLog->horizontalHeader()->restoreState(layout.readAll());
 
-    connect(cboMesSAGRES, &QComboBox::currentTextChanged, this, [this] { cboMesSAGRESChange(); });
+    connect(cboMesSAGRES, &QComboBox::currentTextChanged, this,
+            marovia::ui::guard(this, [this] { cboMesSAGRESChange(); }));
     cboMesSAGRES->setCurrentIndex(QDate::currentDate().month() - 1);
     cboMesSAGRESChange();
 }

@@ -22,6 +22,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QTreeWidget>
+#include <QtTest/QTest>
 
 #include <map>
 
@@ -331,6 +332,28 @@ TEST_F(GeraArquivoFormTest, FailingGeneratorEndsTheRunWithoutOutcomeOrLock) {
     } catch (const marovia::Error& e) {
         EXPECT_EQ(e.message(), primeira);
     }
+}
+
+// The same failure reached by clicking the export button: the slot guard
+// hands it to the exception handler, which shows it, and the window and the
+// event loop go on (a second run can be started).
+TEST_F(GeraArquivoFormTest, ClickedExportButtonShowsTheGeneratorsFailureAndTheProgramGoesOn) {
+    modulo->falhaNoArquivo = 4;
+    MessageRecorder mensagens;
+    QTest::mouseClick(form->btnGeraArq, Qt::LeftButton);
+    ASSERT_FALSE(mensagens.texts().isEmpty());
+    EXPECT_TRUE(
+        mensagens.texts().last().contains(QStringLiteral("Erro gerando arquivos \r\r(falha simulada do gerador)")))
+        << mensagens.texts().last().toStdString();
+    EXPECT_FALSE(mensagens.texts().contains(QStringLiteral("Arquivos Gerados Com Sucesso!")));
+    EXPECT_EQ(trava(), QDate());
+    ASSERT_TRUE(form->isVisible());
+    EXPECT_TRUE(form->btnGeraArq->isEnabled());
+
+    modulo->falhaNoArquivo = 0;
+    modulo->chamadas = 0;
+    QTest::mouseClick(form->btnGeraArq, Qt::LeftButton);
+    EXPECT_TRUE(mensagens.texts().contains(QStringLiteral("Arquivos Gerados Com Sucesso!")));
 }
 
 TEST_F(GeraArquivoFormTest, UnknownUnitIsRefusedBeforeAnythingIsWritten) {
