@@ -8,9 +8,11 @@
 #include "controls/EChkCPF.h"
 #include "platform/Error.h"
 #include "platform/dataset/ClientDataSet.h"
+#include "platform/dataset/ScopedHandler.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Decimal.h"
 #include "platform/db/Query.h"
+#include "platform/db/Transaction.h"
 #include "sagres/CourtFileWriter.h"
 #include "sagres/GeneratorSupport.h"
 #include "sagres/funcoes_tce.h"
@@ -206,33 +208,24 @@ void TdmGeraArquivoTxt::SaldoMensal(TEvGauge*, TEvGauge*) {
 
 namespace {
 
-// Stores the inserted supplier at once. A transaction is begun only when none
-// is open. A row the server refuses is reported in the error list and taken
-// back out of the dataset, so the supplier is not missing from the file
-// unnoticed and the next supplier's apply does not carry the refused row.
-void gravaFornecedor(TdmGeraArquivoTxt& m, ClientDataSet& erros, ClientDataSet& fornecedores, const QString& codif) {
-    marovia::db::Connection& conexao = *dm->Conexao;
+// Writes the inserted supplier inside the store's transaction, under a
+// savepoint of its own. A row the server refuses is reported in the error
+// list and taken back out of the dataset, so the supplier is not missing from
+// the file unnoticed, the rows stored before it stay, and the next supplier's
+// apply does not carry the refused row.
+void storeSupplier(TdmGeraArquivoTxt& m, ClientDataSet& erros, ClientDataSet& fornecedores, const QString& codif) {
     QString recusa;
-    const auto anterior = fornecedores.onReconcileError;
-    fornecedores.onReconcileError = [&](ClientDataSet&, const marovia::DatabaseError& e, marovia::dataset::UpdateKind,
-                                        marovia::dataset::ReconcileAction& acao) {
-        recusa = e.message();
-        acao = marovia::dataset::ReconcileAction::Cancel;
-    };
-    try {
-        if (!conexao.inTransaction()) conexao.startTransaction();
-        const int recusados = fornecedores.changeCount() > 0 ? fornecedores.applyUpdates(-1) : 0;
-        if (recusados > 0) {
-            if (conexao.inTransaction()) conexao.rollback();
-        } else {
-            conexao.commit();
-        }
-    } catch (const marovia::DatabaseError& e) {
-        if (conexao.inTransaction()) conexao.rollback();
-        if (fornecedores.changeCount() > 0) fornecedores.cancelUpdates();
-        recusa = e.message();
-    }
-    fornecedores.onReconcileError = anterior;
+    const marovia::dataset::ScopedHandler reconcile(
+        fornecedores.onReconcileError, [&](ClientDataSet&, const marovia::DatabaseError& e,
+                                           marovia::dataset::UpdateKind, marovia::dataset::ReconcileAction& acao) {
+            recusa = e.message();
+            acao = marovia::dataset::ReconcileAction::Cancel;
+        });
+    marovia::db::Savepoint linha(*dm->Conexao);
+    if (fornecedores.changeCount() > 0 && fornecedores.applyUpdates(-1) > 0)
+        linha.undo();
+    else
+        linha.release();
     if (recusa.isNull()) return;
     m.GravaErro(erros, kSeqFornecedor, kTipoFornecedor, QStringLiteral("NÃO GRAVADO: ") + codif,
                 QStringLiteral("FORNECEDOR NÃO GRAVADO PARA ENVIO: ") + recusa.simplified(),
@@ -389,7 +382,7 @@ void GRAVA_Fornecedores(TdmGeraArquivoTxt& m, ClientDataSet& cdsXML_Erros, const
             poe("UF", LimpaTexto(fieldText(cdsAux, "UF")));
             poe("CIDADE", LimpaTexto(fieldText(cdsAux, "CEPCI")));
             fornecedores.post();
-            gravaFornecedor(m, cdsXML_Erros, fornecedores, codif);
+            storeSupplier(m, cdsXML_Erros, fornecedores, codif);
         }
     }
     cdsAux.close();
@@ -402,6 +395,10 @@ void TdmGeraArquivoTxt::Fornecedores(ClientDataSet& cdsXML_Erros, TEvGauge*, TEv
     runGenerator([&] {
         STATUS_TXT_FORNECEDOR = QStringLiteral("1");
         CourtFileWriter arquivo(CourtFileWriter::path(CaminhoTXT, QStringLiteral("Fornecedores")));
+        // The supplier history of the run is stored in one transaction (a
+        // caller's, when one is open): a run that fails on its way leaves the
+        // history as it was.
+        marovia::db::TransactionGuard transacao(*dm->Conexao);
         // A January run starts the year's supplier history afresh.
         if (sDtIni.mid(4, 2) == QStringLiteral("01")) executa(QStringLiteral("DELETE FROM SAGRES_FORNECEDOR"));
         const QString janeiro = QStringLiteral("01.") + Mexer;
@@ -413,6 +410,7 @@ void TdmGeraArquivoTxt::Fornecedores(ClientDataSet& cdsXML_Erros, TEvGauge*, TEv
         if (tot == 0) GRAVA_Fornecedores(*this, cdsXML_Erros, janeiro);
         const QString referencia = DtFim.toString(QStringLiteral("MM.yyyy"));
         GRAVA_Fornecedores(*this, cdsXML_Erros, referencia);
+        transacao.commit();
 
         openOn(*cdsAux, QStringLiteral("SELECT * FROM SAGRES_FORNECEDOR WHERE REF = :REF"),
                {{QStringLiteral("REF"), referencia}});

@@ -321,4 +321,32 @@ TEST_F(BankAndSupplierFilesTest, ARefusedSupplierIsReportedAndTheOthersAreStored
               registros({"11222333000181" + campo("ACEITO", 80) + "2" "PB" + campo("PATOS", 60)}));
 }
 
+// Inside a caller's transaction the store commits nothing (the caller
+// decides), and the dataset's own reconcile handler is back afterwards.
+TEST_F(BankAndSupplierFilesTest, SupplierStoreLeavesTheCallersTransactionAndHandlerAlone) {
+    inst->execute({
+        "INSERT INTO DESDIS (FICHA, EMPRESA, CODLO, BALCO, EXTRA) VALUES (10, 1, '01001', '33903', 'N')",
+        "INSERT INTO DESFOR (CODIF, NOME, INSMF, CEPCI, UF, AUDESP_TIPO) "
+        "VALUES (2, 'ACEITO', '11.222.333/0001-81', 'PATOS', 'PB', 2)",
+        "INSERT INTO DESPES (PKEMP, FICHA, NEMPG, DATAE, VADEM, CODIF) VALUES (2, 10, '2', '2021-01-06', 10, 2)",
+    });
+    preparaMes(QStringLiteral("01 - Janeiro"));
+    bool proprio = false;
+    dm->cdsFORNECEDOR->onReconcileError = [&](marovia::dataset::ClientDataSet&, const marovia::DatabaseError&,
+                                              marovia::dataset::UpdateKind,
+                                              marovia::dataset::ReconcileAction&) { proprio = true; };
+    dm->Conexao->startTransaction();
+    m->Fornecedores(*m->cdsXML_Erros, nullptr, nullptr, nullptr);
+    EXPECT_TRUE(dm->Conexao->inTransaction());
+    dm->Conexao->rollback();
+    EXPECT_EQ(referencias(), QStringList());
+
+    ASSERT_TRUE(dm->cdsFORNECEDOR->onReconcileError);
+    marovia::dataset::ReconcileAction acao{};
+    dm->cdsFORNECEDOR->onReconcileError(*dm->cdsFORNECEDOR, marovia::DatabaseError(QStringLiteral("x")),
+                                        marovia::dataset::UpdateKind::Insert, acao);
+    EXPECT_TRUE(proprio);
+    dm->cdsFORNECEDOR->onReconcileError = nullptr;
+}
+
 }  // namespace
