@@ -7,6 +7,8 @@
 #include "platform/dataset/DataSetTableModel.h"
 #include "platform/db/Query.h"
 #include "platform/ui/MessageService.h"
+#include "platform/ui/SlotGuard.h"
+#include "platform/ui/TypedText.h"
 
 #include <QFocusEvent>
 #include <QGridLayout>
@@ -123,12 +125,13 @@ TFrmpesqconta::TFrmpesqconta(QWidget* parent)
                        static_cast<QWidget*>(edVingrupo), static_cast<QWidget*>(edVinCodigo), static_cast<QWidget*>(grid)})
         w->installEventFilter(this);
 
-    connect(btnProcurar, &QPushButton::clicked, this, &TFrmpesqconta::btnProcurarClick);
-    connect(btnconsultaPre, &QToolButton::clicked, this, &TFrmpesqconta::btnconsultaPreClick);
-    connect(ENS, &QListWidget::itemChanged, this, [this] { btnProcurarClick(); });
-    connect(grid->horizontalHeader(), &QHeaderView::sectionClicked, this, &TFrmpesqconta::DBGrid1TitleClick);
+    connect(btnProcurar, &QPushButton::clicked, this, marovia::ui::guard(this, &TFrmpesqconta::btnProcurarClick));
+    connect(btnconsultaPre, &QToolButton::clicked, this, marovia::ui::guard(this, &TFrmpesqconta::btnconsultaPreClick));
+    connect(ENS, &QListWidget::itemChanged, this, marovia::ui::guard(this, [this] { btnProcurarClick(); }));
+    connect(grid->horizontalHeader(), &QHeaderView::sectionClicked, this,
+            [this](int coluna) { marovia::ui::guarded(this, [&] { DBGrid1TitleClick(coluna); }); });
     disconnect(btnOK, &QPushButton::clicked, nullptr, nullptr);
-    connect(btnOK, &QPushButton::clicked, this, &TFrmpesqconta::btnOKConta);
+    connect(btnOK, &QPushButton::clicked, this, marovia::ui::guard(this, &TFrmpesqconta::btnOKConta));
     resize(900, 560);
     Frmpesqconta = this;
 }
@@ -162,6 +165,10 @@ void TFrmpesqconta::FormShow() {
 }
 
 void TFrmpesqconta::btnProcurarClick() {
+    if (!ui::acceptTypedText({EDITCONTA->text(), editRECUR->text(), editbanco->text(), edVingrupo->text(),
+                              edVinCodigo->text(), edbalco->text()},
+                             this))
+        return;
     QStringList condicoes;
     QList<QPair<QString, QVariant>> parametros;
     if (!SoEspacos(EDITCONTA->text())) condicoes << FiltroLike(QStringLiteral("DESCON.CONTA"), EDITCONTA->text());
@@ -205,7 +212,7 @@ bool TFrmpesqconta::existeVinculo(const QString& sql, const QList<QPair<QString,
 
 void TFrmpesqconta::edVingrupoExit() {
     const QString grupo = edVingrupo->text();
-    if (grupo.isEmpty()) return;
+    if (grupo.isEmpty() || !ui::acceptTypedText({grupo}, this)) return;
     if (existeVinculo(QStringLiteral("select * FROM VINGRUPO WHERE VINGRUPO LIKE ") + texto(QStringLiteral("VINGRUPO")),
                       {{QStringLiteral("VINGRUPO"), grupo + u'%'}}))
         return;
@@ -217,6 +224,7 @@ void TFrmpesqconta::edVinCodigoExit() {
     const QString codigo = edVinCodigo->text();
     if (codigo.isEmpty()) return;
     const QString grupo = edVingrupo->text();
+    if (!ui::acceptTypedText({grupo, codigo}, this)) return;
     if (existeVinculo(QStringLiteral("select * FROM VINCODIGO WHERE VINGRUPO LIKE ") + texto(QStringLiteral("VINGRUPO")) +
                           QStringLiteral(" and VINCODIGO like ") + texto(QStringLiteral("VINCODIGO")),
                       {{QStringLiteral("VINGRUPO"), grupo + u'%'}, {QStringLiteral("VINCODIGO"), codigo + u'%'}}))

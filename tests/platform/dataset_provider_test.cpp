@@ -27,6 +27,7 @@ protected:
                 CONSTRAINT CK_PESSOA_VALOR CHECK (VALOR >= 0));
             CREATE TABLE GRUPO (GRUPO INTEGER NOT NULL PRIMARY KEY, DESCR VARCHAR(30));
             CREATE TABLE DUP (ID INTEGER NOT NULL PRIMARY KEY, A VARCHAR(10), B INTEGER);
+            CREATE TABLE SEMCHAVE (A INTEGER, B VARCHAR(10), M BLOB SUB_TYPE 1);
         )"));
     }
     static void TearDownTestSuite() {
@@ -37,6 +38,7 @@ protected:
         conn().execute(QStringLiteral("DELETE FROM PESSOA"));
         conn().execute(QStringLiteral("DELETE FROM GRUPO"));
         conn().execute(QStringLiteral("DELETE FROM DUP"));
+        conn().execute(QStringLiteral("DELETE FROM SEMCHAVE"));
         conn().execute(QStringLiteral("INSERT INTO GRUPO VALUES (7, 'Sete')"));
         conn().execute(QStringLiteral("INSERT INTO PESSOA VALUES (1, 'Ana', 10.50, '2000-01-02', 7)"));
         conn().execute(QStringLiteral("INSERT INTO PESSOA VALUES (2, 'Bia', 20, NULL, 7)"));
@@ -168,6 +170,125 @@ TEST_F(ProviderTest, TooManyErrorsRollBackOwnTransactionAndCallerRollbackLeavesN
     EXPECT_EQ(rows(), QStringList({"1|Ana|10,5", "2|Bia|20", "3|Caio|30"}));
 }
 
+// A statement that reaches more than the one row the user changed is undone
+// and rejected like one that reaches none.
+TEST_F(ProviderTest, AStatementTouchingSeveralRowsIsARejectedRowAndChangesNothing) {
+    const struct {
+        const char* name;
+        QString setup;
+        QString select;
+        std::function<void(ClientDataSet&)> change;
+    } cases[] = {
+        {"delete one of two equal rows", "INSERT INTO SEMCHAVE (A, B) VALUES (1, 'x')", "SELECT A, B FROM SEMCHAVE",
+         [](ClientDataSet& d) { d.deleteRecord(); }},
+        {"edit one of two equal rows", "INSERT INTO SEMCHAVE (A, B) VALUES (1, 'x')", "SELECT A, B FROM SEMCHAVE",
+         [](ClientDataSet& d) {
+             d.edit();
+             d.fieldByName("B").setValue("y");
+             d.post();
+         }},
+        {"rows that differ only in a memo", "INSERT INTO SEMCHAVE (A, B, M) VALUES (1, 'x', 'memo')",
+         "SELECT A, B, M FROM SEMCHAVE", [](ClientDataSet& d) { d.deleteRecord(); }},
+        {"a query that does not select the key", "INSERT INTO DUP VALUES (1, 'x', 5)", "SELECT A, B FROM DUP",
+         [](ClientDataSet& d) {
+             d.edit();
+             d.fieldByName("B").setValue(9);
+             d.post();
+         }},
+    };
+    const QString snapshot = QStringLiteral(
+        "SELECT 'S', A, B, CAST(M AS VARCHAR(20)) FROM SEMCHAVE UNION ALL SELECT 'D', ID, A, B FROM DUP ORDER BY 1, 2, "
+        "3, 4");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        conn().execute(QStringLiteral("DELETE FROM SEMCHAVE"));
+        conn().execute(QStringLiteral("DELETE FROM DUP"));
+        conn().execute(c.setup);
+        conn().execute(QString(c.setup).replace("(1, 'x', 5)", "(2, 'x', 5)").replace("'memo'", "'outro'"));
+        const QStringList before = rows(snapshot);
+        openPeople(c.select);
+        const bool keyed = c.select.contains("DUP");
+        if (!keyed) {
+            ds->append();  // a sound row beside it is still written
+            ds->fieldByName("A").setValue(7);
+            ds->fieldByName("B").setValue("z");
+            ds->post();
+        }
+        ds->first();
+        c.change(*ds);
+
+        QStringList messages;
+        ds->onReconcileError = [&](ClientDataSet&, const DatabaseError& e, UpdateKind, ReconcileAction&) {
+            messages << e.message();
+        };
+        EXPECT_EQ(ds->applyUpdates(-1), 1);
+        ASSERT_EQ(messages.size(), 1);
+        EXPECT_TRUE(messages[0].contains("atingiu 2 registros")) << messages[0].toStdString();
+        EXPECT_EQ(ds->changeCount(), 1);
+        QStringList after = before;
+        if (!keyed) after.append("S|7|z|");
+        after.sort();
+        QStringList now = rows(snapshot);
+        now.sort();
+        EXPECT_EQ(now, after);
+    }
+}
+
+// Rows written inside the caller's transaction leave the change log only when
+// it commits; after a rollback they are pending again as edited.
+TEST_F(ProviderTest, RowsWrittenInTheCallersTransactionSettleWithIt) {
+    for (const QString table : {"PESSOA", "SEMCHAVE"}) {
+        SCOPED_TRACE(table.toStdString());
+        const bool keyed = table == "PESSOA";
+        if (!keyed) conn().execute("INSERT INTO SEMCHAVE (A, B) VALUES (1, 'Ana')");
+        openPeople(keyed ? "SELECT CODIGO, NOME FROM PESSOA ORDER BY CODIGO" : "SELECT A, B FROM SEMCHAVE");
+        const QString name = keyed ? "NOME" : "B";
+        const QString stored =
+            QStringLiteral("SELECT %1 FROM %2 WHERE %3 = 1").arg(name, table, keyed ? "CODIGO" : "A");
+        ds->first();
+        ds->edit();
+        ds->fieldByName(name).setValue("Alice");
+        ds->post();
+
+        conn().startTransaction();
+        EXPECT_EQ(ds->applyUpdates(0), 0);
+        EXPECT_EQ(ds->changeCount(), 1);    // not stored until the commit
+        EXPECT_EQ(ds->applyUpdates(0), 0);  // a second apply does not write it again
+        conn().rollback();
+        EXPECT_EQ(rows(stored), QStringList({"Ana"}));
+        EXPECT_EQ(ds->changeCount(), 1);
+        EXPECT_EQ(ds->updateStatus(), UpdateStatus::Modified);
+        EXPECT_EQ(ds->fieldByName(name).asString(), "Alice");
+
+        // Written, changed again, written again and committed: the last value is stored.
+        conn().startTransaction();
+        EXPECT_EQ(ds->applyUpdates(0), 0);
+        ds->edit();
+        ds->fieldByName(name).setValue("Alícia");
+        ds->post();
+        EXPECT_EQ(ds->applyUpdates(0), 0);
+        conn().commit();
+        EXPECT_EQ(rows(stored), QStringList({"Alícia"}));
+        EXPECT_EQ(ds->changeCount(), 0);
+    }
+}
+
+TEST_F(ProviderTest, AnInsertWrittenAndThenDeletedInTheOpenTransactionIsGoneEitherWay) {
+    for (const bool commit : {true, false}) {
+        openPeople();
+        ds->append();
+        ds->fieldByName("CODIGO").setValue(9);
+        ds->post();
+        conn().startTransaction();
+        EXPECT_EQ(ds->applyUpdates(0), 0);
+        ds->deleteRecord();
+        EXPECT_EQ(ds->applyUpdates(0), 0);
+        commit ? conn().commit() : conn().rollback();
+        EXPECT_EQ(ds->changeCount(), 0) << commit;
+        EXPECT_EQ(rows("SELECT CODIGO FROM PESSOA WHERE CODIGO = 9"), QStringList()) << commit;
+    }
+}
+
 // Two rows share every non-key value; another user then changes a column we
 // did not touch. Each mode must write only its row, and only the all-fields
 // mode notices the other user's change.
@@ -221,6 +342,72 @@ TEST_F(ProviderTest, CommandTextWithParameterLeavesJoinedColumnsOutAndQuotesName
     EXPECT_EQ(rows(QStringLiteral("SELECT P.NOME, P.NASC, G.DESCR FROM PESSOA P JOIN GRUPO G ON G.GRUPO = P.GRUPO "
                                   "WHERE CODIGO = 1")),
               QStringList({"Ana Maria||Sete"}));
+}
+
+}  // namespace
+
+namespace {
+
+// Text the column cannot hold as it is is refused, never cut or changed.
+TEST_F(ProviderTest, TextTheColumnCannotHoldIsARejectedRowNamingFieldAndLimit) {
+    const struct {
+        QString value;
+        const char* message;
+    } cases[] = {
+        {QString(5000, QLatin1Char('a')), "O campo NOME tem 5000 caracteres e aceita no máximo 60."},
+        {QStringLiteral("Jos\u00e9 \u2713"),
+         "O campo NOME contém o caractere \"\u2713\" (U+2713), que o banco de dados não armazena."},
+        {QStringLiteral("Zo\u00eb \U0001F600"), "O campo NOME contém o caractere \"\U0001F600\" (U+1F600)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        openPeople();
+        ds->locate("CODIGO", 1);
+        ds->edit();
+        ds->fieldByName("NOME").setValue(c.value);
+        ds->post();
+        ds->append();
+        ds->fieldByName("CODIGO").setValue(8);
+        ds->fieldByName("NOME").setValue(c.value);
+        ds->post();
+        QStringList messages;
+        ds->onReconcileError = [&](ClientDataSet&, const DatabaseError& e, UpdateKind, ReconcileAction&) {
+            messages << e.message();
+        };
+        EXPECT_EQ(ds->applyUpdates(-1), 2);
+        ASSERT_EQ(messages.size(), 2);
+        for (const QString& m : messages) EXPECT_TRUE(m.startsWith(QString::fromUtf8(c.message))) << m.toStdString();
+        EXPECT_EQ(ds->changeCount(), 2);
+        ds->locate("CODIGO", 1);
+        EXPECT_EQ(ds->fieldByName("NOME").asString(), c.value);
+        EXPECT_EQ(rows(), QStringList({"1|Ana|10,5", "2|Bia|20", "3|Caio|30"}));
+    }
+}
+
+TEST_F(ProviderTest, NulIsRefusedWhereTextIsTypedAndWhereItReachesTheServer) {
+    openPeople();
+    ds->edit();
+    const QString withNul = QStringLiteral("Ana") + QChar(0) + QStringLiteral("' OR 1=1");
+    try {
+        ds->fieldByName("NOME").setValue(withNul);
+        ADD_FAILURE() << "accepted";
+    } catch (const ConvertError& e) {
+        EXPECT_EQ(e.message(), "O campo NOME contém um caractere nulo (código 0), que não é aceito.");
+    }
+    ds->cancel();
+
+    db::Query q(&conn());
+    q.setSql(QStringLiteral("SELECT CODIGO FROM PESSOA WHERE NOME = :NOME"));
+    q.setParam("NOME", withNul);
+    EXPECT_THROW(q.open(), DatabaseError);
+    q.setSql(QStringLiteral("SELECT CODIGO FROM PESSOA WHERE NOME = '") + withNul + QLatin1Char('\''));
+    try {
+        q.open();
+        ADD_FAILURE() << "ran";
+    } catch (const DatabaseError& e) {
+        EXPECT_EQ(e.message(), "O comando SQL contém um caractere nulo (código 0), que não é aceito.");
+    }
+    EXPECT_FALSE(conn().inTransaction());
 }
 
 }  // namespace

@@ -25,18 +25,18 @@ using marovia::test::TinyFileSystem;
 namespace {
 
 // The real module, with a step run after each court file.
-class ModuloComPasso : public TdmGeraArquivoTxt {
+class ModuleWithStep : public TdmGeraArquivoTxt {
 public:
     using TdmGeraArquivoTxt::TdmGeraArquivoTxt;
-    std::function<void(const ArquivoSagres&)> depoisDoArquivo;
+    std::function<void(const CourtFile&)> depoisDoArquivo;
 
-    void GeraArquivo(const ArquivoSagres& arquivo, TEvGauge* parte, TEvGauge* todos, QLabel* status) override {
+    void GeraArquivo(const CourtFile& arquivo, TEvGauge* parte, TEvGauge* todos, QLabel* status) override {
         TdmGeraArquivoTxt::GeraArquivo(arquivo, parte, todos, status);
         if (depoisDoArquivo) depoisDoArquivo(arquivo);
     }
 };
 
-class RemessaMensalTest : public ::testing::Test {
+class MonthlyRunTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         inst = new ExportInstallation();
@@ -105,7 +105,7 @@ protected:
     void abreJanela(const QString& pasta) {
         delete form.data();
         form = new TfrmGeraArquivoTXT(nullptr, [this](QObject* owner) {
-            modulo = new ModuloComPasso(owner);
+            modulo = new ModuleWithStep(owner);
             return modulo;
         });
         form->resize(1200, 1000);
@@ -153,25 +153,25 @@ protected:
 
     static ExportInstallation* inst;
     QPointer<TfrmGeraArquivoTXT> form;
-    ModuloComPasso* modulo = nullptr;
+    ModuleWithStep* modulo = nullptr;
 };
 
-ExportInstallation* RemessaMensalTest::inst = nullptr;
+ExportInstallation* MonthlyRunTest::inst = nullptr;
 
-TEST_F(RemessaMensalTest, ACleanRunWritesEveryFileAndLocksTheJournal) {
+TEST_F(MonthlyRunTest, ACleanRunWritesEveryFileAndLocksTheJournal) {
     MessageRecorder mensagens;
     form->btnGeraArqClick();
     EXPECT_TRUE(errosGravados().isEmpty()) << errosGravados().join(u'\n').toStdString();
     EXPECT_EQ(form->lstStatus->topLevelItemCount(), 43);
     EXPECT_EQ(arquivos().size(), 43) << arquivos().join(u' ').toStdString();
-    for (const ArquivoSagres& a : ArquivosDaRemessa())
+    for (const CourtFile& a : monthlyFiles())
         EXPECT_TRUE(QFile::exists(saida() + QStringLiteral("000098032021") + a.nome)) << a.nome.toStdString();
     EXPECT_TRUE(QFile(saida() + QStringLiteral("000098032021TransferenciaRecebida.txt")).size() > 0);
     EXPECT_TRUE(mensagens.texts().contains(QStringLiteral("Arquivos Gerados Com Sucesso!")));
     EXPECT_EQ(trava(), QDate(2021, 3, 31));
 }
 
-TEST_F(RemessaMensalTest, ADataErrorInAnyFileLeavesTheJournalUnlocked) {
+TEST_F(MonthlyRunTest, ADataErrorInAnyFileLeavesTheJournalUnlocked) {
     inst->execute({"UPDATE KALDO_RESPOSANVEL SET CPF = '12345678900'"});
     MessageRecorder mensagens;
     form->btnGeraArqClick();
@@ -186,7 +186,7 @@ TEST_F(RemessaMensalTest, ADataErrorInAnyFileLeavesTheJournalUnlocked) {
 // written is not left under the court's name (not even empty), the run ends
 // with the failure naming the file and the system's reason, and the journal
 // stays unlocked.
-TEST_F(RemessaMensalTest, AFullOrUnwritableDiskFailsTheRunWithoutFileOrLock) {
+TEST_F(MonthlyRunTest, AFullOrUnwritableDiskFailsTheRunWithoutFileOrLock) {
     struct Caso {
         const char* estado;
         const char* motivo;
@@ -203,7 +203,7 @@ TEST_F(RemessaMensalTest, AFullOrUnwritableDiskFailsTheRunWithoutFileOrLock) {
         const bool cheio = QByteArray(c.estado) == "full";
         if (cheio) fs.fill();
         QByteArray primeiro;
-        modulo->depoisDoArquivo = [&](const ArquivoSagres& a) {
+        modulo->depoisDoArquivo = [&](const CourtFile& a) {
             if (cheio || a.numero != 1) return;
             primeiro = QFile(fs.root() + QStringLiteral("000098032021Orcamento.txt")).exists() ? "written" : "";
             fs.makeReadOnly();

@@ -5,6 +5,7 @@
 #include "platform/sys/SafeSave.h"
 
 #include <QFile>
+#include <QHash>
 
 #include <algorithm>
 
@@ -447,6 +448,7 @@ void ClientDataSet::doPost() {
         rec = pending_.get();
         rec->values = buffer_;
         rec->changeOrder = ++changeOrder_;
+        ++rec->revision;
         // Keep the natural order: the new record goes before the one it was
         // inserted in front of.
         auto at = records_.end();
@@ -465,6 +467,7 @@ void ClientDataSet::doPost() {
                 rec->changeOrder = ++changeOrder_;
             }
             rec->values = buffer_;
+            ++rec->revision;
         }
     }
     computeCalcFields(rec->values);
@@ -504,12 +507,15 @@ void ClientDataSet::deleteRecord() {
     if (beforeDelete) beforeDelete(*this);
     Record* rec = view_[size_t(cur_)];
     view_.erase(view_.begin() + cur_);
-    if (rec->status == UpdateStatus::Inserted) {
+    if (rec->status == UpdateStatus::Inserted && !rec->awaitingCommit) {
         records_.erase(std::find_if(records_.begin(), records_.end(), [&](const auto& r) { return r.get() == rec; }));
     } else {
+        // An inserted row already written in the open transaction is deleted
+        // there too; it keeps no original, so a rollback drops it.
         if (rec->status == UpdateStatus::Unmodified) rec->original = rec->values;
         rec->status = UpdateStatus::Deleted;
         rec->changeOrder = ++changeOrder_;
+        ++rec->revision;
     }
     if (cur_ >= int(view_.size())) cur_ = int(view_.size()) - 1;
     eof_ = view_.empty();
@@ -610,6 +616,39 @@ void ClientDataSet::markApplied(Record* record) {
     }
     record->status = UpdateStatus::Unmodified;
     record->original.clear();
+}
+
+void ClientDataSet::markWritten(Record* record) {
+    record->awaitingCommit = true;
+    record->written = record->values;
+    record->writtenRevision = record->revision;
+}
+
+void ClientDataSet::settleWritten(Record* record, bool committed) {
+    if (!record->awaitingCommit) return;
+    record->awaitingCommit = false;
+    QVariantList written = std::exchange(record->written, {});
+    if (!committed) {
+        if (record->status == UpdateStatus::Deleted && record->original.isEmpty())
+            std::erase_if(records_, [&](const auto& r) { return r.get() == record; });
+        return;
+    }
+    if (record->revision == record->writtenRevision) {
+        markApplied(record);
+        return;
+    }
+    // Changed again after the write: what is pending now is the difference
+    // from what the database holds.
+    if (record->status == UpdateStatus::Inserted) record->status = UpdateStatus::Modified;
+    record->original = std::move(written);
+}
+
+std::vector<std::weak_ptr<Record>> ClientDataSet::recordHandles(const QList<Record*>& records) const {
+    QHash<const Record*, std::weak_ptr<Record>> byAddress;
+    for (const auto& r : records_) byAddress.insert(r.get(), r);
+    std::vector<std::weak_ptr<Record>> out;
+    for (const Record* r : records) out.push_back(byAddress.value(r));
+    return out;
 }
 
 void ClientDataSet::revertRecord(Record* record) {
@@ -764,8 +803,8 @@ void ClientDataSet::loadFromFile(const QString& fileName) {
 }
 
 void ClientDataSet::saveToFile(const QString& fileName) const {
-    // QSaveFile writes beside the target and renames on commit, so a failure
-    // never leaves a partly written packet under the real name.
+    // The packet takes its name only when every byte is on the disk, so a
+    // failure never leaves a partly written packet under the real name.
     const QByteArray bytes = dataPacketBytes(*this);
     try {
         sys::saveFile(fileName, bytes);
