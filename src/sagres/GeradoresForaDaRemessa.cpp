@@ -14,7 +14,7 @@
 #include "platform/db/Decimal.h"
 #include "platform/db/Query.h"
 #include "platform/ini/IniFile.h"
-#include "sagres/GeradorComum.h"
+#include "sagres/GeneratorSupport.h"
 #include "sagres/funcoes_tce.h"
 #include "sagres/uDm_GeraArquivoTxt.h"
 
@@ -31,7 +31,7 @@ using marovia::Error;
 using marovia::dataset::ClientDataSet;
 using marovia::db::Decimal;
 using namespace funcoes_tce;
-using namespace geradores;
+using namespace generators;
 
 namespace {
 
@@ -110,19 +110,19 @@ QString EntidadesDoFiltro(const QString& filtro) {
 
 }  // namespace
 
-void TdmGeraArquivoTxt::SaldosContasContabeis(Erros& cdsXML_Erros, TEvGauge*, TEvGauge*) {
-    ExecutaGerador([&] {
+void TdmGeraArquivoTxt::SaldosContasContabeis(ClientDataSet& cdsXML_Erros, TEvGauge*, TEvGauge*) {
+    runGenerator([&] {
         const QString f = FiltroCom(*this, QStringLiteral("A.UG"));
         const bool encerramento = ModoEncerramento(*this);
         const QString sql = encerramento ? SaldosEncerramento(f)
                                          : QString::fromUtf8(kSaldosMensal) + f + QString::fromUtf8(kSaldosMensalFim);
-        Opcoes opcoes;
-        if (!encerramento) opcoes.parametros = {{QStringLiteral("MES"), MesReferencia(*this)}};
-        EscreveArquivo(
+        FileOptions opcoes;
+        if (!encerramento) opcoes.params = {{QStringLiteral("MES"), MesReferencia(*this)}};
+        writeCourtFile(
             *this, QStringLiteral("SaldosContasContabeis"), sql,
             [&](ClientDataSet& ds) {
-                const QString balco = Texto(ds, "BALCO");
-                const QString dc = Texto(ds, "D_C");
+                const QString balco = fieldText(ds, "BALCO");
+                const QString dc = fieldText(ds, "D_C");
                 const Decimal inicial = ds.fieldByName(QStringLiteral("SALDO_INICIAL")).asDecimal();
                 const Decimal credito = ds.fieldByName(QStringLiteral("CREDI")).asDecimal();
                 const Decimal debito = ds.fieldByName(QStringLiteral("DEBIT")).asDecimal();
@@ -137,11 +137,11 @@ void TdmGeraArquivoTxt::SaldosContasContabeis(Erros& cdsXML_Erros, TEvGauge*, TE
                 }
                 return QStringList{
                     CampoTexto(20, ZerosDireita(balco, 20)),
-                    Valor16(inicial),
+                    amountField(inicial),
                     CampoTexto(1, NaturezaSaldo(dc, balco, inicial)),
-                    Valor16(debito),
-                    Valor16(credito),
-                    Valor16(final_),
+                    amountField(debito),
+                    amountField(credito),
+                    amountField(final_),
                     CampoTexto(1, NaturezaSaldo(dc, balco, final_)),
                     ZeroValor(),
                     ZeroValor(),
@@ -266,7 +266,7 @@ std::shared_ptr<IPCASP> TdmGeraArquivoTxt::BuscaPCASP() {
 }
 
 void TdmGeraArquivoTxt::SaldosContasCorrentes(TEvGauge*, TEvGauge*) {
-    ExecutaGerador([&] {
+    runGenerator([&] {
         // The unit becomes EMPRESA of the rows and picks those replaced.
         bool ok = false;
         const int unidade = camposValidacao.Unidade.trimmed().toInt(&ok);
@@ -444,21 +444,21 @@ const char* const kSemLinhas = R"sql(select * from tabempresa where empresa is n
 
 QStringList CamposDaDivida(const ClientDataSet& ds) {
     return {
-        CampoTexto(4, Texto(ds, "ANO")),
-        CampoTexto(1, Texto(ds, "TIPO")),
-        CampoTexto(9, SoNumeros(Texto(ds, "LEI"))),
-        CampoTexto(8, DataDDMMAAAA(Data(ds.fieldByName(QStringLiteral("DTLEI"))))),
-        CampoTexto(9, SoNumeros(Texto(ds, "CONTRATO"))),
+        CampoTexto(4, fieldText(ds, "ANO")),
+        CampoTexto(1, fieldText(ds, "TIPO")),
+        CampoTexto(9, SoNumeros(fieldText(ds, "LEI"))),
+        CampoTexto(8, DataDDMMAAAA(dateField(ds.fieldByName(QStringLiteral("DTLEI"))))),
+        CampoTexto(9, SoNumeros(fieldText(ds, "CONTRATO"))),
     };
 }
 
 QString ValorDe(const ClientDataSet& ds, const char* campo) {
-    return Valor16(ds.fieldByName(QLatin1String(campo)).asDecimal());
+    return amountField(ds.fieldByName(QLatin1String(campo)).asDecimal());
 }
 
 QStringList RegistroOutraOperacao(ClientDataSet& ds) {
     return CamposDaDivida(ds) + QStringList{
-                                    CampoTexto(80, Texto(ds, "CREDOR").left(80)),
+                                    CampoTexto(80, fieldText(ds, "CREDOR").left(80)),
                                     ValorDe(ds, "VLR_SALDO"),
                                     ValorDe(ds, "VLR_INSCRICAO"),
                                     ValorDe(ds, "VLR_BAIXA"),
@@ -468,22 +468,22 @@ QStringList RegistroOutraOperacao(ClientDataSet& ds) {
 }  // namespace
 
 void TdmGeraArquivoTxt::DividaFundada(TEvGauge*, TEvGauge*) {
-    ExecutaGerador([&] {
-        EscreveArquivo(*this, QStringLiteral("DividaFundada"), QString::fromUtf8(kDividaFundada),
+    runGenerator([&] {
+        writeCourtFile(*this, QStringLiteral("DividaFundada"), QString::fromUtf8(kDividaFundada),
                        [](ClientDataSet& ds) {
                            const QStringList valores{ValorDe(ds, "VLR_SALDO"), ValorDe(ds, "VLR_INSCRICAO"),
                                                      ValorDe(ds, "VLR_BAIXA")};
                            const QStringList zerados{ZeroValor(), ZeroValor(), ZeroValor()};
                            // A debt of type 1 has its amounts first, any other type last.
-                           const bool tipo1 = Texto(ds, "TIPO") == QLatin1String("1");
+                           const bool tipo1 = fieldText(ds, "TIPO") == QLatin1String("1");
                            return CamposDaDivida(ds) + (tipo1 ? valores + zerados : zerados + valores);
                        });
     });
 }
 
 void TdmGeraArquivoTxt::DividaFundadaOutraOperacao(TEvGauge*, TEvGauge*) {
-    ExecutaGerador([&] {
-        EscreveArquivo(*this, QStringLiteral("DividaFundadaOutraOperacao"), QString::fromUtf8(kDividaOutraOperacao),
+    runGenerator([&] {
+        writeCourtFile(*this, QStringLiteral("DividaFundadaOutraOperacao"), QString::fromUtf8(kDividaOutraOperacao),
                        RegistroOutraOperacao);
     });
 }
@@ -494,15 +494,15 @@ void TdmGeraArquivoTxt::DividaFundadaOutraOperacao(TEvGauge*, TEvGauge*) {
 // other operations' record, as the court's layout of these files is not
 // kept here.
 void TdmGeraArquivoTxt::RemuneracaoAgentesEletivos(TEvGauge*, TEvGauge*) {
-    ExecutaGerador([&] {
-        EscreveArquivo(*this, QStringLiteral("RemuneracaoAgentesEletivos"), QString::fromUtf8(kSemLinhas),
+    runGenerator([&] {
+        writeCourtFile(*this, QStringLiteral("RemuneracaoAgentesEletivos"), QString::fromUtf8(kSemLinhas),
                        RegistroOutraOperacao);
     });
 }
 
 void TdmGeraArquivoTxt::ContribuicaoPrevidenciaria(TEvGauge*, TEvGauge*) {
-    ExecutaGerador([&] {
-        EscreveArquivo(*this, QStringLiteral("ContribuicaoPrevidenciaria"), QString::fromUtf8(kSemLinhas),
+    runGenerator([&] {
+        writeCourtFile(*this, QStringLiteral("ContribuicaoPrevidenciaria"), QString::fromUtf8(kSemLinhas),
                        RegistroOutraOperacao);
     });
 }

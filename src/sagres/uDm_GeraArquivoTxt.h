@@ -246,7 +246,7 @@ public:
 
     // --- Files outside the monthly run (GeradoresForaDaRemessa.cpp), called
     // by no run.
-    void SaldosContasContabeis(Erros& cdsXML_Erros, TEvGauge* GParte, TEvGauge* GTodos);
+    void SaldosContasContabeis(marovia::dataset::ClientDataSet& cdsXML_Erros, TEvGauge* GParte, TEvGauge* GTodos);
     void SaldosContasCorrentes(TEvGauge* GParte, TEvGauge* GTodos);
     void RemuneracaoAgentesEletivos(TEvGauge* GParte, TEvGauge* GTodos);
     void ContribuicaoPrevidenciaria(TEvGauge* GParte, TEvGauge* GTodos);
