@@ -79,8 +79,8 @@ class TimedModule : public TdmGeraArquivoTxt {
 public:
     using TdmGeraArquivoTxt::TdmGeraArquivoTxt;
 
-    void GeraArquivo(const ArquivoSagres& arquivo, TEvGauge* GParte, TEvGauge* GTodos, QLabel* status) override {
-        const auto& todos = ArquivosDaRemessa();
+    void GeraArquivo(const CourtFile& arquivo, TEvGauge* GParte, TEvGauge* GTodos, QLabel* status) override {
+        const auto& todos = monthlyFiles();
         const int k = 1 + int(&arquivo - todos.data());
         steps[size_t(currentStep)].exportSeconds += elapsed() - lastMark;
         currentStep = k;
@@ -293,7 +293,7 @@ int main(int argc, char** argv) {
     marovia::report::Report::setPreviewHook([](const marovia::report::Document&) {});
 
     steps.push_back({QStringLiteral("checks and preparation")});
-    for (const ArquivoSagres& a : ArquivosDaRemessa()) steps.push_back({a.nome});
+    for (const CourtFile& a : monthlyFiles()) steps.push_back({a.nome});
     steps.push_back({QStringLiteral("outcome and journal lock")});
 
     dm = new Tdm();
