@@ -267,6 +267,10 @@ std::shared_ptr<IPCASP> TdmGeraArquivoTxt::BuscaPCASP() {
 
 void TdmGeraArquivoTxt::SaldosContasCorrentes(TEvGauge*, TEvGauge*) {
     runGenerator([&] {
+        // A run that fails leaves no file under the court's name, not even
+        // an earlier one.
+        STATUS_TXT = QStringLiteral("1");
+        CourtFileWriter arquivo(CourtFileWriter::path(CaminhoTXT, QStringLiteral("SaldosContasCorrentes")));
         // The unit becomes EMPRESA of the rows and picks those replaced.
         bool ok = false;
         const int unidade = camposValidacao.Unidade.trimmed().toInt(&ok);
@@ -317,9 +321,6 @@ void TdmGeraArquivoTxt::SaldosContasCorrentes(TEvGauge*, TEvGauge*) {
         const QString textoSaldo = saldo.join(QStringLiteral(" UNION "));
         const QString textoMovimento = movimento.join(QStringLiteral(" UNION "));
         GravaSql(textoMovimento, textoSaldo);
-
-        STATUS_TXT = QStringLiteral("1");
-        CourtFileWriter arquivo(CourtFileWriter::path(CaminhoTXT, QStringLiteral("SaldosContasCorrentes")));
 
         QStringList camposSaldo, camposMovimento;
         QList<QVariantList> saldos, movimentos;

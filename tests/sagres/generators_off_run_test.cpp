@@ -255,7 +255,10 @@ TEST_F(SaldosCCTest, RefusedRunsLeaveTheTableAndNoFile) {
         Motor(c.uf, c.padrao);
         preparaMes(QStringLiteral("03 - Março"));
         m->camposValidacao.Unidade = QString::fromUtf8(c.unidade);
-        QFile::remove(CourtFileWriter::path(m->CaminhoTXT, "SaldosContasCorrentes"));
+        // An earlier file of the name does not stay behind to be sent.
+        QFile antigo(CourtFileWriter::path(m->CaminhoTXT, "SaldosContasCorrentes"));
+        ASSERT_TRUE(antigo.open(QIODevice::WriteOnly));
+        antigo.close();
         try {
             m->SaldosContasCorrentes(nullptr, nullptr);
             ADD_FAILURE() << "expected the common failure";
