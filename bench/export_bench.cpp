@@ -15,12 +15,15 @@
 #include "app/AppSettings.h"
 #include "app/BaseDados.h"
 #include "app/Caminhos.h"
+#include "pcasp/InstalaMotorPCASP.h"
 #include "platform/dataset/ClientDataSet.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
+#include "platform/db/SchemaBuilder.h"
 #include "platform/ini/IniFile.h"
 #include "platform/report/Report.h"
 #include "platform/ui/MessageService.h"
+#include "sagres/CourtFileWriter.h"
 #include "sagres/UGeraArquivoTXT.h"
 #include "sagres/uDm_GeraArquivoTxt.h"
 
@@ -76,8 +79,8 @@ class TimedModule : public TdmGeraArquivoTxt {
 public:
     using TdmGeraArquivoTxt::TdmGeraArquivoTxt;
 
-    void GeraArquivo(const ArquivoSagres& arquivo, TEvGauge* GParte, TEvGauge* GTodos, QLabel* status) override {
-        const auto& todos = ArquivosDaRemessa();
+    void GeraArquivo(const CourtFile& arquivo, TEvGauge* GParte, TEvGauge* GTodos, QLabel* status) override {
+        const auto& todos = monthlyFiles();
         const int k = 1 + int(&arquivo - todos.data());
         steps[size_t(currentStep)].exportSeconds += elapsed() - lastMark;
         currentStep = k;
@@ -153,6 +156,62 @@ int lines(const QString& file) {
     if (!f.open(QIODevice::ReadOnly)) return -1;
     const QByteArray all = f.readAll();
     return int(all.count('\n')) + (all.isEmpty() || all.endsWith('\n') ? 0 : 1);
+}
+
+// The current-account balances of December (a file outside the monthly
+// run), with the rules engine of the generated client: the generator's time,
+// the database's own time for its two UNION statements, and peak memory.
+void saldosContasCorrentes(const QString& root, const ConnectionParams& params, const QString& copy) {
+    const QString regras = root + QStringLiteral("dados/TABDEF/TCE_PCASP.FDB");
+    ConnectionParams paramsRegras = params;
+    paramsRegras.database = regras;
+    marovia::db::createFromScripts(paramsRegras, {QStringLiteral(MAROVIA_BENCH_SOURCE_DIR "/db/rules")});
+    Connection conexaoRegras(QStringLiteral("ConexaoPCASP"));
+    conexaoRegras.params() = paramsRegras;
+    conexaoRegras.open();
+    conexaoRegras.execute(QStringLiteral("INSERT INTO ESTADOS_PCASP VALUES ('PB', 'N', 'N', 'N', '2014')"));
+    conexaoRegras.close();
+
+    dm = new Tdm();
+    dm->PCASP_OBJ =
+        CriaMotorPCASP(&conexaoRegras, dm->Conexao, QStringLiteral("PB"), QString::number(exportbench::kAno));
+    std::vector<Statement> feitos;
+    {
+        TdmGeraArquivoTxt m;
+        m.Mexer = QString::number(exportbench::kAno);
+        m.defineMes(QStringLiteral("12 - Dezembro"));
+        m.camposValidacao.MesSagresIndex = 11;
+        m.camposValidacao.MesSagres = QStringLiteral("12 - Dezembro");
+        m.camposValidacao.Empresa = QStringLiteral("1");
+        m.camposValidacao.Unidade = exportbench::kUnidade;
+        m.verificaCamposObrigatorios();
+        m.zeros = QStringLiteral("000000");
+        m.CaminhoTXT = root + QStringLiteral("saida/") + CourtFileWriter::prefix(exportbench::kUnidade, m.sDtFim);
+        Query::setStatementObserver([&](const QString& sql, const QList<QPair<QString, QVariant>>& p, bool rows) {
+            if (sql.contains(QStringLiteral(" UNION "))) feitos.push_back({sql, p, rows});
+        });
+        QElapsedTimer t;
+        t.start();
+        m.SaldosContasCorrentes(nullptr, nullptr);
+        const double segundos = t.nsecsElapsed() / 1e9;
+        Query::setStatementObserver({});
+        const int n = lines(CourtFileWriter::path(m.CaminhoTXT, QStringLiteral("SaldosContasCorrentes")));
+        Step passo{QStringLiteral("SaldosContasCorrentes")};
+        passo.statements = feitos;
+        ConnectionParams replayParams = params;
+        replayParams.database = copy;
+        Connection c(QStringLiteral("Replay"));
+        c.params() = replayParams;
+        c.open();
+        replay(c, passo);
+        c.close();
+        std::printf("\nSaldosContasCorrentes (December, outside the run): %d lines, %.3f s; its %zu UNION "
+                    "statements alone %.3f s (%lld rows); peak memory %.1f MiB\n",
+                    n, segundos, passo.statements.size(), passo.databaseSeconds, (long long)passo.rows, peakMiB());
+    }
+    dm->PCASP_OBJ.reset();
+    delete dm;
+    dm = nullptr;
 }
 
 }  // namespace
@@ -234,7 +293,7 @@ int main(int argc, char** argv) {
     marovia::report::Report::setPreviewHook([](const marovia::report::Document&) {});
 
     steps.push_back({QStringLiteral("checks and preparation")});
-    for (const ArquivoSagres& a : ArquivosDaRemessa()) steps.push_back({a.nome});
+    for (const CourtFile& a : monthlyFiles()) steps.push_back({a.nome});
     steps.push_back({QStringLiteral("outcome and journal lock")});
 
     dm = new Tdm();
@@ -306,6 +365,7 @@ int main(int argc, char** argv) {
                 100.0 * databaseTotal / total);
     std::printf("data generation %.1f s\n", genSeconds);
     std::printf("peak memory (ru_maxrss): %.1f MiB after the export, %.1f MiB at the end\n", peakExport, peakMiB());
+    saldosContasCorrentes(root, params, copy);
     std::printf("\nslowest statements alone:\n");
     for (const auto& [seconds, sql] : slowest) std::printf("  %8.3f s  %s\n", seconds, qPrintable(sql.left(240)));
     std::printf("\nmessages of the run:\n");

@@ -792,6 +792,21 @@ private:
 
 }  // namespace
 
+// The current-account side of the chart and the journal, as PB keys it:
+// every account takes entries, the accounts spread over the types 1 to 8
+// (one in nine without a type), and the journal rows carry the columns the
+// keys read (the financial indicator, unit, document, settlement and link).
+void chavesContaCorrente(Connection& c) {
+    c.execute(QStringLiteral(
+        "UPDATE CONPLA_TCE SET ESCRITURACAO = 'S', ESPECIFIC = CASE MOD(CAST(RIGHT(BALCO, 3) AS INTEGER), 9) "
+        "WHEN 0 THEN NULL ELSE '(' || MOD(CAST(RIGHT(BALCO, 3) AS INTEGER), 9) || ')' END"));
+    c.execute(QStringLiteral(
+        "UPDATE CONDIA_TCE SET ISF = CASE MOD(ID, 3) WHEN 0 THEN 'F' ELSE 'P' END, CODLO = '01001', "
+        "NDOC = MOD(ID, 400) + 1, ANO_DOC = '2026', NUMLIQ = MOD(ID, 5) + 1, CONTA = '1001' || MOD(ID, 4), "
+        "VINGRUPO = '001', VINCODIGO = '100', CODRE = '1112500' || MOD(ID, 10), FORN_IDENT = COALESCE(FORN_IDENT, "
+        "'0000000000' || MOD(ID, 50))"));
+}
+
 Counts generateMunicipality(const marovia::db::ConnectionParams& params, const QString& scriptsFolder,
                             const Sizes& sizes, quint64 seed) {
     marovia::db::createFromScripts(params, {scriptsFolder});
@@ -799,6 +814,7 @@ Counts generateMunicipality(const marovia::db::ConnectionParams& params, const Q
     c.params() = params;
     c.open();
     const Counts counts = Gerador(c, sizes, seed).run();
+    chavesContaCorrente(c);
     c.close();
     return counts;
 }

@@ -64,6 +64,11 @@ private:
     bool VerificaUtilizaPcasp();
     // The working year as a number; a year that is not one raises ConvertError.
     int Ano() const;
+    // Position of the client's state in the state list; a state outside the
+    // 27 raises a message naming it.
+    int IndiceEstadoOuErro(const char* operacao) const;
+    // The national expense-nature list, read once per engine.
+    const marovia::pcasp::DataPacket& ListaNacional();
 
     std::shared_ptr<IPCASPDataAccess> FDataAccess;
     bool FPCASPAtivo = false;

@@ -374,16 +374,17 @@ bool TdmGeraArquivoTxt::verificaOrdenadores() {
             "Orçamentária)\"");
         return false;
     }
-    abre(*cdsAux,
-         QStringLiteral("SELECT DISTINCT   B.EMPRESA,   B.CODLO AS UNIDADE FROM   DESPES A   INNER JOIN DESDIS B     ON "
-                        "B.FICHA      = A.FICHA WHERE       (A.VADEM > 0)   AND (B.EXTRA = 'N')   AND (A.DATAE >= ") +
-             sDtIni + QStringLiteral(" AND A.DATAE <= ") + sDtFim + QStringLiteral(") ") +
-             QString(FILTRO_EMPRESA).replace(QStringLiteral("TABEMPRESA.EMPRESA"), QStringLiteral("B.EMPRESA")) +
-             QStringLiteral("  AND (SELECT COUNT(*) ") + QStringLiteral("             FROM KALDO_ORDENADOR Z ") +
-             QStringLiteral("             INNER JOIN KALDO_AGENTEPOLITICO X ON Z.CODIGO_AG = X.CODIGO ") +
-             QStringLiteral("                WHERE ") + QStringLiteral("                    (A.DATAE >= Z.DTINI) ") +
-             QStringLiteral("                AND (A.DATAE <= Z.DTFIM) ") +
-             QStringLiteral("                AND (Z.UNIDADE = B.CODLO)) > 1"));
+    abre(
+        *cdsAux,
+        QStringLiteral("SELECT DISTINCT   B.EMPRESA,   B.CODLO AS UNIDADE FROM   DESPES A   INNER JOIN DESDIS B     ON "
+                       "B.FICHA      = A.FICHA WHERE       (A.VADEM > 0)   AND (B.EXTRA = 'N')   AND (A.DATAE >= ") +
+            sDtIni + QStringLiteral(" AND A.DATAE <= ") + sDtFim + QStringLiteral(") ") +
+            QString(FILTRO_EMPRESA).replace(QStringLiteral("TABEMPRESA.EMPRESA"), QStringLiteral("B.EMPRESA")) +
+            QStringLiteral("  AND (SELECT COUNT(*) ") + QStringLiteral("             FROM KALDO_ORDENADOR Z ") +
+            QStringLiteral("             INNER JOIN KALDO_AGENTEPOLITICO X ON Z.CODIGO_AG = X.CODIGO ") +
+            QStringLiteral("                WHERE ") + QStringLiteral("                    (A.DATAE >= Z.DTINI) ") +
+            QStringLiteral("                AND (Z.DTFIM IS NULL OR A.DATAE <= Z.DTFIM) ") +
+            QStringLiteral("                AND (Z.UNIDADE = B.CODLO)) > 1"));
     if (cdsAux->isEmpty()) {
         cdsAux->close();
         return true;

@@ -193,20 +193,20 @@ TEST_F(TPCASPTest, LevelsAndMasksByStateAndYear) {
         const char* mascara;
     };
     const Caso casos[] = {
-        {"TO", "2018", "N", false, 11, "0000\\.00\\.00\\.00\\.00\\.00\\.00\\.00;1;_"},
-        {"TO", "2019", "N", true, 11, "0000\\.00\\.0\\.0\\.00\\.00\\.00\\.00;1;_"},
-        {"BA", "2019", "N", true, 10, "0000\\.00\\.0\\.0\\.00\\.00\\.00;1;_"},
-        {"MS", "2021", "N", true, 10, "0000\\.00\\.0\\.0\\.00\\.00\\.00;1;_"},
-        {"AC", "2019", "N", true, 9, "0000\\.00\\.0\\.0\\.00\\.00;1;_"},
-        {"MS", "2020", "S", true, 9, "0000\\.00\\.0\\.0\\.00\\.00;1;_"},  // standard revenue plan
-        {"MA", "2020", "N", true, 9, "0000\\.00\\.0\\.0\\.00\\.00;1;_"},
-        {"MS", "2020", "N", true, 8, "0000\\.00\\.0\\.0\\.00;1;_"},
-        {"MA", "2018", "N", true, 8, "0000\\.00\\.0\\.0\\.00;1;_"},
-        {"AL", "2017", "N", false, 11, "0000\\.00\\.00\\.00\\.00\\.00\\.00\\.00;1;_"},
-        {"RO", "2017", "N", false, 10, "0000\\.00\\.00\\.00\\.00\\.00\\.00;1;_"},
-        {"PR", "2017", "N", false, 9, "0000\\.00\\.00\\.00\\.00\\.00;1;_"},
-        {"PA", "2016", "N", false, 8, "0000\\.00\\.00\\.00\\.00;1;_"},
-        {"GO", "2017", "S", false, 7, "0000\\.00\\.00\\.00;1;_"},
+        {"TO", "2018", "N", false, 11, R"(0000\\.00\\.00\\.00\\.00\\.00\\.00\\.00;1;_)"},
+        {"TO", "2019", "N", true, 11, R"(0000\\.00\\.0\\.0\\.00\\.00\\.00\\.00;1;_)"},
+        {"BA", "2019", "N", true, 10, R"(0000\\.00\\.0\\.0\\.00\\.00\\.00;1;_)"},
+        {"MS", "2021", "N", true, 10, R"(0000\\.00\\.0\\.0\\.00\\.00\\.00;1;_)"},
+        {"AC", "2019", "N", true, 9, R"(0000\\.00\\.0\\.0\\.00\\.00;1;_)"},
+        {"MS", "2020", "S", true, 9, R"(0000\\.00\\.0\\.0\\.00\\.00;1;_)"},  // standard revenue plan
+        {"MA", "2020", "N", true, 9, R"(0000\\.00\\.0\\.0\\.00\\.00;1;_)"},
+        {"MS", "2020", "N", true, 8, R"(0000\\.00\\.0\\.0\\.00;1;_)"},
+        {"MA", "2018", "N", true, 8, R"(0000\\.00\\.0\\.0\\.00;1;_)"},
+        {"AL", "2017", "N", false, 11, R"(0000\\.00\\.00\\.00\\.00\\.00\\.00\\.00;1;_)"},
+        {"RO", "2017", "N", false, 10, R"(0000\\.00\\.00\\.00\\.00\\.00\\.00;1;_)"},
+        {"PR", "2017", "N", false, 9, R"(0000\\.00\\.00\\.00\\.00\\.00;1;_)"},
+        {"PA", "2016", "N", false, 8, R"(0000\\.00\\.00\\.00\\.00;1;_)"},
+        {"GO", "2017", "S", false, 7, R"(0000\\.00\\.00\\.00;1;_)"},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(QStringLiteral("%1 %2 %3").arg(c.uf, c.ano, c.receitaPadrao).toStdString());
@@ -214,7 +214,9 @@ TEST_F(TPCASPTest, LevelsAndMasksByStateAndYear) {
         auto motor = Motor(c.uf, c.ano);
         EXPECT_EQ(motor->UtilizaEstrutura2018(), c.estrutura2018);
         EXPECT_EQ(motor->GetNiveisConta(), c.niveis);
-        EXPECT_EQ(motor->GetMascaraConta(), c.mascara);
+        // The masks as the rules write them, in their escape notation ("\\"
+        // stands for one backslash): one backslash before each point.
+        EXPECT_EQ(motor->GetMascaraConta(), QString::fromLatin1(c.mascara).replace(R"(\\)", R"(\)"));
         EXPECT_EQ(acesso_->regras, 1);  // the facts query nothing
     }
 }
@@ -255,19 +257,14 @@ TEST_F(TPCASPTest, MinasGeraisSourceExpressionDependsOnConfiguredEntity) {
     EXPECT_EQ(Motor("SP", "2017", cnpj)->FiltroFonte(), "");
 }
 
-TEST_F(TPCASPTest, YearThatIsNotANumberAndOperationsNotYetAvailable) {
+TEST_F(TPCASPTest, YearThatIsNotANumber) {
     Prepara("MA", "20x0", Linha{"N", "N", "N", "2014"});
     EXPECT_THROW(Motor("MA", "20x0"), ConvertError);
     Prepara("GO", "20x0", Linha{"N", "N", "N", "2014"});
     auto motor = Motor("GO", "20x0");  // nothing at construction needs the year as a number
     EXPECT_THROW(motor->UtilizaEstrutura2018(), ConvertError);
     EXPECT_THROW(motor->GetNiveisConta(), ConvertError);
-    try {
-        motor->GetContaCorrente(1, "G");
-        FAIL() << "expected an error";
-    } catch (const Error& e) {
-        EXPECT_TRUE(e.message().contains("GetContaCorrente")) << e.message().toStdString();
-    }
+    EXPECT_TRUE(motor->GetContaCorrente(1, "G").isValid());  // the common key reads no year
 }
 
 }  // namespace
