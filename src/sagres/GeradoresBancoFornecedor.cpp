@@ -400,7 +400,7 @@ void TdmGeraArquivoTxt::Fornecedores(ClientDataSet& cdsXML_Erros, TEvGauge*, TEv
         // history as it was.
         marovia::db::TransactionGuard transacao(*dm->Conexao);
         // A January run starts the year's supplier history afresh.
-        if (sDtIni.mid(4, 2) == QStringLiteral("01")) executa(QStringLiteral("DELETE FROM SAGRES_FORNECEDOR"));
+        if (DtIni.month() == 1) executa(QStringLiteral("DELETE FROM SAGRES_FORNECEDOR"));
         const QString janeiro = QStringLiteral("01.") + Mexer;
         const int tot = consultaValor(*dm->qrAux,
                                       QStringLiteral("SELECT count(*) AS TOT FROM SAGRES_FORNECEDOR WHERE REF = :REF"),

@@ -198,7 +198,7 @@ void TdmGeraArquivoTxt::defineMes(const QString& textoMes) {
 // --- January stamping and the class flag -------------------------------
 
 void TdmGeraArquivoTxt::atualizaTabelasDataInserir() {
-    if (sDtIni.mid(4, 2) != QStringLiteral("01")) return;
+    if (DtIni.month() != 1) return;
     for (const char* tabela : {"DESDIS", "RECDIS", "DESCON", "VINCODIGO", "CONPLA_VOLM"}) {
         Query& q = *dm->qrAtualiza;
         q.close();

@@ -358,7 +358,7 @@ bool TdmGeraArquivoTxt::verificaRelacionamentoEntidades() {
 
 bool TdmGeraArquivoTxt::verificaOrdenadores() {
     LimpaMensagens();
-    const QString mm = sDtIni.mid(4, 2);
+    const QString mm = vMES;
     const int total =
         valorUnico(QStringLiteral("SELECT COUNT(*) TOT FROM KALDO_ORDENADOR O INNER JOIN KALDO_AGENTEPOLITICO A ON "
                                   "O.CODIGO_AG = A.CODIGO WHERE     ((EXTRACT (MONTH FROM O.DTINI)) = ") +
@@ -465,7 +465,7 @@ bool TdmGeraArquivoTxt::CONFRONTA_DESPESA_CONTAS_CONDIA_TCE() {
 
 bool TdmGeraArquivoTxt::verificaBalancete() {
     LimpaMensagens();
-    const QString mm = sDtIni.mid(4, 2);
+    const QString mm = vMES;
     abre(*cdsAux, QStringLiteral("SELECT EMPRESA FROM TABEMPRESA WHERE CODAUDESP = ") + QString::number(unidade_) +
                       QStringLiteral(" order by 1"));
     QList<int> entidades;
