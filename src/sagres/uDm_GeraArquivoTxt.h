@@ -227,9 +227,6 @@ protected:
 private:
     void montaRelatorios();
     void preencheCabecalho(marovia::report::Report& rel);
-    // Runs a single-row statement on dm->qrAux with bound parameters.
-    QVariant valorUnico(const QString& sql, const QString& campo,
-                        const QList<QPair<QString, QVariant>>& params = {});
     bool validaEntidadeUnidade();
 
     int empresa_ = 0;
