@@ -429,7 +429,10 @@ quint16 UltimoDiaMes(quint16 mes, quint16 ano) {
 bool ExisteEntidadeTipo2(const QString& condicao) {
     Query& q = *dm->qrAux;
     q.close();
-    q.setSql(QStringLiteral("SELECT EMPRESA FROM TABEMPRESA WHERE TIPO = 2 ") + condicao);
+    // A type that is not a whole number (blank, a letter) is simply not type
+    // 2; comparing such a text with the number would fail the statement.
+    q.setSql(QStringLiteral("SELECT EMPRESA FROM TABEMPRESA WHERE TRIM(LEADING '0' FROM TRIM(TIPO)) = '2' ") +
+             condicao);
     q.open();
     return !q.eof();
 }

@@ -7,6 +7,7 @@
 #include "platform/dataset/DataSetTableModel.h"
 #include "platform/db/Query.h"
 #include "platform/ui/MessageService.h"
+#include "platform/ui/SlotGuard.h"
 #include "platform/ui/TypedText.h"
 
 #include <QFocusEvent>
@@ -124,12 +125,13 @@ TFrmpesqconta::TFrmpesqconta(QWidget* parent)
                        static_cast<QWidget*>(edVingrupo), static_cast<QWidget*>(edVinCodigo), static_cast<QWidget*>(grid)})
         w->installEventFilter(this);
 
-    connect(btnProcurar, &QPushButton::clicked, this, &TFrmpesqconta::btnProcurarClick);
-    connect(btnconsultaPre, &QToolButton::clicked, this, &TFrmpesqconta::btnconsultaPreClick);
-    connect(ENS, &QListWidget::itemChanged, this, [this] { btnProcurarClick(); });
-    connect(grid->horizontalHeader(), &QHeaderView::sectionClicked, this, &TFrmpesqconta::DBGrid1TitleClick);
+    connect(btnProcurar, &QPushButton::clicked, this, marovia::ui::guard(this, &TFrmpesqconta::btnProcurarClick));
+    connect(btnconsultaPre, &QToolButton::clicked, this, marovia::ui::guard(this, &TFrmpesqconta::btnconsultaPreClick));
+    connect(ENS, &QListWidget::itemChanged, this, marovia::ui::guard(this, [this] { btnProcurarClick(); }));
+    connect(grid->horizontalHeader(), &QHeaderView::sectionClicked, this,
+            [this](int coluna) { marovia::ui::guarded(this, [&] { DBGrid1TitleClick(coluna); }); });
     disconnect(btnOK, &QPushButton::clicked, nullptr, nullptr);
-    connect(btnOK, &QPushButton::clicked, this, &TFrmpesqconta::btnOKConta);
+    connect(btnOK, &QPushButton::clicked, this, marovia::ui::guard(this, &TFrmpesqconta::btnOKConta));
     resize(900, 560);
     Frmpesqconta = this;
 }

@@ -5,6 +5,7 @@
 #include "controls/ColorRef.h"
 #include "platform/dataset/ClientDataSet.h"
 #include "platform/ui/MessageService.h"
+#include "platform/ui/SlotGuard.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -43,16 +44,18 @@ TFrmPesquisaVinculo::TFrmPesquisaVinculo(QWidget* parent)
                                  .arg(selecao.name()));
     TreeView1->installEventFilter(this);
     connect(TreeView1, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) {
-        if (item && item->childCount() > 0) TreeView1->setCurrentItem(item->child(0));
+        marovia::ui::guarded(this, [&] {
+            if (item && item->childCount() > 0) TreeView1->setCurrentItem(item->child(0));
+        });
     });
-    connect(TreeView1, &QTreeWidget::currentItemChanged, this, [this] { PEGA(); });
-    connect(TreeView1, &QTreeWidget::itemDoubleClicked, btnOK, [this] { btnOK->click(); });
+    connect(TreeView1, &QTreeWidget::currentItemChanged, this, marovia::ui::guard(this, [this] { PEGA(); }));
+    connect(TreeView1, &QTreeWidget::itemDoubleClicked, btnOK, marovia::ui::guard(this, [this] { btnOK->click(); }));
 
     btnOK->setObjectName(QStringLiteral("btnOK"));
     btnOK->setDefault(true);
     btncancelar->setObjectName(QStringLiteral("btncancelar"));
-    connect(btnOK, &QPushButton::clicked, this, [this] { done(mrOk); });
-    connect(btncancelar, &QPushButton::clicked, this, [this] { done(mrCancel); });
+    connect(btnOK, &QPushButton::clicked, this, marovia::ui::guard(this, [this] { done(mrOk); }));
+    connect(btncancelar, &QPushButton::clicked, this, marovia::ui::guard(this, [this] { done(mrCancel); }));
 
     const LookupDataSet ds = criaLookupDataSet(this, QStringLiteral("cdsLocVinculo"), kSqlLocVinculo);
     sqlLocVinculo = ds.sql;

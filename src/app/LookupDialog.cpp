@@ -6,6 +6,7 @@
 #include "platform/dataset/DataSetTableModel.h"
 #include "platform/dataset/Provider.h"
 #include "platform/db/Query.h"
+#include "platform/ui/SlotGuard.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -43,9 +44,9 @@ LookupDialog::LookupDialog(const QString& titulo, const QString& textoOk, const 
     btnOK->setDefault(true);
     btnOK->setAutoDefault(true);
     btncancelar->setAutoDefault(false);
-    connect(btnOK, &QPushButton::clicked, this, &LookupDialog::btnOKClick);
-    connect(btncancelar, &QPushButton::clicked, this, &LookupDialog::btncancelarClick);
-    connect(grid, &QTableView::doubleClicked, btnOK, [this] { btnOK->click(); });
+    connect(btnOK, &QPushButton::clicked, this, marovia::ui::guard(this, &LookupDialog::btnOKClick));
+    connect(btncancelar, &QPushButton::clicked, this, marovia::ui::guard(this, &LookupDialog::btncancelarClick));
+    connect(grid, &QTableView::doubleClicked, btnOK, marovia::ui::guard(this, [this] { btnOK->click(); }));
 
     auto* layout = new QVBoxLayout(this);
     corpo = new QVBoxLayout;

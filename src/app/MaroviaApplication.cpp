@@ -1,6 +1,8 @@
 #include "app/MaroviaApplication.h"
 
 #include "app/BaseDados.h"
+#include "app/Startup.h"
+#include "platform/ui/SlotGuard.h"
 
 #include <QDebug>
 
@@ -15,11 +17,13 @@ MaroviaApplication::ExceptionHandler& handlerStore() {
 
 void callHandler(QObject* sender, const std::exception& error) {
     const auto& handler = handlerStore();
-    if (!handler) {
-        qWarning().noquote() << "Unhandled exception:" << error.what();
-        return;
-    }
     try {
+        // Before the handler is installed (early start-up, tests) the error
+        // is shown as start-up shows its own.
+        if (!handler) {
+            marovia::app::showException(error);
+            return;
+        }
         handler(sender, error);
     } catch (...) {
         // The handler is the last line: nothing may leave it towards Qt.
@@ -29,7 +33,13 @@ void callHandler(QObject* sender, const std::exception& error) {
 
 }  // namespace
 
-MaroviaApplication::MaroviaApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+MaroviaApplication::MaroviaApplication(int& argc, char** argv) : QApplication(argc, argv) {
+    marovia::ui::setSlotFailureSink(&MaroviaApplication::deliver);
+}
+
+MaroviaApplication::~MaroviaApplication() {
+    marovia::ui::setSlotFailureSink({});
+}
 
 bool MaroviaApplication::notify(QObject* receiver, QEvent* event) {
     try {

@@ -8,13 +8,15 @@
 class QObject;
 
 // The application object of the program. An exception must never unwind
-// through Qt's own frames, so every event handler and every queued slot runs
-// under notify(), which catches what they throw and hands it to the installed
+// through Qt's own frames: every event handler runs under notify(), and
+// every connected slot under the slot guard (platform/ui/SlotGuard.h), whose
+// failures this object receives. Both hand the exception to the installed
 // exception handler; the program then goes on with the next event.
 class MaroviaApplication : public QApplication {
     Q_OBJECT
 public:
     MaroviaApplication(int& argc, char** argv);
+    ~MaroviaApplication() override;
 
     bool notify(QObject* receiver, QEvent* event) override;
 
@@ -24,7 +26,8 @@ public:
     static ExceptionHandler setExceptionHandler(ExceptionHandler handler);
     static const ExceptionHandler& exceptionHandler();
 
-    // What notify does with an exception it caught: ProgramEnd ends the
-    // program with its code, anything else goes to the handler. Never throws.
+    // What notify and the slot guard do with an exception they caught:
+    // ProgramEnd asks the event loop to end the program with its code,
+    // anything else goes to the handler. Never throws.
     static void deliver(QObject* sender, std::exception_ptr error);
 };

@@ -15,6 +15,7 @@
 #include "platform/sys/System.h"
 #include "platform/ui/ComponentTag.h"
 #include "platform/ui/MessageService.h"
+#include "platform/ui/SlotGuard.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -213,8 +214,9 @@ void TFrmPrincipalPE2018::bindButton(QToolButton* button, const QString& command
 void TFrmPrincipalPE2018::bindMenuButton(QToolButton* button, QMenu* menu) {
     // The menu opens below the button: its left coordinate plus five and its
     // height, read as a point of the button itself.
-    connect(button, &QToolButton::clicked, this,
-            [button, menu] { menu->popup(button->mapToGlobal(QPoint(button->x() + 5, button->height()))); });
+    connect(button, &QToolButton::clicked, this, [this, button, menu] {
+        guarded([&] { menu->popup(button->mapToGlobal(QPoint(button->x() + 5, button->height()))); });
+    });
 }
 
 void TFrmPrincipalPE2018::buildNavigation() {
@@ -400,15 +402,10 @@ QString TFrmPrincipalPE2018::panelText(int panel) const {
 
 template <typename F>
 void TFrmPrincipalPE2018::guarded(F&& handler) {
-    try {
-        handler();
-    } catch (const ProgramEnd&) {
-        // A fatal database message (a reconnection that finds no database)
-        // ends the program: the application object ends the event loop.
-        throw;
-    } catch (const std::exception& e) {
-        marovia::app::showException(e);
-    }
+    // A fatal database message (a reconnection that finds no database) ends
+    // the program: the guard asks the event loop to exit, nothing unwinds
+    // through Qt's frames.
+    marovia::ui::guarded(this, std::forward<F>(handler));
 }
 
 bool TFrmPrincipalPE2018::FormCreate(const QStringList& arguments) {

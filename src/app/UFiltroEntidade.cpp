@@ -8,6 +8,7 @@
 #include "platform/dataset/ClientDataSet.h"
 #include "platform/db/Query.h"
 #include "platform/ui/MessageService.h"
+#include "platform/ui/SlotGuard.h"
 
 #include <QButtonGroup>
 #include <QFocusEvent>
@@ -92,15 +93,16 @@ TFrmFiltroEntidade::TFrmFiltroEntidade(QWidget* parent) : QDialog(parent), REnti
     rodape->addWidget(btnImprimir);
     layout->addLayout(rodape);
 
-    connect(REntidade, &QButtonGroup::idClicked, this, [this] { REntidadeClick(); });
-    connect(SpeedButton4, &QToolButton::clicked, this, &TFrmFiltroEntidade::SpeedButton4Click);
-    connect(spGrupo, &QToolButton::clicked, this, &TFrmFiltroEntidade::spGrupoClick);
+    connect(REntidade, &QButtonGroup::idClicked, this, marovia::ui::guard(this, [this] { REntidadeClick(); }));
+    connect(SpeedButton4, &QToolButton::clicked, this,
+            marovia::ui::guard(this, &TFrmFiltroEntidade::SpeedButton4Click));
+    connect(spGrupo, &QToolButton::clicked, this, marovia::ui::guard(this, &TFrmFiltroEntidade::spGrupoClick));
     // The button's modal result is OK: the dialog closes with OK whatever its
     // handler decided.
-    connect(btnImprimir, &QPushButton::clicked, this, [this] {
-        btnImprimirClick();
-        done(mrOk);
-    });
+    connect(btnImprimir, &QPushButton::clicked, this, marovia::ui::guard(this, [this] {
+                btnImprimirClick();
+                done(mrOk);
+            }));
     editempresa->installEventFilter(this);
     edgrupo->installEventFilter(this);
     LigaNavegaCampos(editempresa);

@@ -1,6 +1,7 @@
 #include "app/UFundo.h"
 
 #include "controls/ColorRef.h"
+#include "platform/ui/SlotGuard.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -49,7 +50,7 @@ TFrmFundo::TFrmFundo(int nivel, QWidget* parent)
     setFont(QFont(QStringLiteral("Tahoma")));
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(nivel_ <= 3 ? 100 : 50);
-    connect(Timer1, &QTimer::timeout, this, &TFrmFundo::Timer1Timer);
+    connect(Timer1, &QTimer::timeout, this, marovia::ui::guard(this, &TFrmFundo::Timer1Timer));
     Timer1->start();
     FormCreate();
 }

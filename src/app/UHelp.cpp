@@ -1,6 +1,7 @@
 #include "app/UHelp.h"
 
 #include "app/UFundo.h"
+#include "platform/ui/SlotGuard.h"
 
 #include <QGuiApplication>
 #include <QLabel>
@@ -58,7 +59,7 @@ TFrmHelp::TFrmHelp(QWidget* parent)
     Image1->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
 
     btncancelar->setObjectName(QStringLiteral("btncancelar"));
-    connect(btncancelar, &QPushButton::clicked, this, [this] { done(mrCancel); });
+    connect(btncancelar, &QPushButton::clicked, this, marovia::ui::guard(this, [this] { done(mrCancel); }));
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(lblTitulo);

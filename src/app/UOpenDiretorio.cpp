@@ -3,6 +3,7 @@
 #include "app/FolderInput.h"
 #include "app/UFundo.h"
 #include "platform/ui/MessageService.h"
+#include "platform/ui/SlotGuard.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -40,13 +41,15 @@ TfrmOpenDiretorio::TfrmOpenDiretorio(QWidget* parent)
     for (int c = 1; c < modeloPastas->columnCount(); ++c) RzShellTree1->hideColumn(c);
     RzShellTree1->setHeaderHidden(true);
     connect(RzShellTree1->selectionModel(), &QItemSelectionModel::currentChanged, this,
-            &TfrmOpenDiretorio::RzShellTree1Change);
+            marovia::ui::guard(this, &TfrmOpenDiretorio::RzShellTree1Change));
 
     for (QPushButton* b : {btnNovaPasta, btnDeletarPasta, btnSelecionar, btnSair}) b->setAutoDefault(false);
-    connect(btnNovaPasta, &QPushButton::clicked, this, &TfrmOpenDiretorio::btnNovaPastaClick);
-    connect(btnDeletarPasta, &QPushButton::clicked, this, &TfrmOpenDiretorio::btnDeletarPastaClick);
-    connect(btnSelecionar, &QPushButton::clicked, this, &TfrmOpenDiretorio::btnSelecionarClick);
-    connect(btnSair, &QPushButton::clicked, this, &TfrmOpenDiretorio::btnSairClick);
+    connect(btnNovaPasta, &QPushButton::clicked, this, marovia::ui::guard(this, &TfrmOpenDiretorio::btnNovaPastaClick));
+    connect(btnDeletarPasta, &QPushButton::clicked, this,
+            marovia::ui::guard(this, &TfrmOpenDiretorio::btnDeletarPastaClick));
+    connect(btnSelecionar, &QPushButton::clicked, this,
+            marovia::ui::guard(this, &TfrmOpenDiretorio::btnSelecionarClick));
+    connect(btnSair, &QPushButton::clicked, this, marovia::ui::guard(this, &TfrmOpenDiretorio::btnSairClick));
 
     InputQuery = [this](const QString& titulo, const QString& pergunta, const QString& padrao) -> std::optional<QString> {
         bool ok = false;

@@ -2,6 +2,7 @@
 
 #include "controls/ECalendar.h"
 #include "platform/ui/MessageService.h"
+#include "platform/ui/SlotGuard.h"
 
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -72,8 +73,8 @@ DateEditBase::DateEditBase(QWidget* parent) : QLineEdit(parent) {
     FWinBack = new QWidget(this);
     FWinBack->setFocusPolicy(Qt::NoFocus);
     FButton = new TEvBtnDateEdit(FWinBack);
-    connect(FButton, &QToolButton::clicked, this, [this] { BtnClick(); });
-    connect(this, &QLineEdit::textChanged, this, [this] { Change(); });
+    connect(FButton, &QToolButton::clicked, this, marovia::ui::guard(this, [this] { BtnClick(); }));
+    connect(this, &QLineEdit::textChanged, this, marovia::ui::guard(this, [this] { Change(); }));
     FGlyph = DefaultCalendarGlyph();
     UpdateButtonIcon();
     PlaceButton();

@@ -2,6 +2,7 @@
 
 #include "controls/DateEditBase.h"
 #include "controls/DateEntry.h"
+#include "platform/ui/SlotGuard.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -175,8 +176,8 @@ TEvCalendarForm::TEvCalendarForm(QWidget* parent)
     FUpDownNext = new QToolButton(FPanMonth);
     FUpDownNext->setArrowType(Qt::RightArrow);
     FUpDownNext->setGeometry(141, 1, 15, 13);
-    connect(FUpDownPrior, &QToolButton::clicked, this, [this] { UpDownMonthClick(-1); });
-    connect(FUpDownNext, &QToolButton::clicked, this, [this] { UpDownMonthClick(1); });
+    connect(FUpDownPrior, &QToolButton::clicked, this, marovia::ui::guard(this, [this] { UpDownMonthClick(-1); }));
+    connect(FUpDownNext, &QToolButton::clicked, this, marovia::ui::guard(this, [this] { UpDownMonthClick(1); }));
     for (QToolButton* b : {FUpDownPrior, FUpDownNext})
         b->setFocusPolicy(Qt::NoFocus);
 
@@ -185,7 +186,7 @@ TEvCalendarForm::TEvCalendarForm(QWidget* parent)
     FBtnClose->setAutoRaise(true);
     FBtnClose->setFocusPolicy(Qt::NoFocus);
     FBtnClose->setGeometry(158, 1, 15, 13);
-    connect(FBtnClose, &QToolButton::clicked, this, [this] { BtnCloseClick(); });
+    connect(FBtnClose, &QToolButton::clicked, this, marovia::ui::guard(this, [this] { BtnCloseClick(); }));
 
     FStrGrid = new TEvCalendarGrid(this);
     FStrGrid->setParent(FPanBack);

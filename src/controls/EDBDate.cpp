@@ -3,6 +3,7 @@
 #include "platform/Error.h"
 #include "platform/dataset/ClientDataSet.h"
 #include "platform/dataset/FieldDataLink.h"
+#include "platform/ui/SlotGuard.h"
 
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -13,8 +14,10 @@ using marovia::dataset::FieldDataLink;
 
 TEvDBDateEdit::TEvDBDateEdit(QWidget* parent) : DateEditBase(parent) {
     FDataLink = new FieldDataLink(this);
-    connect(FDataLink, &FieldDataLink::dataChanged, this, [this] { DataChange(); });
-    connect(FDataLink, &FieldDataLink::stateChanged, this, [this] { EditingChange(); });
+    connect(FDataLink, &FieldDataLink::dataChanged, this, marovia::ui::guard(this, [this] { DataChange(); }));
+    connect(FDataLink, &FieldDataLink::stateChanged, this, marovia::ui::guard(this, [this] { EditingChange(); }));
+    // Not guarded: a text that is no date refuses the post (Abort), so the
+    // exception must reach the dataset that is posting.
     connect(FDataLink, &FieldDataLink::updateData, this, [this] { UpdateData(); });
     DataChange();
     EditingChange();

@@ -1,6 +1,7 @@
 #include "controls/EFocCol.h"
 
 #include "platform/ui/ComponentTag.h"
+#include "platform/ui/SlotGuard.h"
 
 #include <QAbstractSpinBox>
 #include <QApplication>
@@ -41,7 +42,7 @@ void followFocus() {
     QObject::connect(qApp, &QApplication::focusChanged, qApp, [](QWidget*, QWidget* now) {
         // A focus that leaves the application changes no control of ours.
         if (now && activeInstance())
-            activeInstance()->ActiveControlChange();
+            marovia::ui::guarded(activeInstance(), [] { activeInstance()->ActiveControlChange(); });
     });
 }
 

@@ -2,11 +2,13 @@
 
 #include "platform/Cp1252.h"
 #include "platform/Error.h"
+#include "platform/sys/SafeSave.h"
 #include "sagres/funcoes_tce.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <cerrno>
 
 const QString CourtFileWriter::zeros = QStringLiteral("000000");
 
@@ -18,21 +20,19 @@ QString CourtFileWriter::path(const QString& caminhoTxt, const QString& subject)
     return caminhoTxt + subject + QStringLiteral(".txt");
 }
 
-CourtFileWriter::CourtFileWriter(const QString& path, LineEnd lineEnd)
-    : path_(path), lineEnd_(lineEnd), file_(std::make_unique<QSaveFile>(path)) {
+CourtFileWriter::CourtFileWriter(const QString& path, LineEnd lineEnd) : path_(path), lineEnd_(lineEnd) {
     // The file of an earlier run goes first, so that a failure below leaves
     // neither a stale file nor a partial one under the court's name.
     QFile old(path);
+    errno = 0;
     if (old.exists() && !old.remove())
-        throw marovia::Error(QStringLiteral("Cannot create file \"%1\". %2").arg(path, old.errorString()));
-    file_->setDirectWriteFallback(false);
-    if (!file_->open(QIODevice::WriteOnly))
-        throw marovia::Error(QStringLiteral("Cannot create file \"%1\". %2").arg(path, file_->errorString()));
+        throw marovia::Error(
+            QStringLiteral("Não foi possível apagar o arquivo \"%1\": %2")
+                .arg(QDir::toNativeSeparators(path), marovia::sys::fileErrorReason(errno, old.errorString())));
+    file_ = std::make_unique<marovia::sys::SafeSave>(path);
 }
 
-CourtFileWriter::~CourtFileWriter() {
-    if (file_ && file_->isOpen()) file_->cancelWriting();
-}
+CourtFileWriter::~CourtFileWriter() = default;
 
 void CourtFileWriter::writeRecord(const QStringList& fields, const QString& end) {
     QString record = zeros;
@@ -45,8 +45,7 @@ void CourtFileWriter::writeRecord(const QStringList& fields, const QString& end)
 void CourtFileWriter::write(const QString& text) {
     if (text.isEmpty()) return;
     const QByteArray bytes = marovia::toCp1252(text);
-    if (!file_->isOpen() || file_->write(bytes) != bytes.size())
-        throw marovia::Error(QStringLiteral("Cannot write file \"%1\". %2").arg(path_, file_->errorString()));
+    file_->write(bytes);
     size_ += bytes.size();
     counter_.feed(bytes.constData(), bytes.size());
 }
@@ -56,8 +55,7 @@ void CourtFileWriter::endRecord() {
 }
 
 void CourtFileWriter::commit() {
-    if (!file_->commit())
-        throw marovia::Error(QStringLiteral("Cannot write file \"%1\". %2").arg(path_, file_->errorString()));
+    file_->commit();
 }
 
 void CourtFileWriter::LineCounter::feed(const char* bytes, qint64 n) {

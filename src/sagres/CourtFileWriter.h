@@ -5,7 +5,9 @@
 
 #include <memory>
 
-class QSaveFile;
+namespace marovia::sys {
+class SafeSave;
+}
 
 // Writes one of the court's text files. Every generator writes its bytes only
 // through this class, so the court's conventions live in one place:
@@ -19,7 +21,9 @@ class QSaveFile;
 // - an existing file of the name is deleted when writing starts, the new one
 //   is written under a temporary name beside it and takes the court's name
 //   only in commit(), so a generator that fails leaves no half-written file
-//   that could be sent to the court as if it were complete.
+//   that could be sent to the court as if it were complete; a write the disk
+//   refuses (full, read-only) is the generator's failure, never an empty or
+//   short file reported as written.
 //
 //   CourtFileWriter file(CourtFileWriter::path(caminhoTxt, "Empenhos"));
 //   for (...) file.writeRecord({CampoTexto(4, ano), ...});
@@ -52,8 +56,9 @@ public:
     void write(const QString& text);
     // CR LF, or nothing in a file without line ends.
     void endRecord();
-    // Gives the file its name. Throws marovia::Error when that fails; the
-    // partial file is then discarded.
+    // Gives the file its name once every byte is on the disk. Throws
+    // marovia::Error naming the file and the system's reason when any write
+    // or the renaming failed; the partial file is then discarded.
     void commit();
 
     const QString& fileName() const { return path_; }
@@ -80,7 +85,7 @@ private:
 
     QString path_;
     LineEnd lineEnd_;
-    std::unique_ptr<QSaveFile> file_;
+    std::unique_ptr<marovia::sys::SafeSave> file_;
     LineCounter counter_;
     qint64 size_ = 0;
 };

@@ -8,11 +8,13 @@
 #include "controls/EChkCPF.h"
 #include "platform/Error.h"
 #include "platform/dataset/ClientDataSet.h"
+#include "platform/dataset/ScopedHandler.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Decimal.h"
 #include "platform/db/Query.h"
+#include "platform/db/Transaction.h"
 #include "sagres/CourtFileWriter.h"
-#include "sagres/GeradorComum.h"
+#include "sagres/GeneratorSupport.h"
 #include "sagres/funcoes_tce.h"
 #include "sagres/uDm_GeraArquivoTxt.h"
 
@@ -23,7 +25,7 @@ using marovia::dataset::ClientDataSet;
 using marovia::db::Decimal;
 using marovia::db::Query;
 using namespace funcoes_tce;
-using namespace geradores;
+using namespace generators;
 
 namespace {
 
@@ -37,13 +39,6 @@ Decimal valor(const ClientDataSet& ds, const char* campo) {
     return ds.fieldByName(QString::fromLatin1(campo)).asDecimal();
 }
 
-Decimal comoDecimal(const QVariant& v) {
-    if (!v.isValid() || v.isNull()) return Decimal(0, 2);
-    if (v.userType() == qMetaTypeId<Decimal>()) return v.value<Decimal>();
-    if (v.userType() == QMetaType::Double) return Decimal::fromDouble(v.toDouble(), 2);
-    return Decimal::fromString(v.toString());
-}
-
 // The entity filter with one of its column references replaced, for the
 // statements whose entity column is not the table's EMPRESA.
 QString filtro(const QString& filtroEmpresa, const QString& de, const QString& para) {
@@ -52,7 +47,7 @@ QString filtro(const QString& filtroEmpresa, const QString& de, const QString& p
 
 // A statement that takes effect at once, on the main data module's
 // statement query.
-void executa(const QString& sql, const Parametros& params = {}) {
+void executa(const QString& sql, const QueryParams& params = {}) {
     Query& q = *dm->qrAtualiza;
     q.close();
     q.setSql(sql);
@@ -60,21 +55,11 @@ void executa(const QString& sql, const Parametros& params = {}) {
     q.execSql();
 }
 
-QVariant consultaValor(Query& q, const QString& sql, const QString& campo, const Parametros& params = {}) {
-    q.close();
-    q.setSql(sql);
-    for (const auto& [nome, v] : params) q.setParam(nome, v);
-    q.open();
-    const QVariant v = q.eof() ? QVariant() : q.value(campo);
-    q.close();
-    return v;
-}
-
 // Credits minus debits of an account's movements up to the period end. The
 // account comes from the database: it is bound, never spliced into the text.
 Decimal saldoConta(const QString& sql, const QString& sDtFim, const QString& conta) {
-    return comoDecimal(consultaValor(*dm->qrAtualiza, sql + sDtFim + QStringLiteral(" AND B.CONTA = :CONTA"),
-                                     QStringLiteral("VALOR"), {{QStringLiteral("CONTA"), conta}}));
+    return amountOf(singleValue(*dm->qrAtualiza, sql + sDtFim + QStringLiteral(" AND B.CONTA = :CONTA"),
+                                QStringLiteral("VALOR"), {{QStringLiteral("CONTA"), conta}}));
 }
 
 }  // namespace
@@ -82,7 +67,7 @@ Decimal saldoConta(const QString& sql, const QString& sDtFim, const QString& con
 // --- File 29 ---------------------------------------------------------------
 
 void TdmGeraArquivoTxt::ConciliacaoBancaria(TEvGauge*, TEvGauge*) {
-    ExecutaGerador([&] {
+    runGenerator([&] {
         const QString sql =
             QStringLiteral(
                 "SELECT DISTINCT A.CONTA,  CASE A.GRUPO    WHEN 0 THEN '1'    WHEN 1 THEN '2'    WHEN 2 "
@@ -95,24 +80,24 @@ void TdmGeraArquivoTxt::ConciliacaoBancaria(TEvGauge*, TEvGauge*) {
             QStringLiteral(
                 " AND (((A.GRUPO > 0) AND (A.GRUPO < 5)) AND (CAST((A.CREDI+A.DEBIT) AS "
                 "NUMERIC(14,2)) <> 0)) ") +
-            FiltroEmpresa(*this, QStringLiteral("B")) + QStringLiteral("ORDER BY A.CONTA, A.DTLAN, A.GRUPO DESC");
+            entityFilter(*this, QStringLiteral("B")) + QStringLiteral("ORDER BY A.CONTA, A.DTLAN, A.GRUPO DESC");
         int sequencia = 0;
-        EscreveArquivo(*this, QStringLiteral("ConciliacaoBancaria"), sql, [&](ClientDataSet& ds) {
+        writeCourtFile(*this, QStringLiteral("ConciliacaoBancaria"), sql, [&](ClientDataSet& ds) {
             const QDate dtlan = ds.fieldByName(QStringLiteral("DTLAN")).asDate();
             const QString data = DataValida(dtlan) ? DataDDMMAAAA(dtlan) : CampoNumerico(sDtFim, 8);
             const QString tipoItem =
-                SoNumeros(Texto(ds, "CHEQN")).trimmed().isEmpty() ? QStringLiteral("4") : QStringLiteral("1");
-            const QString nome = LimpaTexto(Texto(ds, "NOME"));
+                SoNumeros(fieldText(ds, "CHEQN")).trimmed().isEmpty() ? QStringLiteral("4") : QStringLiteral("1");
+            const QString nome = LimpaTexto(fieldText(ds, "NOME"));
             ++sequencia;
             return QStringList{
-                CampoTexto(12, CampoNumerico(Texto(ds, "CONTA").trimmed(), 12)),
+                CampoTexto(12, CampoNumerico(fieldText(ds, "CONTA").trimmed(), 12)),
                 CampoTexto(8, CampoNumerico(QString::number(sequencia), 8)),
-                CampoTexto(1, Texto(ds, "GRUPO")),
+                CampoTexto(1, fieldText(ds, "GRUPO")),
                 CampoTexto(150, nome.isEmpty() ? QStringLiteral("SEM DESCRICAO") : nome),
                 CampoTexto(8, data),
                 CampoTexto(11, CampoNumerico(QStringLiteral("0"), 11)),
-                Valor16(valor(ds, "VALOR")),
-                CampoTexto(1, Texto(ds, "CLASSPI")),
+                amountField(valor(ds, "VALOR")),
+                CampoTexto(1, fieldText(ds, "CLASSPI")),
                 CampoTexto(1, tipoItem),
             };
         });
@@ -122,13 +107,13 @@ void TdmGeraArquivoTxt::ConciliacaoBancaria(TEvGauge*, TEvGauge*) {
 // --- File 30 ---------------------------------------------------------------
 
 void TdmGeraArquivoTxt::SaldoInicial(TEvGauge*, TEvGauge*) {
-    ExecutaGerador([&] {
+    runGenerator([&] {
         if (camposValidacao.CheckInicialAtivado) {
             // "Não Exportar Arquivos Iniciais": the file exists, empty.
-            ArquivoVazio(*this, QStringLiteral("SaldoInicial"), QStringLiteral("3"));
+            writeEmptyFile(*this, QStringLiteral("SaldoInicial"), QStringLiteral("3"));
             return;
         }
-        const QString filtroA = FiltroEmpresa(*this, QStringLiteral("A"));
+        const QString filtroA = entityFilter(*this, QStringLiteral("A"));
         const QString sql =
             QStringLiteral(
                 "SELECT DISTINCT A.CONTA, A.BALCO, A.CLASSPI, CAST(COALESCE(SUM(A.SALDOINICIAL), 0.00) AS "
@@ -141,11 +126,11 @@ void TdmGeraArquivoTxt::SaldoInicial(TEvGauge*, TEvGauge*) {
                 "DESCON A ") +
             QStringLiteral("     WHERE ") + QStringLiteral("  A.BALCO LIKE '3111%' ") + filtroA +
             QStringLiteral(" GROUP BY 1, 2, 3");
-        EscreveArquivo(*this, QStringLiteral("SaldoInicial"), sql, [](ClientDataSet& ds) {
+        writeCourtFile(*this, QStringLiteral("SaldoInicial"), sql, [](ClientDataSet& ds) {
             return QStringList{
-                CampoTexto(12, CampoNumerico(Texto(ds, "CONTA").trimmed(), 12)),
-                Valor16(valor(ds, "SALDOINICIAL")),
-                CampoTexto(1, Texto(ds, "CLASSPI")),
+                CampoTexto(12, CampoNumerico(fieldText(ds, "CONTA").trimmed(), 12)),
+                amountField(valor(ds, "SALDOINICIAL")),
+                CampoTexto(1, fieldText(ds, "CLASSPI")),
             };
         });
     });
@@ -154,13 +139,13 @@ void TdmGeraArquivoTxt::SaldoInicial(TEvGauge*, TEvGauge*) {
 // --- File 31 ---------------------------------------------------------------
 
 void TdmGeraArquivoTxt::SaldoMensal(TEvGauge*, TEvGauge*) {
-    ExecutaGerador([&] {
+    runGenerator([&] {
         STATUS_TXT = QStringLiteral("1");
         CourtFileWriter arquivo(CourtFileWriter::path(CaminhoTXT, QStringLiteral("SaldoMensal")));
-        const QString filtroA = FiltroEmpresa(*this, QStringLiteral("A"));
-        Abre(*cdsAux, QStringLiteral("SELECT DISTINCT A.CONTA, A.BALCO, A.CLASSPI  FROM DESCON A WHERE A.BALCO NOT "
-                                     "LIKE '3111%'  AND A.DTLAN <= ") +
-                          sDtFim + QStringLiteral(" ") + filtroA);
+        const QString filtroA = entityFilter(*this, QStringLiteral("A"));
+        openOn(*cdsAux, QStringLiteral("SELECT DISTINCT A.CONTA, A.BALCO, A.CLASSPI  FROM DESCON A WHERE A.BALCO NOT "
+                                       "LIKE '3111%'  AND A.DTLAN <= ") +
+                            sDtFim + QStringLiteral(" ") + filtroA);
         if (cdsAux->isEmpty()) {
             // Without a bank account the cash total is not sent either.
             STATUS_TXT = QStringLiteral("3");
@@ -173,24 +158,24 @@ void TdmGeraArquivoTxt::SaldoMensal(TEvGauge*, TEvGauge*) {
             const Decimal saldo = saldoConta(
                 QStringLiteral("SELECT (COALESCE(SUM(B.CREDI),0)- COALESCE(SUM(B.DEBIT),0)) AS VALOR FROM ORDCAI B "
                                "WHERE B.DTLAN <= "),
-                sDtFim, Texto(*cdsAux, "CONTA"));
+                sDtFim, fieldText(*cdsAux, "CONTA"));
             arquivo.writeRecord({
-                CampoTexto(12, CampoNumerico(Texto(*cdsAux, "CONTA").trimmed(), 12)),
-                Valor16(saldo),
-                CampoTexto(1, Texto(*cdsAux, "CLASSPI")),
+                CampoTexto(12, CampoNumerico(fieldText(*cdsAux, "CONTA").trimmed(), 12)),
+                amountField(saldo),
+                CampoTexto(1, fieldText(*cdsAux, "CLASSPI")),
             });
         }
 
         // The cash accounts go as one record, their balances summed.
-        Abre(*cdsAux,
-             QStringLiteral("SELECT DISTINCT A.CONTA, A.BALCO FROM DESCON A    WHERE    A.BALCO LIKE '3111%' ") +
-                 filtroA);
+        openOn(*cdsAux,
+               QStringLiteral("SELECT DISTINCT A.CONTA, A.BALCO FROM DESCON A    WHERE    A.BALCO LIKE '3111%' ") +
+                   filtroA);
         if (!cdsAux->isEmpty()) {
             Decimal total(0, 2);
             for (cdsAux->first(); !cdsAux->eof(); cdsAux->next())
                 total = total + saldoConta(QStringLiteral("SELECT (SUM(B.CREDI)-SUM(B.DEBIT)) AS VALOR FROM ORDCAI B "
                                                           "WHERE B.DTLAN <= "),
-                                           sDtFim, Texto(*cdsAux, "CONTA"));
+                                           sDtFim, fieldText(*cdsAux, "CONTA"));
             arquivo.writeRecord({
                 QStringLiteral("000000000000"),
                 CampoTexto(16, CampoNumericoSinal(ValorFixo(2, total), 16)),
@@ -206,33 +191,24 @@ void TdmGeraArquivoTxt::SaldoMensal(TEvGauge*, TEvGauge*) {
 
 namespace {
 
-// Stores the inserted supplier at once. A transaction is begun only when none
-// is open. A row the server refuses is reported in the error list and taken
-// back out of the dataset, so the supplier is not missing from the file
-// unnoticed and the next supplier's apply does not carry the refused row.
-void gravaFornecedor(TdmGeraArquivoTxt& m, ClientDataSet& erros, ClientDataSet& fornecedores, const QString& codif) {
-    marovia::db::Connection& conexao = *dm->Conexao;
+// Writes the inserted supplier inside the store's transaction, under a
+// savepoint of its own. A row the server refuses is reported in the error
+// list and taken back out of the dataset, so the supplier is not missing from
+// the file unnoticed, the rows stored before it stay, and the next supplier's
+// apply does not carry the refused row.
+void storeSupplier(TdmGeraArquivoTxt& m, ClientDataSet& erros, ClientDataSet& fornecedores, const QString& codif) {
     QString recusa;
-    const auto anterior = fornecedores.onReconcileError;
-    fornecedores.onReconcileError = [&](ClientDataSet&, const marovia::DatabaseError& e, marovia::dataset::UpdateKind,
-                                        marovia::dataset::ReconcileAction& acao) {
-        recusa = e.message();
-        acao = marovia::dataset::ReconcileAction::Cancel;
-    };
-    try {
-        if (!conexao.inTransaction()) conexao.startTransaction();
-        const int recusados = fornecedores.changeCount() > 0 ? fornecedores.applyUpdates(-1) : 0;
-        if (recusados > 0) {
-            if (conexao.inTransaction()) conexao.rollback();
-        } else {
-            conexao.commit();
-        }
-    } catch (const marovia::DatabaseError& e) {
-        if (conexao.inTransaction()) conexao.rollback();
-        if (fornecedores.changeCount() > 0) fornecedores.cancelUpdates();
-        recusa = e.message();
-    }
-    fornecedores.onReconcileError = anterior;
+    const marovia::dataset::ScopedHandler reconcile(
+        fornecedores.onReconcileError, [&](ClientDataSet&, const marovia::DatabaseError& e,
+                                           marovia::dataset::UpdateKind, marovia::dataset::ReconcileAction& acao) {
+            recusa = e.message();
+            acao = marovia::dataset::ReconcileAction::Cancel;
+        });
+    marovia::db::Savepoint linha(*dm->Conexao);
+    if (fornecedores.changeCount() > 0 && fornecedores.applyUpdates(-1) > 0)
+        linha.undo();
+    else
+        linha.release();
     if (recusa.isNull()) return;
     m.GravaErro(erros, kSeqFornecedor, kTipoFornecedor, QStringLiteral("NÃO GRAVADO: ") + codif,
                 QStringLiteral("FORNECEDOR NÃO GRAVADO PARA ENVIO: ") + recusa.simplified(),
@@ -253,26 +229,27 @@ void GRAVA_Fornecedores(TdmGeraArquivoTxt& m, ClientDataSet& cdsXML_Erros, const
     executa(QStringLiteral("DELETE FROM SAGRES_FORNECEDOR WHERE REF = :REF"), {{QStringLiteral("REF"), REFERENCIA}});
 
     // The entities themselves must be registered as suppliers.
-    Abre(cdsAux, QStringLiteral("SELECT E.CGC, E.NOME FROM TABEMPRESA E WHERE E.TIPO IN (1,2) UNION SELECT E.CGC, "
-                                "E.NOME FROM TABEMPRESA E WHERE (NOT E.CGC IN(SELECT J.CGC FROM TABEMPRESA J WHERE "
-                                "J.TIPO IN (1,2)))"));
+    openOn(cdsAux, QStringLiteral("SELECT E.CGC, E.NOME FROM TABEMPRESA E WHERE TRIM(LEADING '0' FROM TRIM(E.TIPO)) IN "
+                                  "('1','2') UNION SELECT E.CGC, "
+                                  "E.NOME FROM TABEMPRESA E WHERE (NOT E.CGC IN(SELECT J.CGC FROM TABEMPRESA J WHERE "
+                                  "TRIM(LEADING '0' FROM TRIM(J.TIPO)) IN ('1','2')))"));
     for (cdsAux.first(); !cdsAux.eof(); cdsAux.next()) {
-        const QString cgc = Texto(cdsAux, "CGC");
-        const int existe = consultaValor(*dm->qrAux,
-                                         QStringLiteral("SELECT COUNT(*) EXISTE FROM DESFOR WHERE DESFOR.AUDESP_NUMERO = "
-                                                        ":NUMERO"),
-                                         QStringLiteral("EXISTE"), {{QStringLiteral("NUMERO"), SoNumeros(cgc)}})
+        const QString cgc = fieldText(cdsAux, "CGC");
+        const int existe = singleValue(*dm->qrAux,
+                                       QStringLiteral("SELECT COUNT(*) EXISTE FROM DESFOR WHERE DESFOR.AUDESP_NUMERO = "
+                                                      ":NUMERO"),
+                                       QStringLiteral("EXISTE"), {{QStringLiteral("NUMERO"), SoNumeros(cgc)}})
                                .toInt();
         if (existe == 0)
-            erro(cgc, QStringLiteral("FORNECEDOR NÃO CADASTRADO [") + Texto(cdsAux, "NOME") + u']',
+            erro(cgc, QStringLiteral("FORNECEDOR NÃO CADASTRADO [") + fieldText(cdsAux, "NOME") + u']',
                  QStringLiteral("FAÇA O CADASTRO NO MODULO CONTAS MENU CADASTROS AUXILIARES, 3-FORNECEDORES"));
     }
 
-    Abre(cdsAux,
-         QStringLiteral("SELECT     A.INSMF, COUNT(*) FROM DESFOR A WHERE NOT A.INSMF IS NULL AND A.AUDESP_TIPO "
-                        "<> 3 GROUP BY A.INSMF HAVING COUNT(*) > 1 ORDER BY 2"));
+    openOn(cdsAux,
+           QStringLiteral("SELECT     A.INSMF, COUNT(*) FROM DESFOR A WHERE NOT A.INSMF IS NULL AND A.AUDESP_TIPO "
+                          "<> 3 GROUP BY A.INSMF HAVING COUNT(*) > 1 ORDER BY 2"));
     for (cdsAux.first(); !cdsAux.eof(); cdsAux.next()) {
-        const QString insmf = Texto(cdsAux, "INSMF");
+        const QString insmf = fieldText(cdsAux, "INSMF");
         if (insmf == QStringLiteral("00.000.000/0000-00")) continue;  // the placeholder of suppliers without one
         erro(insmf, QStringLiteral("FORNECEDOR EM DUPLICIDADE"),
              QStringLiteral("INFORME NESSE MESMO MÓDULO EM UTILITÁRIOS > ACERTA CADASTRO DUPLICADOS"));
@@ -282,66 +259,67 @@ void GRAVA_Fornecedores(TdmGeraArquivoTxt& m, ClientDataSet& cdsXML_Erros, const
     // kinds is taken when it has no non-zero commitment of the personnel
     // natures: the inner query looks at that supplier's own commitments, so
     // one payroll commitment elsewhere does not drop every ordinary supplier.
-    Abre(cdsAux,
-         QStringLiteral(
-             "SELECT     DISTINCT A.INSMF, A.NOME, A.CODIF,     A.ENDER, A.NUMERO, A.BAIRRO, A.CEP, A.TELEF,  "
-             "   COALESCE(A.CEPCI, (SELECT FIRST 1 CADCLI.CID FROM CADCLI)) AS CEPCI,     COALESCE(A.UF, "
-             "(SELECT FIRST 1 CADCLI.EST FROM CADCLI)) AS UF  FROM DESFOR A  INNER JOIN DESPES E ON E.CODIF = "
-             "A.CODIF  INNER JOIN DESDIS D ON D.FICHA = E.FICHA  WHERE     (E.DATAE <= ") +
-             m.sDtFim + QStringLiteral(") ") + QStringLiteral("AND ((D.EXTRA = 'N') OR (D.BALCO LIKE '3211%')) ") +
-             QStringLiteral("AND (E.VADEM <> 0) ") + QStringLiteral("AND (NOT EXISTS( ") +
-             QStringLiteral("                SELECT DESPES.NEMPG ") + QStringLiteral("                FROM DESPES ") +
-             QStringLiteral("                INNER JOIN DESDIS ON DESDIS.FICHA = DESPES.FICHA ") +
-             QStringLiteral("                WHERE (DESPES.VADEM <> 0) ") +
-             QStringLiteral("                      AND (DESPES.CODIF = A.CODIF) ") +
-             QStringLiteral("                      AND ((DESDIS.EXTRA = 'N') OR (DESDIS.BALCO LIKE '3211%')) ") +
-             QStringLiteral("                      AND ( ") +
-             QStringLiteral("                           (((DESPES.CATEGORIA = '3') AND (DESPES.GRUPO = '1') AND "
-                            "(DESPES.ELEMENTO IN ('01', '03', '04', '05', '10', '11', '16', '92'))) OR ") +
-             QStringLiteral("                            ((DESPES.CATEGORIA = '3') AND (DESPES.GRUPO = '3') AND "
-                            "(DESPES.ELEMENTO IN ('18', '46', '48')))) ") +
-             QStringLiteral("                         OR ") +
-             QStringLiteral("                           (((SUBSTRING(DESPES.CATEC_ANT FROM 1 FOR 1) = '3') AND "
-                            "(SUBSTRING(DESPES.CATEC_ANT FROM 3 FOR 1) = '1') AND (SUBSTRING(DESPES.CATEC_ANT FROM 8 "
-                            "FOR 2) IN ('01', '03', '04', '05', '10', '11', '16', '92'))) OR ") +
-             QStringLiteral("                            ((SUBSTRING(DESPES.CATEC_ANT FROM 1 FOR 1) = '3') AND "
-                            "(SUBSTRING(DESPES.CATEC_ANT FROM 3 FOR 1) = '3') AND (SUBSTRING(DESPES.CATEC_ANT FROM 8 "
-                            "FOR 2) IN ('18', '46', '48')))) ") +
-             QStringLiteral("                           ) ") + QStringLiteral("                ) ") +
-             QStringLiteral("     OR (A.CODTIP in ('01','02'))) ") +
-             filtro(m.FILTRO_EMPRESA, QStringLiteral("TABEMPRESA.EMPRESA"), QStringLiteral("D.EMPRESA")) +
-             QStringLiteral(" ") + QStringLiteral("UNION ") + QStringLiteral("SELECT ") +
-             QStringLiteral("    DISTINCT A.INSMF, A.NOME, A.CODIF, ") +
-             QStringLiteral("    A.ENDER, A.NUMERO, A.BAIRRO, A.CEP, A.TELEF, ") +
-             QStringLiteral("    COALESCE(A.CEPCI, (SELECT FIRST 1 CADCLI.CID FROM CADCLI)) AS CEPCI, ") +
-             QStringLiteral("    COALESCE(A.UF, (SELECT FIRST 1 CADCLI.EST FROM CADCLI)) AS UF ") +
-             QStringLiteral(" FROM DESFOR A ") +
-             QStringLiteral(" INNER JOIN CONDIA_TCE E ON E.FORN_IDENT = A.AUDESP_NUMERO ") + QStringLiteral(" WHERE ") +
-             QStringLiteral("     (E.DATAE >= ") + m.sDtIni + QStringLiteral(") AND (E.DATAE <= ") + m.sDtFim +
-             QStringLiteral(") ") + QStringLiteral(" AND ((NOT A.INSMF IS NULL) and (A.INSMF <> '')) ") +
-             filtro(m.FILTRO_EMPRESA, QStringLiteral("TABEMPRESA.EMPRESA"), QStringLiteral("E.UG")));
+    openOn(cdsAux,
+           QStringLiteral(
+               "SELECT     DISTINCT A.INSMF, A.NOME, A.CODIF,     A.ENDER, A.NUMERO, A.BAIRRO, A.CEP, A.TELEF,  "
+               "   COALESCE(A.CEPCI, (SELECT FIRST 1 CADCLI.CID FROM CADCLI)) AS CEPCI,     COALESCE(A.UF, "
+               "(SELECT FIRST 1 CADCLI.EST FROM CADCLI)) AS UF  FROM DESFOR A  INNER JOIN DESPES E ON E.CODIF = "
+               "A.CODIF  INNER JOIN DESDIS D ON D.FICHA = E.FICHA  WHERE     (E.DATAE <= ") +
+               m.sDtFim + QStringLiteral(") ") + QStringLiteral("AND ((D.EXTRA = 'N') OR (D.BALCO LIKE '3211%')) ") +
+               QStringLiteral("AND (E.VADEM <> 0) ") + QStringLiteral("AND (NOT EXISTS( ") +
+               QStringLiteral("                SELECT DESPES.NEMPG ") + QStringLiteral("                FROM DESPES ") +
+               QStringLiteral("                INNER JOIN DESDIS ON DESDIS.FICHA = DESPES.FICHA ") +
+               QStringLiteral("                WHERE (DESPES.VADEM <> 0) ") +
+               QStringLiteral("                      AND (DESPES.CODIF = A.CODIF) ") +
+               QStringLiteral("                      AND ((DESDIS.EXTRA = 'N') OR (DESDIS.BALCO LIKE '3211%')) ") +
+               QStringLiteral("                      AND ( ") +
+               QStringLiteral("                           (((DESPES.CATEGORIA = '3') AND (DESPES.GRUPO = '1') AND "
+                              "(DESPES.ELEMENTO IN ('01', '03', '04', '05', '10', '11', '16', '92'))) OR ") +
+               QStringLiteral("                            ((DESPES.CATEGORIA = '3') AND (DESPES.GRUPO = '3') AND "
+                              "(DESPES.ELEMENTO IN ('18', '46', '48')))) ") +
+               QStringLiteral("                         OR ") +
+               QStringLiteral("                           (((SUBSTRING(DESPES.CATEC_ANT FROM 1 FOR 1) = '3') AND "
+                              "(SUBSTRING(DESPES.CATEC_ANT FROM 3 FOR 1) = '1') AND (SUBSTRING(DESPES.CATEC_ANT FROM 8 "
+                              "FOR 2) IN ('01', '03', '04', '05', '10', '11', '16', '92'))) OR ") +
+               QStringLiteral("                            ((SUBSTRING(DESPES.CATEC_ANT FROM 1 FOR 1) = '3') AND "
+                              "(SUBSTRING(DESPES.CATEC_ANT FROM 3 FOR 1) = '3') AND (SUBSTRING(DESPES.CATEC_ANT FROM 8 "
+                              "FOR 2) IN ('18', '46', '48')))) ") +
+               QStringLiteral("                           ) ") + QStringLiteral("                ) ") +
+               QStringLiteral("     OR (A.CODTIP in ('01','02'))) ") +
+               filtro(m.FILTRO_EMPRESA, QStringLiteral("TABEMPRESA.EMPRESA"), QStringLiteral("D.EMPRESA")) +
+               QStringLiteral(" ") + QStringLiteral("UNION ") + QStringLiteral("SELECT ") +
+               QStringLiteral("    DISTINCT A.INSMF, A.NOME, A.CODIF, ") +
+               QStringLiteral("    A.ENDER, A.NUMERO, A.BAIRRO, A.CEP, A.TELEF, ") +
+               QStringLiteral("    COALESCE(A.CEPCI, (SELECT FIRST 1 CADCLI.CID FROM CADCLI)) AS CEPCI, ") +
+               QStringLiteral("    COALESCE(A.UF, (SELECT FIRST 1 CADCLI.EST FROM CADCLI)) AS UF ") +
+               QStringLiteral(" FROM DESFOR A ") +
+               QStringLiteral(" INNER JOIN CONDIA_TCE E ON E.FORN_IDENT = A.AUDESP_NUMERO ") +
+               QStringLiteral(" WHERE ") + QStringLiteral("     (E.DATAE >= ") + m.sDtIni +
+               QStringLiteral(") AND (E.DATAE <= ") + m.sDtFim + QStringLiteral(") ") +
+               QStringLiteral(" AND ((NOT A.INSMF IS NULL) and (A.INSMF <> '')) ") +
+               filtro(m.FILTRO_EMPRESA, QStringLiteral("TABEMPRESA.EMPRESA"), QStringLiteral("E.UG")));
 
     if (!cdsAux.isEmpty()) {
         m.ARQUIVOEXPORTAR = true;
         ClientDataSet& fornecedores = *dm->cdsFORNECEDOR;
-        Abre(fornecedores, QStringLiteral("SELECT * FROM SAGRES_FORNECEDOR"));
+        openOn(fornecedores, QStringLiteral("SELECT * FROM SAGRES_FORNECEDOR"));
         const QString cid = QStringLiteral("FOLHA (INTERNO)");
         for (cdsAux.first(); !cdsAux.eof(); cdsAux.next()) {
-            const QString insmf = Texto(cdsAux, "INSMF");
-            const QString codif = Texto(cdsAux, "CODIF");
+            const QString insmf = fieldText(cdsAux, "INSMF");
+            const QString codif = fieldText(cdsAux, "CODIF");
             const bool folha = codif == QStringLiteral("0");
             const QString idLocal = folha ? cid : codif;
             const QString solucaoLocal = folha ? kSolucaoEntidade : kSolucaoFornecedor;
 
             if (insmf.trimmed().isEmpty())
                 erro(codif, QStringLiteral("CPF/CNPJ DO FORNECEDOR INVALIDO"), kSolucaoFornecedor);
-            else if (Texto(cdsAux, "NOME").trimmed().isEmpty())
+            else if (fieldText(cdsAux, "NOME").trimmed().isEmpty())
                 erro(codif, QStringLiteral("NOME DO FORNECEDOR INVALIDO"), kSolucaoFornecedor);
             else if (insmf.size() < 14)
                 erro(codif, QStringLiteral("CPF/CNPJ DO FORNECEDOR INVALIDO"), kSolucaoFornecedor);
-            if (Texto(cdsAux, "CEPCI").trimmed().isEmpty())
+            if (fieldText(cdsAux, "CEPCI").trimmed().isEmpty())
                 erro(idLocal, QStringLiteral("CIDADE DO FORNECEDOR INVALIDO"), solucaoLocal);
-            if (Texto(cdsAux, "UF").trimmed().isEmpty())
+            if (fieldText(cdsAux, "UF").trimmed().isEmpty())
                 erro(idLocal, QStringLiteral("UF DO FORNECEDOR INVALIDO"), solucaoLocal);
 
             // A formatted CPF has 14 characters, a formatted CNPJ 18.
@@ -377,17 +355,17 @@ void GRAVA_Fornecedores(TdmGeraArquivoTxt& m, ClientDataSet& cdsXML_Erros, const
             };
             poe("CPFCNPJ", chave);
             poe("REF", REFERENCIA);
-            poe("NOME", LimpaTexto(Texto(cdsAux, "NOME")));
+            poe("NOME", LimpaTexto(fieldText(cdsAux, "NOME")));
             poe("ENDERECO", QString());
             poe("NUMERO", QString());
             poe("BAIRRO", QString());
             poe("CEP", QString());
             poe("FONE", QString());
             poe("TIPO", tipo);
-            poe("UF", LimpaTexto(Texto(cdsAux, "UF")));
-            poe("CIDADE", LimpaTexto(Texto(cdsAux, "CEPCI")));
+            poe("UF", LimpaTexto(fieldText(cdsAux, "UF")));
+            poe("CIDADE", LimpaTexto(fieldText(cdsAux, "CEPCI")));
             fornecedores.post();
-            gravaFornecedor(m, cdsXML_Erros, fornecedores, codif);
+            storeSupplier(m, cdsXML_Erros, fornecedores, codif);
         }
     }
     cdsAux.close();
@@ -396,33 +374,40 @@ void GRAVA_Fornecedores(TdmGeraArquivoTxt& m, ClientDataSet& cdsXML_Erros, const
 
 }  // namespace
 
-void TdmGeraArquivoTxt::Fornecedores(Erros& cdsXML_Erros, TEvGauge*, TEvGauge*, QLabel* lblStatus) {
-    ExecutaGerador([&] {
+void TdmGeraArquivoTxt::Fornecedores(ClientDataSet& cdsXML_Erros, TEvGauge*, TEvGauge*, QLabel* lblStatus) {
+    runGenerator([&] {
         STATUS_TXT_FORNECEDOR = QStringLiteral("1");
         CourtFileWriter arquivo(CourtFileWriter::path(CaminhoTXT, QStringLiteral("Fornecedores")));
+        // The supplier history of the run is stored in one transaction (a
+        // caller's, when one is open): a run that fails on its way leaves the
+        // history as it was.
+        marovia::db::TransactionGuard transacao(*dm->Conexao);
         // A January run starts the year's supplier history afresh.
-        if (sDtIni.mid(4, 2) == QStringLiteral("01")) executa(QStringLiteral("DELETE FROM SAGRES_FORNECEDOR"));
+        if (DtIni.month() == 1) executa(QStringLiteral("DELETE FROM SAGRES_FORNECEDOR"));
         const QString janeiro = QStringLiteral("01.") + Mexer;
-        const int tot = consultaValor(*dm->qrAux,
-                                      QStringLiteral("SELECT count(*) AS TOT FROM SAGRES_FORNECEDOR WHERE REF = :REF"),
-                                      QStringLiteral("TOT"), {{QStringLiteral("REF"), janeiro}})
-                            .toInt();
+        const int tot =
+            singleValue(*dm->qrAux, QStringLiteral("SELECT count(*) AS TOT FROM SAGRES_FORNECEDOR WHERE REF = :REF"),
+                        QStringLiteral("TOT"), {{QStringLiteral("REF"), janeiro}})
+                .toInt();
         if (lblStatus) lblStatus->setText(QStringLiteral("10. GRAVANDO ... FORNECEDORES"));
         if (tot == 0) GRAVA_Fornecedores(*this, cdsXML_Erros, janeiro);
         const QString referencia = DtFim.toString(QStringLiteral("MM.yyyy"));
         GRAVA_Fornecedores(*this, cdsXML_Erros, referencia);
+        transacao.commit();
 
-        Abre(*cdsAux, QStringLiteral("SELECT * FROM SAGRES_FORNECEDOR WHERE REF = :REF"),
-             {{QStringLiteral("REF"), referencia}});
-        if (cdsAux->isEmpty()) STATUS_TXT_FORNECEDOR = QStringLiteral("3");
-        else ARQUIVOEXPORTAR = true;
+        openOn(*cdsAux, QStringLiteral("SELECT * FROM SAGRES_FORNECEDOR WHERE REF = :REF"),
+               {{QStringLiteral("REF"), referencia}});
+        if (cdsAux->isEmpty())
+            STATUS_TXT_FORNECEDOR = QStringLiteral("3");
+        else
+            ARQUIVOEXPORTAR = true;
         for (cdsAux->first(); !cdsAux->eof(); cdsAux->next())
             arquivo.writeRecord({
-                CampoTexto(14, CampoNumerico(LimpaTexto(Texto(*cdsAux, "CPFCNPJ")), 14)),
-                CampoTexto(80, LimpaTexto(Texto(*cdsAux, "NOME"))),
-                CampoTexto(1, Texto(*cdsAux, "TIPO")),
-                CampoTexto(2, LimpaTexto(Texto(*cdsAux, "UF"))),
-                CampoTexto(60, LimpaTexto(Texto(*cdsAux, "CIDADE"))),
+                CampoTexto(14, CampoNumerico(LimpaTexto(fieldText(*cdsAux, "CPFCNPJ")), 14)),
+                CampoTexto(80, LimpaTexto(fieldText(*cdsAux, "NOME"))),
+                CampoTexto(1, fieldText(*cdsAux, "TIPO")),
+                CampoTexto(2, LimpaTexto(fieldText(*cdsAux, "UF"))),
+                CampoTexto(60, LimpaTexto(fieldText(*cdsAux, "CIDADE"))),
             });
         cdsAux->close();
         arquivo.commit();

@@ -6,13 +6,13 @@
 #include "controls/EChkCPF.h"
 #include "platform/Error.h"
 #include "platform/dataset/ClientDataSet.h"
-#include "sagres/GeradorComum.h"
+#include "sagres/GeneratorSupport.h"
 #include "sagres/funcoes_tce.h"
 #include "sagres/uDm_GeraArquivoTxt.h"
 
 using marovia::dataset::ClientDataSet;
 using namespace funcoes_tce;
-using namespace geradores;
+using namespace generators;
 
 namespace {
 
@@ -24,14 +24,11 @@ const QString kSolucaoTecnico =
 
 bool vazio(const QString& s) { return s.trimmed().isEmpty(); }
 
-// The reference month of the period start 'dd.mm.yyyy' as two digits, ready
-// for SQL: the run built the text, and only a month number gets through.
-QString mesDoPeriodo(const QString& sDtIni) {
-    bool ok = false;
-    const int mes = sDtIni.mid(4, 2).toInt(&ok);
-    if (!ok || mes < 1 || mes > 12)
-        throw marovia::Error(QStringLiteral("Período inválido: ") + sDtIni);
-    return QStringLiteral("%1").arg(mes, 2, 10, QLatin1Char('0'));
+// The run's month as two digits, ready for SQL: only a month number of the
+// run state gets through.
+QString mesDoPeriodo(const QDate& inicio) {
+    if (!inicio.isValid()) throw marovia::Error(QStringLiteral("Período inválido"));
+    return QStringLiteral("%1").arg(inicio.month(), 2, 10, QLatin1Char('0'));
 }
 
 // The authorizers (file 37) and the managers (file 38) are the same file
@@ -96,13 +93,13 @@ QString selecaoMandato(const Mandato& t, const QString& m, const QString& sDtIni
 }
 
 void mandatos(TdmGeraArquivoTxt& m, const Mandato& t) {
-    const QString sql = selecaoMandato(t, mesDoPeriodo(m.sDtIni), m.sDtIni, FiltroEmpresa(m, QStringLiteral("D")));
-    EscreveArquivo(m, t.assunto, sql, [&](ClientDataSet& ds) {
-        const QString unidade = CampoTexto(10, ZerosEsquerdaFixo(Texto(ds, "UNIDADE"), 10));
+    const QString sql = selecaoMandato(t, mesDoPeriodo(m.DtIni), m.sDtIni, entityFilter(m, QStringLiteral("D")));
+    writeCourtFile(m, t.assunto, sql, [&](ClientDataSet& ds) {
+        const QString unidade = CampoTexto(10, ZerosEsquerdaFixo(fieldText(ds, "UNIDADE"), 10));
         QStringList campos{
-            CampoTexto(11, CampoNumerico(SoNumeros(Texto(ds, "CPF")), 11)),
+            CampoTexto(11, CampoNumerico(SoNumeros(fieldText(ds, "CPF")), 11)),
             CampoTexto(8, DataDDMMAAAA(ds.fieldByName(QStringLiteral("DATA")).asDate())),
-            CampoTexto(1, Texto(ds, "TIPO")),
+            CampoTexto(1, fieldText(ds, "TIPO")),
         };
         campos.insert(t.unidadeNoFim ? campos.size() : 1, unidade);
         return campos;
@@ -113,9 +110,9 @@ void mandatos(TdmGeraArquivoTxt& m, const Mandato& t) {
 
 // --- File 36 ---------------------------------------------------------------
 
-void TdmGeraArquivoTxt::AgentePolitico(Erros& cdsXML_Erros, TEvGauge*, TEvGauge*) {
-    ExecutaGerador([&] {
-        const QString m = mesDoPeriodo(sDtIni);
+void TdmGeraArquivoTxt::AgentePolitico(ClientDataSet& cdsXML_Erros, TEvGauge*, TEvGauge*) {
+    runGenerator([&] {
+        const QString m = mesDoPeriodo(DtIni);
         const QString sql = QStringLiteral(
                                 "SELECT CODIGO, CPF, RG, ORGAO, NOME, MUNICIPIO, UF, EMAIL, TIPO, DATA FROM "
                                 "KALDO_AGENTEPOLITICO  WHERE  ((EXTRACT (MONTH FROM DATA)) = ") +
@@ -129,42 +126,46 @@ void TdmGeraArquivoTxt::AgentePolitico(Erros& cdsXML_Erros, TEvGauge*, TEvGauge*
             STATUS_TXT = QStringLiteral("3");
         };
         const auto registro = [&](ClientDataSet& ds) {
-            const QString cpf = Texto(ds, "CPF");
+            const QString cpf = fieldText(ds, "CPF");
             const auto erro = [&](const char* mensagem) {
                 GravaErro(cdsXML_Erros, 36, kTipoAgente, cpf, QString::fromUtf8(mensagem), kSolucaoAgente);
                 STATUS_TXT = QStringLiteral("0");
             };
-            if (vazio(Texto(ds, "TIPO"))) erro("TIPO INVÁLIDO OU NÃO INFORMADO");
-            if (vazio(Texto(ds, "EMAIL"))) erro("EMAIL NO CADASTRO INVALIDA");
+            if (vazio(fieldText(ds, "TIPO"))) erro("TIPO INVÁLIDO OU NÃO INFORMADO");
+            if (vazio(fieldText(ds, "EMAIL"))) erro("EMAIL NO CADASTRO INVALIDA");
             dm->EvCheckCPF1->setCPF(cpf.trimmed());
             if (!dm->EvCheckCPF1->Valid()) erro("CPF AGENTE POLITICO INVALIDO");
-            if (vazio(Texto(ds, "RG"))) erro("RG NO CADASTRO INVALIDA");
-            if (vazio(Texto(ds, "ORGAO"))) erro("ORGAO EXPEDITOR NO CADASTRO INVALIDA");
+            if (vazio(fieldText(ds, "RG"))) erro("RG NO CADASTRO INVALIDA");
+            if (vazio(fieldText(ds, "ORGAO"))) erro("ORGAO EXPEDITOR NO CADASTRO INVALIDA");
             return QStringList{
-                CampoTexto(11, CampoNumerico(SoNumeros(cpf), 11)),  CampoTexto(11, CampoNumerico(Texto(ds, "RG"), 11)),
-                CampoTexto(10, LimpaTexto(Texto(ds, "ORGAO"))),     CampoTexto(60, LimpaTexto(Texto(ds, "NOME"))),
-                CampoTexto(60, LimpaTexto(Texto(ds, "MUNICIPIO"))), CampoTexto(2, LimpaTexto(Texto(ds, "UF"))),
-                CampoTexto(50, LimpaTexto(Texto(ds, "EMAIL"))),     CampoTexto(1, Texto(ds, "TIPO")),
+                CampoTexto(11, CampoNumerico(SoNumeros(cpf), 11)),
+                CampoTexto(11, CampoNumerico(fieldText(ds, "RG"), 11)),
+                CampoTexto(10, LimpaTexto(fieldText(ds, "ORGAO"))),
+                CampoTexto(60, LimpaTexto(fieldText(ds, "NOME"))),
+                CampoTexto(60, LimpaTexto(fieldText(ds, "MUNICIPIO"))),
+                CampoTexto(2, LimpaTexto(fieldText(ds, "UF"))),
+                CampoTexto(50, LimpaTexto(fieldText(ds, "EMAIL"))),
+                CampoTexto(1, fieldText(ds, "TIPO")),
             };
         };
-        EscreveArquivo(*this, QStringLiteral("AgentePolitico"), sql, registro, {.semLinhas = semAgentes});
+        writeCourtFile(*this, QStringLiteral("AgentePolitico"), sql, registro, {.whenEmpty = semAgentes});
     });
 }
 
 // --- Files 37 and 38 -------------------------------------------------------
 
 void TdmGeraArquivoTxt::Ordenador(TEvGauge*, TEvGauge*) {
-    ExecutaGerador([&] { mandatos(*this, kOrdenador); });
+    runGenerator([&] { mandatos(*this, kOrdenador); });
 }
 
 void TdmGeraArquivoTxt::Gestor(TEvGauge*, TEvGauge*) {
-    ExecutaGerador([&] { mandatos(*this, kGestor); });
+    runGenerator([&] { mandatos(*this, kGestor); });
 }
 
 // --- File 39 ---------------------------------------------------------------
 
-void TdmGeraArquivoTxt::TecnicoResponsavel(Erros& cdsXML_Erros, TEvGauge*, TEvGauge*) {
-    ExecutaGerador([&] {
+void TdmGeraArquivoTxt::TecnicoResponsavel(ClientDataSet& cdsXML_Erros, TEvGauge*, TEvGauge*) {
+    runGenerator([&] {
         // The register stores "N" when "Desativar esse Responsável" is ticked
         // and "S" otherwise: the active ones (and rows from before the flag
         // existed) are the ones the court must receive.
@@ -174,14 +175,14 @@ void TdmGeraArquivoTxt::TecnicoResponsavel(Erros& cdsXML_Erros, TEvGauge*, TEvGa
             "KALDO_RESPOSANVEL WHERE  (ATIVO IS NULL) OR (ATIVO = 'S')");
         // Like the agents, the technician must be in the January file.
         const auto semTecnico = [&] {
-            if (mesDoPeriodo(sDtIni) != QStringLiteral("01")) return;
+            if (mesDoPeriodo(DtIni) != QStringLiteral("01")) return;
             GravaErro(cdsXML_Erros, 39, kTipoTecnico, QString(),
                       QStringLiteral("NENHUM TÉCNICO RESPONSÁVEL CADASTRADO!"), kSolucaoTecnico);
             STATUS_TXT = QStringLiteral("3");
         };
         const auto registro = [&](ClientDataSet& ds) {
-            const QString cpf = Texto(ds, "CPF");
-            const QString tipo = Texto(ds, "TIPO");
+            const QString cpf = fieldText(ds, "CPF");
+            const QString tipo = fieldText(ds, "TIPO");
             const auto erro = [&](const char* mensagem) {
                 GravaErro(cdsXML_Erros, 39, kTipoTecnico, cpf, QString::fromUtf8(mensagem), kSolucaoTecnico);
                 STATUS_TXT = QStringLiteral("0");
@@ -189,12 +190,12 @@ void TdmGeraArquivoTxt::TecnicoResponsavel(Erros& cdsXML_Erros, TEvGauge*, TEvGa
             dm->EvCheckCPF1->setCPF(cpf.trimmed());
             if (!dm->EvCheckCPF1->Valid()) erro("CPF DO TÉCNICO INVALIDO");
             if (vazio(tipo) || tipo == QStringLiteral("6")) erro("TIPO INVÁLIDO OU NÃO INFORMADO");
-            if (vazio(Texto(ds, "EMAIL"))) erro("EMAIL NO CADASTRO INVALIDA");
+            if (vazio(fieldText(ds, "EMAIL"))) erro("EMAIL NO CADASTRO INVALIDA");
             const auto limpo = [&](int largura, const char* campo) {
-                return CampoTexto(largura, LimpaTexto(Texto(ds, campo)));
+                return CampoTexto(largura, LimpaTexto(fieldText(ds, campo)));
             };
             const auto numero = [&](int largura, const char* campo) {
-                return CampoTexto(largura, CampoNumerico(Texto(ds, campo), largura));
+                return CampoTexto(largura, CampoNumerico(fieldText(ds, campo), largura));
             };
             return QStringList{
                 CampoTexto(11, CampoNumerico(SoNumeros(cpf), 11)),
@@ -217,6 +218,6 @@ void TdmGeraArquivoTxt::TecnicoResponsavel(Erros& cdsXML_Erros, TEvGauge*, TEvGa
                 CampoTexto(1, tipo),
             };
         };
-        EscreveArquivo(*this, QStringLiteral("TecnicoResponsavel"), sql, registro, {.semLinhas = semTecnico});
+        writeCourtFile(*this, QStringLiteral("TecnicoResponsavel"), sql, registro, {.whenEmpty = semTecnico});
     });
 }

@@ -9,9 +9,9 @@
 #include "platform/dataset/ClientDataSet.h"
 #include "platform/dataset/Field.h"
 #include "platform/ui/MessageService.h"
+#include "sagres/BudgetDerivations.h"
 #include "sagres/CourtFileWriter.h"
-#include "sagres/DerivacoesOrcamento.h"
-#include "sagres/GeradorComum.h"
+#include "sagres/GeneratorSupport.h"
 #include "sagres/funcoes_tce.h"
 #include "sagres/uDm_GeraArquivoTxt.h"
 
@@ -20,7 +20,7 @@
 #include <memory>
 
 using namespace funcoes_tce;
-using namespace geradores;
+using namespace generators;
 using marovia::dataset::ClientDataSet;
 
 namespace {
@@ -88,7 +88,8 @@ const char* const kSqlPrevisaoDeducoes =
 const char* const kSqlAtualizacaoOrcamentaria =
     "SELECT DISTINCT   C.CODLO AS UNIDADE,   C.FUNCAO, C.SUBFUNCAO, C.PROGRAMA, C.PROJATIV, C.CREDITO, B.DECRETO, '1' "
     "AS TIPO_DECRETO,   B.IE, C.CATEGORIA, C.GRUPO, C.MODALIDADE, C.ELEMENTO, (C.VINGRUPO||C.VINCODIGO) AS "
-    "VINCODIGO_TCE,   CASE     WHEN A.TIPO = '1' THEN '1'     WHEN A.TIPO = '2' THEN '2'     WHEN A.TIPO IN (3,4) "
+    "VINCODIGO_TCE,   CASE     WHEN A.TIPO = '1' THEN '1'     WHEN A.TIPO = '2' THEN '2'     WHEN TRIM(LEADING '0' "
+    "FROM TRIM(A.TIPO)) IN ('3','4') "
     "THEN '9'   END AS \"TIPO_ACAO\",   SUM(COALESCE(B.VALOR,0)) AS VALOR, SUM(COALESCE(C.DOTAC,0)) AS DOTAC FROM "
     "DESDIS C  INNER JOIN DESALD B ON B.FICHA = C.FICHA  INNER JOIN CADDECRETO D ON D.DECRETO = B.DECRETO  INNER JOIN "
     "TABPROJATIV A ON A.PROJATIV = C.PROJATIV  INNER JOIN VINCODIGO V   ON V.VINGRUPO = C.VINGRUPO AND V.VINCODIGO = "
@@ -118,9 +119,9 @@ const char* const kSqlNormaAtualizacao =
 // --- File 6 -------------------------------------------------------------
 
 void TdmGeraArquivoTxt::ElencoContas(TEvGauge*, TEvGauge*) {
-    ExecutaGerador([&] {
+    runGenerator([&] {
         if (!camposValidacao.CheckElencoAtivado) {
-            ArquivoVazio(*this, QStringLiteral("ElencoContas"), QStringLiteral("3"));
+            writeEmptyFile(*this, QStringLiteral("ElencoContas"), QStringLiteral("3"));
             return;
         }
         STATUS_TXT = QStringLiteral("1");
@@ -131,7 +132,7 @@ void TdmGeraArquivoTxt::ElencoContas(TEvGauge*, TEvGauge*) {
             aguarde->show();
             aguarde->repaint();
             QCoreApplication::processEvents();
-            Abre(*cdsAux, QString::fromUtf8(kSqlElencoContas));
+            openOn(*cdsAux, QString::fromUtf8(kSqlElencoContas));
         }
         if (cdsAux->eof()) {
             STATUS_TXT = QStringLiteral("3");
@@ -140,33 +141,33 @@ void TdmGeraArquivoTxt::ElencoContas(TEvGauge*, TEvGauge*) {
         }
         ARQUIVOEXPORTAR = true;
         for (cdsAux->first(); !cdsAux->eof(); cdsAux->next()) {
-            const QString balco = Texto(*cdsAux, "BALCO");
+            const QString balco = fieldText(*cdsAux, "BALCO");
             QStringList campos;
             try {
                 const QString conta = SoNumeros(RemoveQuebraLinha(LimpaTexto(balco)));
-                const DerivacoesOrcamento::NivelConta nivel = DerivacoesOrcamento::NivelDaConta(conta);
+                const BudgetDerivations::AccountLevel nivel = BudgetDerivations::accountLevel(conta);
                 // An account whose zeros fit no level cannot be placed in the
                 // chart's tree: it is reported and left out.
                 bool ok = false;
                 nivel.nivel.toInt(&ok);
                 if (!ok)
                     throw marovia::ConvertError(u'\'' + nivel.nivel + QStringLiteral("' is not a valid integer value"));
-                QString descricao = LimpaTexto(RemoveQuebraLinha(Texto(*cdsAux, "FUNCAO"))).left(200);
+                QString descricao = LimpaTexto(RemoveQuebraLinha(fieldText(*cdsAux, "FUNCAO"))).left(200);
                 if (descricao.isEmpty()) descricao = QStringLiteral("SEM DESCRIÇÃO INFORMADA");
                 descricao = RemoveQuebraLinha(LimpaTexto(descricao));
                 campos = {CampoTexto(4, Mexer),
                           CampoTexto(20, ZerosDireita(conta, 20)),
-                          CampoTexto(80, RemoveQuebraLinha(LimpaTexto(Texto(*cdsAux, "TITCO")))),
+                          CampoTexto(80, RemoveQuebraLinha(LimpaTexto(fieldText(*cdsAux, "TITCO")))),
                           CampoTexto(8, conta.left(8)),
                           CampoTexto(120, descricao),
-                          CampoTexto(1, Texto(*cdsAux, "NATUREZA")),
+                          CampoTexto(1, fieldText(*cdsAux, "NATUREZA")),
                           CampoTexto(200, descricao),
-                          CampoTexto(1, Texto(*cdsAux, "ESCRITURACAO")),
-                          CampoTexto(1, Texto(*cdsAux, "SISTEMA")),
+                          CampoTexto(1, fieldText(*cdsAux, "ESCRITURACAO")),
+                          CampoTexto(1, fieldText(*cdsAux, "SISTEMA")),
                           CampoTexto(1, TipoContabil(conta)),
                           CampoTexto(20, ZerosDireita(nivel.superior, 20)),
                           CampoTexto(2, CampoNumerico(nivel.nivel, 2)),
-                          CampoTexto(2, CampoNumerico(Texto(*cdsAux, "ESPECIFIC"), 2))};
+                          CampoTexto(2, CampoNumerico(fieldText(*cdsAux, "ESPECIFIC"), 2))};
             } catch (const marovia::Error& e) {
                 marovia::ui::showMessage(QStringLiteral("Erro na Conta: ") + balco + u'\r' + e.message());
                 continue;
@@ -180,22 +181,22 @@ void TdmGeraArquivoTxt::ElencoContas(TEvGauge*, TEvGauge*) {
 
 // --- File 7 -------------------------------------------------------------
 
-void TdmGeraArquivoTxt::CadastroContas(Erros& lista, TEvGauge*, TEvGauge*) {
-    ExecutaGerador([&] {
+void TdmGeraArquivoTxt::CadastroContas(ClientDataSet& lista, TEvGauge*, TEvGauge*) {
+    runGenerator([&] {
         // Every month, January included: the January run has stamped every
         // account with the first of January before the files are written.
         FILTRA_DATA = QStringLiteral(" WHERE DESCON.BALCO_TCE NOT LIKE '111110100%' AND (DESCON.DT_INSERIR >= ") + sDtIni +
                       QStringLiteral(" AND DESCON.DT_INSERIR<= ") + sDtFim + u')';
         const QString sql =
-            QString::fromUtf8(kSqlCadastroContas) + FILTRA_DATA + FiltroEmpresa(*this, QStringLiteral("DESCON"));
+            QString::fromUtf8(kSqlCadastroContas) + FILTRA_DATA + entityFilter(*this, QStringLiteral("DESCON"));
         const QString tipo = QStringLiteral("CADASTRO DE CONTA BANCARIA");
         const QString solucao = QStringLiteral("INFORME NO MODULO CONTAS MENU CONTAS CORRENTES, MANUTENCAO");
         const auto registro = [&](ClientDataSet& ds) {
-            const QString conta = Texto(ds, "CONTA");
-            const QString banco = Texto(ds, "BANCO");
-            const QString agencia = Texto(ds, "AGENCIA");
-            const QString titulo = Texto(ds, "RECUR");
-            const QString classe = Texto(ds, "CLASSPI");
+            const QString conta = fieldText(ds, "CONTA");
+            const QString banco = fieldText(ds, "BANCO");
+            const QString agencia = fieldText(ds, "AGENCIA");
+            const QString titulo = fieldText(ds, "RECUR");
+            const QString classe = fieldText(ds, "CLASSPI");
             const QString contaComDigito = CodigoComDigito(conta);
             const QString id = ValorOuVazio(conta);
             const auto erro = [&](const QString& chave, const QString& mensagem) {
@@ -204,10 +205,10 @@ void TdmGeraArquivoTxt::CadastroContas(Erros& lista, TEvGauge*, TEvGauge*) {
             };
             const QString digitosBanco = SoNumeros(banco);
             if (!digitosBanco.isEmpty() && digitosBanco.toLongLong() == 0 &&
-                Texto(ds, "BALCO_TCE").left(9) != QStringLiteral("111110100"))
+                fieldText(ds, "BALCO_TCE").left(9) != QStringLiteral("111110100"))
                 erro(id, QStringLiteral("NUMERO DO BANCO INVALIDO"));
             if (contaComDigito.size() < 3)
-                erro(id + QStringLiteral(" ENTIDADE = ") + Texto(ds, "EMPRESA"),
+                erro(id + QStringLiteral(" ENTIDADE = ") + fieldText(ds, "EMPRESA"),
                      QStringLiteral("NÚMERO DA CONTA INVALIDO ") + contaComDigito +
                          QStringLiteral("(MENOR QUE 3 CARACTERES), CONSIDERAR NÚMEROS!"));
             if (agencia.isEmpty()) erro(id, QStringLiteral("NUMERO DA AGENCIA INVALIDO"));
@@ -226,38 +227,38 @@ void TdmGeraArquivoTxt::CadastroContas(Erros& lista, TEvGauge*, TEvGauge*) {
                                CampoTexto(6, ZerosEsquerdaFixo(CodigoSeisDigitos(agencia).trimmed(), 6)),
                                CampoTexto(60, LimpaTexto(titulo)),
                                CampoTexto(1, classe),
-                               CampoTexto(6, CampoNumerico(Texto(ds, "CODAUDESP"), 6))};
+                               CampoTexto(6, CampoNumerico(fieldText(ds, "CODAUDESP"), 6))};
         };
-        EscreveArquivo(*this, QStringLiteral("CadastroContas"), sql, registro, {.fim = CampoTexto(6, zeros)});
+        writeCourtFile(*this, QStringLiteral("CadastroContas"), sql, registro, {.recordEnd = CampoTexto(6, zeros)});
     });
 }
 
 // --- File 8 -------------------------------------------------------------
 
 void TdmGeraArquivoTxt::RelacionamentoReceitaOrcamentaria(TEvGauge*, TEvGauge*) {
-    ExecutaGerador([&] {
+    runGenerator([&] {
         // The chamber's revenue is the city hall's: a run that includes an
         // entity of type 2 sends no relationship.
         if (ExisteEntidadeTipo2(FILTRO_EMPRESA)) {
-            ArquivoVazio(*this, QStringLiteral("RelacionamentoReceitaOrcamentaria"), QStringLiteral("3"));
+            writeEmptyFile(*this, QStringLiteral("RelacionamentoReceitaOrcamentaria"), QStringLiteral("3"));
             return;
         }
         STATUS_TXT = QStringLiteral("1");
         CourtFileWriter arquivo(CourtFileWriter::path(CaminhoTXT, QStringLiteral("RelacionamentoReceitaOrcamentaria")));
         QStringList literais;
-        for (const QString& codigo : DerivacoesOrcamento::CodigosReceitaResumidos()) literais << u'\'' + codigo + u'\'';
-        Abre(*cdsAux, QString::fromUtf8(kSqlRelacionamentoReceita).arg(literais.join(u',')));
+        for (const QString& codigo : BudgetDerivations::summarizedRevenueCodes()) literais << u'\'' + codigo + u'\'';
+        openOn(*cdsAux, QString::fromUtf8(kSqlRelacionamentoReceita).arg(literais.join(u',')));
         if (cdsAux->eof()) {
             STATUS_TXT = QStringLiteral("3");
             arquivo.commit();
             return;
         }
         for (cdsAux->first(); !cdsAux->eof(); cdsAux->next()) {
-            const QString origem = Texto(*cdsAux, "CODRE_ORIGEM");
+            const QString origem = fieldText(*cdsAux, "CODRE_ORIGEM");
             if (SoNumeros(origem).trimmed() == QStringLiteral("73329900")) continue;
-            QString nome = Texto(*cdsAux, "NOMRE");
+            QString nome = fieldText(*cdsAux, "NOMRE");
             if (LimpaTexto(nome).size() <= 4) nome += QStringLiteral(".......");
-            arquivo.writeRecord({CampoTexto(11, ZerosDireita(SoNumeros(Texto(*cdsAux, "CODRE")), 11)),
+            arquivo.writeRecord({CampoTexto(11, ZerosDireita(SoNumeros(fieldText(*cdsAux, "CODRE")), 11)),
                                  CampoTexto(80, LimpaTexto(nome)), CampoTexto(11, SoNumeros(origem))},
                                 CampoTexto(6, zeros));
         }
@@ -269,42 +270,43 @@ void TdmGeraArquivoTxt::RelacionamentoReceitaOrcamentaria(TEvGauge*, TEvGauge*) 
 // --- File 11 ------------------------------------------------------------
 
 void TdmGeraArquivoTxt::PrevisaoReceita(TEvGauge*, TEvGauge*) {
-    ExecutaGerador([&] {
+    runGenerator([&] {
         if (camposValidacao.CheckInicialAtivado) {
-            ArquivoVazio(*this, QStringLiteral("PrevisaoReceita"));
+            writeEmptyFile(*this, QStringLiteral("PrevisaoReceita"));
             return;
         }
-        const QString filtro = FiltroEmpresa(*this, QStringLiteral("E"));
+        const QString filtro = entityFilter(*this, QStringLiteral("E"));
         QString sql = QString::fromUtf8(kSqlPrevisaoReceita).arg(sDtIni, sDtFim, filtro);
-        if (sDtIni.mid(4, 2) == QStringLiteral("01")) sql += QString::fromUtf8(kSqlPrevisaoDeducoes).arg(filtro);
+        if (DtIni.month() == 1) sql += QString::fromUtf8(kSqlPrevisaoDeducoes).arg(filtro);
         const auto registro = [&](ClientDataSet& ds) {
-            return QStringList{CampoTexto(4, Mexer), CampoTexto(11, ZerosDireita(SoNumeros(Texto(ds, "CODRE")), 11)),
-                               Valor16(ds.fieldByName(QStringLiteral("TOTOR")).asDecimal()),
-                               CampoTexto(6, CampoNumerico(Texto(ds, "CODAUDESP"), 6))};
+            return QStringList{CampoTexto(4, Mexer),
+                               CampoTexto(11, ZerosDireita(SoNumeros(fieldText(ds, "CODRE")), 11)),
+                               amountField(ds.fieldByName(QStringLiteral("TOTOR")).asDecimal()),
+                               CampoTexto(6, CampoNumerico(fieldText(ds, "CODAUDESP"), 6))};
         };
-        EscreveArquivo(*this, QStringLiteral("PrevisaoReceita"), sql, registro, {.fim = CampoTexto(6, zeros)});
+        writeCourtFile(*this, QStringLiteral("PrevisaoReceita"), sql, registro, {.recordEnd = CampoTexto(6, zeros)});
     });
 }
 
 // --- File 12 ------------------------------------------------------------
 
-void TdmGeraArquivoTxt::AtualizacaoOrcamentaria(Erros& lista, TEvGauge*, TEvGauge*) {
-    ExecutaGerador([&] {
+void TdmGeraArquivoTxt::AtualizacaoOrcamentaria(ClientDataSet& lista, TEvGauge*, TEvGauge*) {
+    runGenerator([&] {
         const QString sql = QString::fromUtf8(kSqlAtualizacaoOrcamentaria)
-                                .arg(sDtIni, sDtFim, FiltroEmpresa(*this, QStringLiteral("C")));
+                                .arg(sDtIni, sDtFim, entityFilter(*this, QStringLiteral("C")));
         const auto registro = [&](ClientDataSet& ds) {
-            const QString unidade = Texto(ds, "UNIDADE");
-            const QString categoria = Texto(ds, "CATEGORIA");
-            const QString grupo = Texto(ds, "GRUPO");
-            const QString modalidade = Texto(ds, "MODALIDADE");
-            const QString elementoLido = Texto(ds, "ELEMENTO");
+            const QString unidade = fieldText(ds, "UNIDADE");
+            const QString categoria = fieldText(ds, "CATEGORIA");
+            const QString grupo = fieldText(ds, "GRUPO");
+            const QString modalidade = fieldText(ds, "MODALIDADE");
+            const QString elementoLido = fieldText(ds, "ELEMENTO");
             const auto valor = ds.fieldByName(QStringLiteral("VALOR")).asDecimal();
             // Each update is classified on its own: a row that no rule fits is
             // sent with kind "00", never with the kind of the row before it.
-            const QString tipoAtualizacao = DerivacoesOrcamento::TipoAtualizacao(
-                ds.fieldByName(QStringLiteral("DOTAC")).asDecimal(), Texto(ds, "IE"), valor);
+            const QString tipoAtualizacao = BudgetDerivations::updateKind(
+                ds.fieldByName(QStringLiteral("DOTAC")).asDecimal(), fieldText(ds, "IE"), valor);
             bool conhecido = true;
-            const QString elemento = DerivacoesOrcamento::ElementoDespesa(*cdsElemXML, elementoLido, &conhecido);
+            const QString elemento = BudgetDerivations::expenseElement(*cdsElemXML, elementoLido, &conhecido);
             if (!conhecido) {
                 GravaErro(lista, 5, QStringLiteral("DOTAÇÃO"),
                           QStringLiteral("CATEC: ") + categoria + u'.' + grupo + u'.' + modalidade + u'.' +
@@ -315,36 +317,37 @@ void TdmGeraArquivoTxt::AtualizacaoOrcamentaria(Erros& lista, TEvGauge*, TEvGaug
             }
             return QStringList{CampoTexto(4, Mexer),
                                CampoTexto(10, ZerosEsquerdaFixo(unidade, 10)),
-                               CampoTexto(2, CampoNumerico(Texto(ds, "FUNCAO"), 2)),
-                               CampoTexto(3, CampoNumerico(Texto(ds, "SUBFUNCAO"), 3)),
-                               CampoTexto(4, CampoNumerico(Texto(ds, "PROGRAMA"), 4)),
-                               CampoTexto(6, CampoNumerico(Texto(ds, "PROJATIV"), 6)),
-                               CampoTexto(1, CampoNumerico(Texto(ds, "TIPO_ACAO"), 1)),
-                               CampoTexto(6, CampoNumerico(Texto(ds, "VINCODIGO_TCE"), 6)),
+                               CampoTexto(2, CampoNumerico(fieldText(ds, "FUNCAO"), 2)),
+                               CampoTexto(3, CampoNumerico(fieldText(ds, "SUBFUNCAO"), 3)),
+                               CampoTexto(4, CampoNumerico(fieldText(ds, "PROGRAMA"), 4)),
+                               CampoTexto(6, CampoNumerico(fieldText(ds, "PROJATIV"), 6)),
+                               CampoTexto(1, CampoNumerico(fieldText(ds, "TIPO_ACAO"), 1)),
+                               CampoTexto(6, CampoNumerico(fieldText(ds, "VINCODIGO_TCE"), 6)),
                                CampoTexto(6, zeros),
-                               CampoTexto(1, CampoNumerico(Texto(ds, "TIPO_DECRETO"), 1)),
-                               DerivacoesOrcamento::NumeroComAno(Texto(ds, "DECRETO"), Mexer),
+                               CampoTexto(1, CampoNumerico(fieldText(ds, "TIPO_DECRETO"), 1)),
+                               BudgetDerivations::numberWithYear(fieldText(ds, "DECRETO"), Mexer),
                                CampoTexto(2, CampoNumerico(tipoAtualizacao, 2)),
                                CampoTexto(1, CampoNumerico(categoria, 1)),
                                CampoTexto(1, CampoNumerico(grupo, 1)),
                                CampoTexto(2, CampoNumerico(modalidade, 2)),
                                CampoTexto(2, CampoNumerico(elemento, 2)),
-                               Valor16(valor)};
+                               amountField(valor)};
         };
-        EscreveArquivo(*this, QStringLiteral("AtualizacaoOrcamentaria"), sql, registro, {.fim = CampoTexto(6, zeros)});
+        writeCourtFile(*this, QStringLiteral("AtualizacaoOrcamentaria"), sql, registro,
+                       {.recordEnd = CampoTexto(6, zeros)});
     });
 }
 
 // --- File 13 ------------------------------------------------------------
 
-void TdmGeraArquivoTxt::NormaAtualizacao(Erros& lista, TEvGauge*, TEvGauge*) {
-    ExecutaGerador([&] {
+void TdmGeraArquivoTxt::NormaAtualizacao(ClientDataSet& lista, TEvGauge*, TEvGauge*) {
+    runGenerator([&] {
         const QString sql = QString::fromUtf8(kSqlNormaAtualizacao).arg(sDtIni, sDtFim);
-        EscreveArquivo(
+        writeCourtFile(
             *this, QStringLiteral("NormaAtualizacao"), sql,
             [&](ClientDataSet& ds) {
-                const QString decreto = Texto(ds, "DECRETO");
-                const QString lei = Texto(ds, "LEI");
+                const QString decreto = fieldText(ds, "DECRETO");
+                const QString lei = fieldText(ds, "LEI");
                 if (lei.isEmpty()) {
                     GravaErro(lista, 13, QStringLiteral("DECRETOS"), ValorOuVazio(decreto),
                               QStringLiteral("NUMERO DA LEI INVALIDO"),
@@ -352,11 +355,11 @@ void TdmGeraArquivoTxt::NormaAtualizacao(Erros& lista, TEvGauge*, TEvGauge*) {
                                   "INFORME NO MODULO CONTAS MENU DESPESA, 6-MONUTENCAO DE DOTACAO, 1-SUPLEMENTACAO"));
                     STATUS_TXT = QStringLiteral("0");
                 }
-                return QStringList{CampoTexto(4, Mexer), DerivacoesOrcamento::NumeroComAno(decreto, Mexer),
-                                   DerivacoesOrcamento::NumeroComAno(lei, Mexer),
+                return QStringList{CampoTexto(4, Mexer), BudgetDerivations::numberWithYear(decreto, Mexer),
+                                   BudgetDerivations::numberWithYear(lei, Mexer),
                                    CampoTexto(8, DataDDMMAAAA(ds.fieldByName(QStringLiteral("DTLAN")).asDate())),
-                                   CampoTexto(1, CampoNumerico(Texto(ds, "TIPO_DECRETO"), 1))};
+                                   CampoTexto(1, CampoNumerico(fieldText(ds, "TIPO_DECRETO"), 1))};
             },
-            {.fim = CampoTexto(6, zeros)});
+            {.recordEnd = CampoTexto(6, zeros)});
     });
 }

@@ -4,24 +4,24 @@
 #include "sagres/uDm_GeraArquivoTxt.h"
 
 #include "platform/dataset/ClientDataSet.h"
-#include "sagres/GeradorComum.h"
+#include "sagres/GeneratorSupport.h"
 #include "sagres/funcoes_tce.h"
 
 using marovia::dataset::ClientDataSet;
 using namespace funcoes_tce;
-using namespace geradores;
+using namespace generators;
 
 namespace {
 
 // Files 33 and 34 share their layout; only the date of the reversal differs.
 QStringList registroEstorno(TdmGeraArquivoTxt& m, ClientDataSet& ds, const QString& campoData) {
     return {
-        CampoTexto(4, Ano(ds.fieldByName(QStringLiteral("DTEMP")).asDate())),
-        CampoTexto(10, ZerosEsquerdaFixo(Texto(ds, QStringLiteral("UNIDADE")), 10)),
-        CampoTexto(7, CampoNumerico(m.DEVOLVE_NEMPG(Texto(ds, QStringLiteral("NEMPG")), m.TipoNEMPG), 7)),
-        CampoTexto(7, CampoNumerico(Texto(ds, QStringLiteral("NUMSUB")), 7)),
+        CampoTexto(4, yearText(ds.fieldByName(QStringLiteral("DTEMP")).asDate())),
+        CampoTexto(10, ZerosEsquerdaFixo(fieldText(ds, QStringLiteral("UNIDADE")), 10)),
+        CampoTexto(7, CampoNumerico(m.DEVOLVE_NEMPG(fieldText(ds, QStringLiteral("NEMPG")), m.TipoNEMPG), 7)),
+        CampoTexto(7, CampoNumerico(fieldText(ds, QStringLiteral("NUMSUB")), 7)),
         CampoTexto(8, DataDDMMAAAA(ds.fieldByName(campoData).asDate())),
-        Valor16(ds.fieldByName(QStringLiteral("VALOR")).asDecimal()),
+        amountField(ds.fieldByName(QStringLiteral("VALOR")).asDecimal()),
         CampoTexto(150, QStringLiteral("NADA INFORMADO")),
     };
 }
@@ -29,7 +29,7 @@ QStringList registroEstorno(TdmGeraArquivoTxt& m, ClientDataSet& ds, const QStri
 }  // namespace
 
 void TdmGeraArquivoTxt::PagamentoEstorno(TEvGauge*, TEvGauge*) {
-    ExecutaGerador([this] {
+    runGenerator([this] {
         const QString sql = QStringLiteral(
                                 "SELECT DISTINCT    B.DATAE \"DTEMP\", C.CODLO AS UNIDADE, A.NEMPG, A.NUMSUB, A.DTLAN, "
                                 "(SUM(A.VALOR)*-1) AS \"VALOR\"  FROM RATEIO_PAGAMENTO A         "
@@ -43,15 +43,15 @@ void TdmGeraArquivoTxt::PagamentoEstorno(TEvGauge*, TEvGauge*) {
                             QStringLiteral(" AND (C.EXTRA = 'N') ") + QStringLiteral(" AND (A.VALOR < 0) ") +
                             QStringLiteral(" AND (A.CHEQN <> 'DESCONTO') ") +
                             QStringLiteral(" AND (NOT C.BALCO LIKE '3211%' OR C.BALCO IS NULL) ") +
-                            FiltroEmpresa(*this, QStringLiteral("C")) +
+                            entityFilter(*this, QStringLiteral("C")) +
                             QStringLiteral(" GROUP BY B.DATAE, C.CODLO, A.NEMPG, A.NUMSUB, A.DTLAN");
-        EscreveArquivo(*this, QStringLiteral("PagamentoEstorno"), sql,
+        writeCourtFile(*this, QStringLiteral("PagamentoEstorno"), sql,
                        [this](ClientDataSet& ds) { return registroEstorno(*this, ds, QStringLiteral("DTLAN")); });
     });
 }
 
 void TdmGeraArquivoTxt::LiquidacaoEstorno(TEvGauge*, TEvGauge*) {
-    ExecutaGerador([this] {
+    runGenerator([this] {
         const QString sql =
             QStringLiteral(
                 "SELECT DISTINCT       B.CODLO AS UNIDADE,       D.DATAE AS \"DTEMP\", D.NEMPG, A.NUMSUB,  "
@@ -64,14 +64,14 @@ void TdmGeraArquivoTxt::LiquidacaoEstorno(TEvGauge*, TEvGauge*) {
             sDtIni + QStringLiteral(" AND A.DATAE <= ") + sDtFim + QStringLiteral(") ") +
             QStringLiteral(" AND (NOT B.BALCO LIKE '3211%' OR B.BALCO IS NULL) ") +
             QStringLiteral(" AND (A.VADEM < 0) ") + QStringLiteral(" AND (B.EXTRA = 'N') ") +
-            FiltroEmpresa(*this, QStringLiteral("B")) + QStringLiteral(" GROUP BY 1,2,3,4,5");
-        EscreveArquivo(*this, QStringLiteral("LiquidacaoEstorno"), sql,
+            entityFilter(*this, QStringLiteral("B")) + QStringLiteral(" GROUP BY 1,2,3,4,5");
+        writeCourtFile(*this, QStringLiteral("LiquidacaoEstorno"), sql,
                        [this](ClientDataSet& ds) { return registroEstorno(*this, ds, QStringLiteral("DTLIQ")); });
     });
 }
 
-void TdmGeraArquivoTxt::PagamentoRestoEstorno(Erros& cdsXML_Erros, TEvGauge*, TEvGauge*) {
-    ExecutaGerador([this, &cdsXML_Erros] {
+void TdmGeraArquivoTxt::PagamentoRestoEstorno(ClientDataSet& cdsXML_Erros, TEvGauge*, TEvGauge*) {
+    runGenerator([this, &cdsXML_Erros] {
         const QString sql =
             QStringLiteral(
                 "SELECT DISTINCT  (SELECT FIRST 1 P.ID FROM RATEIO_PAGAMENTO P WHERE P.PKEMP = S.PKEMP AND "
@@ -88,11 +88,11 @@ void TdmGeraArquivoTxt::PagamentoRestoEstorno(Erros& cdsXML_Erros, TEvGauge*, TE
                 "WHERE      (A.DTLAN >= ") +
             sDtIni + QStringLiteral(" AND A.DTLAN <= ") + sDtFim + QStringLiteral(")") +
             QStringLiteral(" AND (A.VALOR < 0) ") + QStringLiteral(" AND (C.BALCO LIKE '3211%') ") +
-            FiltroEmpresa(*this, QStringLiteral("C")) + QStringLiteral(" ORDER BY 5");
-        EscreveArquivo(
+            entityFilter(*this, QStringLiteral("C")) + QStringLiteral(" ORDER BY 5");
+        writeCourtFile(
             *this, QStringLiteral("PagamentoRestoEstorno"), sql, [this, &cdsXML_Erros](ClientDataSet& ds) {
-                const QString nempg = Texto(ds, QStringLiteral("NEMPG"));
-                if (SoNumeros(Texto(ds, QStringLiteral("VINCODIGO_TCE"))).trimmed().isEmpty()) {
+                const QString nempg = fieldText(ds, QStringLiteral("NEMPG"));
+                if (SoNumeros(fieldText(ds, QStringLiteral("VINCODIGO_TCE"))).trimmed().isEmpty()) {
                     GravaErro(cdsXML_Erros, 35, QStringLiteral("ESTORNO PAGAMENTOS RESTOS"),
                               QStringLiteral("EMPENHO: ") + nempg,
                               QStringLiteral("RELACIONAMENTO DOS VINCULOS DE APLICAÇÃO NÃO PREENCHIDOS"),
@@ -101,12 +101,12 @@ void TdmGeraArquivoTxt::PagamentoRestoEstorno(Erros& cdsXML_Erros, TEvGauge*, TE
                     STATUS_TXT = QStringLiteral("0");
                 }
                 return QStringList{
-                    CampoTexto(4, Ano(ds.fieldByName(QStringLiteral("DATAE")).asDate())),
-                    CampoTexto(10, ZerosEsquerdaFixo(Texto(ds, QStringLiteral("UNIDADE")), 10)),
+                    CampoTexto(4, yearText(ds.fieldByName(QStringLiteral("DATAE")).asDate())),
+                    CampoTexto(10, ZerosEsquerdaFixo(fieldText(ds, QStringLiteral("UNIDADE")), 10)),
                     CampoTexto(10, CampoNumerico(DEVOLVE_NEMPG(nempg, TipoNEMPG), 10)),
-                    CampoTexto(7, CampoNumerico(Texto(ds, QStringLiteral("ID")), 7)),
+                    CampoTexto(7, CampoNumerico(fieldText(ds, QStringLiteral("ID")), 7)),
                     CampoTexto(8, DataDDMMAAAA(ds.fieldByName(QStringLiteral("DTLAN")).asDate())),
-                    Valor16(ds.fieldByName(QStringLiteral("VALOR")).asDecimal(), true),
+                    amountField(ds.fieldByName(QStringLiteral("VALOR")).asDecimal(), true),
                     CampoTexto(150, QStringLiteral("NADA INFORMADO")),
                 };
             });

@@ -5,14 +5,14 @@
 #include "platform/dataset/ClientDataSet.h"
 #include "platform/dataset/Field.h"
 #include "platform/db/Query.h"
+#include "sagres/BudgetDerivations.h"
 #include "sagres/CourtFileWriter.h"
-#include "sagres/DerivacoesOrcamento.h"
-#include "sagres/GeradorComum.h"
+#include "sagres/GeneratorSupport.h"
 #include "sagres/funcoes_tce.h"
 #include "sagres/uDm_GeraArquivoTxt.h"
 
 using namespace funcoes_tce;
-using namespace geradores;
+using namespace generators;
 using marovia::dataset::ClientDataSet;
 using marovia::db::Query;
 
@@ -74,13 +74,15 @@ const char* const kSqlProgramas =
 
 const char* const kSqlAcao =
     "SELECT DISTINCT TABPROJATIV.PROJATIV, TABPROJATIV.NOME,       CASE         WHEN TABPROJATIV.TIPO = '1'  THEN "
-    "'1'         WHEN TABPROJATIV.TIPO = '2'  THEN '2'         WHEN TABPROJATIV.TIPO IN (3,4) THEN '9'       ELSE "
+    "'1'         WHEN TABPROJATIV.TIPO = '2'  THEN '2'         WHEN TRIM(LEADING '0' FROM TRIM(TABPROJATIV.TIPO)) IN "
+    "('3','4') THEN '9'       ELSE "
     "'9'       END AS \"TIPO_ACAO\"  FROM TABPROJATIV  LEFT JOIN DESORC ON DESORC.PROJATIV = TABPROJATIV.PROJATIV ";
 
 const char* const kSqlDotacao =
     "SELECT DISTINCT       T.CODLO AS \"UNIDADE\", D.FUNCAO, D.SUBFUNCAO, D.PROGRAMA, D.PROJATIV,       D.CATEGORIA, "
     "D.GRUPO, D.MODALIDADE, D.ELEMENTO, (D.VINGRUPO||D.VINCODIGO) AS VINCODIGO_TCE,       CASE         WHEN A.TIPO = "
-    "'1'  THEN '1'         WHEN A.TIPO = '2'  THEN '2'         WHEN A.TIPO IN (3,4) THEN '9'       ELSE '9'       END "
+    "'1'  THEN '1'         WHEN A.TIPO = '2'  THEN '2'         WHEN TRIM(LEADING '0' FROM TRIM(A.TIPO)) IN ('3','4') "
+    "THEN '9'       ELSE '9'       END "
     "AS \"TIPO_ACAO\",       SUM(COALESCE(D.DOTAC,0)) AS \"VALOR\"  FROM DESDIS D  INNER JOIN TABUNIDADE T  ON "
     "T.CODLO = D.CODLO  INNER JOIN TABPROJATIV A ON A.PROJATIV = D.PROJATIV  INNER JOIN VINCODIGO V   ON V.VINGRUPO = "
     "D.VINGRUPO AND V.VINCODIGO = D.VINCODIGO  WHERE     (NOT D.FUNCAO IS NULL) ";
@@ -98,16 +100,16 @@ const char* const kSqlDotacaoFuncoes =
 
 // --- File 1 -------------------------------------------------------------
 
-void TdmGeraArquivoTxt::Orcamento(Erros& lista, TEvGauge*, TEvGauge*) {
-    ExecutaGerador([&] {
+void TdmGeraArquivoTxt::Orcamento(ClientDataSet& lista, TEvGauge*, TEvGauge*) {
+    runGenerator([&] {
         if (camposValidacao.CheckInicialAtivado) {
-            ArquivoVazio(*this, QStringLiteral("Orcamento"), QStringLiteral("3"));
+            writeEmptyFile(*this, QStringLiteral("Orcamento"), QStringLiteral("3"));
             return;
         }
         STATUS_TXT = QStringLiteral("1");
         CourtFileWriter arquivo(CourtFileWriter::path(CaminhoTXT, QStringLiteral("Orcamento")),
                                 CourtFileWriter::LineEnd::None);
-        Abre(*cdsAux, QString::fromUtf8(kSqlOrcamento));
+        openOn(*cdsAux, QString::fromUtf8(kSqlOrcamento));
         const QString vazioId = QStringLiteral("VÁZIO");
         const QString tipo = QStringLiteral("PPA/LDO");
         const QString solucaoLdo = QStringLiteral("INFORME NO MODULO PPA/LDO MENU PROGRAMAS DA LDO, LEI DA LDO");
@@ -126,9 +128,9 @@ void TdmGeraArquivoTxt::Orcamento(Erros& lista, TEvGauge*, TEvGauge*) {
         const QDate ppa = cdsAux->fieldByName(QStringLiteral("DTVIGENCIA_PPA")).asDate();
         const QDate ldo = cdsAux->fieldByName(QStringLiteral("DTVIGENCIA_LDO")).asDate();
         const QDate loa = cdsAux->fieldByName(QStringLiteral("DTVIGENCIA_LOA")).asDate();
-        const QString leiPpa = Texto(*cdsAux, "LEI_PPA");
-        const QString leiLdo = Texto(*cdsAux, "LEI_LDO");
-        const QString leiOrc = Texto(*cdsAux, "LEI_ORC");
+        const QString leiPpa = fieldText(*cdsAux, "LEI_PPA");
+        const QString leiLdo = fieldText(*cdsAux, "LEI_LDO");
+        const QString leiOrc = fieldText(*cdsAux, "LEI_ORC");
         // A law approved two or more years before the exercise is not the one
         // in force.
         const int exercicio = Mexer.toInt();
@@ -144,10 +146,10 @@ void TdmGeraArquivoTxt::Orcamento(Erros& lista, TEvGauge*, TEvGauge*) {
             erro(QStringLiteral("ORÇAMENTO"), QStringLiteral("NUMERO DA LEI ORÇAMENTARIA INVALIDO"),
                  QStringLiteral("INFORME NO MODULO ORÇAMENTO, MENU PARÂMETROS, ITEM ORÇAMENTÁRIO, CAMPO Nº DA LEI"));
 
-        using DerivacoesOrcamento::NumeroComAno;
-        arquivo.writeRecord({CampoTexto(4, Mexer), CampoTexto(8, DataDDMMAAAA(loa)), NumeroComAno(leiOrc, Mexer),
-                             CampoTexto(8, DataDDMMAAAA(ldo)), NumeroComAno(leiLdo, Mexer),
-                             CampoTexto(8, DataDDMMAAAA(ppa)), NumeroComAno(leiPpa, Mexer)},
+        using BudgetDerivations::numberWithYear;
+        arquivo.writeRecord({CampoTexto(4, Mexer), CampoTexto(8, DataDDMMAAAA(loa)), numberWithYear(leiOrc, Mexer),
+                             CampoTexto(8, DataDDMMAAAA(ldo)), numberWithYear(leiLdo, Mexer),
+                             CampoTexto(8, DataDDMMAAAA(ppa)), numberWithYear(leiPpa, Mexer)},
                             CampoTexto(6, zeros));
         cdsAux->close();
         arquivo.commit();
@@ -156,23 +158,22 @@ void TdmGeraArquivoTxt::Orcamento(Erros& lista, TEvGauge*, TEvGauge*) {
 
 // --- File 2 -------------------------------------------------------------
 
-void TdmGeraArquivoTxt::UnidadeOrcamentaria(Erros& lista, TEvGauge*, TEvGauge*) {
-    ExecutaGerador([&] {
+void TdmGeraArquivoTxt::UnidadeOrcamentaria(ClientDataSet& lista, TEvGauge*, TEvGauge*) {
+    runGenerator([&] {
         // In January every unit is sent; later only those added in the month.
-        FILTRA_DATA = sDtIni.mid(4, 2) == QStringLiteral("01")
-                          ? QString()
-                          : QStringLiteral(" AND (T.DT_INSERIR >= ") + sDtIni + QStringLiteral(" AND T.DT_INSERIR<= ") +
-                                sDtFim + u')';
-        const QString resto = FiltroEmpresa(*this, QStringLiteral("D")) + FILTRA_DATA + u' ';
+        FILTRA_DATA = DtIni.month() == 1 ? QString()
+                                         : QStringLiteral(" AND (T.DT_INSERIR >= ") + sDtIni +
+                                               QStringLiteral(" AND T.DT_INSERIR<= ") + sDtFim + u')';
+        const QString resto = entityFilter(*this, QStringLiteral("D")) + FILTRA_DATA + u' ';
         const QString sql = QString::fromUtf8(kSqlUnidadeAlocacoes) + resto + QString::fromUtf8(kSqlUnidadeRestos) +
                             resto + QString::fromUtf8(kSqlUnidadeAPagar).arg(sDtIni) + resto;
         const QString tipo = QStringLiteral("UNIDADE ORCAMENTARIA");
         Query& q = *dm->qrAux;
-        EscreveArquivo(
+        writeCourtFile(
             *this, QStringLiteral("UnidadeOrcamentaria"), sql,
             [&](ClientDataSet& ds) {
-                const QString unidade = Texto(ds, "UNIDADE");
-                const QString nome = Texto(ds, "NOME");
+                const QString unidade = fieldText(ds, "UNIDADE");
+                const QString nome = fieldText(ds, "NOME");
                 if (unidade.isEmpty()) {
                     GravaErro(lista, 2, tipo, QStringLiteral("VÁZIO"),
                               QStringLiteral("CODIGO DA UNIDADE ORCAMENTARIA INVALIDO"),
@@ -201,24 +202,23 @@ void TdmGeraArquivoTxt::UnidadeOrcamentaria(Erros& lista, TEvGauge*, TEvGauge*) 
                     }
                 }
                 return QStringList{CampoTexto(10, ZerosEsquerdaFixo(unidade, 10)), CampoTexto(50, LimpaTexto(nome)),
-                                   CampoTexto(6, CampoNumerico(Texto(ds, "CODAUDESP"), 6))};
+                                   CampoTexto(6, CampoNumerico(fieldText(ds, "CODAUDESP"), 6))};
             },
-            {.fim = CampoTexto(6, zeros)});
+            {.recordEnd = CampoTexto(6, zeros)});
     });
 }
 
 // --- File 3 -------------------------------------------------------------
 
-void TdmGeraArquivoTxt::Programas(Erros& lista, TEvGauge*, TEvGauge*) {
-    ExecutaGerador([&] {
-        FILTRA_DATA = sDtIni.mid(4, 2) == QStringLiteral("01")
-                          ? QString()
-                          : QStringLiteral(" WHERE (A.DT_INSERIR >= ") + sDtIni + QStringLiteral(" AND A.DT_INSERIR<= ") +
-                                sDtFim + u')';
+void TdmGeraArquivoTxt::Programas(ClientDataSet& lista, TEvGauge*, TEvGauge*) {
+    runGenerator([&] {
+        FILTRA_DATA = DtIni.month() == 1 ? QString()
+                                         : QStringLiteral(" WHERE (A.DT_INSERIR >= ") + sDtIni +
+                                               QStringLiteral(" AND A.DT_INSERIR<= ") + sDtFim + u')';
         const QString sql = QString::fromUtf8(kSqlProgramas) + FILTRA_DATA;
         const auto registro = [&](ClientDataSet& ds) {
-            const QString nome = Texto(ds, "NOME");
-            QString objetivos = Texto(ds, "OBJETIVOS");
+            const QString nome = fieldText(ds, "NOME");
+            QString objetivos = fieldText(ds, "OBJETIVOS");
             if (objetivos.isEmpty()) objetivos = QStringLiteral("NADA INFORMADO");
             if (nome.isEmpty()) {
                 GravaErro(lista, 3, QStringLiteral("PROGRAMAS"), ValorOuVazio(nome),
@@ -226,27 +226,26 @@ void TdmGeraArquivoTxt::Programas(Erros& lista, TEvGauge*, TEvGauge*) {
                           QStringLiteral("INFORME NO MODULO PPA/LDO MENU CADASTRO, TABELA DE PROGRAMAS"));
                 STATUS_TXT = QStringLiteral("0");
             }
-            return QStringList{CampoTexto(4, CampoNumerico(Texto(ds, "PROGRAMA"), 4)),
+            return QStringList{CampoTexto(4, CampoNumerico(fieldText(ds, "PROGRAMA"), 4)),
                                CampoTexto(70, RemoveQuebraLinha(LimpaTexto(nome)).left(69)),
                                CampoTexto(150, RemoveQuebraLinha(LimpaTexto(objetivos)).left(149))};
         };
-        EscreveArquivo(*this, QStringLiteral("Programas"), sql, registro, {.fim = CampoTexto(6, zeros)});
+        writeCourtFile(*this, QStringLiteral("Programas"), sql, registro, {.recordEnd = CampoTexto(6, zeros)});
     });
 }
 
 // --- File 4 -------------------------------------------------------------
 
-void TdmGeraArquivoTxt::Acao(Erros& lista, TEvGauge*, TEvGauge*) {
-    ExecutaGerador([&] {
-        FILTRA_DATA = sDtIni.mid(4, 2) == QStringLiteral("01")
-                          ? QString()
-                          : QStringLiteral(" WHERE (TABPROJATIV.DT_INSERIR >= ") + sDtIni +
-                                QStringLiteral(" AND TABPROJATIV.DT_INSERIR<= ") + sDtFim + u')';
-        EscreveArquivo(
+void TdmGeraArquivoTxt::Acao(ClientDataSet& lista, TEvGauge*, TEvGauge*) {
+    runGenerator([&] {
+        FILTRA_DATA = DtIni.month() == 1 ? QString()
+                                         : QStringLiteral(" WHERE (TABPROJATIV.DT_INSERIR >= ") + sDtIni +
+                                               QStringLiteral(" AND TABPROJATIV.DT_INSERIR<= ") + sDtFim + u')';
+        writeCourtFile(
             *this, QStringLiteral("Acao"), QString::fromUtf8(kSqlAcao) + FILTRA_DATA,
             [&](ClientDataSet& ds) {
-                const QString acao = Texto(ds, "PROJATIV");
-                const QString nome = Texto(ds, "NOME");
+                const QString acao = fieldText(ds, "PROJATIV");
+                const QString nome = fieldText(ds, "NOME");
                 if (nome.isEmpty()) {
                     GravaErro(lista, 4, QStringLiteral("ACAO"), ValorOuVazio(acao),
                               QStringLiteral("DENOMINACAO DA ACAO INVALIDA"),
@@ -256,27 +255,27 @@ void TdmGeraArquivoTxt::Acao(Erros& lista, TEvGauge*, TEvGauge*) {
                 }
                 return QStringList{CampoTexto(6, CampoNumerico(acao, 6)),
                                    CampoTexto(70, LimpaTexto(RemoveQuebraLinha(nome))),
-                                   CampoTexto(1, Texto(ds, "TIPO_ACAO"))};
+                                   CampoTexto(1, fieldText(ds, "TIPO_ACAO"))};
             },
-            {.fim = CampoTexto(6, zeros)});
+            {.recordEnd = CampoTexto(6, zeros)});
     });
 }
 
 // --- File 5 -------------------------------------------------------------
 
-void TdmGeraArquivoTxt::Dotacao(Erros& lista, TEvGauge*, TEvGauge*) {
-    ExecutaGerador([&] {
+void TdmGeraArquivoTxt::Dotacao(ClientDataSet& lista, TEvGauge*, TEvGauge*) {
+    runGenerator([&] {
         STATUS_TXT = QStringLiteral("1");
         CourtFileWriter arquivo(CourtFileWriter::path(CaminhoTXT, QStringLiteral("Dotacao")));
-        FILTRA_DATA = sDtIni.mid(4, 2) == QStringLiteral("01")
+        FILTRA_DATA = DtIni.month() == 1
                           ? QStringLiteral(" AND (D.EXTRA = 'N') ")
                           : QStringLiteral(" AND (D.DT_INSERIR>= ") + sDtIni + QStringLiteral(" AND D.DT_INSERIR<= ") +
                                 sDtFim + QStringLiteral(") AND (D.EXTRA = 'N') ");
-        const QString filtro = FiltroEmpresa(*this, QStringLiteral("D"));
+        const QString filtro = entityFilter(*this, QStringLiteral("D"));
         const QString tipo = QStringLiteral("DOTAÇÃO");
         const QString solucao = QStringLiteral("INFORME NO MODULO CONTAS, DESPESA, MANUTENÇÃO DAS FICHAS");
 
-        Abre(*cdsAux, QString::fromUtf8(kSqlDotacao) + filtro + FILTRA_DATA + QString::fromUtf8(kSqlDotacaoAgrupa));
+        openOn(*cdsAux, QString::fromUtf8(kSqlDotacao) + filtro + FILTRA_DATA + QString::fromUtf8(kSqlDotacaoAgrupa));
         if (cdsAux->eof()) {
             STATUS_TXT = QStringLiteral("3");
         } else {
@@ -284,13 +283,13 @@ void TdmGeraArquivoTxt::Dotacao(Erros& lista, TEvGauge*, TEvGauge*) {
             // The record ends with the court's 38 zeros in place of the end field.
             const QString fim = CampoTexto(38, CampoNumerico(QStringLiteral("0"), 38));
             for (cdsAux->first(); !cdsAux->eof(); cdsAux->next()) {
-                const QString unidade = Texto(*cdsAux, "UNIDADE");
-                const QString categoria = Texto(*cdsAux, "CATEGORIA");
-                const QString grupo = Texto(*cdsAux, "GRUPO");
-                const QString modalidade = Texto(*cdsAux, "MODALIDADE");
-                const QString elementoLido = Texto(*cdsAux, "ELEMENTO");
+                const QString unidade = fieldText(*cdsAux, "UNIDADE");
+                const QString categoria = fieldText(*cdsAux, "CATEGORIA");
+                const QString grupo = fieldText(*cdsAux, "GRUPO");
+                const QString modalidade = fieldText(*cdsAux, "MODALIDADE");
+                const QString elementoLido = fieldText(*cdsAux, "ELEMENTO");
                 bool conhecido = true;
-                const QString elemento = DerivacoesOrcamento::ElementoDespesa(*cdsElemXML, elementoLido, &conhecido);
+                const QString elemento = BudgetDerivations::expenseElement(*cdsElemXML, elementoLido, &conhecido);
                 if (!conhecido) {
                     GravaErro(lista, 5, tipo,
                               QStringLiteral("CATEC: ") + categoria + u'.' + grupo + u'.' + modalidade + u'.' +
@@ -300,32 +299,33 @@ void TdmGeraArquivoTxt::Dotacao(Erros& lista, TEvGauge*, TEvGauge*) {
                 }
                 arquivo.writeRecord(
                     {CampoTexto(4, Mexer), CampoTexto(10, ZerosEsquerdaFixo(unidade, 10)),
-                     CampoTexto(2, CampoNumerico(Texto(*cdsAux, "FUNCAO"), 2)),
-                     CampoTexto(3, CampoNumerico(Texto(*cdsAux, "SUBFUNCAO"), 3)),
-                     CampoTexto(4, CampoNumerico(Texto(*cdsAux, "PROGRAMA"), 4)),
-                     CampoTexto(6, CampoNumerico(Texto(*cdsAux, "PROJATIV"), 6)),
-                     CampoTexto(1, CampoNumerico(Texto(*cdsAux, "TIPO_ACAO"), 1)),
-                     CampoTexto(6, CampoNumerico(Texto(*cdsAux, "VINCODIGO_TCE"), 6)), CampoTexto(6, zeros),
+                     CampoTexto(2, CampoNumerico(fieldText(*cdsAux, "FUNCAO"), 2)),
+                     CampoTexto(3, CampoNumerico(fieldText(*cdsAux, "SUBFUNCAO"), 3)),
+                     CampoTexto(4, CampoNumerico(fieldText(*cdsAux, "PROGRAMA"), 4)),
+                     CampoTexto(6, CampoNumerico(fieldText(*cdsAux, "PROJATIV"), 6)),
+                     CampoTexto(1, CampoNumerico(fieldText(*cdsAux, "TIPO_ACAO"), 1)),
+                     CampoTexto(6, CampoNumerico(fieldText(*cdsAux, "VINCODIGO_TCE"), 6)), CampoTexto(6, zeros),
                      CampoTexto(1, categoria), CampoTexto(1, grupo), CampoTexto(2, CampoNumerico(modalidade, 2)),
                      CampoTexto(2, CampoNumerico(elemento, 2)),
-                     geradores::Valor16(cdsAux->fieldByName(QStringLiteral("VALOR")).asDecimal())},
+                     generators::amountField(cdsAux->fieldByName(QStringLiteral("VALOR")).asDecimal())},
                     fim);
             }
         }
 
         // The function codes of the allocations are checked whether or not the
         // month had allocations to send.
-        Abre(*cdsAux, QString::fromUtf8(kSqlDotacaoFuncoes) + filtro + FILTRA_DATA);
+        openOn(*cdsAux, QString::fromUtf8(kSqlDotacaoFuncoes) + filtro + FILTRA_DATA);
         for (cdsAux->first(); !cdsAux->eof(); cdsAux->next()) {
-            const QString funcao = Texto(*cdsAux, "FUNCAO");
+            const QString funcao = fieldText(*cdsAux, "FUNCAO");
             if (funcao.isEmpty()) continue;
             const int numero = cdsAux->fieldByName(QStringLiteral("FUNCAO")).asInteger();
             if (numero <= 28 || numero == 99) continue;
             const QChar aspas = u'"';
             GravaErro(lista, 6, tipo,
-                      aspas + QStringLiteral("ENTIDADE ") + aspas + ValorOuVazio(Texto(*cdsAux, "EMPRESA")) +
-                          QStringLiteral(", ") + aspas + QStringLiteral("FICHA. ") + aspas + Texto(*cdsAux, "FICHA") +
-                          QStringLiteral(", ") + aspas + QStringLiteral("FUNCAO. ") + aspas + funcao,
+                      aspas + QStringLiteral("ENTIDADE ") + aspas + ValorOuVazio(fieldText(*cdsAux, "EMPRESA")) +
+                          QStringLiteral(", ") + aspas + QStringLiteral("FICHA. ") + aspas +
+                          fieldText(*cdsAux, "FICHA") + QStringLiteral(", ") + aspas + QStringLiteral("FUNCAO. ") +
+                          aspas + funcao,
                       QStringLiteral("CODIGO DA FUNÇÃO INVÁLIDO-CONFORME TABELA INTERNA 05 DO MAROVIA"), solucao);
             STATUS_TXT = QStringLiteral("0");
         }

@@ -6,14 +6,14 @@
 #include "platform/dataset/Field.h"
 #include "platform/ini/IniFile.h"
 #include "sagres/CourtFileWriter.h"
-#include "sagres/GeradorComum.h"
+#include "sagres/GeneratorSupport.h"
 #include "sagres/funcoes_tce.h"
 #include "sagres/uDm_GeraArquivoTxt.h"
 
 using marovia::dataset::ClientDataSet;
 using marovia::db::Decimal;
 using namespace funcoes_tce;
-using namespace geradores;
+using namespace generators;
 
 namespace {
 
@@ -24,8 +24,8 @@ bool positivo(const Decimal& valor) { return Decimal(0, 0) < valor; }
 }  // namespace
 
 void TdmGeraArquivoTxt::ReceitaOrcamentaria(TEvGauge*, TEvGauge*) {
-    ExecutaGerador([&] {
-        const QString filtro = FiltroEmpresa(*this, QStringLiteral("E"));
+    runGenerator([&] {
+        const QString filtro = entityFilter(*this, QStringLiteral("E"));
         const QString sql =
             QStringLiteral("SELECT   A.N7 AS CODRE,   E.CODAUDESP, (R.VINGRUPO||R.VINCODIGO) AS VINCODIGO_TCE, "
                            "SUM(A.MES) AS VAREC FROM RECEITA_NIVEL(") +
@@ -51,8 +51,8 @@ void TdmGeraArquivoTxt::ReceitaOrcamentaria(TEvGauge*, TEvGauge*) {
             QStringLiteral(" AND A.DTLAN <= ") + sDtFim + QStringLiteral(") ") + filtro +
             QStringLiteral("GROUP BY CAST('9'||SUBSTRING(D.CODRE FROM 2 FOR 12) AS VARCHAR(15)), E.CODAUDESP, "
                            "(R.VINGRUPO||R.VINCODIGO)");
-        EscreveArquivo(*this, QStringLiteral("ReceitaOrcamentaria"), sql, [&](ClientDataSet& ds) {
-            const QString codre = Texto(ds, QStringLiteral("CODRE"));
+        writeCourtFile(*this, QStringLiteral("ReceitaOrcamentaria"), sql, [&](ClientDataSet& ds) {
+            const QString codre = fieldText(ds, QStringLiteral("CODRE"));
             const Decimal varec = ds.fieldByName(QStringLiteral("VAREC")).asDecimal();
             // Deductions (codes from "95" and "97") are always sent as entries.
             QString tipo = positivo(varec) ? QStringLiteral("1") : QStringLiteral("2");
@@ -60,40 +60,41 @@ void TdmGeraArquivoTxt::ReceitaOrcamentaria(TEvGauge*, TEvGauge*) {
             return QStringList{
                 CampoTexto(11, ZerosDireita(SoNumeros(codre), 11)),
                 CampoTexto(1, tipo),
-                Valor16(varec),
-                CampoTexto(6, CampoNumerico(Texto(ds, QStringLiteral("CODAUDESP")), 6)),
-                CampoTexto(6, Texto(ds, QStringLiteral("VINCODIGO_TCE"))),
+                amountField(varec),
+                CampoTexto(6, CampoNumerico(fieldText(ds, QStringLiteral("CODAUDESP")), 6)),
+                CampoTexto(6, fieldText(ds, QStringLiteral("VINCODIGO_TCE"))),
             };
         });
     });
 }
 
 void TdmGeraArquivoTxt::ReceitaExtra(TEvGauge*, TEvGauge*) {
-    ExecutaGerador([&] {
+    runGenerator([&] {
         const QString sql =
-            QStringLiteral("SELECT DISTINCT    B.COD_TCE,      E.CODAUDESP,    SUM(A.VAREC) AS VAREC  FROM RECEIT A    "
-                           "INNER JOIN RECDIS B     ON B.FICHA = A.FICHA    INNER JOIN TABEMPRESA E ON E.EMPRESA = "
-                           "B.EMPRESA    INNER JOIN EXTRA X      ON X.EXTRA = B.FICHA_EXTRA AND X.EMPRESA = B.EMPRESA  "
-                           "WHERE      (B.EXTRA = 'S')  AND (B.EXP_TCE = 'S')  AND (A.DTLAN >= ") +
+            QStringLiteral(
+                "SELECT DISTINCT    B.COD_TCE,      E.CODAUDESP,    SUM(A.VAREC) AS VAREC  FROM RECEIT A    "
+                "INNER JOIN RECDIS B     ON B.FICHA = A.FICHA    INNER JOIN TABEMPRESA E ON E.EMPRESA = "
+                "B.EMPRESA    INNER JOIN EXTRA X      ON X.EXTRA = B.FICHA_EXTRA AND X.EMPRESA = B.EMPRESA  "
+                "WHERE      (B.EXTRA = 'S')  AND (B.EXP_TCE = 'S')  AND (A.DTLAN >= ") +
             sDtIni + QStringLiteral(" AND A.DTLAN <= ") + sDtFim + QStringLiteral(") ") +
-            FiltroEmpresa(*this, QStringLiteral("B")) + QStringLiteral(" GROUP BY 1,2 ") +
+            entityFilter(*this, QStringLiteral("B")) + QStringLiteral(" GROUP BY 1,2 ") +
             QStringLiteral(" HAVING SUM(A.VAREC) <> 0");
-        EscreveArquivo(*this, QStringLiteral("ReceitaExtra"), sql, [&](ClientDataSet& ds) {
+        writeCourtFile(*this, QStringLiteral("ReceitaExtra"), sql, [&](ClientDataSet& ds) {
             const Decimal varec = ds.fieldByName(QStringLiteral("VAREC")).asDecimal();
             Decimal absoluto = Arredonda(2, varec);
             if (absoluto < Decimal(0, 0)) absoluto = Decimal(-absoluto.units(), absoluto.scale());
             return QStringList{
                 CampoTexto(1, positivo(varec) ? QStringLiteral("1") : QStringLiteral("2")),
-                Valor16(absoluto),
-                CampoTexto(6, CampoNumerico(Texto(ds, QStringLiteral("CODAUDESP")), 6)),
-                CampoTexto(8, CampoNumerico(Texto(ds, QStringLiteral("COD_TCE")), 8)),
+                amountField(absoluto),
+                CampoTexto(6, CampoNumerico(fieldText(ds, QStringLiteral("CODAUDESP")), 6)),
+                CampoTexto(8, CampoNumerico(fieldText(ds, QStringLiteral("COD_TCE")), 8)),
             };
         });
     });
 }
 
-void TdmGeraArquivoTxt::DespesaExtra(Erros& cdsXML_Erros, TEvGauge*, TEvGauge*) {
-    ExecutaGerador([&] {
+void TdmGeraArquivoTxt::DespesaExtra(ClientDataSet& cdsXML_Erros, TEvGauge*, TEvGauge*) {
+    runGenerator([&] {
         // The court's table stays on the module between runs: a later run
         // without the file checks against the table it loaded before.
         auto* tabela = findChild<ClientDataSet*>(QStringLiteral("cdsXML_DESDIS"), Qt::FindDirectChildrenOnly);
@@ -109,15 +110,16 @@ void TdmGeraArquivoTxt::DespesaExtra(Erros& cdsXML_Erros, TEvGauge*, TEvGauge*) 
         const bool tabelaCarregada = tabela && tabela->active();
 
         const QString sql =
-            QStringLiteral("SELECT DISTINCT     B.COD_TCE,     E.CODAUDESP,     SUM(A.VAPAG) AS VAPAG  FROM VIEWVAPAG A  "
-                           "INNER JOIN DESDIS B     ON B.FICHA = A.FICHA  INNER JOIN TABEMPRESA E ON E.EMPRESA = "
-                           "B.EMPRESA  INNER JOIN EXTRA X      ON X.EXTRA = B.FICHA_EXTRA AND X.EMPRESA = B.EMPRESA  "
-                           "WHERE      (B.EXTRA = 'S')  AND (B.EXP_TCE = 'S')  AND (A.DTPAG >= ") +
+            QStringLiteral(
+                "SELECT DISTINCT     B.COD_TCE,     E.CODAUDESP,     SUM(A.VAPAG) AS VAPAG  FROM VIEWVAPAG A  "
+                "INNER JOIN DESDIS B     ON B.FICHA = A.FICHA  INNER JOIN TABEMPRESA E ON E.EMPRESA = "
+                "B.EMPRESA  INNER JOIN EXTRA X      ON X.EXTRA = B.FICHA_EXTRA AND X.EMPRESA = B.EMPRESA  "
+                "WHERE      (B.EXTRA = 'S')  AND (B.EXP_TCE = 'S')  AND (A.DTPAG >= ") +
             sDtIni + QStringLiteral(" AND A.DTPAG <= ") + sDtFim + QStringLiteral(") ") +
-            FiltroEmpresa(*this, QStringLiteral("B")) + QStringLiteral(" GROUP BY 1,2 ") +
+            entityFilter(*this, QStringLiteral("B")) + QStringLiteral(" GROUP BY 1,2 ") +
             QStringLiteral(" HAVING SUM(A.VAPAG) <> 0");
-        EscreveArquivo(*this, QStringLiteral("DespesaExtra"), sql, [&](ClientDataSet& ds) {
-            const QString codTce = Texto(ds, QStringLiteral("COD_TCE"));
+        writeCourtFile(*this, QStringLiteral("DespesaExtra"), sql, [&](ClientDataSet& ds) {
+            const QString codTce = fieldText(ds, QStringLiteral("COD_TCE"));
             if (!tabelaCarregada) {
                 // Without the court's table no code can be checked; the file
                 // is written and the list says why it cannot be trusted.
@@ -136,8 +138,8 @@ void TdmGeraArquivoTxt::DespesaExtra(Erros& cdsXML_Erros, TEvGauge*, TEvGauge*) 
             const Decimal vapag = ds.fieldByName(QStringLiteral("VAPAG")).asDecimal();
             return QStringList{
                 CampoTexto(1, positivo(vapag) ? QStringLiteral("1") : QStringLiteral("2")),
-                Valor16(vapag),
-                CampoTexto(6, CampoNumerico(Texto(ds, QStringLiteral("CODAUDESP")), 6)),
+                amountField(vapag),
+                CampoTexto(6, CampoNumerico(fieldText(ds, QStringLiteral("CODAUDESP")), 6)),
                 CampoTexto(8, codTce),
             };
         });

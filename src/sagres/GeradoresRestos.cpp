@@ -10,9 +10,9 @@
 #include "platform/Error.h"
 #include "platform/dataset/ClientDataSet.h"
 #include "platform/db/Query.h"
+#include "sagres/CommitmentDerivations.h"
 #include "sagres/CourtFileWriter.h"
-#include "sagres/DerivacoesEmpenho.h"
-#include "sagres/GeradorComum.h"
+#include "sagres/GeneratorSupport.h"
 #include "sagres/funcoes_tce.h"
 
 #include <QSet>
@@ -20,7 +20,7 @@
 using marovia::dataset::ClientDataSet;
 using marovia::dataset::FieldDef;
 using namespace funcoes_tce;
-using namespace geradores;
+using namespace generators;
 
 namespace {
 
@@ -68,7 +68,7 @@ QString pagamentoEnviado(TdmGeraArquivoTxt& m, const QVariant& pkemp) {
                        "INNER JOIN DESDIS C ON C.FICHA = B.FICHA INNER JOIN DESCON D ON R.CONTA = D.CONTA "
                        "WHERE     (R.DTLAN >= ") +
         m.sDtIni + QStringLiteral(" AND R.DTLAN <= ") + m.sDtFim + QStringLiteral(") ") +
-        FiltroEmpresa(m, QStringLiteral("C")) + QStringLiteral("AND (C.BALCO LIKE '3211%') ") +
+        entityFilter(m, QStringLiteral("C")) + QStringLiteral("AND (C.BALCO LIKE '3211%') ") +
         QStringLiteral("AND (R.VALOR > 0) ") + QStringLiteral("AND (R.PKEMP = :PKEMP)"));
     ds.setParam(QStringLiteral("PKEMP"), pkemp);
     ds.open();
@@ -104,13 +104,13 @@ QString tipoRetencao(const QVariant& pkemp) {
 // The commitments carried over into the year, sent once, in January, with the
 // previous year's unit and classification. The values a commitment record
 // derives are those of the year's commitments file, in this file's variant.
-void TdmGeraArquivoTxt::RestosInscritos(Erros& cdsXML_Erros, TEvGauge*, TEvGauge*) {
-    ExecutaGerador([this, &cdsXML_Erros] {
-        if (sDtIni.mid(4, 2) != QStringLiteral("01")) {
-            ArquivoVazio(*this, QStringLiteral("RestosInscritos"));
+void TdmGeraArquivoTxt::RestosInscritos(ClientDataSet& cdsXML_Erros, TEvGauge*, TEvGauge*) {
+    runGenerator([this, &cdsXML_Erros] {
+        if (DtIni.month() != 1) {
+            writeEmptyFile(*this, QStringLiteral("RestosInscritos"));
             return;
         }
-        const VarianteEmpenho& v = VarianteEmpenho::restosInscritos();
+        const CommitmentVariant& v = CommitmentVariant::restosInscritos();
         const QString sql =
             QStringLiteral(
                 "SELECT     D.CODLO_ANT AS UNIDADE,     B.EMPRESA,     SUBSTRING(COALESCE(D.CFPRO_ANT, '') FROM 1 "
@@ -122,13 +122,14 @@ void TdmGeraArquivoTxt::RestosInscritos(Erros& cdsXML_Erros, TEvGauge*, TEvGauge
                 "'') FROM 8 FOR 2) AS ELEMENTO,     SUBSTRING(COALESCE(D.CATEC_ANT, '') FROM 11 FOR 2) AS DESDOBRO,   "
                 "  D.LICIT, COALESCE(D.PROCLIC, '') AS \"NUMLIC\", D.NEMPG, D.TPEM, D.DATAE,     F.INSMF, F.CODIF, "
                 "(B.VINGRUPO||B.VINCODIGO) AS VINCODIGO_TCE, D.REFORCO,      CASE       WHEN E.TIPO = '1'  THEN '1'  "
-                "     WHEN E.TIPO = '2'  THEN '2'       WHEN E.TIPO IN (3,4) THEN '9'     END AS \"TIPO_ACAO\",      "
+                "     WHEN E.TIPO = '2'  THEN '2'       WHEN TRIM(LEADING '0' FROM TRIM(E.TIPO)) IN ('3','4') THEN '9' "
+                "    END AS \"TIPO_ACAO\",      "
                 "CAST(0 AS INTEGER) AS \"EMP_REFORCO\",     (SELECT FIRST 1 H.PRODU FROM DESPES H WHERE H.NEMPG = "
                 "D.NEMPG AND H.CODLO_ANT = D.CODLO_ANT) AS \"PRODU\",   (SELECT DISTINCT           X.CPF    FROM "
                 "KALDO_ORDENADOR Z    INNER JOIN KALDO_AGENTEPOLITICO X ON Z.CODIGO_AG = X.CODIGO    WHERE         "
                 "(Z.DTINI <= ") +
-            sDtIni + QStringLiteral(") ") + QStringLiteral("    AND (Z.DTFIM >= ") + sDtIni + QStringLiteral(") ") +
-            QStringLiteral("    AND (Z.UNIDADE = D.CODLO_ANT)) AS \"AG_CPF\", ") +
+            sDtIni + QStringLiteral(") ") + QStringLiteral("    AND (Z.DTFIM IS NULL OR Z.DTFIM >= ") + sDtIni +
+            QStringLiteral(") ") + QStringLiteral("    AND (Z.UNIDADE = D.CODLO_ANT)) AS \"AG_CPF\", ") +
             QStringLiteral("    SUM(D.VADEM) AS VADEM, ") + QStringLiteral("    SUM(A.PROCESSADO) AS PROCESSADO, ") +
             QStringLiteral("    SUM(A.NPROCESSADO) AS NPROCESSADO ") + QStringLiteral("FROM CALCULA_APAGAR(") + sDtIni +
             QStringLiteral(") A ") + QStringLiteral(" INNER JOIN DESDIS B ON B.FICHA = A.FICHA ") +
@@ -138,17 +139,17 @@ void TdmGeraArquivoTxt::RestosInscritos(Erros& cdsXML_Erros, TEvGauge*, TEvGauge
             QStringLiteral(
                 " LEFT  JOIN TABPROJATIV E ON E.PROJATIV = SUBSTRING(COALESCE(D.CFPRO_ANT, '') FROM 13 FOR 4) ") +
             QStringLiteral("WHERE ") + QStringLiteral("    (B.BALCO LIKE '3211%') ") +
-            QStringLiteral("AND (A.VADEM > 0) ") + FiltroEmpresa(*this, QStringLiteral("B")) +
+            QStringLiteral("AND (A.VADEM > 0) ") + entityFilter(*this, QStringLiteral("B")) +
             QStringLiteral("GROUP BY 1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,19,20,21,22 ");
 
         ClientDataSet* subelementos = nullptr;
-        Exercicio exercicio(*this);
+        ExerciseYear exercicio(*this);
 
-        EscreveArquivo(
+        writeCourtFile(
             *this, QStringLiteral("RestosInscritos"), sql,
             [&](ClientDataSet& ds) {
-                const auto campo = [&](const char* nome) { return Texto(ds, QString::fromLatin1(nome)); };
-                const auto erro = [&](const QString& id, const ErroEmpenho& e) {
+                const auto campo = [&](const char* nome) { return fieldText(ds, QString::fromLatin1(nome)); };
+                const auto erro = [&](const QString& id, const CommitmentError& e) {
                     GravaErro(cdsXML_Erros, v.seq, v.tipo, id, e.erro, e.solucao);
                     STATUS_TXT = QStringLiteral("0");
                 };
@@ -157,28 +158,28 @@ void TdmGeraArquivoTxt::RestosInscritos(Erros& cdsXML_Erros, TEvGauge*, TEvGauge
                 const QString elemento = campo("ELEMENTO");
                 const QString entidade = QStringLiteral("  - ENTIDADE: ") + campo("EMPRESA");
                 const QString k = QStringLiteral("EMPENHO: ") + nempg + entidade;
-                const ErroEmpenho erroUnidade{
+                const CommitmentError erroUnidade{
                     QStringLiteral("EMPENHO/ENTIDADE - UNIDADE ORÇAMENTÁRIA INVÁLIDA"),
                     QStringLiteral("INFORME NO MODULO CONTAS MENU DESPESA > \"EMPENHOS\", ALTERE E CORRIJA A UNIDADE "
                                    "ORÇAMENTÁRIA")};
                 const QString solucaoEmpenhos = QStringLiteral("INFORME NO MODULO CONTAS MENU DESPESA > \"EMPENHOS\"");
 
                 const QString agCpf = campo("AG_CPF");
-                QString licitacao = NumeroLicitacao(campo("NUMLIC"), v);
+                QString licitacao = licitationNumber(campo("NUMLIC"), v);
                 if (unidade.isEmpty())
                     erro(QStringLiteral("EMPENHO: ") + ValorOuVazio(nempg) + entidade, erroUnidade);
 
                 // Every record carries its own nature and creditor; a unit of
                 // the "99" series only skips the checks.
                 const QString natureza =
-                    NaturezaDespesa(campo("CATEGORIA"), campo("GRUPO"), campo("MODALIDADE"), elemento);
-                const int ano = NaturezaDePessoal(natureza) ? 0 : exercicio();
-                const DocumentoCredor credor = DocumentoDoCredor(natureza, campo("INSMF"), campo("CODIF"), ano, v);
+                    expenseNature(campo("CATEGORIA"), campo("GRUPO"), campo("MODALIDADE"), elemento);
+                const int ano = isPersonnelNature(natureza) ? 0 : exercicio();
+                const CreditorDocument credor = creditorDocument(natureza, campo("INSMF"), campo("CODIF"), ano, v);
                 if (unidade.startsWith(QStringLiteral("99"))) {
                     erro(k, erroUnidade);
                 } else {
                     if (credor.semDocumento) erro(campo("CODIF"), v.erroCredor);
-                    const ErroEmpenho ordenador = VerificaOrdenador(agCpf, v);
+                    const CommitmentError ordenador = checkAuthorizer(agCpf, v);
                     if (!ordenador.ok()) erro(unidade, ordenador);
                     const QString projativ = campo("PROJATIV");
                     if (campo("FUNCAO").isEmpty() || campo("SUBFUNCAO").isEmpty() || campo("PROGRAMA").isEmpty() ||
@@ -191,22 +192,22 @@ void TdmGeraArquivoTxt::RestosInscritos(Erros& cdsXML_Erros, TEvGauge*, TEvGauge
                                  solucaoEmpenhos});
                 }
 
-                const QString modalidade = ModalidadeLicitacao(campo("LICIT"), v);
-                licitacao = LicitacaoDoArquivo(licitacao, modalidade, v);
-                const QString tipo = TipoEmpenho(campo("TPEM"), v);
-                if (ElementoInvalido(*cdsElemXML, elemento)) erro(k, ErroElemento());
+                const QString modalidade = licitationModality(campo("LICIT"), v);
+                licitacao = licitationField(licitacao, modalidade, v);
+                const QString tipo = commitmentKind(campo("TPEM"), v);
+                if (isInvalidElement(*cdsElemXML, elemento)) erro(k, elementError());
 
-                const QString historico = HistoricoEmpenho(campo("PRODU"), v);
-                const ErroEmpenho erroHistorico = VerificaHistorico(historico, v);
+                const QString historico = commitmentHistory(campo("PRODU"), v);
+                const CommitmentError erroHistorico = checkHistory(historico, v);
                 if (!erroHistorico.ok()) erro(k, erroHistorico);
 
-                const QString derivado = SubelementoDerivado(natureza, campo("DESDOBRO"), v);
-                const Subelemento sub = VerificaSubelemento(subelementos, elemento, derivado, v);
-                if (sub.elementoInvalido) erro(k, ErroElemento());
-                if (sub.invalido) erro(nempg, ErroSubelemento(natureza, derivado));
+                const QString derivado = derivedSubElement(natureza, campo("DESDOBRO"), v);
+                const SubElement sub = checkSubElement(subelementos, elemento, derivado, v);
+                if (sub.elementoInvalido) erro(k, elementError());
+                if (sub.invalido) erro(nempg, subElementError(natureza, derivado));
 
                 return QStringList{
-                    CampoTexto(4, Ano(ds.fieldByName(QStringLiteral("DATAE")).asDate())),
+                    CampoTexto(4, yearText(ds.fieldByName(QStringLiteral("DATAE")).asDate())),
                     CampoTexto(10, ZerosEsquerdaFixo(unidade, 10)),
                     CampoTexto(2, CampoNumerico(campo("FUNCAO"), 2)),
                     CampoTexto(3, CampoNumerico(campo("SUBFUNCAO"), 3)),
@@ -223,26 +224,26 @@ void TdmGeraArquivoTxt::RestosInscritos(Erros& cdsXML_Erros, TEvGauge*, TEvGauge
                     CampoTexto(10, CampoNumerico(DEVOLVE_NEMPG(nempg, TipoNEMPG), 10)),
                     CampoTexto(1, tipo),
                     CampoTexto(8, DataDDMMAAAA(ds.fieldByName(QStringLiteral("DATAE")).asDate())),
-                    Valor16(ds.fieldByName(QStringLiteral("VADEM")).asDecimal()),
+                    amountField(ds.fieldByName(QStringLiteral("VADEM")).asDecimal()),
                     CampoTexto(510, historico),
                     CampoTexto(14, credor.documento),
                     CampoTexto(6, campo("VINCODIGO_TCE")),
-                    Valor16(ds.fieldByName(QStringLiteral("PROCESSADO")).asDecimal()),
-                    Valor16(ds.fieldByName(QStringLiteral("NPROCESSADO")).asDecimal()),
-                    CampoTexto(11, CpfOrdenador(agCpf, v)),
+                    amountField(ds.fieldByName(QStringLiteral("PROCESSADO")).asDecimal()),
+                    amountField(ds.fieldByName(QStringLiteral("NPROCESSADO")).asDecimal()),
+                    CampoTexto(11, authorizerCpfField(agCpf, v)),
                     CampoTexto(9, licitacao),
                     CampoTexto(2, CampoNumerico(elemento, 2)),
                     CampoTexto(8, QStringLiteral("00000000")),
                 };
             },
-            {.aposAbrir = [&](ClientDataSet& ds) {
-                if (!ds.isEmpty()) subelementos = CarregaTabelaSubelementos(*this, CaminhoPasta(QStringLiteral("TD")));
+            {.afterOpen = [&](ClientDataSet& ds) {
+                if (!ds.isEmpty()) subelementos = loadSubElementTable(*this, CaminhoPasta(QStringLiteral("TD")));
             }});
     });
 }
 
 void TdmGeraArquivoTxt::EstornoRestos(TEvGauge*, TEvGauge*) {
-    ExecutaGerador([this] {
+    runGenerator([this] {
         const QString sql = QStringLiteral(
                                 "SELECT DISTINCT      A.CODLO_ANT AS UNIDADE,     (SELECT D.NEMPG FROM DESPES D WHERE "
                                 "D.PKEMP = A.PKEMPA) AS NUMEST,     (SELECT D.DATAE FROM DESPES D WHERE D.PKEMP = "
@@ -251,18 +252,18 @@ void TdmGeraArquivoTxt::EstornoRestos(TEvGauge*, TEvGauge*) {
                                 "DTLIQEST  FROM DESPES A  INNER JOIN DESDIS B ON B.FICHA = A.FICHA  WHERE      "
                                 "(A.VADEM < 0)  AND (A.DATAE >= ") +
                             sDtIni + QStringLiteral(" AND A.DATAE <= ") + sDtFim + QStringLiteral(")") +
-                            FiltroEmpresa(*this, QStringLiteral("B")) + QStringLiteral(" AND (B.BALCO LIKE '3211%') ");
-        EscreveArquivo(*this, QStringLiteral("EstornoRestos"), sql, [this](ClientDataSet& ds) {
-            const QString produ = Texto(ds, QStringLiteral("PRODU"));
+                            entityFilter(*this, QStringLiteral("B")) + QStringLiteral(" AND (B.BALCO LIKE '3211%') ");
+        writeCourtFile(*this, QStringLiteral("EstornoRestos"), sql, [this](ClientDataSet& ds) {
+            const QString produ = fieldText(ds, QStringLiteral("PRODU"));
             const QString hist = produ.isEmpty() ? QStringLiteral("NAO INFORMADO")
                                                  : LimpaTexto(RemoveQuebraLinha(produ)).left(120);
             return QStringList{
-                CampoTexto(4, Ano(ds.fieldByName(QStringLiteral("DATAE")).asDate())),
-                CampoTexto(10, ZerosEsquerdaFixo(Texto(ds, QStringLiteral("UNIDADE")), 10)),
-                CampoTexto(10, CampoNumerico(DEVOLVE_NEMPG(Texto(ds, QStringLiteral("NUMEST")), TipoNEMPG), 10)),
-                CampoTexto(7, CampoNumerico(DEVOLVE_NEMPG(Texto(ds, QStringLiteral("NEMPG")), TipoNEMPG), 7)),
+                CampoTexto(4, yearText(ds.fieldByName(QStringLiteral("DATAE")).asDate())),
+                CampoTexto(10, ZerosEsquerdaFixo(fieldText(ds, QStringLiteral("UNIDADE")), 10)),
+                CampoTexto(10, CampoNumerico(DEVOLVE_NEMPG(fieldText(ds, QStringLiteral("NUMEST")), TipoNEMPG), 10)),
+                CampoTexto(7, CampoNumerico(DEVOLVE_NEMPG(fieldText(ds, QStringLiteral("NEMPG")), TipoNEMPG), 7)),
                 CampoTexto(8, DataDDMMAAAA(ds.fieldByName(QStringLiteral("DATAEST")).asDate())),
-                Valor16(ds.fieldByName(QStringLiteral("VALOR")).asDecimal()),
+                amountField(ds.fieldByName(QStringLiteral("VALOR")).asDecimal()),
                 CampoTexto(120, LimpaTexto(hist)),
                 CampoTexto(1, QStringLiteral("0")),
             };
@@ -270,10 +271,10 @@ void TdmGeraArquivoTxt::EstornoRestos(TEvGauge*, TEvGauge*) {
     });
 }
 
-void TdmGeraArquivoTxt::PagamentosRestos(Erros& cdsXML_Erros, TEvGauge*, TEvGauge*) {
-    ExecutaGerador([this, &cdsXML_Erros] {
+void TdmGeraArquivoTxt::PagamentosRestos(ClientDataSet& cdsXML_Erros, TEvGauge*, TEvGauge*) {
+    runGenerator([this, &cdsXML_Erros] {
         const QString periodo = sDtIni + QStringLiteral(" AND A.DTLAN <= ") + sDtFim + QStringLiteral(")") +
-                                FiltroEmpresa(*this, QStringLiteral("C"));
+                                entityFilter(*this, QStringLiteral("C"));
         const QString sql =
             QStringLiteral("SELECT DISTINCT B.CODLO_ANT AS UNIDADE, A.NEMPG, A.ID, B.DATAE, A.DTLAN     "
                            "FROM RATEIO_PAGAMENTO A        INNER JOIN DESPES B ON B.PKEMP = A.PKEMP        "
@@ -289,10 +290,10 @@ void TdmGeraArquivoTxt::PagamentosRestos(Erros& cdsXML_Erros, TEvGauge*, TEvGaug
             QStringLiteral("        (A.DTLAN >= ") + periodo + QStringLiteral("    AND (C.BALCO LIKE '3211%') ") +
             QStringLiteral("    AND (D.BALCO LIKE '3111%') ") + QStringLiteral("    AND (A.VALOR > 0) ") +
             QStringLiteral("ORDER BY 2");
-        EscreveArquivo(
+        writeCourtFile(
             *this, QStringLiteral("PagamentosRestos"), sql, [this, &cdsXML_Erros](ClientDataSet& ds) {
-                const QString unidade = Texto(ds, QStringLiteral("UNIDADE"));
-                const QString nempg = Texto(ds, QStringLiteral("NEMPG"));
+                const QString unidade = fieldText(ds, QStringLiteral("UNIDADE"));
+                const QString nempg = fieldText(ds, QStringLiteral("NEMPG"));
                 if (SoNumeros(unidade).trimmed().isEmpty()) {
                     GravaErro(cdsXML_Erros, 26, QStringLiteral("PAGAMENTOSRESTOS"), QStringLiteral("EMPENHO: ") + nempg,
                               QStringLiteral("UNINADE NÃO INFORMADA NO CADASTRO DO EMPENHO"),
@@ -300,10 +301,10 @@ void TdmGeraArquivoTxt::PagamentosRestos(Erros& cdsXML_Erros, TEvGauge*, TEvGaug
                     STATUS_TXT = QStringLiteral("0");
                 }
                 return QStringList{
-                    CampoTexto(4, Ano(ds.fieldByName(QStringLiteral("DATAE")).asDate())),
+                    CampoTexto(4, yearText(ds.fieldByName(QStringLiteral("DATAE")).asDate())),
                     CampoTexto(10, ZerosEsquerdaFixo(unidade, 10)),
                     CampoTexto(10, CampoNumerico(DEVOLVE_NEMPG(nempg, TipoNEMPG), 10)),
-                    CampoTexto(7, CampoNumerico(Texto(ds, QStringLiteral("ID")), 7)),
+                    CampoTexto(7, CampoNumerico(fieldText(ds, QStringLiteral("ID")), 7)),
                     CampoTexto(8, DataDDMMAAAA(ds.fieldByName(QStringLiteral("DTLAN")).asDate())),
                 };
             });
@@ -311,9 +312,9 @@ void TdmGeraArquivoTxt::PagamentosRestos(Erros& cdsXML_Erros, TEvGauge*, TEvGaug
 }
 
 // No failure handler of its own: an exception here reaches the run as it is.
-void TdmGeraArquivoTxt::ItemPagamentosRestos(Erros& cdsXML_Erros, TEvGauge*, TEvGauge*) {
+void TdmGeraArquivoTxt::ItemPagamentosRestos(ClientDataSet& cdsXML_Erros, TEvGauge*, TEvGauge*) {
     const QString periodo = sDtIni + QStringLiteral(" AND A.DTLAN <= ") + sDtFim + QStringLiteral(")") +
-                            FiltroEmpresa(*this, QStringLiteral("C"));
+                            entityFilter(*this, QStringLiteral("C"));
     const QString sql =
         QStringLiteral("SELECT DISTINCT B.CODLO_ANT AS UNIDADE, A.NEMPG, A.ID, A.DTLAN, A.VALOR, A.CONTA, D.BALCO, "
                        "A.CHEQN, B.DATAE, D.CLASSPI,  CASE WHEN    A.NUMSUB = 0 THEN      (SELECT FIRST 1 G.DOCUM "
@@ -345,19 +346,19 @@ void TdmGeraArquivoTxt::ItemPagamentosRestos(Erros& cdsXML_Erros, TEvGauge*, TEv
     // statement's order.
     QString chaveAnterior;
     int item = 0;
-    EscreveArquivo(
+    writeCourtFile(
         *this, QStringLiteral("ItemPagamentosRestos"), sql,
         [&](ClientDataSet& ds) {
-            const QString unidade = Texto(ds, QStringLiteral("UNIDADE"));
-            const QString nempg = Texto(ds, QStringLiteral("NEMPG"));
-            const QString id = Texto(ds, QStringLiteral("ID"));
+            const QString unidade = fieldText(ds, QStringLiteral("UNIDADE"));
+            const QString nempg = fieldText(ds, QStringLiteral("NEMPG"));
+            const QString id = fieldText(ds, QStringLiteral("ID"));
             const QString chave = QStringList{unidade, nempg, id}.join(QChar(0x1f));
             const auto erro = [&](const QString& texto, const QString& solucao) {
                 GravaErro(cdsXML_Erros, 27, QStringLiteral("PAGAMENTOS RESTOS"), QStringLiteral("EMPENHO: ") + nempg,
                           texto, solucao);
                 STATUS_TXT = QStringLiteral("0");
             };
-            if (SoNumeros(Texto(ds, QStringLiteral("VINCODIGO_TCE"))).trimmed().isEmpty())
+            if (SoNumeros(fieldText(ds, QStringLiteral("VINCODIGO_TCE"))).trimmed().isEmpty())
                 erro(QStringLiteral("RELACIONAMENTO DOS VINCULOS DE APLICAÇÃO NÃO PREENCHIDOS"),
                      QStringLiteral("INFORME NESSE MÓDULO NO MENU \"RELACIONAMENTO DAS TABELAS\"> "
                                     "\"RELACIONAMENTO DOS VINCULOS DE APLICAÇÃO\""));
@@ -366,31 +367,31 @@ void TdmGeraArquivoTxt::ItemPagamentosRestos(Erros& cdsXML_Erros, TEvGauge*, TEv
                      QStringLiteral("INFORME NO MÓDULO CONTAS \"DESPESA\"> \"EMPENHO\"> CAMPO \"LOCAL\""));
             item = (item > 0 && chave == chaveAnterior) ? item + 1 : 1;
             chaveAnterior = chave;
-            const QString conta = Texto(ds, QStringLiteral("BALCO")) == QStringLiteral("311101")
+            const QString conta = fieldText(ds, QStringLiteral("BALCO")) == QStringLiteral("311101")
                                       ? QStringLiteral("000000000000")
-                                      : CampoNumerico(Texto(ds, QStringLiteral("CONTA")).trimmed(), 12);
+                                      : CampoNumerico(fieldText(ds, QStringLiteral("CONTA")).trimmed(), 12);
             return QStringList{
-                CampoTexto(4, Ano(ds.fieldByName(QStringLiteral("DATAE")).asDate())),
+                CampoTexto(4, yearText(ds.fieldByName(QStringLiteral("DATAE")).asDate())),
                 CampoTexto(10, ZerosEsquerdaFixo(unidade, 10)),
                 CampoTexto(10, CampoNumerico(DEVOLVE_NEMPG(nempg, TipoNEMPG), 10)),
                 CampoTexto(7, CampoNumerico(id, 7)),
-                Valor16(ds.fieldByName(QStringLiteral("VALOR")).asDecimal(), true),
+                amountField(ds.fieldByName(QStringLiteral("VALOR")).asDecimal(), true),
                 CampoTexto(12, conta),
-                CampoTexto(6, CampoNumerico(Texto(ds, QStringLiteral("CHEQN")), 6)),
+                CampoTexto(6, CampoNumerico(fieldText(ds, QStringLiteral("CHEQN")), 6)),
                 CampoTexto(11, CampoNumerico(QStringLiteral("0"), 11)),
                 CampoTexto(3, CampoNumerico(QStringLiteral("0"), 3)),
                 CampoTexto(6, CampoNumerico(QStringLiteral("0"), 6)),
                 CampoTexto(12, CampoNumerico(QStringLiteral("0"), 12)),
-                CampoTexto(6, CampoNumerico(Texto(ds, QStringLiteral("VINCODIGO_TCE")), 6)),
-                CampoTexto(1, Texto(ds, QStringLiteral("CLASSPI"))),
+                CampoTexto(6, CampoNumerico(fieldText(ds, QStringLiteral("VINCODIGO_TCE")), 6)),
+                CampoTexto(1, fieldText(ds, QStringLiteral("CLASSPI"))),
                 CampoTexto(7, CampoNumerico(QString::number(item), 7)),
             };
         },
-        {.aposAbrir = [this](ClientDataSet& ds) { guardaLinhasValidas(*this, ds); }});
+        {.afterOpen = [this](ClientDataSet& ds) { guardaLinhasValidas(*this, ds); }});
 }
 
 void TdmGeraArquivoTxt::RetencaoRestos(TEvGauge*, TEvGauge*) {
-    ExecutaGerador([this] {
+    runGenerator([this] {
         const QString sql =
             QStringLiteral(
                 "SELECT DISTINCT B.CODLO_ANT AS UNIDADE, B.NEMPG, A.PKEMP, B.DATAE, SUM(A.VAREC) AS VAREC, "
@@ -399,26 +400,26 @@ void TdmGeraArquivoTxt::RetencaoRestos(TEvGauge*, TEvGauge*) {
                 "LEFT JOIN DESDIS C ON C.FICHA = B.FICHA        LEFT JOIN RECDIS D ON D.FICHA = A.FICHA    "
                 "WHERE        (A.DTLAN >= ") +
             sDtIni + QStringLiteral(" AND A.DTLAN <= ") + sDtFim + QStringLiteral(")") +
-            FiltroEmpresa(*this, QStringLiteral("C")) + QStringLiteral("   AND (C.BALCO LIKE  '3211%') ") +
+            entityFilter(*this, QStringLiteral("C")) + QStringLiteral("   AND (C.BALCO LIKE  '3211%') ") +
             QStringLiteral("  GROUP BY B.CODLO_ANT, B.NEMPG, A.PKEMP, B.DATAE ") +
             QStringLiteral("  HAVING SUM(A.VAREC) <> 0");
-        EscreveArquivo(*this, QStringLiteral("RetencaoRestos"), sql, [this](ClientDataSet& ds) {
+        writeCourtFile(*this, QStringLiteral("RetencaoRestos"), sql, [this](ClientDataSet& ds) {
             const QVariant pkemp = ds.fieldByName(QStringLiteral("PKEMP")).value();
             return QStringList{
-                CampoTexto(4, Ano(ds.fieldByName(QStringLiteral("DATAE")).asDate())),
-                CampoTexto(10, ZerosEsquerdaFixo(Texto(ds, QStringLiteral("UNIDADE")), 10)),
-                CampoTexto(10, CampoNumerico(DEVOLVE_NEMPG(Texto(ds, QStringLiteral("NEMPG")), TipoNEMPG), 10)),
+                CampoTexto(4, yearText(ds.fieldByName(QStringLiteral("DATAE")).asDate())),
+                CampoTexto(10, ZerosEsquerdaFixo(fieldText(ds, QStringLiteral("UNIDADE")), 10)),
+                CampoTexto(10, CampoNumerico(DEVOLVE_NEMPG(fieldText(ds, QStringLiteral("NEMPG")), TipoNEMPG), 10)),
                 CampoTexto(7, CampoNumerico(pagamentoEnviado(*this, pkemp), 7)),
-                Valor16(ds.fieldByName(QStringLiteral("VAREC")).asDecimal()),
+                amountField(ds.fieldByName(QStringLiteral("VAREC")).asDecimal()),
                 CampoTexto(2, CampoNumerico(tipoRetencao(pkemp), 2)),
-                CampoTexto(1, CampoNumerico(Texto(ds, QStringLiteral("TIPOLANC")), 1)),
+                CampoTexto(1, CampoNumerico(fieldText(ds, QStringLiteral("TIPOLANC")), 1)),
             };
         });
     });
 }
 
 void TdmGeraArquivoTxt::LiquidacaoRestos(TEvGauge*, TEvGauge*) {
-    ExecutaGerador([this] {
+    runGenerator([this] {
         const QString sql =
             QStringLiteral(
                 "SELECT   EXTRACT(YEAR FROM P.DATAE) AS ANOEMPENHO,   P.CODLO_ANT AS UNIDADE,   P.NEMPG,   "
@@ -429,29 +430,30 @@ void TdmGeraArquivoTxt::LiquidacaoRestos(TEvGauge*, TEvGauge*) {
                 "(A.DATAE >= ") +
             sDtIni + QStringLiteral(" AND A.DATAE <= ") + sDtFim + QStringLiteral(")") +
             QStringLiteral("AND (B.BALCO LIKE '3211%') ") + QStringLiteral("AND (A.VADEM > 0) ") +
-            FiltroEmpresa(*this, QStringLiteral("B")) +
+            entityFilter(*this, QStringLiteral("B")) +
             QStringLiteral(
                 "GROUP BY EXTRACT(YEAR FROM P.DATAE), P.CODLO_ANT, P.NEMPG, A.NUMSUB, A.DATAE, A.PRODU, "
                 "(B.VINGRUPO||B.VINCODIGO) ");
-        EscreveArquivo(*this, QStringLiteral("LiquidacaoRestos"), sql, [this](ClientDataSet& ds) {
+        writeCourtFile(*this, QStringLiteral("LiquidacaoRestos"), sql, [this](ClientDataSet& ds) {
             return QStringList{
-                CampoTexto(4, Texto(ds, QStringLiteral("ANOEMPENHO"))),
-                CampoTexto(10, ZerosEsquerdaFixo(Texto(ds, QStringLiteral("UNIDADE")), 10)),
-                CampoTexto(10, CampoNumerico(DEVOLVE_NEMPG(Texto(ds, QStringLiteral("NEMPG")), TipoNEMPG), 10)),
-                CampoTexto(7, CampoNumerico(Texto(ds, QStringLiteral("NUMSUB")), 7)),
+                CampoTexto(4, fieldText(ds, QStringLiteral("ANOEMPENHO"))),
+                CampoTexto(10, ZerosEsquerdaFixo(fieldText(ds, QStringLiteral("UNIDADE")), 10)),
+                CampoTexto(10, CampoNumerico(DEVOLVE_NEMPG(fieldText(ds, QStringLiteral("NEMPG")), TipoNEMPG), 10)),
+                CampoTexto(7, CampoNumerico(fieldText(ds, QStringLiteral("NUMSUB")), 7)),
                 CampoTexto(8, DataDDMMAAAA(ds.fieldByName(QStringLiteral("DATAE")).asDate())),
-                Valor16(ds.fieldByName(QStringLiteral("VALOR")).asDecimal()),
+                amountField(ds.fieldByName(QStringLiteral("VALOR")).asDecimal()),
                 CampoTexto(1, QStringLiteral("9")),
                 CampoTexto(44, CampoNumerico(QStringLiteral("0"), 44)),
-                CampoTexto(6, Texto(ds, QStringLiteral("VINCODIGO_TCE"))),
-                CampoTexto(510, historico(Texto(ds, QStringLiteral("PRODU")), 510, QStringLiteral("NADA INFORMADO"))),
+                CampoTexto(6, fieldText(ds, QStringLiteral("VINCODIGO_TCE"))),
+                CampoTexto(510,
+                           historico(fieldText(ds, QStringLiteral("PRODU")), 510, QStringLiteral("NADA INFORMADO"))),
             };
         });
     });
 }
 
 void TdmGeraArquivoTxt::LiquidacaoRestosEstorno(TEvGauge*, TEvGauge*) {
-    ExecutaGerador([this] {
+    runGenerator([this] {
         const QString sql =
             QStringLiteral(
                 "SELECT DISTINCT       D.CODLO_ANT AS UNIDADE,       D.DATAE AS \"DTEMP\", D.NEMPG, "
@@ -463,15 +465,15 @@ void TdmGeraArquivoTxt::LiquidacaoRestosEstorno(TEvGauge*, TEvGauge*) {
                 "WHERE      (A.DATAE >= ") +
             sDtIni + QStringLiteral(" AND A.DATAE <= ") + sDtFim + QStringLiteral(") ") +
             QStringLiteral(" AND (B.BALCO LIKE '3211%') ") + QStringLiteral(" AND (A.VADEM < 0) ") +
-            FiltroEmpresa(*this, QStringLiteral("B")) + QStringLiteral(" GROUP BY 1,2,3,4,5");
-        EscreveArquivo(*this, QStringLiteral("LiquidacaoRestosEstorno"), sql, [this](ClientDataSet& ds) {
+            entityFilter(*this, QStringLiteral("B")) + QStringLiteral(" GROUP BY 1,2,3,4,5");
+        writeCourtFile(*this, QStringLiteral("LiquidacaoRestosEstorno"), sql, [this](ClientDataSet& ds) {
             return QStringList{
-                CampoTexto(4, Ano(ds.fieldByName(QStringLiteral("DTEMP")).asDate())),
-                CampoTexto(10, ZerosEsquerdaFixo(Texto(ds, QStringLiteral("UNIDADE")), 10)),
-                CampoTexto(10, CampoNumerico(DEVOLVE_NEMPG(Texto(ds, QStringLiteral("NEMPG")), TipoNEMPG), 10)),
-                CampoTexto(7, CampoNumerico(Texto(ds, QStringLiteral("NUMSUB")), 7)),
+                CampoTexto(4, yearText(ds.fieldByName(QStringLiteral("DTEMP")).asDate())),
+                CampoTexto(10, ZerosEsquerdaFixo(fieldText(ds, QStringLiteral("UNIDADE")), 10)),
+                CampoTexto(10, CampoNumerico(DEVOLVE_NEMPG(fieldText(ds, QStringLiteral("NEMPG")), TipoNEMPG), 10)),
+                CampoTexto(7, CampoNumerico(fieldText(ds, QStringLiteral("NUMSUB")), 7)),
                 CampoTexto(8, DataDDMMAAAA(ds.fieldByName(QStringLiteral("DTLIQ")).asDate())),
-                Valor16(ds.fieldByName(QStringLiteral("VALOR")).asDecimal()),
+                amountField(ds.fieldByName(QStringLiteral("VALOR")).asDecimal()),
                 CampoTexto(150, QStringLiteral("NADA INFORMADO")),
             };
         });

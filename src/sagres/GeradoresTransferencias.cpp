@@ -4,7 +4,7 @@
 
 #include "platform/dataset/ClientDataSet.h"
 #include "platform/db/Decimal.h"
-#include "sagres/GeradorComum.h"
+#include "sagres/GeneratorSupport.h"
 #include "sagres/funcoes_tce.h"
 #include "sagres/uDm_GeraArquivoTxt.h"
 
@@ -12,12 +12,12 @@
 
 using marovia::dataset::ClientDataSet;
 using namespace funcoes_tce;
-using namespace geradores;
+using namespace generators;
 
 namespace {
 
 QString valor(const ClientDataSet& ds, const QString& campo) {
-    return Valor16(ds.fieldByName(campo).asDecimal());
+    return amountField(ds.fieldByName(campo).asDecimal());
 }
 
 // The transfers of the period between the chosen unit and the others, summed
@@ -26,7 +26,8 @@ QString valor(const ClientDataSet& ds, const QString& campo) {
 // comes from the run form's field, so it is bound, as a number like the checks
 // compare it.
 const QString kSelecaoRecebida = QStringLiteral(
-    "SELECT      D.CODAUDESP AS \"ENT_BENEF\",      O.CODAUDESP AS \"ENT_TRANSF\",      CASE       WHEN O.TIPO = 2 "
+    "SELECT      D.CODAUDESP AS \"ENT_BENEF\",      O.CODAUDESP AS \"ENT_TRANSF\",      CASE       WHEN TRIM(LEADING "
+    "'0' FROM TRIM(O.TIPO)) = '2' "
     "THEN '1'       WHEN T.VALOR < 0 THEN '4'       ELSE '5'      END AS \"TIPO\",      (C.VINGRUPO||C.VINCODIGO) AS "
     "VINCODIGO_TCE,      SUM(T.VALOR) AS \"VALOR\" FROM TRANSFENTIDADE T INNER JOIN TABEMPRESA O ON O.EMPRESA  = "
     "T.ENTIDADEORIGEM INNER JOIN TABEMPRESA D ON D.EMPRESA  = T.ENTIDADEDESTINO INNER JOIN DESCON C     ON C.CONTA    "
@@ -34,7 +35,8 @@ const QString kSelecaoRecebida = QStringLiteral(
     "(D.CODAUDESP = ");
 
 const QString kSelecaoConcedida = QStringLiteral(
-    "SELECT      O.CODAUDESP AS \"ENT_TRANSF\",      D.CODAUDESP AS \"ENT_BENEF\",      CASE       WHEN D.TIPO = 2 "
+    "SELECT      O.CODAUDESP AS \"ENT_TRANSF\",      D.CODAUDESP AS \"ENT_BENEF\",      CASE       WHEN TRIM(LEADING "
+    "'0' FROM TRIM(D.TIPO)) = '2' "
     "THEN '1'       WHEN T.VALOR < 0 THEN '4'       ELSE '5'      END AS \"TIPO\",      (C.VINGRUPO||C.VINCODIGO) AS "
     "VINCODIGO_TCE,      SUM(T.VALOR) AS \"VALOR\" FROM TRANSFENTIDADE T INNER JOIN TABEMPRESA O ON O.EMPRESA  = "
     "T.ENTIDADEORIGEM INNER JOIN TABEMPRESA D ON D.EMPRESA  = T.ENTIDADEDESTINO INNER JOIN DESCON C     ON C.CONTA    "
@@ -52,15 +54,15 @@ void transferencias(TdmGeraArquivoTxt& m, const QString& assunto, const QString&
                     const QString& segunda) {
     const auto registro = [&](ClientDataSet& ds) {
         return QStringList{
-            CampoTexto(6, CampoNumerico(Texto(ds, primeira), 6)),
-            CampoTexto(6, CampoNumerico(Texto(ds, segunda), 6)),
-            CampoTexto(1, Texto(ds, "TIPO")),
+            CampoTexto(6, CampoNumerico(fieldText(ds, primeira), 6)),
+            CampoTexto(6, CampoNumerico(fieldText(ds, segunda), 6)),
+            CampoTexto(1, fieldText(ds, "TIPO")),
             valor(ds, "VALOR"),
-            CampoTexto(6, CampoNumerico(Texto(ds, "VINCODIGO_TCE"), 6)),
+            CampoTexto(6, CampoNumerico(fieldText(ds, "VINCODIGO_TCE"), 6)),
         };
     };
-    EscreveArquivo(m, assunto, selecaoTransferencia(inicio, m.sDtIni, m.sDtFim), registro,
-                   {.parametros = {{QStringLiteral("UNIDADE"), m.unidadeCodigo()}}});
+    writeCourtFile(m, assunto, selecaoTransferencia(inicio, m.sDtIni, m.sDtFim), registro,
+                   {.params = {{QStringLiteral("UNIDADE"), m.unidadeCodigo()}}});
 }
 
 }  // namespace
@@ -68,14 +70,14 @@ void transferencias(TdmGeraArquivoTxt& m, const QString& assunto, const QString&
 // --- Files 40 and 41 -------------------------------------------------------
 
 void TdmGeraArquivoTxt::TransferenciaRecebida(TEvGauge*, TEvGauge*) {
-    ExecutaGerador([&] {
+    runGenerator([&] {
         transferencias(*this, QStringLiteral("TransferenciaRecebida"), kSelecaoRecebida, QStringLiteral("ENT_BENEF"),
                        QStringLiteral("ENT_TRANSF"));
     });
 }
 
 void TdmGeraArquivoTxt::TransferenciaConcedida(TEvGauge*, TEvGauge*) {
-    ExecutaGerador([&] {
+    runGenerator([&] {
         transferencias(*this, QStringLiteral("TransferenciaConcedida"), kSelecaoConcedida, QStringLiteral("ENT_TRANSF"),
                        QStringLiteral("ENT_BENEF"));
     });
@@ -83,11 +85,11 @@ void TdmGeraArquivoTxt::TransferenciaConcedida(TEvGauge*, TEvGauge*) {
 
 // --- File 42 ---------------------------------------------------------------
 
-void TdmGeraArquivoTxt::RelacionamentoFonteRecurso(Erros& cdsXML_Erros, TEvGauge*, TEvGauge*) {
-    ExecutaGerador([&] {
+void TdmGeraArquivoTxt::RelacionamentoFonteRecurso(ClientDataSet& cdsXML_Erros, TEvGauge*, TEvGauge*) {
+    runGenerator([&] {
         // January sends every link (the run stamped them all); other months
         // the links whose sending date falls in the month.
-        if (sDtIni.mid(4, 2) == QStringLiteral("01"))
+        if (DtIni.month() == 1)
             FILTRA_DATA.clear();
         else
             FILTRA_DATA = QStringLiteral(" WHERE (V.DT_INSERIR >= ") + sDtIni + QStringLiteral(" AND V.DT_INSERIR<= ") +
@@ -105,9 +107,9 @@ void TdmGeraArquivoTxt::RelacionamentoFonteRecurso(Erros& cdsXML_Erros, TEvGauge
         const QString tipo = QStringLiteral("RELACIONAMENTO DAS FONTES DE RECURSO");
         // A month without links to send is a file without data like any
         // other: it does not by itself make the run count as having exported.
-        EscreveArquivo(*this, QStringLiteral("RelacionamentoFonteRecurso"), sql, [&](ClientDataSet& ds) {
-            const QString fonte = Texto(ds, "VINCODIGO_TCE");
-            const QString nome = LimpaTexto(Texto(ds, "VINCODIGONOME"));
+        writeCourtFile(*this, QStringLiteral("RelacionamentoFonteRecurso"), sql, [&](ClientDataSet& ds) {
+            const QString fonte = fieldText(ds, "VINCODIGO_TCE");
+            const QString nome = LimpaTexto(fieldText(ds, "VINCODIGONOME"));
             if (SoNumeros(fonte).trimmed().isEmpty() || !fontes.contains(fonte.trimmed())) {
                 GravaErro(cdsXML_Erros, 42, tipo, QStringLiteral("RELACIONAMENTO: ") + ValorOuVazio(fonte),
                           QStringLiteral("RELACIONAMENTO DOS VINCULOS DE APLICAÇÃO NÃO PREENCHIDO OU INVÁLIDO"),
@@ -123,7 +125,7 @@ void TdmGeraArquivoTxt::RelacionamentoFonteRecurso(Erros& cdsXML_Erros, TEvGauge
                 STATUS_TXT = QStringLiteral("0");
             }
             return QStringList{
-                CampoTexto(6, CampoNumerico(Texto(ds, "CODIGO"), 6)),
+                CampoTexto(6, CampoNumerico(fieldText(ds, "CODIGO"), 6)),
                 CampoTexto(80, nome),
                 CampoTexto(3, fonte),
             };
@@ -157,18 +159,18 @@ void contribuicao(TdmGeraArquivoTxt& m, const QString& assunto, const QString& s
         QString(m.FILTRO_EMPRESA).replace(QStringLiteral("TABEMPRESA.EMPRESA"), QStringLiteral("a.EMPRESA")) +
         QStringLiteral(" ORDER BY a.TPREGIME, a.TPFOLHA");
     const auto registro = [&](ClientDataSet& ds) {
-        QStringList campos{CampoTexto(1, ZerosDireita(Texto(ds, "TPREGIME"), 1)),
-                           CampoTexto(1, ZerosDireita(Texto(ds, "TPFOLHA"), 1))};
+        QStringList campos{CampoTexto(1, ZerosDireita(fieldText(ds, "TPREGIME"), 1)),
+                           CampoTexto(1, ZerosDireita(fieldText(ds, "TPFOLHA"), 1))};
         for (const QString& v : valores) campos << valor(ds, v);
         return campos;
     };
-    EscreveArquivo(m, assunto, sql, registro, {.parametros = {{QStringLiteral("MES"), m.vMES}}});
+    writeCourtFile(m, assunto, sql, registro, {.params = {{QStringLiteral("MES"), m.vMES}}});
 }
 
 }  // namespace
 
 void TdmGeraArquivoTxt::ContribuicaoPrevidenciariaPatronal(TEvGauge*) {
-    ExecutaGerador([&] {
+    runGenerator([&] {
         contribuicao(*this, QStringLiteral("ContribuicaoPrevidenciariaPatronal"), kSelecaoPatronal,
                      {QStringLiteral("VLBASECALC"), QStringLiteral("VLREMUN"), QStringLiteral("VLDEVIDO"),
                       QStringLiteral("VLCONTAB"), QStringLiteral("VLBENEFICIO"), QStringLiteral("VLRECOLHIDO"),
@@ -177,7 +179,7 @@ void TdmGeraArquivoTxt::ContribuicaoPrevidenciariaPatronal(TEvGauge*) {
 }
 
 void TdmGeraArquivoTxt::ContribuicaoPrevidenciariaSegurado(TEvGauge*) {
-    ExecutaGerador([&] {
+    runGenerator([&] {
         contribuicao(*this, QStringLiteral("ContribuicaoPrevidenciariaSegurado"), kSelecaoSegurado,
                      {QStringLiteral("VLBASECALC"), QStringLiteral("VLRETIDO"), QStringLiteral("VLCONTAB"),
                       QStringLiteral("VLRECOPRIN"), QStringLiteral("VLRECOMTJUROS")});

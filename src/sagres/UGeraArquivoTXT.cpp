@@ -16,6 +16,7 @@
 #include "platform/db/Query.h"
 #include "platform/ini/IniFile.h"
 #include "platform/ui/MessageService.h"
+#include "platform/ui/SlotGuard.h"
 #include "sagres/CourtFileWriter.h"
 #include "sagres/uDm_GeraArquivoTxt.h"
 
@@ -152,17 +153,17 @@ void TfrmGeraArquivoTXT::montaTela() {
     lt->addWidget(new QLabel(QStringLiteral("Sagres 2016\n Versão 1.6"), titulo));
     raiz->addWidget(titulo);
 
-    auto* entradas = new QWidget(this);
-    auto* le = new QVBoxLayout(entradas);
+    auto* fileEntries = new QWidget(this);
+    auto* le = new QVBoxLayout(fileEntries);
     auto* linha1 = new QHBoxLayout;
-    QGroupBox* pasta = caixa(QStringLiteral(" Salvo Arquivos em: "), entradas);
+    QGroupBox* pasta = caixa(QStringLiteral(" Salvo Arquivos em: "), fileEntries);
     edCaminho = new QLineEdit(pasta);
     edCaminho->setObjectName(QStringLiteral("edCaminho"));
     btnAbrir = botao(QStringLiteral("btnAbrir"), QStringLiteral("..."), pasta);
     pasta->layout()->addWidget(edCaminho);
     pasta->layout()->addWidget(btnAbrir);
     linha1->addWidget(pasta, 2);
-    QGroupBox* entidade = caixa(QStringLiteral(" Selecione a Entidade Contábil: "), entradas);
+    QGroupBox* entidade = caixa(QStringLiteral(" Selecione a Entidade Contábil: "), fileEntries);
     edEmpresa = new QLineEdit(entidade);
     edEmpresa->setObjectName(QStringLiteral("edEmpresa"));
     edEmpresa->installEventFilter(this);
@@ -173,32 +174,33 @@ void TfrmGeraArquivoTXT::montaTela() {
     entidade->layout()->addWidget(btnEntidade);
     entidade->layout()->addWidget(lblNome);
     linha1->addWidget(entidade, 2);
-    QGroupBox* unidade = caixa(QStringLiteral(" Unidade Gestora: "), entradas);
+    QGroupBox* unidade = caixa(QStringLiteral(" Unidade Gestora: "), fileEntries);
     edUnidade = new QLineEdit(unidade);
     edUnidade->setObjectName(QStringLiteral("edUnidade"));
     unidade->layout()->addWidget(edUnidade);
     linha1->addWidget(unidade, 1);
     le->addLayout(linha1);
     auto* linha2 = new QHBoxLayout;
-    chINICIAL = new QCheckBox(QStringLiteral("Não Exportar Arquivos Iniciais"), entradas);
+    chINICIAL = new QCheckBox(QStringLiteral("Não Exportar Arquivos Iniciais"), fileEntries);
     chINICIAL->setObjectName(QStringLiteral("chINICIAL"));
     chINICIAL->setToolTip(QStringLiteral("01. ORÇAMENTO\n24. RESTOS INSCRITOS\n29. SALDO INICIAL"));
-    chElenco = new QCheckBox(QStringLiteral("Exportar Elenco Contábil"), entradas);
+    chElenco = new QCheckBox(QStringLiteral("Exportar Elenco Contábil"), fileEntries);
     chElenco->setObjectName(QStringLiteral("chElenco"));
-    rzChEmpresa = new QCheckBox(QStringLiteral("Exportar Somente Dados da Prefeitura"), entradas);
+    rzChEmpresa = new QCheckBox(QStringLiteral("Exportar Somente Dados da Prefeitura"), fileEntries);
     rzChEmpresa->setObjectName(QStringLiteral("rzChEmpresa"));
     rzChEmpresa->setVisible(false);
-    BitVerificacao = botao(QStringLiteral("BitVerificacao"), QStringLiteral("Verificar Unidade Orçamentária"), entradas);
+    BitVerificacao =
+        botao(QStringLiteral("BitVerificacao"), QStringLiteral("Verificar Unidade Orçamentária"), fileEntries);
     linha2->addWidget(chINICIAL);
     linha2->addWidget(chElenco);
     linha2->addWidget(rzChEmpresa);
     linha2->addStretch();
     linha2->addWidget(BitVerificacao);
     le->addLayout(linha2);
-    lblStatus = new QLabel(QStringLiteral("..."), entradas);
+    lblStatus = new QLabel(QStringLiteral("..."), fileEntries);
     lblStatus->setObjectName(QStringLiteral("lblStatus"));
     le->addWidget(lblStatus);
-    raiz->addWidget(entradas);
+    raiz->addWidget(fileEntries);
 
     RzSplitter1 = new QSplitter(Qt::Vertical, this);
     RzSplitter1->setObjectName(QStringLiteral("RzSplitter1"));
@@ -213,7 +215,8 @@ void TfrmGeraArquivoTXT::montaTela() {
                                 QStringLiteral("Tamanho"), QStringLiteral("Arquivo Gerado em...")});
     const int larguras[] = {330, 75, 90, 95, 200};
     for (int i = 0; i < 5; ++i) lstStatus->setColumnWidth(i, larguras[i]);
-    connect(lstStatus, &QTreeWidget::itemDoubleClicked, this, [this] { lstStatusDblClick(); });
+    connect(lstStatus, &QTreeWidget::itemDoubleClicked, this,
+            marovia::ui::guard(this, [this] { lstStatusDblClick(); }));
     ls->addWidget(lstStatus);
     auto* barras = new QHBoxLayout;
     GParte = new TEvGauge(superior);
@@ -263,13 +266,13 @@ void TfrmGeraArquivoTXT::montaTela() {
     rodape->addWidget(spHelp);
     raiz->addLayout(rodape);
 
-    connect(btnAbrir, &QPushButton::clicked, this, [this] { btnAbrirClick(); });
-    connect(btnEntidade, &QPushButton::clicked, this, [this] { btnEntidadeClick(); });
-    connect(btnGeraArq, &QPushButton::clicked, this, [this] { btnGeraArqClick(); });
-    connect(BitParar, &QPushButton::clicked, this, [this] { BitPararClick(); });
-    connect(btnVisualizar, &QPushButton::clicked, this, [this] { btnVisualizarClick(); });
-    connect(BitVerificacao, &QPushButton::clicked, this, [this] { BitVerificacaoClick(); });
-    connect(spHelp, &QPushButton::clicked, this, [this] { spHelpClick(); });
+    connect(btnAbrir, &QPushButton::clicked, this, marovia::ui::guard(this, [this] { btnAbrirClick(); }));
+    connect(btnEntidade, &QPushButton::clicked, this, marovia::ui::guard(this, [this] { btnEntidadeClick(); }));
+    connect(btnGeraArq, &QPushButton::clicked, this, marovia::ui::guard(this, [this] { btnGeraArqClick(); }));
+    connect(BitParar, &QPushButton::clicked, this, marovia::ui::guard(this, [this] { BitPararClick(); }));
+    connect(btnVisualizar, &QPushButton::clicked, this, marovia::ui::guard(this, [this] { btnVisualizarClick(); }));
+    connect(BitVerificacao, &QPushButton::clicked, this, marovia::ui::guard(this, [this] { BitVerificacaoClick(); }));
+    connect(spHelp, &QPushButton::clicked, this, marovia::ui::guard(this, [this] { spHelpClick(); }));
 }
 
 // --- Settings files ------------------------------------------------------
@@ -345,7 +348,8 @@ void TfrmGeraArquivoTXT::FormShow() {
     QFile layout(arquivoLayoutGrade());
     if (layout.open(QIODevice::ReadOnly)) DBGridLog->horizontalHeader()->restoreState(layout.readAll());
 
-    connect(cboMesSAGRES, &QComboBox::currentTextChanged, this, [this] { cboMesSAGRESChange(); });
+    connect(cboMesSAGRES, &QComboBox::currentTextChanged, this,
+            marovia::ui::guard(this, [this] { cboMesSAGRESChange(); }));
     cboMesSAGRES->setCurrentIndex(QDate::currentDate().month() - 1);
     cboMesSAGRESChange();
 }
@@ -695,7 +699,7 @@ void TfrmGeraArquivoTXT::executaRemessa() {
     m.camposValidacao.CheckElencoAtivado = chElenco->isChecked();
 
     try {
-        for (const ArquivoSagres& arquivo : ArquivosDaRemessa()) geraArquivo(arquivo);
+        for (const CourtFile& arquivo : monthlyFiles()) geraArquivo(arquivo);
 
         if (m.GerouArquivos()) {
             ui::messageBox(m.MsgSucesso(), QStringLiteral("Resultado..."), ui::MB_ICONINFORMATION);
@@ -720,7 +724,7 @@ void TfrmGeraArquivoTXT::executaRemessa() {
     }
 }
 
-void TfrmGeraArquivoTXT::geraArquivo(const ArquivoSagres& arquivo) {
+void TfrmGeraArquivoTXT::geraArquivo(const CourtFile& arquivo) {
     TdmGeraArquivoTxt& m = *dmGeraArquivoTxt;
     ESCREVE_ESTATUS(m.PREFIXO + arquivo.nome, QStringLiteral("2"));
     lblStatus->setText(arquivo.textoStatus);

@@ -15,7 +15,7 @@ class QTreeWidget;
 class QTreeWidgetItem;
 class TEvGauge;
 class TdmGeraArquivoTxt;
-struct ArquivoSagres;
+struct CourtFile;
 
 namespace marovia::dataset {
 class DataSetTableModel;
@@ -88,7 +88,7 @@ protected:
 private:
     void montaTela();
     void executaRemessa();
-    void geraArquivo(const ArquivoSagres& arquivo);
+    void geraArquivo(const CourtFile& arquivo);
     void travaEntradas(bool travar);
     void focaControle(const QString& nome);
     QString arquivoIniParametros() const;

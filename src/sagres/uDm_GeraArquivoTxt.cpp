@@ -33,91 +33,95 @@ FieldDef campo(const QString& nome, FieldType tipo, int tamanho = 0) {
 
 // A generator call of the run: what each file's generator takes.
 template <void (TdmGeraArquivoTxt::*G)(ClientDataSet&, TEvGauge*, TEvGauge*)>
-void comLista(TdmGeraArquivoTxt& m, ClientDataSet& erros, TEvGauge* parte, TEvGauge* todos, QLabel*) {
+void withErrorList(TdmGeraArquivoTxt& m, ClientDataSet& erros, TEvGauge* parte, TEvGauge* todos, QLabel*) {
     (m.*G)(erros, parte, todos);
 }
 
 template <void (TdmGeraArquivoTxt::*G)(TEvGauge*, TEvGauge*)>
-void semLista(TdmGeraArquivoTxt& m, ClientDataSet&, TEvGauge* parte, TEvGauge* todos, QLabel*) {
+void withoutErrorList(TdmGeraArquivoTxt& m, ClientDataSet&, TEvGauge* parte, TEvGauge* todos, QLabel*) {
     (m.*G)(parte, todos);
 }
 
 template <void (TdmGeraArquivoTxt::*G)(TEvGauge*)>
-void soTotal(TdmGeraArquivoTxt& m, ClientDataSet&, TEvGauge*, TEvGauge* todos, QLabel*) {
+void totalGaugeOnly(TdmGeraArquivoTxt& m, ClientDataSet&, TEvGauge*, TEvGauge* todos, QLabel*) {
     (m.*G)(todos);
 }
 
-void fornecedores(TdmGeraArquivoTxt& m, ClientDataSet& erros, TEvGauge* parte, TEvGauge* todos, QLabel* status) {
+void suppliers(TdmGeraArquivoTxt& m, ClientDataSet& erros, TEvGauge* parte, TEvGauge* todos, QLabel* status) {
     m.Fornecedores(erros, parte, todos, status);
 }
 
-using Chamada = void (*)(TdmGeraArquivoTxt&, ClientDataSet&, TEvGauge*, TEvGauge*, QLabel*);
+using GeneratorCall = void (*)(TdmGeraArquivoTxt&, ClientDataSet&, TEvGauge*, TEvGauge*, QLabel*);
 
-struct Entrada {
-    ArquivoSagres arquivo;
-    Chamada chamada;
+struct FileEntry {
+    CourtFile file;
+    GeneratorCall call;
 };
 
 using M = TdmGeraArquivoTxt;
 
-const std::vector<Entrada>& entradas() {
-    static const std::vector<Entrada> lista = [] {
-        const auto e = [](int n, const char* status, const char* gerador, bool erros, Chamada c) {
-            const QString g = QString::fromUtf8(gerador);
-            return Entrada{{n, QString::fromUtf8(status), g + QStringLiteral(".txt"), g, erros}, c};
+const std::vector<FileEntry>& fileEntries() {
+    static const std::vector<FileEntry> lista = [] {
+        const auto entry = [](int n, const char* status, const char* generator, bool errors, GeneratorCall call) {
+            const QString g = QString::fromUtf8(generator);
+            return FileEntry{{n, QString::fromUtf8(status), g + QStringLiteral(".txt"), g, errors}, call};
         };
-        return std::vector<Entrada>{
-            e(1, "1. ORCAMENTO", "Orcamento", true, comLista<&M::Orcamento>),
-            e(2, "2. UNIDADE ORCAMENTARIA", "UnidadeOrcamentaria", true, comLista<&M::UnidadeOrcamentaria>),
-            e(3, "3. PROGRAMAS", "Programas", true, comLista<&M::Programas>),
-            e(4, "4. AÇÃO", "Acao", true, comLista<&M::Acao>),
-            e(5, "5. DOTAÇÃO", "Dotacao", true, comLista<&M::Dotacao>),
-            e(7, "7. CADASTRO DE CONTA BANCÁRIA", "CadastroContas", true, comLista<&M::CadastroContas>),
-            e(8, "8. RELACIONAMENTO RECEITA ORÇAMENTÁRIA", "RelacionamentoReceitaOrcamentaria", false,
-              semLista<&M::RelacionamentoReceitaOrcamentaria>),
-            e(11, "11. RECEITA PREVISTA ", "PrevisaoReceita", false, semLista<&M::PrevisaoReceita>),
-            e(12, "12. ATUALIZACAO ORCAMENTARIA ", "AtualizacaoOrcamentaria", true,
-              comLista<&M::AtualizacaoOrcamentaria>),
-            e(13, "13. NORMA ATUALIZAÇÃO ", "NormaAtualizacao", true, comLista<&M::NormaAtualizacao>),
-            e(14, "14. EMPENHOS ", "Empenhos", true, comLista<&M::Empenhos>),
-            e(15, "15. EMPENHO ESTORNO ", "EmpenhoEstorno", false, semLista<&M::EmpenhoEstorno>),
-            e(16, "16. EMPENHO REFORÇO", "EmpenhoReforco", false, semLista<&M::EmpenhoReforco>),
-            e(17, "17. LIQUIDACAO ", "Liquidacao", false, semLista<&M::Liquidacao>),
-            e(18, "18. PAGAMENTOS ", "Pagamentos", false, semLista<&M::Pagamentos>),
-            e(19, "19. ITENS DOS PAGAMENTOS ", "ItemPagamento", false, semLista<&M::ItemPagamento>),
-            e(20, "20. RETENCAO ", "Retencao", false, semLista<&M::Retencao>),
-            e(21, "21. RECEITAORCAMENTARIA", "ReceitaOrcamentaria", false, semLista<&M::ReceitaOrcamentaria>),
-            e(22, "22. RECEITAEXTRA", "ReceitaExtra", false, semLista<&M::ReceitaExtra>),
-            e(23, "23. DESPESAEXTRA", "DespesaExtra", true, comLista<&M::DespesaExtra>),
-            e(24, "24. RESTOSINSCRITOS", "RestosInscritos", true, comLista<&M::RestosInscritos>),
-            e(25, "25. ESTORNO DE RESTOS", "EstornoRestos", false, semLista<&M::EstornoRestos>),
-            e(26, "26. PAGAMENTOSRESTOS", "PagamentosRestos", true, comLista<&M::PagamentosRestos>),
-            e(27, "27. ITEM PAGAMENTOS RESTOS", "ItemPagamentosRestos", true, comLista<&M::ItemPagamentosRestos>),
-            e(28, "28. RETENCAORESTOS", "RetencaoRestos", false, semLista<&M::RetencaoRestos>),
-            e(29, "29. CONCILIACAOBANCARIA", "ConciliacaoBancaria", false, semLista<&M::ConciliacaoBancaria>),
-            e(30, "30. SALDOINICIAL", "SaldoInicial", false, semLista<&M::SaldoInicial>),
-            e(31, "31. SALDOMENSAL", "SaldoMensal", false, semLista<&M::SaldoMensal>),
-            e(32, "32. FORNECEDORES", "Fornecedores", true, fornecedores),
-            e(33, "33. PAGAMENTO ESTORNO", "PagamentoEstorno", false, semLista<&M::PagamentoEstorno>),
-            e(34, "34. LIQUIDACAO ESTORNO", "LiquidacaoEstorno", false, semLista<&M::LiquidacaoEstorno>),
-            e(35, "35. PAGAMENTOS RESTO ESTORNO", "PagamentoRestoEstorno", true,
-              comLista<&M::PagamentoRestoEstorno>),
-            e(36, "36. AGENTE POLITICO", "AgentePolitico", true, comLista<&M::AgentePolitico>),
-            e(37, "37. ORDENADOR", "Ordenador", false, semLista<&M::Ordenador>),
-            e(38, "38. GESTOR", "Gestor", false, semLista<&M::Gestor>),
-            e(39, "39. TÉCNICO RESPONSÁVEL", "TecnicoResponsavel", true, comLista<&M::TecnicoResponsavel>),
-            e(40, "40. TRANSFERENCIAS RECEBIDAS", "TransferenciaRecebida", false,
-              semLista<&M::TransferenciaRecebida>),
-            e(41, "41. TRANSFERENCIAS CONCEDIDAS", "TransferenciaConcedida", false,
-              semLista<&M::TransferenciaConcedida>),
-            e(42, "42. RELACIONAMENTO DAS FONTES DE RECURSO", "RelacionamentoFonteRecurso", true,
-              comLista<&M::RelacionamentoFonteRecurso>),
-            e(43, "43. LIQUIDACAO DE RESTOS ", "LiquidacaoRestos", false, semLista<&M::LiquidacaoRestos>),
-            e(44, "44. LIQUIDACAO ESTORNO", "LiquidacaoRestosEstorno", false, semLista<&M::LiquidacaoRestosEstorno>),
-            e(51, "51. CONTRIBUIÇÃO PREVIDÊNCIARIA PATRONAL", "ContribuicaoPrevidenciariaPatronal", false,
-              soTotal<&M::ContribuicaoPrevidenciariaPatronal>),
-            e(52, "52. CONTRIBUIÇÃO PREVIDÊNCIARIA SEGURADO", "ContribuicaoPrevidenciariaSegurado", false,
-              soTotal<&M::ContribuicaoPrevidenciariaSegurado>),
+        return std::vector<FileEntry>{
+            entry(1, "1. ORCAMENTO", "Orcamento", true, withErrorList<&M::Orcamento>),
+            entry(2, "2. UNIDADE ORCAMENTARIA", "UnidadeOrcamentaria", true, withErrorList<&M::UnidadeOrcamentaria>),
+            entry(3, "3. PROGRAMAS", "Programas", true, withErrorList<&M::Programas>),
+            entry(4, "4. AÇÃO", "Acao", true, withErrorList<&M::Acao>),
+            entry(5, "5. DOTAÇÃO", "Dotacao", true, withErrorList<&M::Dotacao>),
+            entry(7, "7. CADASTRO DE CONTA BANCÁRIA", "CadastroContas", true, withErrorList<&M::CadastroContas>),
+            entry(8, "8. RELACIONAMENTO RECEITA ORÇAMENTÁRIA", "RelacionamentoReceitaOrcamentaria", false,
+                  withoutErrorList<&M::RelacionamentoReceitaOrcamentaria>),
+            entry(11, "11. RECEITA PREVISTA ", "PrevisaoReceita", false, withoutErrorList<&M::PrevisaoReceita>),
+            entry(12, "12. ATUALIZACAO ORCAMENTARIA ", "AtualizacaoOrcamentaria", true,
+                  withErrorList<&M::AtualizacaoOrcamentaria>),
+            entry(13, "13. NORMA ATUALIZAÇÃO ", "NormaAtualizacao", true, withErrorList<&M::NormaAtualizacao>),
+            entry(14, "14. EMPENHOS ", "Empenhos", true, withErrorList<&M::Empenhos>),
+            entry(15, "15. EMPENHO ESTORNO ", "EmpenhoEstorno", false, withoutErrorList<&M::EmpenhoEstorno>),
+            entry(16, "16. EMPENHO REFORÇO", "EmpenhoReforco", false, withoutErrorList<&M::EmpenhoReforco>),
+            entry(17, "17. LIQUIDACAO ", "Liquidacao", false, withoutErrorList<&M::Liquidacao>),
+            entry(18, "18. PAGAMENTOS ", "Pagamentos", false, withoutErrorList<&M::Pagamentos>),
+            entry(19, "19. ITENS DOS PAGAMENTOS ", "ItemPagamento", false, withoutErrorList<&M::ItemPagamento>),
+            entry(20, "20. RETENCAO ", "Retencao", false, withoutErrorList<&M::Retencao>),
+            entry(21, "21. RECEITAORCAMENTARIA", "ReceitaOrcamentaria", false,
+                  withoutErrorList<&M::ReceitaOrcamentaria>),
+            entry(22, "22. RECEITAEXTRA", "ReceitaExtra", false, withoutErrorList<&M::ReceitaExtra>),
+            entry(23, "23. DESPESAEXTRA", "DespesaExtra", true, withErrorList<&M::DespesaExtra>),
+            entry(24, "24. RESTOSINSCRITOS", "RestosInscritos", true, withErrorList<&M::RestosInscritos>),
+            entry(25, "25. ESTORNO DE RESTOS", "EstornoRestos", false, withoutErrorList<&M::EstornoRestos>),
+            entry(26, "26. PAGAMENTOSRESTOS", "PagamentosRestos", true, withErrorList<&M::PagamentosRestos>),
+            entry(27, "27. ITEM PAGAMENTOS RESTOS", "ItemPagamentosRestos", true,
+                  withErrorList<&M::ItemPagamentosRestos>),
+            entry(28, "28. RETENCAORESTOS", "RetencaoRestos", false, withoutErrorList<&M::RetencaoRestos>),
+            entry(29, "29. CONCILIACAOBANCARIA", "ConciliacaoBancaria", false,
+                  withoutErrorList<&M::ConciliacaoBancaria>),
+            entry(30, "30. SALDOINICIAL", "SaldoInicial", false, withoutErrorList<&M::SaldoInicial>),
+            entry(31, "31. SALDOMENSAL", "SaldoMensal", false, withoutErrorList<&M::SaldoMensal>),
+            entry(32, "32. FORNECEDORES", "Fornecedores", true, suppliers),
+            entry(33, "33. PAGAMENTO ESTORNO", "PagamentoEstorno", false, withoutErrorList<&M::PagamentoEstorno>),
+            entry(34, "34. LIQUIDACAO ESTORNO", "LiquidacaoEstorno", false, withoutErrorList<&M::LiquidacaoEstorno>),
+            entry(35, "35. PAGAMENTOS RESTO ESTORNO", "PagamentoRestoEstorno", true,
+                  withErrorList<&M::PagamentoRestoEstorno>),
+            entry(36, "36. AGENTE POLITICO", "AgentePolitico", true, withErrorList<&M::AgentePolitico>),
+            entry(37, "37. ORDENADOR", "Ordenador", false, withoutErrorList<&M::Ordenador>),
+            entry(38, "38. GESTOR", "Gestor", false, withoutErrorList<&M::Gestor>),
+            entry(39, "39. TÉCNICO RESPONSÁVEL", "TecnicoResponsavel", true, withErrorList<&M::TecnicoResponsavel>),
+            entry(40, "40. TRANSFERENCIAS RECEBIDAS", "TransferenciaRecebida", false,
+                  withoutErrorList<&M::TransferenciaRecebida>),
+            entry(41, "41. TRANSFERENCIAS CONCEDIDAS", "TransferenciaConcedida", false,
+                  withoutErrorList<&M::TransferenciaConcedida>),
+            entry(42, "42. RELACIONAMENTO DAS FONTES DE RECURSO", "RelacionamentoFonteRecurso", true,
+                  withErrorList<&M::RelacionamentoFonteRecurso>),
+            entry(43, "43. LIQUIDACAO DE RESTOS ", "LiquidacaoRestos", false, withoutErrorList<&M::LiquidacaoRestos>),
+            entry(44, "44. LIQUIDACAO ESTORNO", "LiquidacaoRestosEstorno", false,
+                  withoutErrorList<&M::LiquidacaoRestosEstorno>),
+            entry(51, "51. CONTRIBUIÇÃO PREVIDÊNCIARIA PATRONAL", "ContribuicaoPrevidenciariaPatronal", false,
+                  totalGaugeOnly<&M::ContribuicaoPrevidenciariaPatronal>),
+            entry(52, "52. CONTRIBUIÇÃO PREVIDÊNCIARIA SEGURADO", "ContribuicaoPrevidenciariaSegurado", false,
+                  totalGaugeOnly<&M::ContribuicaoPrevidenciariaSegurado>),
         };
     }();
     return lista;
@@ -125,10 +129,10 @@ const std::vector<Entrada>& entradas() {
 
 }  // namespace
 
-const std::vector<ArquivoSagres>& ArquivosDaRemessa() {
-    static const std::vector<ArquivoSagres> lista = [] {
-        std::vector<ArquivoSagres> r;
-        for (const Entrada& e : entradas()) r.push_back(e.arquivo);
+const std::vector<CourtFile>& monthlyFiles() {
+    static const std::vector<CourtFile> lista = [] {
+        std::vector<CourtFile> r;
+        for (const FileEntry& entry : fileEntries()) r.push_back(entry.file);
         return r;
     }();
     return lista;
@@ -194,7 +198,7 @@ void TdmGeraArquivoTxt::defineMes(const QString& textoMes) {
 // --- January stamping and the class flag -------------------------------
 
 void TdmGeraArquivoTxt::atualizaTabelasDataInserir() {
-    if (sDtIni.mid(4, 2) != QStringLiteral("01")) return;
+    if (DtIni.month() != 1) return;
     for (const char* tabela : {"DESDIS", "RECDIS", "DESCON", "VINCODIGO", "CONPLA_VOLM"}) {
         Query& q = *dm->qrAtualiza;
         q.close();
@@ -277,7 +281,7 @@ QString TdmGeraArquivoTxt::DEVOLVE_NEMPG(const QString& NEMPG, const QString& Ti
 
 QString TdmGeraArquivoTxt::TipoContabil(const QString& campo) { return funcoes_tce::TipoContabil(campo); }
 
-void TdmGeraArquivoTxt::ExecutaGerador(const std::function<void()>& corpo) {
+void TdmGeraArquivoTxt::runGenerator(const std::function<void()>& corpo) {
     try {
         corpo();
     } catch (const marovia::Error& e) {
@@ -286,18 +290,18 @@ void TdmGeraArquivoTxt::ExecutaGerador(const std::function<void()>& corpo) {
     }
 }
 
-void TdmGeraArquivoTxt::geradorIndisponivel(const QString& arquivo) {
-    ExecutaGerador([&] {
+void TdmGeraArquivoTxt::unavailableGenerator(const QString& arquivo) {
+    runGenerator([&] {
         throw marovia::Error(QStringLiteral("O arquivo ") + arquivo +
                              QStringLiteral(" ainda não pode ser gerado por esta versão do módulo."));
     });
     throw marovia::Error(ErrosGeracao.failureMessage());
 }
 
-void TdmGeraArquivoTxt::GeraArquivo(const ArquivoSagres& arquivo, TEvGauge* GParte, TEvGauge* GTodos, QLabel* status) {
-    for (const Entrada& e : entradas()) {
-        if (e.arquivo.gerador != arquivo.gerador) continue;
-        e.chamada(*this, *cdsXML_Erros, GParte, GTodos, status);
+void TdmGeraArquivoTxt::GeraArquivo(const CourtFile& arquivo, TEvGauge* GParte, TEvGauge* GTodos, QLabel* status) {
+    for (const FileEntry& entry : fileEntries()) {
+        if (entry.file.gerador != arquivo.gerador) continue;
+        entry.call(*this, *cdsXML_Erros, GParte, GTodos, status);
         return;
     }
     throw marovia::Error(QStringLiteral("Arquivo desconhecido: ") + arquivo.nome);

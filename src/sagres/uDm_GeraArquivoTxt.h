@@ -31,7 +31,7 @@ struct TCamposValidacao {
 };
 
 // One court file of the monthly run, in the court's order.
-struct ArquivoSagres {
+struct CourtFile {
     int numero;          // the court's file number (SEQ of its error rows)
     QString textoStatus; // what the status line shows while it is written
     QString nome;        // "Empenhos.txt"
@@ -40,7 +40,7 @@ struct ArquivoSagres {
 };
 
 // The 43 files of a run in the order the court expects them.
-const std::vector<ArquivoSagres>& ArquivosDaRemessa();
+const std::vector<CourtFile>& monthlyFiles();
 
 // The export data module: the run's state, the pre-export checks, the court
 // file generators and the outcome step with the journal lock.
@@ -162,26 +162,25 @@ public:
     // Runs a generator's body under the court files' failure rule: a
     // marovia::Error is collected in ErrosGeracao and the run ends with
     // "Erro gerando arquivos ..." ; other exceptions pass unchanged.
-    void ExecutaGerador(const std::function<void()>& corpo);
+    void runGenerator(const std::function<void()>& corpo);
 
-    // Calls the generator of file `arquivo` of ArquivosDaRemessa() with what
+    // Calls the generator of file `arquivo` of monthlyFiles() with what
     // it takes. The supplier generator also gets the status line, the pension
     // generators only GTodos.
-    virtual void GeraArquivo(const ArquivoSagres& arquivo, TEvGauge* GParte, TEvGauge* GTodos, QLabel* status);
+    virtual void GeraArquivo(const CourtFile& arquivo, TEvGauge* GParte, TEvGauge* GTodos, QLabel* status);
 
     // --- The generators, named after their files.
-    using Erros = marovia::dataset::ClientDataSet;
-    void Orcamento(Erros& cdsXML_Erros, TEvGauge* GParte, TEvGauge* GTodos);
-    void UnidadeOrcamentaria(Erros& cdsXML_Erros, TEvGauge* GParte, TEvGauge* GTodos);
-    void Programas(Erros& cdsXML_Erros, TEvGauge* GParte, TEvGauge* GTodos);
-    void Acao(Erros& cdsXML_Erros, TEvGauge* GParte, TEvGauge* GTodos);
-    void Dotacao(Erros& cdsXML_Erros, TEvGauge* GParte, TEvGauge* GTodos);
-    void CadastroContas(Erros& cdsXML_Erros, TEvGauge* GParte, TEvGauge* GTodos);
+    void Orcamento(marovia::dataset::ClientDataSet& cdsXML_Erros, TEvGauge* GParte, TEvGauge* GTodos);
+    void UnidadeOrcamentaria(marovia::dataset::ClientDataSet& cdsXML_Erros, TEvGauge* GParte, TEvGauge* GTodos);
+    void Programas(marovia::dataset::ClientDataSet& cdsXML_Erros, TEvGauge* GParte, TEvGauge* GTodos);
+    void Acao(marovia::dataset::ClientDataSet& cdsXML_Erros, TEvGauge* GParte, TEvGauge* GTodos);
+    void Dotacao(marovia::dataset::ClientDataSet& cdsXML_Erros, TEvGauge* GParte, TEvGauge* GTodos);
+    void CadastroContas(marovia::dataset::ClientDataSet& cdsXML_Erros, TEvGauge* GParte, TEvGauge* GTodos);
     void RelacionamentoReceitaOrcamentaria(TEvGauge* GParte, TEvGauge* GTodos);
     void PrevisaoReceita(TEvGauge* GParte, TEvGauge* GTodos);
-    void AtualizacaoOrcamentaria(Erros& cdsXML_Erros, TEvGauge* GParte, TEvGauge* GTodos);
-    void NormaAtualizacao(Erros& cdsXML_Erros, TEvGauge* GParte, TEvGauge* GTodos);
-    void Empenhos(Erros& cdsXML_Erros, TEvGauge* GParte, TEvGauge* GTodos);
+    void AtualizacaoOrcamentaria(marovia::dataset::ClientDataSet& cdsXML_Erros, TEvGauge* GParte, TEvGauge* GTodos);
+    void NormaAtualizacao(marovia::dataset::ClientDataSet& cdsXML_Erros, TEvGauge* GParte, TEvGauge* GTodos);
+    void Empenhos(marovia::dataset::ClientDataSet& cdsXML_Erros, TEvGauge* GParte, TEvGauge* GTodos);
     void EmpenhoEstorno(TEvGauge* GParte, TEvGauge* GTodos);
     void EmpenhoReforco(TEvGauge* GParte, TEvGauge* GTodos);
     void Liquidacao(TEvGauge* GParte, TEvGauge* GTodos);
@@ -190,26 +189,27 @@ public:
     void Retencao(TEvGauge* GParte, TEvGauge* GTodos);
     void ReceitaOrcamentaria(TEvGauge* GParte, TEvGauge* GTodos);
     void ReceitaExtra(TEvGauge* GParte, TEvGauge* GTodos);
-    void DespesaExtra(Erros& cdsXML_Erros, TEvGauge* GParte, TEvGauge* GTodos);
-    void RestosInscritos(Erros& cdsXML_Erros, TEvGauge* GParte, TEvGauge* GTodos);
+    void DespesaExtra(marovia::dataset::ClientDataSet& cdsXML_Erros, TEvGauge* GParte, TEvGauge* GTodos);
+    void RestosInscritos(marovia::dataset::ClientDataSet& cdsXML_Erros, TEvGauge* GParte, TEvGauge* GTodos);
     void EstornoRestos(TEvGauge* GParte, TEvGauge* GTodos);
-    void PagamentosRestos(Erros& cdsXML_Erros, TEvGauge* GParte, TEvGauge* GTodos);
-    void ItemPagamentosRestos(Erros& cdsXML_Erros, TEvGauge* GParte, TEvGauge* GTodos);
+    void PagamentosRestos(marovia::dataset::ClientDataSet& cdsXML_Erros, TEvGauge* GParte, TEvGauge* GTodos);
+    void ItemPagamentosRestos(marovia::dataset::ClientDataSet& cdsXML_Erros, TEvGauge* GParte, TEvGauge* GTodos);
     void RetencaoRestos(TEvGauge* GParte, TEvGauge* GTodos);
     void ConciliacaoBancaria(TEvGauge* GParte, TEvGauge* GTodos);
     void SaldoInicial(TEvGauge* GParte, TEvGauge* GTodos);
     void SaldoMensal(TEvGauge* GParte, TEvGauge* GTodos);
-    void Fornecedores(Erros& cdsXML_Erros, TEvGauge* GParte, TEvGauge* GTodos, QLabel* lblStatus);
+    void Fornecedores(marovia::dataset::ClientDataSet& cdsXML_Erros, TEvGauge* GParte, TEvGauge* GTodos,
+                      QLabel* lblStatus);
     void PagamentoEstorno(TEvGauge* GParte, TEvGauge* GTodos);
     void LiquidacaoEstorno(TEvGauge* GParte, TEvGauge* GTodos);
-    void PagamentoRestoEstorno(Erros& cdsXML_Erros, TEvGauge* GParte, TEvGauge* GTodos);
-    void AgentePolitico(Erros& cdsXML_Erros, TEvGauge* GParte, TEvGauge* GTodos);
+    void PagamentoRestoEstorno(marovia::dataset::ClientDataSet& cdsXML_Erros, TEvGauge* GParte, TEvGauge* GTodos);
+    void AgentePolitico(marovia::dataset::ClientDataSet& cdsXML_Erros, TEvGauge* GParte, TEvGauge* GTodos);
     void Ordenador(TEvGauge* GParte, TEvGauge* GTodos);
     void Gestor(TEvGauge* GParte, TEvGauge* GTodos);
-    void TecnicoResponsavel(Erros& cdsXML_Erros, TEvGauge* GParte, TEvGauge* GTodos);
+    void TecnicoResponsavel(marovia::dataset::ClientDataSet& cdsXML_Erros, TEvGauge* GParte, TEvGauge* GTodos);
     void TransferenciaRecebida(TEvGauge* GParte, TEvGauge* GTodos);
     void TransferenciaConcedida(TEvGauge* GParte, TEvGauge* GTodos);
-    void RelacionamentoFonteRecurso(Erros& cdsXML_Erros, TEvGauge* GParte, TEvGauge* GTodos);
+    void RelacionamentoFonteRecurso(marovia::dataset::ClientDataSet& cdsXML_Erros, TEvGauge* GParte, TEvGauge* GTodos);
     void LiquidacaoRestos(TEvGauge* GParte, TEvGauge* GTodos);
     void LiquidacaoRestosEstorno(TEvGauge* GParte, TEvGauge* GTodos);
     void ContribuicaoPrevidenciariaPatronal(TEvGauge* GTodos);
@@ -222,14 +222,11 @@ public:
 protected:
     // A generator whose file is not produced by this build yet: the run ends
     // as when a generator fails, so no partial run can lock the journal.
-    [[noreturn]] void geradorIndisponivel(const QString& arquivo);
+    [[noreturn]] void unavailableGenerator(const QString& arquivo);
 
 private:
     void montaRelatorios();
     void preencheCabecalho(marovia::report::Report& rel);
-    // Runs a single-row statement on dm->qrAux with bound parameters.
-    QVariant valorUnico(const QString& sql, const QString& campo,
-                        const QList<QPair<QString, QVariant>>& params = {});
     bool validaEntidadeUnidade();
 
     int empresa_ = 0;

@@ -3,6 +3,7 @@
 #include "AppInstallation.h"
 #include "QtTestApplication.h"
 #include "app/BaseDados.h"
+#include "app/MaroviaApplication.h"
 
 #include <QTimer>
 #include <QWidget>
@@ -11,7 +12,7 @@
 #include <memory>
 
 inline ::testing::Environment* const shellAppEnvironment =
-    ::testing::AddGlobalTestEnvironment(new marovia::test::QtApplicationEnvironment<>);
+    ::testing::AddGlobalTestEnvironment(new marovia::test::QtApplicationEnvironment<MaroviaApplication>);
 
 // Runs the action once the window is on screen (dialogs shown by a
 // background appear one timer tick after it).

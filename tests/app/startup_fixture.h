@@ -9,9 +9,10 @@
 
 #include "AppInstallation.h"
 #include "QtTestApplication.h"
+#include "app/MaroviaApplication.h"
 
 inline ::testing::Environment* const appEnvironment =
-    ::testing::AddGlobalTestEnvironment(new marovia::test::QtApplicationEnvironment<>);
+    ::testing::AddGlobalTestEnvironment(new marovia::test::QtApplicationEnvironment<MaroviaApplication>);
 
 class Installation : public marovia::test::AppInstallation {
 public:

@@ -13,13 +13,18 @@
 #include <QAction>
 #include <QDeadlineTimer>
 #include <QFile>
-#include <QThread>
+#include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QProcess>
+<<<<<<< HEAD
 #include <QKeyEvent>
 #include <QLineEdit>
+=======
+#include <QThread>
+#include <QTimer>
+>>>>>>> wt-sagres
 #include <QToolBox>
 #include <QToolButton>
 
@@ -285,7 +290,8 @@ TEST_F(StartupSequence, MainWindowsOwnCommands) {
 }
 
 // A fatal database message while the window is up ends the program: the
-// window's handlers let it through instead of showing it as an error.
+// window's handlers do not show it as an error; the event loop is asked to
+// end with the code, without an exception through Qt's frames.
 TEST_F(StartupSequence, FatalMessageDuringACommandEndsTheProgram) {
     CommandRegistry::add(marovia::app::commands::AgPoliticoGestorUnidade, {{}, [](QWidget*) {}});
     struct Unregister {
@@ -301,7 +307,12 @@ TEST_F(StartupSequence, FatalMessageDuringACommandEndsTheProgram) {
     dm->Conexao->close();
     inst_->writeIni(QStringLiteral("VOLM"), QStringLiteral("Ano"), QStringLiteral("2031"));
     MessageRecorder messages;
-    EXPECT_THROW(gestores->click(), ProgramEnd);
+    QTimer::singleShot(0, gestores, [gestores] { EXPECT_NO_THROW(gestores->click()); });
+    QTimer limite;  // the program did not end
+    limite.setSingleShot(true);
+    QObject::connect(&limite, &QTimer::timeout, [] { QCoreApplication::exit(99); });
+    limite.start(20000);
+    EXPECT_EQ(QCoreApplication::exec(), 1);
     ASSERT_EQ(messages.count(), 1);
     EXPECT_TRUE(messages.last().text.startsWith(
         QStringLiteral("Base de Dados do sistema não encontrada !!! O Sistema será finalizado.\r")));

@@ -9,9 +9,10 @@
 #include "AppInstallation.h"
 #include "QtTestApplication.h"
 #include "app/BaseDados.h"
+#include "app/MaroviaApplication.h"
 
 inline ::testing::Environment* const exportEnvironment =
-    ::testing::AddGlobalTestEnvironment(new marovia::test::QtApplicationEnvironment<>);
+    ::testing::AddGlobalTestEnvironment(new marovia::test::QtApplicationEnvironment<MaroviaApplication>);
 
 class ExportInstallation : public marovia::test::AppInstallation {
 public:

@@ -19,7 +19,7 @@ namespace {
 // A text that begins with the expected one (an empty expectation: anything).
 bool comeca(const QString& texto, const QString& inicio) { return inicio.isEmpty() || texto.startsWith(inicio); }
 
-class DmGeraArquivoTest : public ::testing::Test {
+class ExportModuleTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         inst = new ExportInstallation();
@@ -62,9 +62,9 @@ protected:
     int previews = 0;
 };
 
-ExportInstallation* DmGeraArquivoTest::inst = nullptr;
+ExportInstallation* ExportModuleTest::inst = nullptr;
 
-TEST_F(DmGeraArquivoTest, MonthChangeGivesThePeriodAndItsSqlTexts) {
+TEST_F(ExportModuleTest, MonthChangeGivesThePeriodAndItsSqlTexts) {
     m->defineMes(QStringLiteral("01 - Janeiro"));
     EXPECT_EQ(m->DtIni, QDate(2021, 1, 2));  // January starts on the 2nd
     EXPECT_EQ(m->sDtIni, QStringLiteral("'01.01.2021'"));
@@ -80,7 +80,7 @@ TEST_F(DmGeraArquivoTest, MonthChangeGivesThePeriodAndItsSqlTexts) {
 
 // Entity and unit reach SQL only as numbers that exist; anything else is
 // refused before the run with the control to fix focused.
-TEST_F(DmGeraArquivoTest, RequiredInputsAreRefusedWithTheirMessageAndFocus) {
+TEST_F(ExportModuleTest, RequiredInputsAreRefusedWithTheirMessageAndFocus) {
     struct Caso {
         int mes;
         QString mexer, empresa, unidade, mensagem, foco;
@@ -112,7 +112,7 @@ TEST_F(DmGeraArquivoTest, RequiredInputsAreRefusedWithTheirMessageAndFocus) {
     EXPECT_EQ(m->unidadeCodigo(), 98);
 }
 
-TEST_F(DmGeraArquivoTest, AConsistentMonthPassesEveryCheck) {
+TEST_F(ExportModuleTest, AConsistentMonthPassesEveryCheck) {
     preparaFiltro();
     EXPECT_TRUE(m->verificaUnidadeOrcamentaria());
     EXPECT_TRUE(m->verificaTabelasVazias());
@@ -133,7 +133,7 @@ TEST_F(DmGeraArquivoTest, AConsistentMonthPassesEveryCheck) {
     EXPECT_EQ(m->TipoNEMPG, QStringLiteral("P"));
 }
 
-TEST_F(DmGeraArquivoTest, EachCheckFailsOnItsFaultWithItsTexts) {
+TEST_F(ExportModuleTest, EachCheckFailsOnItsFaultWithItsTexts) {
     using Check = bool (TdmGeraArquivoTxt::*)();
     struct Caso {
         const char* nome;
@@ -246,7 +246,7 @@ TEST_F(DmGeraArquivoTest, EachCheckFailsOnItsFaultWithItsTexts) {
     }
 }
 
-TEST_F(DmGeraArquivoTest, TotalsComparisonShowsBothRoundedTotalsAndKeepsEarlierTexts) {
+TEST_F(ExportModuleTest, TotalsComparisonShowsBothRoundedTotalsAndKeepsEarlierTexts) {
     inst->execute({"INSERT INTO RECDIS (FICHA, EMPRESA, EXTRA) VALUES (1, 1, 'N')",
                    "INSERT INTO RECEIT (ID, FICHA, DTLAN, VAREC) VALUES (1, 1, '2021-03-05', 1234.5)",
                    "INSERT INTO CONDIA_TCE (ID, UG, IE, DATAE, BALCO, DEBIT, CREDI) "
@@ -263,7 +263,7 @@ TEST_F(DmGeraArquivoTest, TotalsComparisonShowsBothRoundedTotalsAndKeepsEarlierT
     EXPECT_TRUE(m->CONFRONTA_RECEITA_CONTAS_CONDIA_TCE());
 }
 
-TEST_F(DmGeraArquivoTest, EntityFilterFollowsTypeAndOption) {
+TEST_F(ExportModuleTest, EntityFilterFollowsTypeAndOption) {
     struct Caso {
         QString empresa, unidade;
         bool soPrefeitura;
@@ -281,7 +281,7 @@ TEST_F(DmGeraArquivoTest, EntityFilterFollowsTypeAndOption) {
     }
 }
 
-TEST_F(DmGeraArquivoTest, DuplicateAccountsAreListedTogetherUnderTheirKey) {
+TEST_F(ExportModuleTest, DuplicateAccountsAreListedTogetherUnderTheirKey) {
     inst->execute({"INSERT INTO DESCON (CONTA, BANCO, BALCO, EMPRESA, BALCO_TCE) VALUES ('12.345-x', '001', '1', 1, '11112')",
                    "INSERT INTO DESCON (CONTA, BANCO, BALCO, EMPRESA, BALCO_TCE) VALUES ('999', '001', '1', 1, '11112')",
                    "INSERT INTO DESCON (CONTA, BANCO, BALCO, EMPRESA, BALCO_TCE) VALUES ('0012345X', '001', '1', 3, '11112')",
@@ -295,7 +295,7 @@ TEST_F(DmGeraArquivoTest, DuplicateAccountsAreListedTogetherUnderTheirKey) {
     EXPECT_EQ(previews, 1);
 }
 
-TEST_F(DmGeraArquivoTest, JanuaryStampingTouchesTheFiveTablesOnlyInJanuary) {
+TEST_F(ExportModuleTest, JanuaryStampingTouchesTheFiveTablesOnlyInJanuary) {
     const QStringList tabelas{"DESDIS", "RECDIS", "DESCON", "VINCODIGO", "CONPLA_VOLM"};
     inst->execute({"INSERT INTO DESDIS (FICHA, EMPRESA, DT_INSERIR) VALUES (1, 1, '2021-03-15')",
                    "INSERT INTO RECDIS (FICHA, EMPRESA, DT_INSERIR) VALUES (1, 1, '2021-03-15')",
@@ -325,7 +325,7 @@ TEST_F(DmGeraArquivoTest, JanuaryStampingTouchesTheFiveTablesOnlyInJanuary) {
     EXPECT_EQ(inst->value("SELECT CLASSPI FROM DESCON WHERE CONTA = '2'").toInt(), 3);
 }
 
-TEST_F(DmGeraArquivoTest, ErrorListKeepsOneRowPerSubjectAndKey) {
+TEST_F(ExportModuleTest, ErrorListKeepsOneRowPerSubjectAndKey) {
     const QString pasta = inst->root() + QStringLiteral("lista");
     QDir().mkpath(pasta);
     QFile velho(pasta + QStringLiteral("/LOG_ERROS.XML"));
@@ -355,7 +355,7 @@ TEST_F(DmGeraArquivoTest, ErrorListKeepsOneRowPerSubjectAndKey) {
     EXPECT_EQ(l.fieldByName("CORRIGIR").asString().size(), 250);
 }
 
-TEST_F(DmGeraArquivoTest, OutcomeAndJournalLock) {
+TEST_F(ExportModuleTest, OutcomeAndJournalLock) {
     struct Caso {
         bool comErro, gerou;
         QVariant trava;  // TRAVADIARIO before the outcome
@@ -393,7 +393,7 @@ TEST_F(DmGeraArquivoTest, OutcomeAndJournalLock) {
 
 // A generator that cannot write its file fails with the general failure
 // message, collected per run.
-TEST_F(DmGeraArquivoTest, GeneratorFailureCarriesTheCollectedMessages) {
+TEST_F(ExportModuleTest, GeneratorFailureCarriesTheCollectedMessages) {
     try {
         m->CaminhoTXT = inst->root() + QStringLiteral("pasta_inexistente/000098032021");
         m->Empenhos(*m->cdsXML_Erros, nullptr, nullptr);
@@ -402,15 +402,22 @@ TEST_F(DmGeraArquivoTest, GeneratorFailureCarriesTheCollectedMessages) {
         EXPECT_TRUE(e.message().startsWith(QStringLiteral("Erro gerando arquivos \r\r(")));
         EXPECT_TRUE(e.message().contains(QStringLiteral("Empenhos.txt")));
     }
-    EXPECT_THROW(m->ExecutaGerador([] { throw marovia::DatabaseError(QStringLiteral("lock conflict")); }),
+    EXPECT_THROW(m->runGenerator([] { throw marovia::DatabaseError(QStringLiteral("lock conflict")); }),
                  marovia::Error);
     EXPECT_TRUE(m->ErrosGeracao.text().endsWith(QStringLiteral("\rlock conflict")));
+<<<<<<< HEAD
     EXPECT_THROW(m->ExecutaGerador([] { throw std::logic_error("other"); }), std::logic_error);
     EXPECT_EQ(ArquivosDaRemessa().front().nome, QStringLiteral("Orcamento.txt"));
     EXPECT_EQ(ArquivosDaRemessa().back().gerador, QStringLiteral("ContribuicaoPrevidenciariaSegurado"));
+=======
+    EXPECT_THROW(m->runGenerator([] { throw std::logic_error("other"); }), std::logic_error);
+    EXPECT_EQ(monthlyFiles().size(), 43u);
+    EXPECT_EQ(monthlyFiles().front().nome, QStringLiteral("Orcamento.txt"));
+    EXPECT_EQ(monthlyFiles().back().gerador, QStringLiteral("ContribuicaoPrevidenciariaSegurado"));
+>>>>>>> wt-sagres
 }
 
-TEST_F(DmGeraArquivoTest, CourtChartOfAccountsCarriesItsDerivedCodes) {
+TEST_F(ExportModuleTest, CourtChartOfAccountsCarriesItsDerivedCodes) {
     inst->execute({"DELETE FROM CONPLA_TCE",
                    "INSERT INTO CONPLA_TCE (BALCO, TITCO, D_C, TIPO, GRUPO, ESPECIFIC) VALUES ('1', 'A', 'D', 'A', 'O', 'X5')",
                    "INSERT INTO CONPLA_TCE (BALCO, TITCO, D_C, TIPO, GRUPO, ESPECIFIC) VALUES ('2', 'B', 'C', 'S', 'C', 'X')",

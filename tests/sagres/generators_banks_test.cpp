@@ -10,7 +10,7 @@
 
 namespace {
 
-class BancosFornecedoresTest : public GeneratorFileTest {
+class BankAndSupplierFilesTest : public GeneratorFileTest {
 protected:
     void SetUp() override {
         seedCleanMonth(*inst);
@@ -72,7 +72,7 @@ protected:
 
 // Only groups 1 to 4 of the month, of the unit's bank accounts, with a
 // non-zero amount; the kind says whether the item has a cheque number.
-TEST_F(BancosFornecedoresTest, ReconciliationSendsTheMonthsOpenItemsOfTheUnitsBankAccounts) {
+TEST_F(BankAndSupplierFilesTest, ReconciliationSendsTheMonthsOpenItemsOfTheUnitsBankAccounts) {
     inst->execute({
         "INSERT INTO CONCILIACAO (ID, CONTA, GRUPO, NOME, DTLAN, CHEQN, CREDI, DEBIT) "
         "VALUES (1, '1001', 1, 'CHEQUE NÃO COMPENSADO', '2021-03-10', '000123', 0, 75.50)",
@@ -109,7 +109,7 @@ TEST_F(BancosFornecedoresTest, ReconciliationSendsTheMonthsOpenItemsOfTheUnitsBa
     EXPECT_TRUE(arquivo(QStringLiteral("ConciliacaoBancaria")).isEmpty());
 }
 
-TEST_F(BancosFornecedoresTest, OpeningBalancesPerBankAccountAndPerCashChartAccount) {
+TEST_F(BankAndSupplierFilesTest, OpeningBalancesPerBankAccountAndPerCashChartAccount) {
     preparaMes(QStringLiteral("01 - Janeiro"));
     m->SaldoInicial(nullptr, nullptr);
     EXPECT_EQ(m->STATUS_TXT, QStringLiteral("1"));
@@ -133,7 +133,7 @@ TEST_F(BancosFornecedoresTest, OpeningBalancesPerBankAccountAndPerCashChartAccou
 
 // Bank balances unsigned, one per account opened by the period end; the cash
 // accounts summed into one signed record; no bank account, no cash record.
-TEST_F(BancosFornecedoresTest, MonthEndBalancesUpToThePeriodEnd) {
+TEST_F(BankAndSupplierFilesTest, MonthEndBalancesUpToThePeriodEnd) {
     preparaMes(QStringLiteral("03 - Março"));
     m->SaldoMensal(nullptr, nullptr);
     EXPECT_EQ(m->STATUS_TXT, QStringLiteral("1"));
@@ -154,7 +154,7 @@ TEST_F(BancosFornecedoresTest, MonthEndBalancesUpToThePeriodEnd) {
 // first reference it appears in and sent only then; a supplier whose only
 // commitment is payroll stays out without taking the ordinary suppliers with
 // it; the next January starts the year afresh.
-TEST_F(BancosFornecedoresTest, SuppliersAreStoredOnceAYearAndSentInTheirMonth) {
+TEST_F(BankAndSupplierFilesTest, SuppliersAreStoredOnceAYearAndSentInTheirMonth) {
     inst->execute({
         "INSERT INTO DESDIS (FICHA, EMPRESA, CODLO, BALCO, EXTRA) VALUES (10, 1, '01001', '33903', 'N')",
         "INSERT INTO DESDIS (FICHA, EMPRESA, CODLO, BALCO, EXTRA) VALUES (11, 2, '01001', '33903', 'N')",
@@ -239,7 +239,7 @@ TEST_F(BancosFornecedoresTest, SuppliersAreStoredOnceAYearAndSentInTheirMonth) {
 // The first run of a year that is not a January run stores the period's
 // suppliers under January, so the month's own file stays empty: "3", even
 // after a data error had set "0".
-TEST_F(BancosFornecedoresTest, WithoutJanuaryRowsTheSuppliersGoToJanuary) {
+TEST_F(BankAndSupplierFilesTest, WithoutJanuaryRowsTheSuppliersGoToJanuary) {
     inst->execute({
         "DELETE FROM DESFOR WHERE CODIF = 91",  // the chamber is no supplier
         "INSERT INTO DESDIS (FICHA, EMPRESA, CODLO, BALCO, EXTRA) VALUES (10, 1, '01001', '33903', 'N')",
@@ -258,7 +258,7 @@ TEST_F(BancosFornecedoresTest, WithoutJanuaryRowsTheSuppliersGoToJanuary) {
 // Without a city or state of its own or of the client record, the payroll's
 // internal supplier (code 0) points the user to the entity's data, any other
 // supplier to its register; the payroll's CPF is not checked.
-TEST_F(BancosFornecedoresTest, MissingCityOrStateOfThePayrollSupplierPointsToTheEntityData) {
+TEST_F(BankAndSupplierFilesTest, MissingCityOrStateOfThePayrollSupplierPointsToTheEntityData) {
     inst->execute({
         "UPDATE CADCLI SET CID = NULL, EST = NULL",
         "INSERT INTO DESDIS (FICHA, EMPRESA, CODLO, BALCO, EXTRA) VALUES (10, 1, '01001', '33903', 'N')",
@@ -294,7 +294,7 @@ TEST_F(BancosFornecedoresTest, MissingCityOrStateOfThePayrollSupplierPointsToThe
 
 // A supplier the server refuses is not lost silently: it gets an error row
 // (so the run sets no journal lock) and the others are still stored.
-TEST_F(BancosFornecedoresTest, ARefusedSupplierIsReportedAndTheOthersAreStored) {
+TEST_F(BankAndSupplierFilesTest, ARefusedSupplierIsReportedAndTheOthersAreStored) {
     inst->execute({
         "CREATE EXCEPTION E_FORNECEDOR_TESTE 'fornecedor recusado'",
         "CREATE TRIGGER SAGRES_FORNECEDOR_TESTE FOR SAGRES_FORNECEDOR BEFORE INSERT AS BEGIN "
@@ -319,6 +319,34 @@ TEST_F(BancosFornecedoresTest, ARefusedSupplierIsReportedAndTheOthersAreStored) 
     EXPECT_FALSE(dm->Conexao->inTransaction());
     EXPECT_EQ(arquivo(QStringLiteral("Fornecedores")),
               registros({"11222333000181" + campo("ACEITO", 80) + "2" "PB" + campo("PATOS", 60)}));
+}
+
+// Inside a caller's transaction the store commits nothing (the caller
+// decides), and the dataset's own reconcile handler is back afterwards.
+TEST_F(BankAndSupplierFilesTest, SupplierStoreLeavesTheCallersTransactionAndHandlerAlone) {
+    inst->execute({
+        "INSERT INTO DESDIS (FICHA, EMPRESA, CODLO, BALCO, EXTRA) VALUES (10, 1, '01001', '33903', 'N')",
+        "INSERT INTO DESFOR (CODIF, NOME, INSMF, CEPCI, UF, AUDESP_TIPO) "
+        "VALUES (2, 'ACEITO', '11.222.333/0001-81', 'PATOS', 'PB', 2)",
+        "INSERT INTO DESPES (PKEMP, FICHA, NEMPG, DATAE, VADEM, CODIF) VALUES (2, 10, '2', '2021-01-06', 10, 2)",
+    });
+    preparaMes(QStringLiteral("01 - Janeiro"));
+    bool proprio = false;
+    dm->cdsFORNECEDOR->onReconcileError = [&](marovia::dataset::ClientDataSet&, const marovia::DatabaseError&,
+                                              marovia::dataset::UpdateKind,
+                                              marovia::dataset::ReconcileAction&) { proprio = true; };
+    dm->Conexao->startTransaction();
+    m->Fornecedores(*m->cdsXML_Erros, nullptr, nullptr, nullptr);
+    EXPECT_TRUE(dm->Conexao->inTransaction());
+    dm->Conexao->rollback();
+    EXPECT_EQ(referencias(), QStringList());
+
+    ASSERT_TRUE(dm->cdsFORNECEDOR->onReconcileError);
+    marovia::dataset::ReconcileAction acao{};
+    dm->cdsFORNECEDOR->onReconcileError(*dm->cdsFORNECEDOR, marovia::DatabaseError(QStringLiteral("x")),
+                                        marovia::dataset::UpdateKind::Insert, acao);
+    EXPECT_TRUE(proprio);
+    dm->cdsFORNECEDOR->onReconcileError = nullptr;
 }
 
 }  // namespace

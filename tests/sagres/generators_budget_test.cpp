@@ -7,7 +7,7 @@
 #include "MessageRecorder.h"
 #include "platform/dataset/ClientDataSet.h"
 #include "platform/dataset/Field.h"
-#include "sagres/DerivacoesOrcamento.h"
+#include "sagres/BudgetDerivations.h"
 #include "sagres/uDm_GeraArquivoTxt.h"
 
 #include <QFile>
@@ -112,7 +112,7 @@ void seedOrcamento(const ExportInstallation& inst) {
     });
 }
 
-class GeradoresOrcamentoTest : public ::testing::Test {
+class BudgetFilesTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         inst = new ExportInstallation();
@@ -175,11 +175,11 @@ protected:
     std::unique_ptr<TdmGeraArquivoTxt> m;
 };
 
-ExportInstallation* GeradoresOrcamentoTest::inst = nullptr;
+ExportInstallation* BudgetFilesTest::inst = nullptr;
 
 // --- File 1 ---------------------------------------------------------------
 
-TEST_F(GeradoresOrcamentoTest, OrcamentoIsOneRecordOf67BytesWithoutLineEnd) {
+TEST_F(BudgetFilesTest, OrcamentoIsOneRecordOf67BytesWithoutLineEnd) {
     m->Orcamento(*m->cdsXML_Erros, nullptr, nullptr);
     const QByteArray esperado = QStringList{
         "000000",
@@ -200,7 +200,7 @@ TEST_F(GeradoresOrcamentoTest, OrcamentoIsOneRecordOf67BytesWithoutLineEnd) {
 }
 
 // A law approved two years before the exercise is no longer the one in force.
-TEST_F(GeradoresOrcamentoTest, OrcamentoApprovalYearBoundaryAndMissingLaws) {
+TEST_F(BudgetFilesTest, OrcamentoApprovalYearBoundaryAndMissingLaws) {
     struct Caso {
         const char* ajuste;
         const char* status;
@@ -249,7 +249,7 @@ TEST_F(GeradoresOrcamentoTest, OrcamentoApprovalYearBoundaryAndMissingLaws) {
 
 // --- File 2 ---------------------------------------------------------------
 
-TEST_F(GeradoresOrcamentoTest, UnidadeOrcamentariaJanuaryAllUnitsMarchOnlyTheMonths) {
+TEST_F(BudgetFilesTest, UnidadeOrcamentariaJanuaryAllUnitsMarchOnlyTheMonths) {
     const auto unidade = [](const char* codigo, const char* nome) {
         return registro({"000000", QString::fromLatin1(codigo), espacos(QString::fromUtf8(nome), 50), "000098", "000000"});
     };
@@ -274,7 +274,7 @@ TEST_F(GeradoresOrcamentoTest, UnidadeOrcamentariaJanuaryAllUnitsMarchOnlyTheMon
 
 // --- Files 3 and 4 --------------------------------------------------------
 
-TEST_F(GeradoresOrcamentoTest, ProgramasAndAcaoFollowTheInsertDateOutsideJanuary) {
+TEST_F(BudgetFilesTest, ProgramasAndAcaoFollowTheInsertDateOutsideJanuary) {
     const QByteArray programa2 =
         registro({"000000", "0002", espacos("", 70), espacos("NADA INFORMADO", 150), "000000"});
     const QByteArray programa1 = registro({"000000", "0001", espacos("GESTAO ADMINISTRATIVA", 70),
@@ -305,7 +305,7 @@ TEST_F(GeradoresOrcamentoTest, ProgramasAndAcaoFollowTheInsertDateOutsideJanuary
 
 // --- File 5 ---------------------------------------------------------------
 
-TEST_F(GeradoresOrcamentoTest, DotacaoElementsFunctionCheckAndTrailingZeros) {
+TEST_F(BudgetFilesTest, DotacaoElementsFunctionCheckAndTrailingZeros) {
     const QString zeros38(38, u'0');
     const auto dotacao = [&](const char* unidade, const char* funcao, const char* subfuncao, const char* acao,
                              const char* tipo, const char* cat, const char* grupo, const char* elemento,
@@ -344,7 +344,7 @@ TEST_F(GeradoresOrcamentoTest, DotacaoElementsFunctionCheckAndTrailingZeros) {
 
 // --- File 7 ---------------------------------------------------------------
 
-TEST_F(GeradoresOrcamentoTest, CadastroContasWritesEveryAccountAndOneErrorPerKey) {
+TEST_F(BudgetFilesTest, CadastroContasWritesEveryAccountAndOneErrorPerKey) {
     m->CadastroContas(*m->cdsXML_Erros, nullptr, nullptr);
     EXPECT_EQ(arquivo(QStringLiteral("CadastroContas")),
               registro({"000000", "000000123456", "001", "012340", espacos("MOVIMENTO GERAL", 60), "1", "000098",
@@ -362,7 +362,7 @@ TEST_F(GeradoresOrcamentoTest, CadastroContasWritesEveryAccountAndOneErrorPerKey
 
 // --- File 8 ---------------------------------------------------------------
 
-TEST_F(GeradoresOrcamentoTest, RelacionamentoReceitaRewritesListedCodesAndSkipsTheCashCode) {
+TEST_F(BudgetFilesTest, RelacionamentoReceitaRewritesListedCodesAndSkipsTheCashCode) {
     m->RelacionamentoReceitaOrcamentaria(nullptr, nullptr);
     EXPECT_EQ(arquivo(QStringLiteral("RelacionamentoReceitaOrcamentaria")),
               registro({"000000", "11120200000", espacos("IPTU.......", 80), espacos("11120200", 11), "000000"}) +
@@ -380,7 +380,7 @@ TEST_F(GeradoresOrcamentoTest, RelacionamentoReceitaRewritesListedCodesAndSkipsT
     EXPECT_EQ(m->STATUS_TXT, QStringLiteral("3"));
     EXPECT_TRUE(arquivo(QStringLiteral("RelacionamentoReceitaOrcamentaria")).isEmpty());
 
-    const QStringList& l = DerivacoesOrcamento::CodigosReceitaResumidos();
+    const QStringList& l = BudgetDerivations::summarizedRevenueCodes();
     ASSERT_EQ(l.size(), 105);
     EXPECT_EQ(l.first(), QStringLiteral("1128.02.3"));
     EXPECT_EQ(l.at(l.indexOf(QStringLiteral("7128.02.9")) + 1), QStringLiteral("7128.xx.x"));
@@ -391,7 +391,7 @@ TEST_F(GeradoresOrcamentoTest, RelacionamentoReceitaRewritesListedCodesAndSkipsT
 
 // --- File 11 --------------------------------------------------------------
 
-TEST_F(GeradoresOrcamentoTest, PrevisaoReceitaAddsTheDeductionsInJanuary) {
+TEST_F(BudgetFilesTest, PrevisaoReceitaAddsTheDeductionsInJanuary) {
     const QByteArray iptu = registro({"000000", "2021", "11120201000", "0000000001000,00", "000098", "000000"});
     const QByteArray alienacao = registro({"000000", "2021", "24180510000", "0000000000250,25", "000098", "000000"});
     m->PrevisaoReceita(nullptr, nullptr);
@@ -406,7 +406,7 @@ TEST_F(GeradoresOrcamentoTest, PrevisaoReceitaAddsTheDeductionsInJanuary) {
 
 // --- File 12 --------------------------------------------------------------
 
-TEST_F(GeradoresOrcamentoTest, AtualizacaoOrcamentariaKindsAndElementError) {
+TEST_F(BudgetFilesTest, AtualizacaoOrcamentariaKindsAndElementError) {
     const auto atualizacao = [](const char* unidade, const char* funcao, const char* subfuncao, const char* acao,
                                 const char* tipo, const char* kind, const char* cat, const char* grupo,
                                 const char* elemento, const char* valor) {
@@ -426,7 +426,7 @@ TEST_F(GeradoresOrcamentoTest, AtualizacaoOrcamentariaKindsAndElementError) {
     EXPECT_EQ(m->STATUS_TXT, QStringLiteral("0"));
 }
 
-TEST(TipoAtualizacao, TheTwelveRowsAndTheOtherChanges) {
+TEST(updateKind, TheTwelveRowsAndTheOtherChanges) {
     struct Caso {
         int dotac;
         const char* ie;
@@ -441,14 +441,14 @@ TEST(TipoAtualizacao, TheTwelveRowsAndTheOtherChanges) {
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(std::string(c.ie) + " " + std::to_string(c.dotac) + " " + std::to_string(c.valor));
-        EXPECT_EQ(DerivacoesOrcamento::TipoAtualizacao(Decimal(c.dotac, 0), QString::fromLatin1(c.ie), Decimal(c.valor, 2)),
+        EXPECT_EQ(BudgetDerivations::updateKind(Decimal(c.dotac, 0), QString::fromLatin1(c.ie), Decimal(c.valor, 2)),
                   QString::fromLatin1(c.tipo));
     }
 }
 
 // --- File 13 --------------------------------------------------------------
 
-TEST_F(GeradoresOrcamentoTest, NormaAtualizacaoFallsBackToTheBudgetLaw) {
+TEST_F(BudgetFilesTest, NormaAtualizacaoFallsBackToTheBudgetLaw) {
     const QByteArray decreto15 = registro({"000000", "2021", "000152021", "003002021", "10032021", "1", "000000"});
     m->NormaAtualizacao(*m->cdsXML_Erros, nullptr, nullptr);
     EXPECT_EQ(arquivo(QStringLiteral("NormaAtualizacao")),
@@ -466,7 +466,7 @@ TEST_F(GeradoresOrcamentoTest, NormaAtualizacaoFallsBackToTheBudgetLaw) {
 
 // --- File 6 ---------------------------------------------------------------
 
-TEST_F(GeradoresOrcamentoTest, ElencoContasLevelsAndTheAccountWithoutLevel) {
+TEST_F(BudgetFilesTest, ElencoContasLevelsAndTheAccountWithoutLevel) {
     m->ElencoContas(nullptr, nullptr);
     EXPECT_EQ(m->STATUS_TXT, QStringLiteral("3"));
     EXPECT_TRUE(arquivo(QStringLiteral("ElencoContas")).isEmpty());

@@ -5,8 +5,8 @@
 
 #include "ExportSeed.h"
 #include "platform/dataset/ClientDataSet.h"
+#include "sagres/CommitmentDerivations.h"
 #include "sagres/CourtFileWriter.h"
-#include "sagres/DerivacoesEmpenho.h"
 #include "sagres/uDm_GeraArquivoTxt.h"
 
 #include <QDir>
@@ -22,10 +22,10 @@ namespace {
 
 // --- Derivations ---------------------------------------------------------
 
-const VarianteEmpenho& v14 = VarianteEmpenho::empenhos();
-const VarianteEmpenho& v24 = VarianteEmpenho::restosInscritos();
+const CommitmentVariant& v14 = CommitmentVariant::empenhos();
+const CommitmentVariant& v24 = CommitmentVariant::restosInscritos();
 
-TEST(DerivacoesEmpenhoTest, LicitationNumberAndModality) {
+TEST(CommitmentDerivationsTest, LicitationNumberAndModality) {
     struct Caso {
         const char* numlic;
         const char* licit;
@@ -47,33 +47,33 @@ TEST(DerivacoesEmpenhoTest, LicitationNumberAndModality) {
     };
     for (const Caso& c : casos) {
         for (const auto& [v, esperado] : {std::pair{&v14, c.esperado14}, std::pair{&v24, c.esperado24}}) {
-            const QString modalidade = ModalidadeLicitacao(QString::fromUtf8(c.licit), *v);
-            const QString lic = LicitacaoDoArquivo(NumeroLicitacao(QString::fromUtf8(c.numlic), *v), modalidade, *v);
+            const QString modalidade = licitationModality(QString::fromUtf8(c.licit), *v);
+            const QString lic = licitationField(licitationNumber(QString::fromUtf8(c.numlic), *v), modalidade, *v);
             EXPECT_EQ(lic, QString::fromUtf8(esperado)) << c.numlic << " " << c.licit << " file " << v->seq;
         }
     }
-    EXPECT_EQ(NumeroLicitacao(QString(), v14), QString());
+    EXPECT_EQ(licitationNumber(QString(), v14), QString());
 }
 
-TEST(DerivacoesEmpenhoTest, ModalityTableAndKindOfCommitment) {
+TEST(CommitmentDerivationsTest, ModalityTableAndKindOfCommitment) {
     const char* licit[] = {"PREGAO", "CONCORRENCIA", "TOMADA", "CONVITE", "CONCURSO", "LEILAO", "DISPENSA", "INEXIGIVEL",
                            "", "pregao", "CONVITE E PREGAO"};
     const char* m14[] = {"0", "1", "2", "3", "4", "5", "9", "9", "9", "9", "0"};
     const char* m24[] = {"0", "1", "2", "3", "4", "5", "6", "8", "9", "9", "0"};
     for (size_t i = 0; i < std::size(licit); ++i) {
-        EXPECT_EQ(ModalidadeLicitacao(QString::fromUtf8(licit[i]), v14), QString::fromUtf8(m14[i])) << licit[i];
-        EXPECT_EQ(ModalidadeLicitacao(QString::fromUtf8(licit[i]), v24), QString::fromUtf8(m24[i])) << licit[i];
+        EXPECT_EQ(licitationModality(QString::fromUtf8(licit[i]), v14), QString::fromUtf8(m14[i])) << licit[i];
+        EXPECT_EQ(licitationModality(QString::fromUtf8(licit[i]), v24), QString::fromUtf8(m24[i])) << licit[i];
     }
     const char* tpem[] = {"OR", "AD", "ES", "RD", "GL", "EX", "XX", ""};
     const char* k14[] = {"1", "1", "2", "2", "3", "", "", ""};
     const char* k24[] = {"1", "1", "2", "2", "3", "1", "", ""};
     for (size_t i = 0; i < std::size(tpem); ++i) {
-        EXPECT_EQ(TipoEmpenho(QString::fromUtf8(tpem[i]), v14), QString::fromUtf8(k14[i])) << tpem[i];
-        EXPECT_EQ(TipoEmpenho(QString::fromUtf8(tpem[i]), v24), QString::fromUtf8(k24[i])) << tpem[i];
+        EXPECT_EQ(commitmentKind(QString::fromUtf8(tpem[i]), v14), QString::fromUtf8(k14[i])) << tpem[i];
+        EXPECT_EQ(commitmentKind(QString::fromUtf8(tpem[i]), v24), QString::fromUtf8(k24[i])) << tpem[i];
     }
 }
 
-TEST(DerivacoesEmpenhoTest, CreditorDocument) {
+TEST(CommitmentDerivationsTest, CreditorDocument) {
     struct Caso {
         const char* natureza;
         const char* insmf;
@@ -92,7 +92,7 @@ TEST(DerivacoesEmpenhoTest, CreditorDocument) {
         {"3.3.90.39", "123.456.789-09", "5", 2010, "00012345678909", false},
     };
     for (const Caso& c : casos) {
-        const DocumentoCredor d = DocumentoDoCredor(QString::fromUtf8(c.natureza), QString::fromUtf8(c.insmf),
+        const CreditorDocument d = creditorDocument(QString::fromUtf8(c.natureza), QString::fromUtf8(c.insmf),
                                                     QString::fromUtf8(c.codif), c.ano, v14);
         EXPECT_EQ(d.documento, QString::fromUtf8(c.documento)) << c.natureza << " " << c.insmf;
         EXPECT_EQ(d.semDocumento, c.erro) << c.natureza << " " << c.insmf << " " << c.ano;
@@ -101,26 +101,26 @@ TEST(DerivacoesEmpenhoTest, CreditorDocument) {
     EXPECT_EQ(v24.erroCredor.erro, QStringLiteral("CPF/CNPJ CREDOR INVALIDO"));
 }
 
-TEST(DerivacoesEmpenhoTest, AuthorizerAndHistory) {
-    EXPECT_EQ(CpfOrdenador(QStringLiteral("111.111.111-11"), v14), QStringLiteral("11111111111"));
-    EXPECT_EQ(CpfOrdenador(QString(), v14), QStringLiteral("00000000000"));
-    EXPECT_EQ(CpfOrdenador(QString(), v24), QString());
-    EXPECT_FALSE(VerificaOrdenador(QStringLiteral("--"), v14).ok());
-    EXPECT_TRUE(VerificaOrdenador(QStringLiteral("1"), v14).ok());
+TEST(CommitmentDerivationsTest, AuthorizerAndHistory) {
+    EXPECT_EQ(authorizerCpfField(QStringLiteral("111.111.111-11"), v14), QStringLiteral("11111111111"));
+    EXPECT_EQ(authorizerCpfField(QString(), v14), QStringLiteral("00000000000"));
+    EXPECT_EQ(authorizerCpfField(QString(), v24), QString());
+    EXPECT_FALSE(checkAuthorizer(QStringLiteral("--"), v14).ok());
+    EXPECT_TRUE(checkAuthorizer(QStringLiteral("1"), v14).ok());
 
     const QString h49 = QString(49, u'A');
     const QString h50 = QString(50, u'A');
-    EXPECT_EQ(VerificaHistorico(h49, v14).erro, QStringLiteral("HISTÓRIO MENOR QUE 50 CARACTERES"));
-    EXPECT_TRUE(VerificaHistorico(h50, v14).ok());
-    EXPECT_EQ(HistoricoEmpenho(QStringLiteral("  "), v14), QStringLiteral("NADA INFORMADO"));
-    EXPECT_EQ(HistoricoEmpenho(QStringLiteral("  "), v24), QString());
-    EXPECT_EQ(VerificaHistorico(QString(), v24).erro, QStringLiteral("HISTÓRICO É DE PREENCHIMENTO OBRIGATÓRIO"));
-    EXPECT_EQ(HistoricoEmpenho(QStringLiteral("compra de\r\nmaterial - escola"), v14),
+    EXPECT_EQ(checkHistory(h49, v14).erro, QStringLiteral("HISTÓRIO MENOR QUE 50 CARACTERES"));
+    EXPECT_TRUE(checkHistory(h50, v14).ok());
+    EXPECT_EQ(commitmentHistory(QStringLiteral("  "), v14), QStringLiteral("NADA INFORMADO"));
+    EXPECT_EQ(commitmentHistory(QStringLiteral("  "), v24), QString());
+    EXPECT_EQ(checkHistory(QString(), v24).erro, QStringLiteral("HISTÓRICO É DE PREENCHIMENTO OBRIGATÓRIO"));
+    EXPECT_EQ(commitmentHistory(QStringLiteral("compra de\r\nmaterial - escola"), v14),
               QStringLiteral("COMPRA DEMATERIAL ESCOLA"));
-    EXPECT_EQ(HistoricoEmpenho(QString(600, u'x'), v14).size(), 510);
+    EXPECT_EQ(commitmentHistory(QString(600, u'x'), v14).size(), 510);
 }
 
-TEST(DerivacoesEmpenhoTest, SubElementAgainstTheCourtTable) {
+TEST(CommitmentDerivationsTest, SubElementAgainstTheCourtTable) {
     ClientDataSet tabela;
     for (const char* nome : {"ELEMENTO", "SUB", "DESCRICAO"}) {
         marovia::dataset::FieldDef f;
@@ -156,16 +156,16 @@ TEST(DerivacoesEmpenhoTest, SubElementAgainstTheCourtTable) {
     };
     for (const Caso& c : casos) {
         const QString natureza = QString::fromLatin1(c.natureza);
-        const QString derivado = SubelementoDerivado(natureza, QString::fromLatin1(c.desdobro), v14);
-        const Subelemento s =
-            VerificaSubelemento(c.comTabela ? &tabela : nullptr, QString::fromLatin1(c.elemento), derivado, v14);
+        const QString derivado = derivedSubElement(natureza, QString::fromLatin1(c.desdobro), v14);
+        const SubElement s =
+            checkSubElement(c.comTabela ? &tabela : nullptr, QString::fromLatin1(c.elemento), derivado, v14);
         EXPECT_EQ(s.sub, QString::fromLatin1(c.sub)) << c.natureza << " " << c.desdobro;
         EXPECT_EQ(s.invalido, c.invalido) << c.natureza << " " << c.desdobro;
         EXPECT_EQ(s.elementoInvalido, c.elementoInvalido) << c.natureza << " " << c.desdobro;
     }
     // File 24 keeps the reported sub-element and looks it up as a number.
-    EXPECT_EQ(VerificaSubelemento(&tabela, QStringLiteral("30"), QStringLiteral("005"), v24).sub, QStringLiteral("005"));
-    EXPECT_EQ(ErroSubelemento(QStringLiteral("3.3.90.30"), QStringLiteral("005")).erro,
+    EXPECT_EQ(checkSubElement(&tabela, QStringLiteral("30"), QStringLiteral("005"), v24).sub, QStringLiteral("005"));
+    EXPECT_EQ(subElementError(QStringLiteral("3.3.90.30"), QStringLiteral("005")).erro,
               QStringLiteral("SUBELEMENTO INFORMADO NO EMPENHO - [3.3.90.30 (005) ] NÃO É VÁLIDO"));
 }
 

@@ -9,7 +9,7 @@
 
 namespace {
 
-class CadastrosTest : public GeneratorFileTest {
+class RegisterFilesTest : public GeneratorFileTest {
 protected:
     void SetUp() override {
         seedCleanMonth(*inst);
@@ -47,7 +47,7 @@ protected:
     }
 };
 
-TEST_F(CadastrosTest, AgentsRegisteredInTheMonthWithTheirFirstError) {
+TEST_F(RegisterFilesTest, AgentsRegisteredInTheMonthWithTheirFirstError) {
     preparaMes(QStringLiteral("03 - Março"));
     m->AgentePolitico(*m->cdsXML_Erros, nullptr, nullptr);
     EXPECT_EQ(m->STATUS_TXT, QStringLiteral("0"));
@@ -77,7 +77,7 @@ TEST_F(CadastrosTest, AgentsRegisteredInTheMonthWithTheirFirstError) {
 
 // "1" when the term starts in the month, "2" when it ends in it, always with
 // the start date; units without expense records of the entities stay out.
-TEST_F(CadastrosTest, AuthorizersAndManagersWhoseTermStartsOrEndsInTheMonth) {
+TEST_F(RegisterFilesTest, AuthorizersAndManagersWhoseTermStartsOrEndsInTheMonth) {
     preparaMes(QStringLiteral("03 - Março"));
     m->Ordenador(nullptr, nullptr);
     EXPECT_EQ(m->STATUS_TXT, QStringLiteral("1"));
@@ -101,7 +101,7 @@ TEST_F(CadastrosTest, AuthorizersAndManagersWhoseTermStartsOrEndsInTheMonth) {
 
 // The register stores "N" when the responsible is deactivated: the active
 // ones and those without the flag are sent.
-TEST_F(CadastrosTest, ActiveTechnicalResponsibleAreSentEveryMonth) {
+TEST_F(RegisterFilesTest, ActiveTechnicalResponsibleAreSentEveryMonth) {
     inst->execute({
         "INSERT INTO KALDO_RESPOSANVEL (CODIGO, CPF, CRC, NOME, TIPO, RAZAO, CNPJ, DDDFONE, FONE, CELULAR, EMAIL, "
         "ENDERECO, NUMERO, COMPLEMENTO, BAIRRO, MUNICIPIO, ESTADO, CEP, ATIVO) VALUES (1, '52998224725', 'PB-1234', "

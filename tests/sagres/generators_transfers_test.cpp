@@ -7,7 +7,7 @@
 
 namespace {
 
-class TransferenciasTest : public GeneratorFileTest {
+class TransferFilesTest : public GeneratorFileTest {
 protected:
     void SetUp() override {
         seedCleanMonth(*inst);
@@ -27,7 +27,7 @@ protected:
 // Unit 98 receives from 97 (one positive and one negative row, two kinds) and
 // from the chamber (type 2: one kind, summed), gives to 97 and to the chamber;
 // transfers inside unit 98 and outside the month are not sent.
-TEST_F(TransferenciasTest, TransfersBetweenUnitsByKindAndApplicationLink) {
+TEST_F(TransferFilesTest, TransfersBetweenUnitsByKindAndApplicationLink) {
     inst->execute({
         "INSERT INTO TRANSFENTIDADE VALUES (1, 4, 1, '4001', '1001', '2021-03-05', 100)",
         "INSERT INTO TRANSFENTIDADE VALUES (2, 4, 1, '4001', '1001', '2021-03-06', -30)",
@@ -60,7 +60,7 @@ TEST_F(TransferenciasTest, TransfersBetweenUnitsByKindAndApplicationLink) {
     EXPECT_FALSE(m->ARQUIVOEXPORTAR);
 }
 
-TEST_F(TransferenciasTest, FundingSourceLinksCheckedAgainstTheCourtTable) {
+TEST_F(TransferFilesTest, FundingSourceLinksCheckedAgainstTheCourtTable) {
     inst->execute({
         "INSERT INTO VINCODIGO (VINGRUPO, VINCODIGO, VINCODIGONOME, VINCODIGO_TCE, DT_INSERIR) "
         "VALUES ('001', '100', 'Recursos Livres', '1001', '2021-03-05')",
@@ -114,7 +114,7 @@ TEST_F(TransferenciasTest, FundingSourceLinksCheckedAgainstTheCourtTable) {
     EXPECT_TRUE(arquivo(QStringLiteral("RelacionamentoFonteRecurso")).isEmpty());
 }
 
-TEST_F(TransferenciasTest, PensionContributionsOfTheMonthAndTheUnitsEntities) {
+TEST_F(TransferFilesTest, PensionContributionsOfTheMonthAndTheUnitsEntities) {
     inst->execute({
         "INSERT INTO MAROVIA_CPP (EMPRESA, MES, TPREGIME, DESCREGIME, TPFOLHA, DESCFOLHA, VLBASECALC, VLREMUN, "
         "VLDEVIDO, VLCONTAB, VLBENEFICIO, VLRECOLHIDO, VLRECOLHIDO_MULTAS) "

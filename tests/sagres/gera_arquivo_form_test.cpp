@@ -22,6 +22,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QTreeWidget>
+#include <QtTest/QTest>
 
 #include <map>
 
@@ -32,7 +33,7 @@ namespace {
 
 using Check = bool (TdmGeraArquivoTxt::*)();
 
-class ModuloDeTeste : public TdmGeraArquivoTxt {
+class TestModule : public TdmGeraArquivoTxt {
 public:
     using TdmGeraArquivoTxt::TdmGeraArquivoTxt;
 
@@ -70,12 +71,12 @@ public:
     CHECK(15, verificaContas)
 #undef CHECK
 
-    void GeraArquivo(const ArquivoSagres& arquivo, TEvGauge*, TEvGauge*, QLabel*) override {
+    void GeraArquivo(const CourtFile& arquivo, TEvGauge*, TEvGauge*, QLabel*) override {
         const int n = ++chamadas;
         // A generator that fails as any generator does: its error goes
         // through the failure rule and ends the run.
         if (n == falhaNoArquivo)
-            return ExecutaGerador([] { throw marovia::Error(QStringLiteral("falha simulada do gerador")); });
+            return runGenerator([] { throw marovia::Error(QStringLiteral("falha simulada do gerador")); });
         STATUS_TXT = QStringLiteral("1");
         STATUS_TXT_FORNECEDOR = QStringLiteral("1");
         CourtFileWriter f(CourtFileWriter::path(CaminhoTXT, arquivo.gerador));
@@ -107,7 +108,7 @@ private:
     QTimer timer_;
 };
 
-class GeraArquivoFormTest : public ::testing::Test {
+class ExportFormTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         inst = new ExportInstallation();
@@ -139,7 +140,7 @@ protected:
         QDir(saida()).removeRecursively();
         marovia::report::Report::setPreviewHook([this](const marovia::report::Document&) { ++previews; });
         form = new TfrmGeraArquivoTXT(nullptr, [this](QObject* owner) {
-            modulo = new ModuloDeTeste(owner);
+            modulo = new TestModule(owner);
             return modulo;
         });
         form->resize(1200, 1000);
@@ -161,16 +162,16 @@ protected:
 
     static ExportInstallation* inst;
     QPointer<TfrmGeraArquivoTXT> form;
-    ModuloDeTeste* modulo = nullptr;
+    TestModule* modulo = nullptr;
     int previews = 0;
 };
 
-ExportInstallation* GeraArquivoFormTest::inst = nullptr;
+ExportInstallation* ExportFormTest::inst = nullptr;
 
 // Each failing check: the answer given, and whether the run went on to the
 // files; the January stamping and the new error list come only after every
 // check has let the run through.
-TEST_F(GeraArquivoFormTest, EachCheckReactsAsTheRunOrders) {
+TEST_F(ExportFormTest, EachCheckReactsAsTheRunOrders) {
     struct Caso {
         int check;
         QList<ui::Answer> respostas;
@@ -233,7 +234,7 @@ TEST_F(GeraArquivoFormTest, EachCheckReactsAsTheRunOrders) {
     }
 }
 
-TEST_F(GeraArquivoFormTest, CleanRunWritesEveryFileLocksTheJournalAndKeepsInputsLockedMeanwhile) {
+TEST_F(ExportFormTest, CleanRunWritesEveryFileLocksTheJournalAndKeepsInputsLockedMeanwhile) {
     bool inputsTravados = false, pararAtivo = false, fechou = true;
     modulo->duranteArquivo = [&] {
         if (modulo->chamadas != 5) return;
@@ -265,7 +266,7 @@ TEST_F(GeraArquivoFormTest, CleanRunWritesEveryFileLocksTheJournalAndKeepsInputs
     EXPECT_TRUE(form->close());
 }
 
-TEST_F(GeraArquivoFormTest, DataErrorsShowThePrintButtonAndLockNothing) {
+TEST_F(ExportFormTest, DataErrorsShowThePrintButtonAndLockNothing) {
     modulo->erroNoArquivo = 11;
     MessageRecorder mensagens;
     form->btnGeraArqClick();
@@ -281,7 +282,7 @@ TEST_F(GeraArquivoFormTest, DataErrorsShowThePrintButtonAndLockNothing) {
     EXPECT_EQ(previews, 1);
 }
 
-TEST_F(GeraArquivoFormTest, StopBeforeTheFirstFile) {
+TEST_F(ExportFormTest, StopBeforeTheFirstFile) {
     QTimer::singleShot(0, form, [this] { form->BitPararClick(); });
     MessageRecorder mensagens;
     form->btnGeraArqClick();
@@ -290,7 +291,7 @@ TEST_F(GeraArquivoFormTest, StopBeforeTheFirstFile) {
     EXPECT_EQ(trava(), QDate());
 }
 
-TEST_F(GeraArquivoFormTest, StopAfterAFileFinishesItAndWritesNoMore) {
+TEST_F(ExportFormTest, StopAfterAFileFinishesItAndWritesNoMore) {
     modulo->paraNoArquivo = 3;
     MessageRecorder mensagens;
     form->btnGeraArqClick();
@@ -308,7 +309,7 @@ TEST_F(GeraArquivoFormTest, StopAfterAFileFinishesItAndWritesNoMore) {
 // A generator that fails (here one this build does not have yet) ends the run
 // with the general failure message: earlier files stay, no outcome, no lock;
 // the next run does not repeat the earlier failure's text.
-TEST_F(GeraArquivoFormTest, FailingGeneratorEndsTheRunWithoutOutcomeOrLock) {
+TEST_F(ExportFormTest, FailingGeneratorEndsTheRunWithoutOutcomeOrLock) {
     modulo->falhaNoArquivo = 4;
     MessageRecorder mensagens;
     QString primeira;
@@ -334,7 +335,29 @@ TEST_F(GeraArquivoFormTest, FailingGeneratorEndsTheRunWithoutOutcomeOrLock) {
     }
 }
 
-TEST_F(GeraArquivoFormTest, UnknownUnitIsRefusedBeforeAnythingIsWritten) {
+// The same failure reached by clicking the export button: the slot guard
+// hands it to the exception handler, which shows it, and the window and the
+// event loop go on (a second run can be started).
+TEST_F(ExportFormTest, ClickedExportButtonShowsTheGeneratorsFailureAndTheProgramGoesOn) {
+    modulo->falhaNoArquivo = 4;
+    MessageRecorder mensagens;
+    QTest::mouseClick(form->btnGeraArq, Qt::LeftButton);
+    ASSERT_FALSE(mensagens.texts().isEmpty());
+    EXPECT_TRUE(
+        mensagens.texts().last().contains(QStringLiteral("Erro gerando arquivos \r\r(falha simulada do gerador)")))
+        << mensagens.texts().last().toStdString();
+    EXPECT_FALSE(mensagens.texts().contains(QStringLiteral("Arquivos Gerados Com Sucesso!")));
+    EXPECT_EQ(trava(), QDate());
+    ASSERT_TRUE(form->isVisible());
+    EXPECT_TRUE(form->btnGeraArq->isEnabled());
+
+    modulo->falhaNoArquivo = 0;
+    modulo->chamadas = 0;
+    QTest::mouseClick(form->btnGeraArq, Qt::LeftButton);
+    EXPECT_TRUE(mensagens.texts().contains(QStringLiteral("Arquivos Gerados Com Sucesso!")));
+}
+
+TEST_F(ExportFormTest, UnknownUnitIsRefusedBeforeAnythingIsWritten) {
     form->edUnidade->setText(QStringLiteral("98; DROP TABLE X"));
     MessageRecorder mensagens;
     form->btnGeraArqClick();
@@ -343,10 +366,9 @@ TEST_F(GeraArquivoFormTest, UnknownUnitIsRefusedBeforeAnythingIsWritten) {
     EXPECT_FALSE(QFile::exists(inst->bin() + QStringLiteral("LOG_ERROS.XML")));
 }
 
-
 // A run refused before its checks leaves the focus on the control to put
 // right, although the inputs are locked while the run is under way.
-TEST_F(GeraArquivoFormTest, RefusedRunFocusesTheControlToFix) {
+TEST_F(ExportFormTest, RefusedRunFocusesTheControlToFix) {
     struct Caso {
         const char* nome;
         QString empresa, unidade, caminho;
@@ -376,7 +398,7 @@ TEST_F(GeraArquivoFormTest, RefusedRunFocusesTheControlToFix) {
 // Leaving the entity field means moving to another control of the window;
 // a message box or another window taking over does not leave it, so its
 // look-up cannot start again behind the box it just showed.
-TEST_F(GeraArquivoFormTest, EntityFieldIsLeftOnlyForAnotherControl) {
+TEST_F(ExportFormTest, EntityFieldIsLeftOnlyForAnotherControl) {
     form->edEmpresa->clear();
     form->lblNome->setText(QStringLiteral("PREFEITURA"));
     for (Qt::FocusReason motivo : {Qt::ActiveWindowFocusReason, Qt::PopupFocusReason}) {

@@ -5,6 +5,7 @@
 
 #include "ExportSeed.h"
 #include "MessageRecorder.h"
+#include "TinyFileSystem.h"
 #include "platform/dataset/ClientDataSet.h"
 #include "platform/report/Report.h"
 #include "sagres/UGeraArquivoTXT.h"
@@ -15,13 +16,27 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QTreeWidget>
 
 using marovia::test::MessageRecorder;
+using marovia::test::TinyFileSystem;
 
 namespace {
 
-class RemessaMensalTest : public ::testing::Test {
+// The real module, with a step run after each court file.
+class ModuleWithStep : public TdmGeraArquivoTxt {
+public:
+    using TdmGeraArquivoTxt::TdmGeraArquivoTxt;
+    std::function<void(const CourtFile&)> depoisDoArquivo;
+
+    void GeraArquivo(const CourtFile& arquivo, TEvGauge* parte, TEvGauge* todos, QLabel* status) override {
+        TdmGeraArquivoTxt::GeraArquivo(arquivo, parte, todos, status);
+        if (depoisDoArquivo) depoisDoArquivo(arquivo);
+    }
+};
+
+class MonthlyRunTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         inst = new ExportInstallation();
@@ -85,13 +100,35 @@ protected:
         QDir(saida()).removeRecursively();
         QDir().mkpath(saida());
         marovia::report::Report::setPreviewHook([](const marovia::report::Document&) {});
-        form = new TfrmGeraArquivoTXT();
+        abreJanela(saida());
+    }
+    void abreJanela(const QString& pasta) {
+        delete form.data();
+        form = new TfrmGeraArquivoTXT(nullptr, [this](QObject* owner) {
+            modulo = new ModuleWithStep(owner);
+            return modulo;
+        });
         form->resize(1200, 1000);
         form->show();
         form->cboMesSAGRES->setCurrentIndex(2);
         form->edEmpresa->setText(QStringLiteral("1"));
         form->edUnidade->setText(QStringLiteral("98"));
-        form->edCaminho->setText(saida());
+        form->edCaminho->setText(pasta);
+    }
+
+    // Runs the export expecting the generators' failure; its message.
+    QString corridaQueFalha() {
+        try {
+            form->btnGeraArqClick();
+        } catch (const marovia::Error& e) {
+            return e.message();
+        }
+        ADD_FAILURE() << "the run did not fail";
+        return {};
+    }
+    // The court file a failure message names.
+    static QString arquivoDaFalha(const QString& mensagem) {
+        return QRegularExpression(QStringLiteral("\"([^\"]+\\.txt)\"")).match(mensagem).captured(1);
     }
     void TearDown() override {
         marovia::report::Report::resetPreviewHook();
@@ -116,24 +153,25 @@ protected:
 
     static ExportInstallation* inst;
     QPointer<TfrmGeraArquivoTXT> form;
+    ModuleWithStep* modulo = nullptr;
 };
 
-ExportInstallation* RemessaMensalTest::inst = nullptr;
+ExportInstallation* MonthlyRunTest::inst = nullptr;
 
-TEST_F(RemessaMensalTest, ACleanRunWritesEveryFileAndLocksTheJournal) {
+TEST_F(MonthlyRunTest, ACleanRunWritesEveryFileAndLocksTheJournal) {
     MessageRecorder mensagens;
     form->btnGeraArqClick();
     EXPECT_TRUE(errosGravados().isEmpty()) << errosGravados().join(u'\n').toStdString();
     EXPECT_EQ(form->lstStatus->topLevelItemCount(), 43);
     EXPECT_EQ(arquivos().size(), 43) << arquivos().join(u' ').toStdString();
-    for (const ArquivoSagres& a : ArquivosDaRemessa())
+    for (const CourtFile& a : monthlyFiles())
         EXPECT_TRUE(QFile::exists(saida() + QStringLiteral("000098032021") + a.nome)) << a.nome.toStdString();
     EXPECT_TRUE(QFile(saida() + QStringLiteral("000098032021TransferenciaRecebida.txt")).size() > 0);
     EXPECT_TRUE(mensagens.texts().contains(QStringLiteral("Arquivos Gerados Com Sucesso!")));
     EXPECT_EQ(trava(), QDate(2021, 3, 31));
 }
 
-TEST_F(RemessaMensalTest, ADataErrorInAnyFileLeavesTheJournalUnlocked) {
+TEST_F(MonthlyRunTest, ADataErrorInAnyFileLeavesTheJournalUnlocked) {
     inst->execute({"UPDATE KALDO_RESPOSANVEL SET CPF = '12345678900'"});
     MessageRecorder mensagens;
     form->btnGeraArqClick();
@@ -142,6 +180,47 @@ TEST_F(RemessaMensalTest, ADataErrorInAnyFileLeavesTheJournalUnlocked) {
     EXPECT_TRUE(mensagens.texts().contains(
         QStringLiteral("Arquivos Gerados Com Erro, Clique em Visualizar Erros para Conferir!")));
     EXPECT_EQ(trava(), QDate());
+}
+
+// A disk that fills up or turns read-only during the run: the file being
+// written is not left under the court's name (not even empty), the run ends
+// with the failure naming the file and the system's reason, and the journal
+// stays unlocked.
+TEST_F(MonthlyRunTest, AFullOrUnwritableDiskFailsTheRunWithoutFileOrLock) {
+    struct Caso {
+        const char* estado;
+        const char* motivo;
+        const char* arquivoFalho;  // empty: the first file with data
+    };
+    const Caso casos[] = {
+        {"full", "não há espaço livre no disco", ""},
+        {"read-only after the first file", "o disco ou a pasta só permite leitura", "UnidadeOrcamentaria.txt"},
+    };
+    for (const Caso& c : casos) {
+        TinyFileSystem fs(256);
+        MAROVIA_REQUIRE_TINY_FS(fs);
+        abreJanela(fs.root());
+        const bool cheio = QByteArray(c.estado) == "full";
+        if (cheio) fs.fill();
+        QByteArray primeiro;
+        modulo->depoisDoArquivo = [&](const CourtFile& a) {
+            if (cheio || a.numero != 1) return;
+            primeiro = QFile(fs.root() + QStringLiteral("000098032021Orcamento.txt")).exists() ? "written" : "";
+            fs.makeReadOnly();
+        };
+        MessageRecorder mensagens;
+        const QString mensagem = corridaQueFalha();
+        EXPECT_TRUE(mensagem.startsWith(QStringLiteral("Erro gerando arquivos"))) << mensagem.toStdString();
+        EXPECT_TRUE(mensagem.contains(QString::fromUtf8(c.motivo))) << mensagem.toStdString();
+        const QString falho = arquivoDaFalha(mensagem);
+        EXPECT_TRUE(falho.startsWith(fs.root())) << mensagem.toStdString();
+        if (*c.arquivoFalho) EXPECT_TRUE(falho.endsWith(QString::fromLatin1(c.arquivoFalho))) << falho.toStdString();
+        EXPECT_FALSE(QFile::exists(falho)) << falho.toStdString();
+        if (!cheio) EXPECT_EQ(primeiro, QByteArray("written"));
+        EXPECT_FALSE(mensagens.texts().contains(QStringLiteral("Arquivos Gerados Com Sucesso!"))) << c.estado;
+        EXPECT_EQ(trava(), QDate()) << c.estado;
+        delete form.data();
+    }
 }
 
 }  // namespace

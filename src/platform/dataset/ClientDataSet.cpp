@@ -2,10 +2,10 @@
 
 #include "platform/dataset/DataPacket.h"
 #include "platform/dataset/Provider.h"
+#include "platform/sys/SafeSave.h"
 
 #include <QFile>
 #include <QHash>
-#include <QSaveFile>
 
 #include <algorithm>
 
@@ -803,14 +803,14 @@ void ClientDataSet::loadFromFile(const QString& fileName) {
 }
 
 void ClientDataSet::saveToFile(const QString& fileName) const {
-    // QSaveFile writes beside the target and renames on commit, so a failure
-    // never leaves a partly written packet under the real name.
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
-        throw DatabaseError(QStringLiteral("Cannot create file \"%1\". %2").arg(fileName, file.errorString()));
+    // The packet takes its name only when every byte is on the disk, so a
+    // failure never leaves a partly written packet under the real name.
     const QByteArray bytes = dataPacketBytes(*this);
-    if (file.write(bytes) != bytes.size() || !file.commit())
-        throw DatabaseError(QStringLiteral("Cannot write file \"%1\". %2").arg(fileName, file.errorString()));
+    try {
+        sys::saveFile(fileName, bytes);
+    } catch (const Error& e) {
+        throw DatabaseError(e.message());
+    }
 }
 
 }  // namespace marovia::dataset

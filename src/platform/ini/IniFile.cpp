@@ -2,11 +2,11 @@
 
 #include "platform/Cp1252.h"
 #include "platform/Error.h"
+#include "platform/sys/SafeSave.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <optional>
@@ -126,20 +126,8 @@ void save(const QString& path, const std::vector<Line>& lines) {
                 .arg(QDir::toNativeSeparators(path), QDir::toNativeSeparators(info.absolutePath())));
     QString content;
     for (const Line& line : lines) content += line.text + line.end;
-    QSaveFile file(path);
-    const auto fail = [&] {
-        throw Error(QStringLiteral("Não foi possível gravar o arquivo de configuração \"%1\": %2")
-                        .arg(QDir::toNativeSeparators(path), file.errorString()));
-    };
-    if (!file.open(QIODevice::WriteOnly)) fail();
-    const QByteArray bytes = toCp1252(content);
-    if (file.write(bytes) != bytes.size()) {
-        const QString cause = file.errorString();
-        file.cancelWriting();
-        throw Error(QStringLiteral("Não foi possível gravar o arquivo de configuração \"%1\": %2")
-                        .arg(QDir::toNativeSeparators(path), cause));
-    }
-    if (!file.commit()) fail();
+    sys::saveFile(path, toCp1252(content),
+                  QStringLiteral("Não foi possível gravar o arquivo de configuração \"%1\": %2"));
 }
 
 void makeLineEnd(std::vector<Line>& lines, size_t index) {

@@ -1,6 +1,7 @@
 #include "platform/report/LayoutFile.h"
 
 #include "platform/Error.h"
+#include "platform/sys/SafeSave.h"
 
 #include <QDir>
 #include <QFile>
@@ -391,10 +392,8 @@ QByteArray serializeLayout(const Layout& layout) {
 }
 
 void writeLayoutFile(const Layout& layout, const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw Error(QStringLiteral("Não foi possível gravar o layout de relatório %1: %2").arg(path, file.errorString()));
-    file.write(serializeLayout(layout));
+    sys::saveFile(path, serializeLayout(layout),
+                  QStringLiteral("Não foi possível gravar o layout de relatório %1: %2"));
 }
 
 }  // namespace marovia::report

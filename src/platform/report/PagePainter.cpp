@@ -1,6 +1,7 @@
 #include "platform/report/PagePainter.h"
 
 #include "platform/Error.h"
+#include "platform/sys/SafeSave.h"
 
 #include <QFile>
 #include <QPageLayout>
@@ -78,10 +79,8 @@ void printDocument(const Document& doc, QPrinter& printer) {
 }
 
 void writePdf(const Document& doc, const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw Error(QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(path, file.errorString()));
-    QPdfWriter writer(&file);
+    sys::SafeSave file(path);
+    QPdfWriter writer(&file.device());
     writer.setResolution(600);
     writer.setTitle(doc.name);
     writer.setCreator(QStringLiteral("MAROVIA"));
@@ -90,6 +89,7 @@ void writePdf(const Document& doc, const QString& path) {
     if (!painter.begin(&writer)) throw Error(QStringLiteral("Não foi possível gravar o arquivo %1.").arg(path));
     paintDocument(doc, painter, writer);
     painter.end();
+    file.commit();
 }
 
 }  // namespace marovia::report

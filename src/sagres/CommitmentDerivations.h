@@ -16,28 +16,28 @@ class ClientDataSet;
 // "RestosInscritos.txt" (the payables carried over from earlier years). They
 // derive the same fields by the same rules, but not always with the same
 // tables or texts, so every rule is written here once and takes the
-// generator's VarianteEmpenho:
+// generator's CommitmentVariant:
 //
-//   const VarianteEmpenho& v = VarianteEmpenho::restosInscritos();
-//   QString lic = NumeroLicitacao(NUMLIC, v);
-//   const QString modalidade = ModalidadeLicitacao(LICIT, v);
-//   lic = LicitacaoDoArquivo(lic, modalidade, v);
+//   const CommitmentVariant& v = CommitmentVariant::restosInscritos();
+//   QString lic = licitationNumber(NUMLIC, v);
+//   const QString modalidade = licitationModality(LICIT, v);
+//   lic = licitationField(lic, modalidade, v);
 //
 // The functions only compute; the generator records the errors they report
 // (through GravaErro, with the variant's SEQ and TIPO and the key its own
 // layout gives) and writes the record whatever they say.
 
 // An error row's texts; empty when the check passed.
-struct ErroEmpenho {
+struct CommitmentError {
     QString erro;
     QString solucao;
     bool ok() const { return erro.isEmpty(); }
 };
 
 // Where the two commitment files part ways.
-struct VarianteEmpenho {
-    int seq;        // the file number of its error rows
-    QString tipo;   // TIPO of its error rows
+struct CommitmentVariant {
+    int seq;       // the file number of its error rows
+    QString tipo;  // TIPO of its error rows
 
     // Licitation number: first characters of the year part that are joined
     // with "20" (the others with "9" get "19").
@@ -56,12 +56,12 @@ struct VarianteEmpenho {
     // of INSMF (true) or at INSMF being blank (false).
     bool credorSoNumeros;
     bool erroCredorPorDigitos;
-    ErroEmpenho erroCredor;
+    CommitmentError erroCredor;
 
     // Authorizer's CPF written as blanks (true) or zeros (false) when there is
     // none; the error's solution text.
     bool cpfAusenteEmBranco;
-    ErroEmpenho erroOrdenador;
+    CommitmentError erroOrdenador;
 
     // History: what stands in for an empty one ("" keeps it empty), the error
     // of an empty history ("" when the short-history error covers it) and the
@@ -79,66 +79,66 @@ struct VarianteEmpenho {
     bool subInvalidoMantido;
 
     // "Empenhos.txt" (file 14) and "RestosInscritos.txt" (file 24).
-    static const VarianteEmpenho& empenhos();
-    static const VarianteEmpenho& restosInscritos();
+    static const CommitmentVariant& empenhos();
+    static const CommitmentVariant& restosInscritos();
 };
 
 // The texts both files give an element missing from the court's table.
-ErroEmpenho ErroElemento();
+CommitmentError elementError();
 
 // NUMLIC as the court numbers a licitation, before the modality decides
 // whether it is sent: empty stays empty; without "/" it is zero-padded to 9
 // (never cut); "35/19" gives the last five characters of the number, the
 // century and the year part ("000352019"); an unknown year part leaves the
 // number alone.
-QString NumeroLicitacao(const QString& numlic, const VarianteEmpenho& v);
+QString licitationNumber(const QString& numlic, const CommitmentVariant& v);
 // The modality code of the first of the variant's words found in LICIT.
-QString ModalidadeLicitacao(const QString& licit, const VarianteEmpenho& v);
+QString licitationModality(const QString& licit, const CommitmentVariant& v);
 // The licitation field: empty for the modalities sent without a number,
 // otherwise CampoNumerico 9 of the number.
-QString LicitacaoDoArquivo(const QString& numero, const QString& modalidade, const VarianteEmpenho& v);
+QString licitationField(const QString& numero, const QString& modalidade, const CommitmentVariant& v);
 
 // The kind of commitment from TPEM: "1" ordinary, "2" estimated, "3" global,
 // empty for anything else.
-QString TipoEmpenho(const QString& tpem, const VarianteEmpenho& v);
+QString commitmentKind(const QString& tpem, const CommitmentVariant& v);
 
 // "3.1.90.11" from the four parts of the nature.
-QString NaturezaDespesa(const QString& categoria, const QString& grupo, const QString& modalidade,
-                        const QString& elemento);
+QString expenseNature(const QString& categoria, const QString& grupo, const QString& modalidade,
+                      const QString& elemento);
 
 // The natures of personnel expense, whose creditor is the payroll: their
 // document is fourteen zeros.
-bool NaturezaDePessoal(const QString& natureza);
+bool isPersonnelNature(const QString& natureza);
 
-struct DocumentoCredor {
-    QString documento;  // 14 characters
+struct CreditorDocument {
+    QString documento;          // 14 characters
     bool semDocumento = false;  // record the variant's erroCredor
 };
 // The creditor's CPF/CNPJ for the record. `ano` is the exercise (CADCLI's
 // MEXER): from 2011 a creditor without INSMF is an error; before it the court
 // accepted fourteen nines.
-DocumentoCredor DocumentoDoCredor(const QString& natureza, const QString& insmf, const QString& codif, int ano,
-                                  const VarianteEmpenho& v);
+CreditorDocument creditorDocument(const QString& natureza, const QString& insmf, const QString& codif, int ano,
+                                  const CommitmentVariant& v);
 
 // The authorizer's CPF field (11 characters) and its check.
-QString CpfOrdenador(const QString& agCpf, const VarianteEmpenho& v);
-ErroEmpenho VerificaOrdenador(const QString& agCpf, const VarianteEmpenho& v);
+QString authorizerCpfField(const QString& agCpf, const CommitmentVariant& v);
+CommitmentError checkAuthorizer(const QString& agCpf, const CommitmentVariant& v);
 
 // The first 510 characters of the cleaned text of PRODU, or the variant's
 // stand-in when that is empty; and its check (fewer than 50 characters).
-QString HistoricoEmpenho(const QString& produ, const VarianteEmpenho& v);
-ErroEmpenho VerificaHistorico(const QString& historico, const VarianteEmpenho& v);
+QString commitmentHistory(const QString& produ, const CommitmentVariant& v);
+CommitmentError checkHistory(const QString& historico, const CommitmentVariant& v);
 
 // ELEMENTO not blank and not a CODIGO of the court's element table.
-bool ElementoInvalido(marovia::dataset::ClientDataSet& cdsElemXML, const QString& elemento);
+bool isInvalidElement(marovia::dataset::ClientDataSet& cdsElemXML, const QString& elemento);
 
 // The sub-element from the nature and DESDOBRO, before the table check.
-QString SubelementoDerivado(const QString& natureza, const QString& desdobro, const VarianteEmpenho& v);
+QString derivedSubElement(const QString& natureza, const QString& desdobro, const CommitmentVariant& v);
 
-struct Subelemento {
-    QString sub;                 // what the record carries (3 characters)
-    bool invalido = false;       // record ErroSubelemento
-    bool elementoInvalido = false;  // ELEMENTO is no whole number: record ErroElemento
+struct SubElement {
+    QString sub;                    // what the record carries (3 characters)
+    bool invalido = false;          // record subElementError
+    bool elementoInvalido = false;  // ELEMENTO is no whole number: record elementError
 };
 // Checks the derived sub-element against the court's sub-element table
 // (`tabela` null when its file is missing: nothing is checked). A pair the
@@ -146,12 +146,12 @@ struct Subelemento {
 // otherwise it is reported and written as the variant says. An ELEMENTO that is not
 // a whole number (blank, say) cannot be looked up: it is reported as an
 // invalid element and the derived value stays.
-Subelemento VerificaSubelemento(marovia::dataset::ClientDataSet* tabela, const QString& elemento,
-                                const QString& derivado, const VarianteEmpenho& v);
-ErroEmpenho ErroSubelemento(const QString& natureza, const QString& derivado);
+SubElement checkSubElement(marovia::dataset::ClientDataSet* tabela, const QString& elemento, const QString& derivado,
+                           const CommitmentVariant& v);
+CommitmentError subElementError(const QString& natureza, const QString& derivado);
 
 // The court's sub-element table, kept on the export data module `modulo`
 // under the name "cdsSUB": (re)loaded from the auxiliary-tables folder when
 // MAROVIA_SUBELEMDESP_2020.XML is there, left loaded for the generators that
 // follow. Returns null when the file is missing (the check is skipped).
-marovia::dataset::ClientDataSet* CarregaTabelaSubelementos(QObject& modulo, const QString& pastaTabelas);
+marovia::dataset::ClientDataSet* loadSubElementTable(QObject& modulo, const QString& pastaTabelas);

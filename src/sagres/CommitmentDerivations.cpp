@@ -1,4 +1,4 @@
-#include "sagres/DerivacoesEmpenho.h"
+#include "sagres/CommitmentDerivations.h"
 
 #include "platform/dataset/ClientDataSet.h"
 #include "platform/ini/IniFile.h"
@@ -12,10 +12,14 @@ namespace {
 const QString kSolucaoEmpenhos = QStringLiteral("INFORME NO MODULO CONTAS MENU DESPESA > \"EMPENHOS\"");
 
 QList<QPair<QString, QString>> tabelaModalidades(const QString& dispensa, const QString& inexigibilidade) {
-    return {{QStringLiteral("PREG"), QStringLiteral("0")},     {QStringLiteral("CONCORR"), QStringLiteral("1")},
-            {QStringLiteral("TOMADA"), QStringLiteral("2")},   {QStringLiteral("CONVITE"), QStringLiteral("3")},
-            {QStringLiteral("CONCURSO"), QStringLiteral("4")}, {QStringLiteral("LEIL"), QStringLiteral("5")},
-            {QStringLiteral("DISPENSA"), dispensa},            {QStringLiteral("INEXI"), inexigibilidade}};
+    return {{QStringLiteral("PREG"), QStringLiteral("0")},
+            {QStringLiteral("CONCORR"), QStringLiteral("1")},
+            {QStringLiteral("TOMADA"), QStringLiteral("2")},
+            {QStringLiteral("CONVITE"), QStringLiteral("3")},
+            {QStringLiteral("CONCURSO"), QStringLiteral("4")},
+            {QStringLiteral("LEIL"), QStringLiteral("5")},
+            {QStringLiteral("DISPENSA"), dispensa},
+            {QStringLiteral("INEXI"), inexigibilidade}};
 }
 
 // A whole number as the table keys hold it: its decimal text without leading
@@ -29,8 +33,8 @@ bool inteiro(const QString& texto, QString* decimal) {
 
 }  // namespace
 
-const VarianteEmpenho& VarianteEmpenho::empenhos() {
-    static const VarianteEmpenho v{
+const CommitmentVariant& CommitmentVariant::empenhos() {
+    static const CommitmentVariant v{
         14,
         QStringLiteral("EMPENHOS"),
         QStringLiteral("012"),
@@ -43,7 +47,8 @@ const VarianteEmpenho& VarianteEmpenho::empenhos() {
          QStringLiteral("INFORME NO MODULO CONTAS MENU CADASTROS AUXILIARES, 3-FORNECEDORES")},
         false,
         {QStringLiteral("UNIDADE ORÇ. SEM ORDENADOR DE DESPESA"),
-         QStringLiteral("INFORME NESSE MÓDULO NO MENU \"CADASTROS AUXILIARES\"> \"CADASTRO DE ORDENADORES DE DESPESA\"")},
+         QStringLiteral(
+             "INFORME NESSE MÓDULO NO MENU \"CADASTROS AUXILIARES\"> \"CADASTRO DE ORDENADORES DE DESPESA\"")},
         QStringLiteral("NADA INFORMADO"),
         QString(),
         QStringLiteral("INFORME NO MODULO CONTAS MENU \"DESPESA\", 1-EMPENHOS"),
@@ -54,8 +59,8 @@ const VarianteEmpenho& VarianteEmpenho::empenhos() {
     return v;
 }
 
-const VarianteEmpenho& VarianteEmpenho::restosInscritos() {
-    static const VarianteEmpenho v{
+const CommitmentVariant& CommitmentVariant::restosInscritos() {
+    static const CommitmentVariant v{
         24,
         QStringLiteral("RESTOS INSCRITOS"),
         QStringLiteral("01"),
@@ -79,12 +84,12 @@ const VarianteEmpenho& VarianteEmpenho::restosInscritos() {
     return v;
 }
 
-ErroEmpenho ErroElemento() {
+CommitmentError elementError() {
     return {QStringLiteral("ELEMENTO DE DESPESA INVÁLIDO"),
             kSolucaoEmpenhos + QStringLiteral(", ALTERE E CORRIJA O ELEMENTO DE DESPESA")};
 }
 
-QString NumeroLicitacao(const QString& numlic, const VarianteEmpenho& v) {
+QString licitationNumber(const QString& numlic, const CommitmentVariant& v) {
     if (numlic.isEmpty()) return {};
     const qsizetype barra = numlic.indexOf(u'/');
     if (barra < 0) return ZerosEsquerda(numlic, 9);
@@ -97,18 +102,18 @@ QString NumeroLicitacao(const QString& numlic, const VarianteEmpenho& v) {
     return numero;
 }
 
-QString ModalidadeLicitacao(const QString& licit, const VarianteEmpenho& v) {
+QString licitationModality(const QString& licit, const CommitmentVariant& v) {
     for (const auto& [palavra, codigo] : v.modalidades)
         if (licit.contains(palavra)) return codigo;
     return QStringLiteral("9");
 }
 
-QString LicitacaoDoArquivo(const QString& numero, const QString& modalidade, const VarianteEmpenho& v) {
+QString licitationField(const QString& numero, const QString& modalidade, const CommitmentVariant& v) {
     if (v.modalidadesSemNumero.contains(modalidade)) return {};
     return CampoNumerico(numero, 9);
 }
 
-QString TipoEmpenho(const QString& tpem, const VarianteEmpenho& v) {
+QString commitmentKind(const QString& tpem, const CommitmentVariant& v) {
     const QString t = tpem.trimmed();
     if (t == u"OR" || t == u"AD" || (v.tpemExercicio && t == u"EX")) return QStringLiteral("1");
     if (t == u"ES" || t == u"RD") return QStringLiteral("2");
@@ -116,24 +121,24 @@ QString TipoEmpenho(const QString& tpem, const VarianteEmpenho& v) {
     return {};
 }
 
-QString NaturezaDespesa(const QString& categoria, const QString& grupo, const QString& modalidade,
-                        const QString& elemento) {
+QString expenseNature(const QString& categoria, const QString& grupo, const QString& modalidade,
+                      const QString& elemento) {
     return categoria + u'.' + grupo + u'.' + modalidade + u'.' + elemento;
 }
 
-bool NaturezaDePessoal(const QString& natureza) {
-    static const QStringList pessoal{
-        QStringLiteral("3.1.90.01"), QStringLiteral("3.1.90.03"), QStringLiteral("3.1.90.04"),
-        QStringLiteral("3.1.90.05"), QStringLiteral("3.1.90.08"), QStringLiteral("3.1.90.09"),
-        QStringLiteral("3.1.90.11"), QStringLiteral("3.1.90.16"), QStringLiteral("3.1.90.91"),
-        QStringLiteral("3.1.90.92")};
+bool isPersonnelNature(const QString& natureza) {
+    static const QStringList pessoal{QStringLiteral("3.1.90.01"), QStringLiteral("3.1.90.03"),
+                                     QStringLiteral("3.1.90.04"), QStringLiteral("3.1.90.05"),
+                                     QStringLiteral("3.1.90.08"), QStringLiteral("3.1.90.09"),
+                                     QStringLiteral("3.1.90.11"), QStringLiteral("3.1.90.16"),
+                                     QStringLiteral("3.1.90.91"), QStringLiteral("3.1.90.92")};
     return pessoal.contains(natureza);
 }
 
-DocumentoCredor DocumentoDoCredor(const QString& natureza, const QString& insmf, const QString& codif, int ano,
-                                  const VarianteEmpenho& v) {
-    DocumentoCredor r;
-    if (NaturezaDePessoal(natureza)) {
+CreditorDocument creditorDocument(const QString& natureza, const QString& insmf, const QString& codif, int ano,
+                                  const CommitmentVariant& v) {
+    CreditorDocument r;
+    if (isPersonnelNature(natureza)) {
         r.documento = QString(14, u'0');
         return r;
     }
@@ -149,35 +154,35 @@ DocumentoCredor DocumentoDoCredor(const QString& natureza, const QString& insmf,
     return r;
 }
 
-QString CpfOrdenador(const QString& agCpf, const VarianteEmpenho& v) {
+QString authorizerCpfField(const QString& agCpf, const CommitmentVariant& v) {
     const QString digitos = SoNumeros(agCpf);
     if (digitos.isEmpty() && v.cpfAusenteEmBranco) return {};
     return CampoNumerico(digitos, 11);
 }
 
-ErroEmpenho VerificaOrdenador(const QString& agCpf, const VarianteEmpenho& v) {
+CommitmentError checkAuthorizer(const QString& agCpf, const CommitmentVariant& v) {
     if (!SoNumeros(agCpf).isEmpty()) return {};
     return v.erroOrdenador;
 }
 
-QString HistoricoEmpenho(const QString& produ, const VarianteEmpenho& v) {
+QString commitmentHistory(const QString& produ, const CommitmentVariant& v) {
     const QString h = LimpaTexto(RemoveQuebraLinha(produ)).left(510);
     return h.isEmpty() ? v.historicoPadrao : h;
 }
 
-ErroEmpenho VerificaHistorico(const QString& historico, const VarianteEmpenho& v) {
+CommitmentError checkHistory(const QString& historico, const CommitmentVariant& v) {
     if (historico.isEmpty() && !v.erroHistoricoVazio.isEmpty()) return {v.erroHistoricoVazio, v.solucaoHistorico};
     if (historico.size() < 50) return {QStringLiteral("HISTÓRIO MENOR QUE 50 CARACTERES"), v.solucaoHistorico};
     return {};
 }
 
-bool ElementoInvalido(ClientDataSet& cdsElemXML, const QString& elemento) {
+bool isInvalidElement(ClientDataSet& cdsElemXML, const QString& elemento) {
     const QString e = elemento.trimmed();
     if (e.isEmpty()) return false;
     return !cdsElemXML.locate(QStringLiteral("CODIGO"), e);
 }
 
-QString SubelementoDerivado(const QString& natureza, const QString& desdobro, const VarianteEmpenho& v) {
+QString derivedSubElement(const QString& natureza, const QString& desdobro, const CommitmentVariant& v) {
     const QString d = desdobro.trimmed();
     if (d.isEmpty()) return QStringLiteral("999");
     QString s;
@@ -189,9 +194,9 @@ QString SubelementoDerivado(const QString& natureza, const QString& desdobro, co
     return s;
 }
 
-Subelemento VerificaSubelemento(ClientDataSet* tabela, const QString& elemento, const QString& derivado,
-                                const VarianteEmpenho& v) {
-    Subelemento r;
+SubElement checkSubElement(ClientDataSet* tabela, const QString& elemento, const QString& derivado,
+                           const CommitmentVariant& v) {
+    SubElement r;
     r.sub = derivado;
     if (!tabela) return r;
     QString chaveElemento;
@@ -217,13 +222,13 @@ Subelemento VerificaSubelemento(ClientDataSet* tabela, const QString& elemento, 
     return r;
 }
 
-ErroEmpenho ErroSubelemento(const QString& natureza, const QString& derivado) {
+CommitmentError subElementError(const QString& natureza, const QString& derivado) {
     return {QStringLiteral("SUBELEMENTO INFORMADO NO EMPENHO - [") + natureza + QStringLiteral(" (") + derivado +
                 QStringLiteral(") ] ") + QStringLiteral("NÃO É VÁLIDO"),
             QStringLiteral("INFORME NO MODULO CONTAS MENU \"DESPESA\", 1-EMPENHOS")};
 }
 
-ClientDataSet* CarregaTabelaSubelementos(QObject& modulo, const QString& pastaTabelas) {
+ClientDataSet* loadSubElementTable(QObject& modulo, const QString& pastaTabelas) {
     const QString arquivo =
         marovia::ini::findFileCaseInsensitive(pastaTabelas, QStringLiteral("MAROVIA_SUBELEMDESP_2020.XML"));
     if (arquivo.isEmpty()) return nullptr;

@@ -24,65 +24,76 @@ class ClientDataSet;
 class Field;
 }  // namespace marovia::dataset
 
-namespace geradores {
+namespace marovia::db {
+class Query;
+}
+
+namespace generators {
 
 // Named parameters of a statement, bound in order.
-using Parametros = QList<QPair<QString, QVariant>>;
+using QueryParams = QList<QPair<QString, QVariant>>;
 
 // The fields of one row's record, between the framing zeros.
-using Registro = std::function<QStringList(marovia::dataset::ClientDataSet&)>;
+using RecordFields = std::function<QStringList(marovia::dataset::ClientDataSet&)>;
 
 // What a file does with the opened statement before its first record.
-using AposAbrir = std::function<void(marovia::dataset::ClientDataSet&)>;
+using AfterOpen = std::function<void(marovia::dataset::ClientDataSet&)>;
 
 // Opens `sql` on `ds` afresh, with its parameters bound.
-void Abre(marovia::dataset::ClientDataSet& ds, const QString& sql, const Parametros& parametros = {});
+void openOn(marovia::dataset::ClientDataSet& ds, const QString& sql, const QueryParams& parametros = {});
+
+// The field `campo` of the first row of a single-row statement run on `q`
+// with its parameters bound; invalid when no row comes back.
+QVariant singleValue(marovia::db::Query& q, const QString& sql, const QString& campo, const QueryParams& params = {});
+
+// A statement value as an amount: null is zero with two decimals.
+marovia::db::Decimal amountOf(const QVariant& value);
 
 // What sets a file apart from the plain course: the statement's parameters,
 // a step right after the statement opened (with or without rows, before the
 // first record), what a statement without rows means when it is more than a
 // file without data, and the record's end field when the layout gives its own.
-struct Opcoes {
-    Parametros parametros;
-    AposAbrir aposAbrir;
-    std::function<void()> semLinhas;  // in place of status "3"
-    QString fim = CourtFileWriter::zeros;
+struct FileOptions {
+    QueryParams params;
+    AfterOpen afterOpen;
+    std::function<void()> whenEmpty;  // in place of status "3"
+    QString recordEnd = CourtFileWriter::zeros;
 };
 
 // One court file: STATUS_TXT "1"; the file recreated; `sql` opened on the
 // module's cdsAux; no row leaves the empty file and status "3" (or what
-// `semLinhas` decides); otherwise
+// `whenEmpty` decides); otherwise
 // ARQUIVOEXPORTAR is set and `registro` gives each row's record in the
 // statement's order. The file takes its name only when every record is
 // written.
-void EscreveArquivo(TdmGeraArquivoTxt& m, const QString& assunto, const QString& sql, const Registro& registro,
-                    const Opcoes& opcoes = {});
+void writeCourtFile(TdmGeraArquivoTxt& m, const QString& assunto, const QString& sql, const RecordFields& registro,
+                    const FileOptions& opcoes = {});
 
 // A file the run sends empty without reading anything (not this month, or
 // switched off on the form): STATUS_TXT "1", then `status` when given.
-void ArquivoVazio(TdmGeraArquivoTxt& m, const QString& assunto, const QString& status = {});
+void writeEmptyFile(TdmGeraArquivoTxt& m, const QString& assunto, const QString& status = {});
 
 // FILTRO_EMPRESA with the entity table's name replaced by the statement's alias.
-QString FiltroEmpresa(const TdmGeraArquivoTxt& m, const QString& alias);
+QString entityFilter(const TdmGeraArquivoTxt& m, const QString& alias);
 
 // An amount field: two decimals, sixteen characters, zeros on the left, and
 // the sign only when `comSinal`.
-QString Valor16(const marovia::db::Decimal& valor, bool comSinal = false);
+QString amountField(const marovia::db::Decimal& valor, bool comSinal = false);
 
 // A date column: a null date is the empty date (30 December 1899).
-QDate Data(const marovia::dataset::Field& campo);
+QDate dateField(const marovia::dataset::Field& campo);
 
 // The year of a date as four digits; the empty date is day zero, in 1899.
-QString Ano(const QDate& data);
+QString yearText(const QDate& data);
 
 // A field's text as the platform reads it ("" for null).
-QString Texto(const marovia::dataset::ClientDataSet& ds, const QString& campo);
+QString fieldText(const marovia::dataset::ClientDataSet& ds, const QString& campo);
 
 // The exercise of the client record, read into the module's ANO the first
 // time a file asks for it and not again while the file is written.
-class Exercicio {
+class ExerciseYear {
 public:
-    explicit Exercicio(TdmGeraArquivoTxt& m) : m_(m) {}
+    explicit ExerciseYear(TdmGeraArquivoTxt& m) : m_(m) {}
     int operator()();
 
 private:
@@ -90,4 +101,4 @@ private:
     bool lido_ = false;
 };
 
-}  // namespace geradores
+}  // namespace generators
