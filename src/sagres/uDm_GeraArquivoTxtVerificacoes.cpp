@@ -7,11 +7,8 @@
 #include "platform/dataset/Field.h"
 #include "platform/db/Decimal.h"
 #include "platform/db/Query.h"
-<<<<<<< HEAD
 #include "platform/format/Format.h"
-=======
 #include "sagres/GeneratorSupport.h"
->>>>>>> wt-sagres
 #include "sagres/funcoes_tce.h"
 #include "sagres/uDm_GeraArquivoTxt.h"
 

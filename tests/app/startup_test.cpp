@@ -18,13 +18,10 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QProcess>
-<<<<<<< HEAD
 #include <QKeyEvent>
 #include <QLineEdit>
-=======
 #include <QThread>
 #include <QTimer>
->>>>>>> wt-sagres
 #include <QToolBox>
 #include <QToolButton>
 

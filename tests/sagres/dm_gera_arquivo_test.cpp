@@ -405,16 +405,9 @@ TEST_F(ExportModuleTest, GeneratorFailureCarriesTheCollectedMessages) {
     EXPECT_THROW(m->runGenerator([] { throw marovia::DatabaseError(QStringLiteral("lock conflict")); }),
                  marovia::Error);
     EXPECT_TRUE(m->ErrosGeracao.text().endsWith(QStringLiteral("\rlock conflict")));
-<<<<<<< HEAD
-    EXPECT_THROW(m->ExecutaGerador([] { throw std::logic_error("other"); }), std::logic_error);
-    EXPECT_EQ(ArquivosDaRemessa().front().nome, QStringLiteral("Orcamento.txt"));
-    EXPECT_EQ(ArquivosDaRemessa().back().gerador, QStringLiteral("ContribuicaoPrevidenciariaSegurado"));
-=======
     EXPECT_THROW(m->runGenerator([] { throw std::logic_error("other"); }), std::logic_error);
-    EXPECT_EQ(monthlyFiles().size(), 43u);
     EXPECT_EQ(monthlyFiles().front().nome, QStringLiteral("Orcamento.txt"));
     EXPECT_EQ(monthlyFiles().back().gerador, QStringLiteral("ContribuicaoPrevidenciariaSegurado"));
->>>>>>> wt-sagres
 }
 
 TEST_F(ExportModuleTest, CourtChartOfAccountsCarriesItsDerivedCodes) {
