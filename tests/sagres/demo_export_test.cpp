@@ -67,7 +67,7 @@ Outcome exportMonth(const DemoInstallation& inst, int entity, const QString& uni
                           l.fieldByName(QStringLiteral("ERRO")).asString();
     const QDate end = QDate(2026, month, 1).addMonths(1).addDays(-1);
     const QString prefix = CourtFileWriter::prefix(unit, u'\'' + end.toString(QStringLiteral("dd.MM.yyyy")) + u'\'');
-    for (const ArquivoSagres& a : ArquivosDaRemessa()) {
+    for (const CourtFile& a : monthlyFiles()) {
         QFile f(out + prefix + a.nome);
         if (!f.exists()) continue;
         ++run.files;
