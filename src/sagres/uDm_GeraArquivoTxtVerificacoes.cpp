@@ -32,6 +32,9 @@ Decimal totalEmCentavos(const QVariant& v) {
 
 QString formataTotal(const Decimal& valor) { return marovia::format::formatNumber(valor, QStringLiteral("#,##0.00")); }
 
+// The unit code is read as a 64-bit number: 18 digits always fit.
+constexpr int kMaxDigitosUnidade = 18;
+
 bool soDigitos(const QString& texto) {
     return !texto.isEmpty() && std::all_of(texto.begin(), texto.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
 }
@@ -62,9 +65,19 @@ bool TdmGeraArquivoTxt::validaEntidadeUnidade() {
         FComponenteFocus = QStringLiteral("edUnidade");
         return false;
     }
-    if (!soDigitos(unidade) || unidade.size() > 18) {
+    if (!soDigitos(unidade)) {
         FMsgErro = QStringLiteral("Unidade Gestora (") + unidade +
                    QStringLiteral(") não é Válida!\rO Código da Unidade Gestora deve conter somente números.");
+        FComponenteFocus = QStringLiteral("edUnidade");
+        return false;
+    }
+    // A code too long to be a number is not repeated back in full.
+    if (unidade.size() > kMaxDigitosUnidade) {
+        FMsgErro = QStringLiteral(
+                       "Unidade Gestora não é Válida!\rO Código da Unidade Gestora tem %1 dígitos; "
+                       "deve ter no máximo %2.")
+                       .arg(unidade.size())
+                       .arg(kMaxDigitosUnidade);
         FComponenteFocus = QStringLiteral("edUnidade");
         return false;
     }
