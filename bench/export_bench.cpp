@@ -5,10 +5,16 @@
 // court file and in total, the export's time beside the database's time, and
 // the peak memory of the process.
 //
-//   export_bench [--scale X] [--seed N]
+//   export_bench [--scale X | --scales A,B] [--seed N] [--db FILE]
 //
 // --scale 1 (the default) gives 30,000 commitments, 20,000 revenue
 // collections and over 300,000 journal rows; --scale 0.02 is a quick check.
+// --scales A,B runs the export at both scales and prints how much longer the
+// larger one took against its size (the growth ratio). --db FILE keeps the
+// generated database as FILE and, when FILE is there already, runs on a copy
+// of it instead of generating one (with two scales: FILE-A and FILE-B).
+// Statements are counted as set statements (their text ran once) and per-row
+// statements (the same text ran again and again with other parameters).
 
 #include "export_datagen.h"
 
@@ -28,11 +34,12 @@
 #include "sagres/uDm_GeraArquivoTxt.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QCheckBox>
+#include <QHash>
 #include <QLineEdit>
 #include <QMap>
 #include <QTemporaryDir>
@@ -72,7 +79,9 @@ int currentStep = 0;
 QElapsedTimer runClock;
 double lastMark = 0;
 
-double elapsed() { return runClock.nsecsElapsed() / 1e9; }
+double elapsed() {
+    return runClock.nsecsElapsed() / 1e9;
+}
 
 // The export module with a stopwatch around each file's generator.
 class TimedModule : public TdmGeraArquivoTxt {
@@ -128,6 +137,18 @@ void noteTime(double seconds, const QString& sql) {
     slowest.emplace_back(seconds, sql.simplified());
     std::sort(slowest.begin(), slowest.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
     if (slowest.size() > 5) slowest.pop_back();
+}
+
+// Runs a statement once without timing it, so the replay starts with the
+// database's cache as warm as the export had it.
+void warmUp(Connection& c, const Statement& s) {
+    Query q(&c);
+    q.setSql(s.sql);
+    for (const auto& [name, value] : s.params) q.setParam(name, value);
+    if (!s.wantsRows) return;
+    for (q.open(); !q.eof(); q.next()) {
+    }
+    q.close();
 }
 
 // Runs the recorded statements of a step and fetches all their rows.
@@ -214,28 +235,31 @@ void saldosContasCorrentes(const QString& root, const ConnectionParams& params, 
     dm = nullptr;
 }
 
-}  // namespace
 
-int main(int argc, char** argv) {
-    double scale = 1.0;
-    quint64 seed = 20260101;
-    for (int i = 1; i < argc; ++i) {
-        if (!std::strcmp(argv[i], "--scale") && i + 1 < argc) {
-            scale = std::atof(argv[++i]);
-        } else if (!std::strcmp(argv[i], "--seed") && i + 1 < argc) {
-            seed = std::strtoull(argv[++i], nullptr, 10);
-        } else {
-            std::fprintf(stderr, "usage: %s [--scale X] [--seed N]\n", argv[0]);
-            return 2;
-        }
-    }
-    if (scale <= 0) {
-        std::fprintf(stderr, "--scale must be greater than zero\n");
-        return 2;
-    }
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+struct RunResult {
+    double scale = 0;
+    double exportSeconds = 0;
+    double databaseSeconds = 0;
+    size_t statements = 0;
+    size_t perRowStatements = 0;
+    double peakMiB = 0;
+    std::vector<std::pair<QString, double>> files;  // export seconds per court file
+};
 
+// The database file of a scale: FILE itself for one scale, FILE-A with two.
+QString databaseFileFor(const QString& dbFile, double scale, bool several) {
+    if (dbFile.isEmpty() || !several) return dbFile;
+    const QFileInfo info(dbFile);
+    return info.path() + u'/' + info.completeBaseName() + u'-' + QString::number(scale) +
+           (info.suffix().isEmpty() ? QString() : u'.' + info.suffix());
+}
+
+RunResult runExport(double scale, quint64 seed, const QString& dbFile) {
+    steps.clear();
+    slowest.clear();
+    currentStep = 0;
+    RunResult result;
+    result.scale = scale;
     // A temporary installation: the program's folder with VOLM.INI, the
     // year's database, the court's code tables and an output folder.
     QTemporaryDir dir;
@@ -265,18 +289,26 @@ int main(int argc, char** argv) {
     params.password = login.password;
 
     const exportbench::Sizes sizes = exportbench::Sizes::scaled(scale);
-    std::printf("generating: scale %.3g, seed %llu (%d commitments, %d carried over, %d collections, %d routine "
-                "journal rows, %d suppliers, %d bank movements)\n",
-                scale, (unsigned long long)seed, sizes.commitments, sizes.carriedOver, sizes.collections,
-                sizes.journalRows, sizes.suppliers, sizes.bankMovements);
-    std::fflush(stdout);
-    QElapsedTimer genClock;
-    genClock.start();
-    const exportbench::Counts counts = exportbench::generateMunicipality(
-        params, QStringLiteral(MAROVIA_BENCH_SOURCE_DIR "/db/accounting"), sizes, seed);
-    const double genSeconds = genClock.nsecsElapsed() / 1e9;
-    std::printf("generated %lld rows (%lld journal rows) in %.1f s; peak memory so far %.1f MiB\n",
-                (long long)counts.rows, (long long)counts.journal, genSeconds, peakMiB());
+    double genSeconds = 0;
+    if (!dbFile.isEmpty() && QFileInfo::exists(dbFile)) {
+        std::printf("reusing the database %s (scale %.3g)\n", qPrintable(dbFile), scale);
+        QFile::copy(dbFile, params.database);
+    } else {
+        std::printf(
+            "generating: scale %.3g, seed %llu (%d commitments, %d carried over, %d collections, %d routine "
+            "journal rows, %d suppliers, %d bank movements)\n",
+            scale, (unsigned long long)seed, sizes.commitments, sizes.carriedOver, sizes.collections, sizes.journalRows,
+            sizes.suppliers, sizes.bankMovements);
+        std::fflush(stdout);
+        QElapsedTimer genClock;
+        genClock.start();
+        const exportbench::Counts counts = exportbench::generateMunicipality(
+            params, QStringLiteral(MAROVIA_BENCH_SOURCE_DIR "/db/accounting"), sizes, seed);
+        genSeconds = genClock.nsecsElapsed() / 1e9;
+        std::printf("generated %lld rows (%lld journal rows) in %.1f s; peak memory so far %.1f MiB\n",
+                    (long long)counts.rows, (long long)counts.journal, genSeconds, peakMiB());
+        if (!dbFile.isEmpty()) QFile::copy(params.database, dbFile);
+    }
     const qint64 dbBytes = QFileInfo(params.database).size();
     // The replay starts from the database as the export found it.
     const QString copy = root + QStringLiteral("replay.fdb");
@@ -339,6 +371,19 @@ int main(int argc, char** argv) {
     double databaseTotal = 0;
     size_t statementsTotal = 0;
     qint64 rowsTotal = 0;
+    // Per-row statements: a text that ran more than once in the run.
+    QHash<QString, int> times;
+    for (const Step& s : steps)
+        for (const Statement& st : s.statements) ++times[st.sql];
+    size_t perRow = 0;
+    for (const Step& s : steps)
+        for (const Statement& st : s.statements)
+            if (times.value(st.sql) > 1) ++perRow;
+    for (const Step& s : steps)
+        if (!s.statements.empty()) {
+            warmUp(c, s.statements.front());
+            break;
+        }
     for (Step& s : steps) {
         replay(c, s);
         databaseTotal += s.databaseSeconds;
@@ -350,7 +395,8 @@ int main(int argc, char** argv) {
     std::printf("\nexport of December %s, unit %s: %.1f MiB database\n", qPrintable(ano),
                 qPrintable(exportbench::kUnidade), dbBytes / 1048576.0);
     std::printf("%-44s %7s %10s %6s %9s %10s\n", "step / file", "lines", "export s", "stmts", "rows", "database s");
-    const QString prefixo = QStringLiteral("%1%2%3").arg(exportbench::kUnidade.rightJustified(6, u'0'), QStringLiteral("12"), ano);
+    const QString prefixo =
+        QStringLiteral("%1%2%3").arg(exportbench::kUnidade.rightJustified(6, u'0'), QStringLiteral("12"), ano);
     for (size_t i = 0; i < steps.size(); ++i) {
         const Step& s = steps[i];
         const bool arquivo = i > 0 && i + 1 < steps.size();
@@ -363,6 +409,8 @@ int main(int argc, char** argv) {
                 databaseTotal);
     std::printf("\nexport wall time %.2f s, database alone %.2f s (%.0f%% of the export)\n", total, databaseTotal,
                 100.0 * databaseTotal / total);
+    std::printf("statements: %zu, of which %zu set statements and %zu per-row statements\n", statementsTotal,
+                statementsTotal - perRow, perRow);
     std::printf("data generation %.1f s\n", genSeconds);
     std::printf("peak memory (ru_maxrss): %.1f MiB after the export, %.1f MiB at the end\n", peakExport, peakMiB());
     saldosContasCorrentes(root, params, copy);
@@ -373,5 +421,62 @@ int main(int argc, char** argv) {
     std::printf("data errors recorded (file number, message: rows):\n");
     for (auto it = erros.cbegin(); it != erros.cend(); ++it)
         std::printf("  %s: %d\n", qPrintable(it.key()), it.value());
+    std::fflush(stdout);
+
+    result.exportSeconds = total;
+    result.databaseSeconds = databaseTotal;
+    result.statements = statementsTotal;
+    result.perRowStatements = perRow;
+    result.peakMiB = peakExport;
+    for (size_t i = 1; i + 1 < steps.size(); ++i) result.files.emplace_back(steps[i].name, steps[i].exportSeconds);
+    return result;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<double> scales{1.0};
+    quint64 seed = 20260101;
+    QString dbFile;
+    for (int i = 1; i < argc; ++i) {
+        if (!std::strcmp(argv[i], "--scale") && i + 1 < argc) {
+            scales = {std::atof(argv[++i])};
+        } else if (!std::strcmp(argv[i], "--scales") && i + 1 < argc) {
+            scales.clear();
+            for (const QString& part : QString::fromLocal8Bit(argv[++i]).split(u',')) scales.push_back(part.toDouble());
+        } else if (!std::strcmp(argv[i], "--seed") && i + 1 < argc) {
+            seed = std::strtoull(argv[++i], nullptr, 10);
+        } else if (!std::strcmp(argv[i], "--db") && i + 1 < argc) {
+            dbFile = QFileInfo(QString::fromLocal8Bit(argv[++i])).absoluteFilePath();
+        } else {
+            std::fprintf(stderr, "usage: %s [--scale X | --scales A,B] [--seed N] [--db FILE]\n", argv[0]);
+            return 2;
+        }
+    }
+    for (double scale : scales)
+        if (scale <= 0) {
+            std::fprintf(stderr, "--scale must be greater than zero\n");
+            return 2;
+        }
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+
+    std::vector<RunResult> results;
+    for (double scale : scales)
+        results.push_back(runExport(scale, seed, databaseFileFor(dbFile, scale, scales.size() > 1)));
+    if (results.size() < 2) return 0;
+
+    const RunResult& a = results[0];
+    const RunResult& b = results[1];
+    const double size = b.scale / a.scale;
+    std::printf("\ngrowth from scale %.3g to scale %.3g (%.2f times the data):\n", a.scale, b.scale, size);
+    std::printf("%-44s %10s %10s %8s\n", "file", "export s", "export s", "ratio");
+    for (size_t i = 0; i < a.files.size() && i < b.files.size(); ++i)
+        std::printf("%-44s %10.3f %10.3f %8.2f\n", qPrintable(a.files[i].first), a.files[i].second, b.files[i].second,
+                    a.files[i].second > 0 ? b.files[i].second / a.files[i].second : 0.0);
+    std::printf("%-44s %10.3f %10.3f %8.2f\n", "whole export", a.exportSeconds, b.exportSeconds,
+                b.exportSeconds / a.exportSeconds);
+    std::printf("statements %zu -> %zu (per-row %zu -> %zu); peak memory %.1f -> %.1f MiB\n", a.statements,
+                b.statements, a.perRowStatements, b.perRowStatements, a.peakMiB, b.peakMiB);
     return 0;
 }

@@ -2,24 +2,6 @@
 
 #include "sagres/funcoes_tce.h"
 
-bool ErrorList::add(int seq, const QString& tipo, const QString& id, const QString& erro, const QString& solucao) {
-    Row row;
-    row.seq = seq;
-    row.status = QStringLiteral("E");
-    row.tipo = tipo.left(tipoWidth);
-    row.id = funcoes_tce::ValorOuVazio(id).left(idWidth);
-    row.erro = erro.left(erroWidth);
-    row.solucao = solucao;
-    // Compared as stored, so a key longer than its field still finds its row.
-    for (const Row& existing : rows_) {
-        if (existing.tipo.compare(row.tipo, Qt::CaseInsensitive) == 0 &&
-            existing.id.compare(row.id, Qt::CaseInsensitive) == 0)
-            return false;
-    }
-    rows_.append(row);
-    return true;
-}
-
 namespace {
 
 // Blank as a trim sees it: nothing but characters up to U+0020.

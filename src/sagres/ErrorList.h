@@ -3,11 +3,10 @@
 #include <QList>
 #include <QString>
 
-// The rows of the export's data-error list as the generators record them.
-// The export data module keeps them in its client dataset (saved as
-// "LOG_ERROS.XML") and reacts to an appended row (ComErro, status "0", the
-// error panel); this class holds only the rule of what a row is and when a
-// second error is dropped.
+// The fields of the export's data-error list. The rows themselves live in
+// the export data module's client dataset (saved as "LOG_ERROS.XML") and are
+// added only through its GravaErro, the one rule of what a row is and when a
+// second error of a key is dropped.
 class ErrorList {
 public:
     // Widths of the fixed text fields; longer texts are cut to them.
@@ -17,30 +16,6 @@ public:
     static constexpr int erroWidth = 256;
     // CORRIGIR, the solution as the grid shows it.
     static constexpr int corrigirWidth = 250;
-
-    struct Row {
-        int seq = 0;
-        QString status;
-        QString tipo;
-        QString id;
-        QString erro;
-        QString solucao;
-        QString corrigir() const { return solucao.left(corrigirWidth); }
-    };
-
-    // Appends SEQ, "E", TIPO, ID (through ValorOuVazio, so a blank key reads
-    // "VÁZIO"), ERRO, SOLUCAO, unless a row with the same TIPO and ID
-    // (ignoring letter case) is already there: the first error of a key wins
-    // even when the second says something else. True when a row was appended.
-    bool add(int seq, const QString& tipo, const QString& id, const QString& erro, const QString& solucao);
-
-    const QList<Row>& rows() const { return rows_; }
-    bool isEmpty() const { return rows_.isEmpty(); }
-    qsizetype size() const { return rows_.size(); }
-    void clear() { rows_.clear(); }
-
-private:
-    QList<Row> rows_;
 };
 
 // ErrosGeracao: the messages of the exceptions the generators caught, and the

@@ -3,6 +3,7 @@
 #include "app/BaseDados.h"
 #include "platform/dataset/ClientDataSet.h"
 #include "platform/dataset/Field.h"
+#include "platform/db/Query.h"
 #include "sagres/CourtFileWriter.h"
 #include "sagres/funcoes_tce.h"
 #include "sagres/uDm_GeraArquivoTxt.h"
@@ -16,6 +17,24 @@ void openOn(ClientDataSet& ds, const QString& sql, const QueryParams& parametros
     ds.setCommandText(sql);
     for (const auto& [nome, valor] : parametros) ds.setParam(nome, valor);
     ds.open();
+}
+
+QVariant singleValue(marovia::db::Query& q, const QString& sql, const QString& campo, const QueryParams& params) {
+    q.close();
+    q.setSql(sql);
+    for (const auto& [nome, valor] : params) q.setParam(nome, valor);
+    q.open();
+    const QVariant v = q.eof() ? QVariant() : q.value(campo);
+    q.close();
+    return v;
+}
+
+marovia::db::Decimal amountOf(const QVariant& v) {
+    using marovia::db::Decimal;
+    if (!v.isValid() || v.isNull()) return Decimal(0, 2);
+    if (v.userType() == qMetaTypeId<Decimal>()) return v.value<Decimal>();
+    if (v.userType() == QMetaType::Double) return Decimal::fromDouble(v.toDouble(), 2);
+    return Decimal::fromString(v.toString());
 }
 
 void writeCourtFile(TdmGeraArquivoTxt& m, const QString& assunto, const QString& sql, const RecordFields& registro,

@@ -24,6 +24,10 @@ class ClientDataSet;
 class Field;
 }  // namespace marovia::dataset
 
+namespace marovia::db {
+class Query;
+}
+
 namespace generators {
 
 // Named parameters of a statement, bound in order.
@@ -37,6 +41,13 @@ using AfterOpen = std::function<void(marovia::dataset::ClientDataSet&)>;
 
 // Opens `sql` on `ds` afresh, with its parameters bound.
 void openOn(marovia::dataset::ClientDataSet& ds, const QString& sql, const QueryParams& parametros = {});
+
+// The field `campo` of the first row of a single-row statement run on `q`
+// with its parameters bound; invalid when no row comes back.
+QVariant singleValue(marovia::db::Query& q, const QString& sql, const QString& campo, const QueryParams& params = {});
+
+// A statement value as an amount: null is zero with two decimals.
+marovia::db::Decimal amountOf(const QVariant& value);
 
 // What sets a file apart from the plain course: the statement's parameters,
 // a step right after the statement opened (with or without rows, before the

@@ -39,13 +39,6 @@ Decimal valor(const ClientDataSet& ds, const char* campo) {
     return ds.fieldByName(QString::fromLatin1(campo)).asDecimal();
 }
 
-Decimal comoDecimal(const QVariant& v) {
-    if (!v.isValid() || v.isNull()) return Decimal(0, 2);
-    if (v.userType() == qMetaTypeId<Decimal>()) return v.value<Decimal>();
-    if (v.userType() == QMetaType::Double) return Decimal::fromDouble(v.toDouble(), 2);
-    return Decimal::fromString(v.toString());
-}
-
 // The entity filter with one of its column references replaced, for the
 // statements whose entity column is not the table's EMPRESA.
 QString filtro(const QString& filtroEmpresa, const QString& de, const QString& para) {
@@ -62,21 +55,11 @@ void executa(const QString& sql, const QueryParams& params = {}) {
     q.execSql();
 }
 
-QVariant consultaValor(Query& q, const QString& sql, const QString& campo, const QueryParams& params = {}) {
-    q.close();
-    q.setSql(sql);
-    for (const auto& [nome, v] : params) q.setParam(nome, v);
-    q.open();
-    const QVariant v = q.eof() ? QVariant() : q.value(campo);
-    q.close();
-    return v;
-}
-
 // Credits minus debits of an account's movements up to the period end. The
 // account comes from the database: it is bound, never spliced into the text.
 Decimal saldoConta(const QString& sql, const QString& sDtFim, const QString& conta) {
-    return comoDecimal(consultaValor(*dm->qrAtualiza, sql + sDtFim + QStringLiteral(" AND B.CONTA = :CONTA"),
-                                     QStringLiteral("VALOR"), {{QStringLiteral("CONTA"), conta}}));
+    return amountOf(singleValue(*dm->qrAtualiza, sql + sDtFim + QStringLiteral(" AND B.CONTA = :CONTA"),
+                                QStringLiteral("VALOR"), {{QStringLiteral("CONTA"), conta}}));
 }
 
 }  // namespace
@@ -252,10 +235,10 @@ void GRAVA_Fornecedores(TdmGeraArquivoTxt& m, ClientDataSet& cdsXML_Erros, const
                                   "TRIM(LEADING '0' FROM TRIM(J.TIPO)) IN ('1','2')))"));
     for (cdsAux.first(); !cdsAux.eof(); cdsAux.next()) {
         const QString cgc = fieldText(cdsAux, "CGC");
-        const int existe = consultaValor(*dm->qrAux,
-                                         QStringLiteral("SELECT COUNT(*) EXISTE FROM DESFOR WHERE DESFOR.AUDESP_NUMERO = "
-                                                        ":NUMERO"),
-                                         QStringLiteral("EXISTE"), {{QStringLiteral("NUMERO"), SoNumeros(cgc)}})
+        const int existe = singleValue(*dm->qrAux,
+                                       QStringLiteral("SELECT COUNT(*) EXISTE FROM DESFOR WHERE DESFOR.AUDESP_NUMERO = "
+                                                      ":NUMERO"),
+                                       QStringLiteral("EXISTE"), {{QStringLiteral("NUMERO"), SoNumeros(cgc)}})
                                .toInt();
         if (existe == 0)
             erro(cgc, QStringLiteral("FORNECEDOR NÃO CADASTRADO [") + fieldText(cdsAux, "NOME") + u']',
@@ -400,12 +383,12 @@ void TdmGeraArquivoTxt::Fornecedores(ClientDataSet& cdsXML_Erros, TEvGauge*, TEv
         // history as it was.
         marovia::db::TransactionGuard transacao(*dm->Conexao);
         // A January run starts the year's supplier history afresh.
-        if (sDtIni.mid(4, 2) == QStringLiteral("01")) executa(QStringLiteral("DELETE FROM SAGRES_FORNECEDOR"));
+        if (DtIni.month() == 1) executa(QStringLiteral("DELETE FROM SAGRES_FORNECEDOR"));
         const QString janeiro = QStringLiteral("01.") + Mexer;
-        const int tot = consultaValor(*dm->qrAux,
-                                      QStringLiteral("SELECT count(*) AS TOT FROM SAGRES_FORNECEDOR WHERE REF = :REF"),
-                                      QStringLiteral("TOT"), {{QStringLiteral("REF"), janeiro}})
-                            .toInt();
+        const int tot =
+            singleValue(*dm->qrAux, QStringLiteral("SELECT count(*) AS TOT FROM SAGRES_FORNECEDOR WHERE REF = :REF"),
+                        QStringLiteral("TOT"), {{QStringLiteral("REF"), janeiro}})
+                .toInt();
         if (lblStatus) lblStatus->setText(QStringLiteral("10. GRAVANDO ... FORNECEDORES"));
         if (tot == 0) GRAVA_Fornecedores(*this, cdsXML_Erros, janeiro);
         const QString referencia = DtFim.toString(QStringLiteral("MM.yyyy"));

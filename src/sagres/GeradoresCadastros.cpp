@@ -24,14 +24,11 @@ const QString kSolucaoTecnico =
 
 bool vazio(const QString& s) { return s.trimmed().isEmpty(); }
 
-// The reference month of the period start 'dd.mm.yyyy' as two digits, ready
-// for SQL: the run built the text, and only a month number gets through.
-QString mesDoPeriodo(const QString& sDtIni) {
-    bool ok = false;
-    const int mes = sDtIni.mid(4, 2).toInt(&ok);
-    if (!ok || mes < 1 || mes > 12)
-        throw marovia::Error(QStringLiteral("Período inválido: ") + sDtIni);
-    return QStringLiteral("%1").arg(mes, 2, 10, QLatin1Char('0'));
+// The run's month as two digits, ready for SQL: only a month number of the
+// run state gets through.
+QString mesDoPeriodo(const QDate& inicio) {
+    if (!inicio.isValid()) throw marovia::Error(QStringLiteral("Período inválido"));
+    return QStringLiteral("%1").arg(inicio.month(), 2, 10, QLatin1Char('0'));
 }
 
 // The authorizers (file 37) and the managers (file 38) are the same file
@@ -96,7 +93,7 @@ QString selecaoMandato(const Mandato& t, const QString& m, const QString& sDtIni
 }
 
 void mandatos(TdmGeraArquivoTxt& m, const Mandato& t) {
-    const QString sql = selecaoMandato(t, mesDoPeriodo(m.sDtIni), m.sDtIni, entityFilter(m, QStringLiteral("D")));
+    const QString sql = selecaoMandato(t, mesDoPeriodo(m.DtIni), m.sDtIni, entityFilter(m, QStringLiteral("D")));
     writeCourtFile(m, t.assunto, sql, [&](ClientDataSet& ds) {
         const QString unidade = CampoTexto(10, ZerosEsquerdaFixo(fieldText(ds, "UNIDADE"), 10));
         QStringList campos{
@@ -115,7 +112,7 @@ void mandatos(TdmGeraArquivoTxt& m, const Mandato& t) {
 
 void TdmGeraArquivoTxt::AgentePolitico(ClientDataSet& cdsXML_Erros, TEvGauge*, TEvGauge*) {
     runGenerator([&] {
-        const QString m = mesDoPeriodo(sDtIni);
+        const QString m = mesDoPeriodo(DtIni);
         const QString sql = QStringLiteral(
                                 "SELECT CODIGO, CPF, RG, ORGAO, NOME, MUNICIPIO, UF, EMAIL, TIPO, DATA FROM "
                                 "KALDO_AGENTEPOLITICO  WHERE  ((EXTRACT (MONTH FROM DATA)) = ") +
@@ -178,7 +175,7 @@ void TdmGeraArquivoTxt::TecnicoResponsavel(ClientDataSet& cdsXML_Erros, TEvGauge
             "KALDO_RESPOSANVEL WHERE  (ATIVO IS NULL) OR (ATIVO = 'S')");
         // Like the agents, the technician must be in the January file.
         const auto semTecnico = [&] {
-            if (mesDoPeriodo(sDtIni) != QStringLiteral("01")) return;
+            if (mesDoPeriodo(DtIni) != QStringLiteral("01")) return;
             GravaErro(cdsXML_Erros, 39, kTipoTecnico, QString(),
                       QStringLiteral("NENHUM TÉCNICO RESPONSÁVEL CADASTRADO!"), kSolucaoTecnico);
             STATUS_TXT = QStringLiteral("3");

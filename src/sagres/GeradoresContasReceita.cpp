@@ -277,7 +277,7 @@ void TdmGeraArquivoTxt::PrevisaoReceita(TEvGauge*, TEvGauge*) {
         }
         const QString filtro = entityFilter(*this, QStringLiteral("E"));
         QString sql = QString::fromUtf8(kSqlPrevisaoReceita).arg(sDtIni, sDtFim, filtro);
-        if (sDtIni.mid(4, 2) == QStringLiteral("01")) sql += QString::fromUtf8(kSqlPrevisaoDeducoes).arg(filtro);
+        if (DtIni.month() == 1) sql += QString::fromUtf8(kSqlPrevisaoDeducoes).arg(filtro);
         const auto registro = [&](ClientDataSet& ds) {
             return QStringList{CampoTexto(4, Mexer),
                                CampoTexto(11, ZerosDireita(SoNumeros(fieldText(ds, "CODRE")), 11)),

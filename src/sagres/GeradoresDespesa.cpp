@@ -12,6 +12,8 @@
 #include "sagres/funcoes_tce.h"
 #include "sagres/uDm_GeraArquivoTxt.h"
 
+#include <QHash>
+
 using marovia::dataset::ClientDataSet;
 using namespace funcoes_tce;
 using namespace generators;
@@ -141,46 +143,62 @@ namespace {
 // refers to through PKEMPA.
 void writeReversalOrReinforcement(TdmGeraArquivoTxt& m, const QString& assunto, const QString& tipoErro,
                                   const QString& inicio) {
-    const QString sql = inicio + entityFilter(m, QStringLiteral("B")) + QStringLiteral(" AND (A.DATAE >=  ") +
-                        m.sDtIni + QStringLiteral(" AND A.DATAE <= ") + m.sDtFim + QStringLiteral(") ") +
-                        QStringLiteral("GROUP BY 1, 2, 3, 4, 5");
-    writeCourtFile(m, assunto, sql, [&](ClientDataSet& ds) {
-        const QString produ = fieldText(ds, QStringLiteral("PRODU"));
-        const QString historico = produ.isEmpty() ? QStringLiteral("NAO INFORMADO")
-                                                   : LimpaTexto(RemoveQuebraLinha(produ)).left(510);
-        const QString nempg = fieldText(ds, QStringLiteral("NEMPG"));
-
-        // The commitment referred to, by its key as a bound value: a row
-        // without PKEMPA, or with one that matches no commitment, is a data
-        // error the user can put right, not a broken statement.
+    const QString periodo = QStringLiteral(" AND (A.DATAE >=  ") + m.sDtIni + QStringLiteral(" AND A.DATAE <= ") +
+                            m.sDtFim + QStringLiteral(") ");
+    const QString sql =
+        inicio + entityFilter(m, QStringLiteral("B")) + periodo + QStringLiteral("GROUP BY 1, 2, 3, 4, 5");
+    // The numbers of the commitments referred to, read in one statement for
+    // the whole file (the month's commitment rows of the run's entities
+    // include every row of the file) instead of one lookup per row.
+    QHash<qint64, QString> origens;
+    const auto leOrigens = [&](ClientDataSet& ds) {
+        if (ds.isEmpty()) return;
         marovia::db::Query& q = *dm->qrAux;
         q.close();
-        q.setSql(QStringLiteral("SELECT DESPES.NEMPG  AS \"NUMEST\" FROM DESPES WHERE DESPES.PKEMP = :PKEMPA"));
-        q.setParam(QStringLiteral("PKEMPA"), ds.fieldByName(QStringLiteral("PKEMPA")).value());
-        q.open();
-        QString numest;
-        if (q.eof()) {
-            m.GravaErro(*m.cdsXML_Erros, assunto == u"EmpenhoEstorno" ? 15 : 16, tipoErro,
-                        QStringLiteral("EMPENHO: ") + ValorOuVazio(nempg),
-                        QStringLiteral("EMPENHO DE ORIGEM NÃO ENCONTRADO"),
-                        QStringLiteral("INFORME NO MODULO CONTAS MENU DESPESA > \"EMPENHOS\", ALTERE E CORRIJA O "
-                                       "EMPENHO DE ORIGEM"));
-            m.STATUS_TXT = QStringLiteral("0");
-        } else {
-            numest = q.text(QStringLiteral("NUMEST"));
-        }
+        q.setSql(QStringLiteral("SELECT DISTINCT O.PKEMP, O.NEMPG AS \"NUMEST\" FROM DESPES A "
+                                "INNER JOIN DESDIS B ON B.FICHA = A.FICHA "
+                                "INNER JOIN DESPES O ON O.PKEMP = A.PKEMPA WHERE (1 = 1) ") +
+                 entityFilter(m, QStringLiteral("B")) + periodo);
+        for (q.open(); !q.eof(); q.next())
+            origens.insert(q.value(QStringLiteral("PKEMP")).toLongLong(), q.text(QStringLiteral("NUMEST")));
         q.close();
+    };
+    writeCourtFile(
+        m, assunto, sql,
+        [&](ClientDataSet& ds) {
+            const QString produ = fieldText(ds, QStringLiteral("PRODU"));
+            const QString historico =
+                produ.isEmpty() ? QStringLiteral("NAO INFORMADO") : LimpaTexto(RemoveQuebraLinha(produ)).left(510);
+            const QString nempg = fieldText(ds, QStringLiteral("NEMPG"));
 
-        return QStringList{
-            CampoTexto(4, m.Mexer),
-            CampoTexto(10, ZerosEsquerdaFixo(fieldText(ds, QStringLiteral("UNIDADE")), 10)),
-            CampoTexto(7, CampoNumerico(m.DEVOLVE_NEMPG(numest, m.TipoNEMPG), 7)),
-            CampoTexto(7, CampoNumerico(m.DEVOLVE_NEMPG(nempg, m.TipoNEMPG), 7)),
-            CampoTexto(8, DataDDMMAAAA(dateField(ds.fieldByName(QStringLiteral("DATAE"))))),
-            amountField(ds.fieldByName(QStringLiteral("VADEM")).asDecimal()),
-            CampoTexto(150, LimpaTexto(historico).left(150)),
-        };
-    });
+            // The commitment referred to: a row without PKEMPA, or with one that
+            // matches no commitment, is a data error the user can put right, not
+            // a broken statement.
+            const QVariant pkempa = ds.fieldByName(QStringLiteral("PKEMPA")).value();
+            const auto origem = pkempa.isNull() ? origens.cend() : origens.constFind(pkempa.toLongLong());
+            QString numest;
+            if (origem == origens.cend()) {
+                m.GravaErro(*m.cdsXML_Erros, assunto == u"EmpenhoEstorno" ? 15 : 16, tipoErro,
+                            QStringLiteral("EMPENHO: ") + ValorOuVazio(nempg),
+                            QStringLiteral("EMPENHO DE ORIGEM NÃO ENCONTRADO"),
+                            QStringLiteral("INFORME NO MODULO CONTAS MENU DESPESA > \"EMPENHOS\", ALTERE E CORRIJA O "
+                                           "EMPENHO DE ORIGEM"));
+                m.STATUS_TXT = QStringLiteral("0");
+            } else {
+                numest = *origem;
+            }
+
+            return QStringList{
+                CampoTexto(4, m.Mexer),
+                CampoTexto(10, ZerosEsquerdaFixo(fieldText(ds, QStringLiteral("UNIDADE")), 10)),
+                CampoTexto(7, CampoNumerico(m.DEVOLVE_NEMPG(numest, m.TipoNEMPG), 7)),
+                CampoTexto(7, CampoNumerico(m.DEVOLVE_NEMPG(nempg, m.TipoNEMPG), 7)),
+                CampoTexto(8, DataDDMMAAAA(dateField(ds.fieldByName(QStringLiteral("DATAE"))))),
+                amountField(ds.fieldByName(QStringLiteral("VADEM")).asDecimal()),
+                CampoTexto(150, LimpaTexto(historico).left(150)),
+            };
+        },
+        {.afterOpen = leOrigens});
 }
 
 }  // namespace

@@ -161,10 +161,9 @@ void TdmGeraArquivoTxt::Orcamento(ClientDataSet& lista, TEvGauge*, TEvGauge*) {
 void TdmGeraArquivoTxt::UnidadeOrcamentaria(ClientDataSet& lista, TEvGauge*, TEvGauge*) {
     runGenerator([&] {
         // In January every unit is sent; later only those added in the month.
-        FILTRA_DATA = sDtIni.mid(4, 2) == QStringLiteral("01")
-                          ? QString()
-                          : QStringLiteral(" AND (T.DT_INSERIR >= ") + sDtIni + QStringLiteral(" AND T.DT_INSERIR<= ") +
-                                sDtFim + u')';
+        FILTRA_DATA = DtIni.month() == 1 ? QString()
+                                         : QStringLiteral(" AND (T.DT_INSERIR >= ") + sDtIni +
+                                               QStringLiteral(" AND T.DT_INSERIR<= ") + sDtFim + u')';
         const QString resto = entityFilter(*this, QStringLiteral("D")) + FILTRA_DATA + u' ';
         const QString sql = QString::fromUtf8(kSqlUnidadeAlocacoes) + resto + QString::fromUtf8(kSqlUnidadeRestos) +
                             resto + QString::fromUtf8(kSqlUnidadeAPagar).arg(sDtIni) + resto;
@@ -213,10 +212,9 @@ void TdmGeraArquivoTxt::UnidadeOrcamentaria(ClientDataSet& lista, TEvGauge*, TEv
 
 void TdmGeraArquivoTxt::Programas(ClientDataSet& lista, TEvGauge*, TEvGauge*) {
     runGenerator([&] {
-        FILTRA_DATA = sDtIni.mid(4, 2) == QStringLiteral("01")
-                          ? QString()
-                          : QStringLiteral(" WHERE (A.DT_INSERIR >= ") + sDtIni + QStringLiteral(" AND A.DT_INSERIR<= ") +
-                                sDtFim + u')';
+        FILTRA_DATA = DtIni.month() == 1 ? QString()
+                                         : QStringLiteral(" WHERE (A.DT_INSERIR >= ") + sDtIni +
+                                               QStringLiteral(" AND A.DT_INSERIR<= ") + sDtFim + u')';
         const QString sql = QString::fromUtf8(kSqlProgramas) + FILTRA_DATA;
         const auto registro = [&](ClientDataSet& ds) {
             const QString nome = fieldText(ds, "NOME");
@@ -240,10 +238,9 @@ void TdmGeraArquivoTxt::Programas(ClientDataSet& lista, TEvGauge*, TEvGauge*) {
 
 void TdmGeraArquivoTxt::Acao(ClientDataSet& lista, TEvGauge*, TEvGauge*) {
     runGenerator([&] {
-        FILTRA_DATA = sDtIni.mid(4, 2) == QStringLiteral("01")
-                          ? QString()
-                          : QStringLiteral(" WHERE (TABPROJATIV.DT_INSERIR >= ") + sDtIni +
-                                QStringLiteral(" AND TABPROJATIV.DT_INSERIR<= ") + sDtFim + u')';
+        FILTRA_DATA = DtIni.month() == 1 ? QString()
+                                         : QStringLiteral(" WHERE (TABPROJATIV.DT_INSERIR >= ") + sDtIni +
+                                               QStringLiteral(" AND TABPROJATIV.DT_INSERIR<= ") + sDtFim + u')';
         writeCourtFile(
             *this, QStringLiteral("Acao"), QString::fromUtf8(kSqlAcao) + FILTRA_DATA,
             [&](ClientDataSet& ds) {
@@ -270,7 +267,7 @@ void TdmGeraArquivoTxt::Dotacao(ClientDataSet& lista, TEvGauge*, TEvGauge*) {
     runGenerator([&] {
         STATUS_TXT = QStringLiteral("1");
         CourtFileWriter arquivo(CourtFileWriter::path(CaminhoTXT, QStringLiteral("Dotacao")));
-        FILTRA_DATA = sDtIni.mid(4, 2) == QStringLiteral("01")
+        FILTRA_DATA = DtIni.month() == 1
                           ? QStringLiteral(" AND (D.EXTRA = 'N') ")
                           : QStringLiteral(" AND (D.DT_INSERIR>= ") + sDtIni + QStringLiteral(" AND D.DT_INSERIR<= ") +
                                 sDtFim + QStringLiteral(") AND (D.EXTRA = 'N') ");

@@ -106,7 +106,7 @@ QString tipoRetencao(const QVariant& pkemp) {
 // derives are those of the year's commitments file, in this file's variant.
 void TdmGeraArquivoTxt::RestosInscritos(ClientDataSet& cdsXML_Erros, TEvGauge*, TEvGauge*) {
     runGenerator([this, &cdsXML_Erros] {
-        if (sDtIni.mid(4, 2) != QStringLiteral("01")) {
+        if (DtIni.month() != 1) {
             writeEmptyFile(*this, QStringLiteral("RestosInscritos"));
             return;
         }

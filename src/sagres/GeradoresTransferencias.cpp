@@ -89,7 +89,7 @@ void TdmGeraArquivoTxt::RelacionamentoFonteRecurso(ClientDataSet& cdsXML_Erros, 
     runGenerator([&] {
         // January sends every link (the run stamped them all); other months
         // the links whose sending date falls in the month.
-        if (sDtIni.mid(4, 2) == QStringLiteral("01"))
+        if (DtIni.month() == 1)
             FILTRA_DATA.clear();
         else
             FILTRA_DATA = QStringLiteral(" WHERE (V.DT_INSERIR >= ") + sDtIni + QStringLiteral(" AND V.DT_INSERIR<= ") +

@@ -3,6 +3,7 @@
 #include "app/BaseDados.h"
 #include "app/Caminhos.h"
 #include "app/Commands.h"
+#include "app/FolderInput.h"
 #include "app/LocalizaEmpresa.h"
 #include "app/UFundo.h"
 #include "app/UHelp.h"
@@ -223,6 +224,9 @@ void TfrmGeraArquivoTXT::montaTela() {
     GParte->setObjectName(QStringLiteral("GParte"));
     GTodos = new TEvGauge(superior);
     GTodos->setObjectName(QStringLiteral("GTodos"));
+    // The gauges ask the layout for the size they already have, which
+    // starts at nothing inside a layout: they keep at least their own height.
+    for (TEvGauge* g : {GParte, GTodos}) g->setMinimumHeight(18);
     barras->addWidget(GParte);
     barras->addWidget(GTodos);
     ls->addLayout(barras);
@@ -298,8 +302,10 @@ void TfrmGeraArquivoTXT::configuraGrade() {
     // STATUS first, as the grid shows it.
     QHeaderView* h = DBGridLog->horizontalHeader();
     if (modeloErros_->columnCount() > 1 && h->visualIndex(1) != 0) h->moveSection(h->visualIndex(1), 0);
-    const int larguras[] = {23, 20, 133, 116, 221, 340};  // SEQ, STATUS, TIPO, ID, ERRO, CORRIGIR
-    for (int i = 0; i < modeloErros_->columnCount() && i < 6; ++i) DBGridLog->setColumnWidth(i, larguras[i]);
+    // Each column as wide as its content (a key such as a CNPJ is read
+    // whole); the last one takes the rest of the grid.
+    for (int i = 0; i < h->count(); ++i) h->setSectionResizeMode(i, QHeaderView::ResizeToContents);
+    h->setStretchLastSection(true);
 }
 
 void TfrmGeraArquivoTXT::salvaLayoutGrade() {
@@ -532,10 +538,19 @@ void TfrmGeraArquivoTXT::executaRemessa() {
         return;
     }
 
-    // Output folder, created after a question when it is missing.
-    const QString digitada = edCaminho->text();
-    QString pasta = digitada;
-    if (pasta.endsWith(u'/') || pasta.endsWith(u'\\')) pasta.chop(1);
+    // Output folder: what was typed is made absolute (a relative folder is
+    // read from the user's home) and shown in full before anything is
+    // created or written; created after a question when it is missing.
+    QString digitada = edCaminho->text().trimmed();
+    if (digitada.endsWith(u'\\')) digitada.chop(1);
+    const TypedFolder escolhida = resolveTypedFolder(digitada, QDir::homePath());
+    if (!escolhida.accepted()) {
+        ui::messageBox(escolhida.refusal, kAtencao, ui::MB_ICONINFORMATION);
+        focaControle(QStringLiteral("edCaminho"));
+        return;
+    }
+    const QString pasta = escolhida.path;
+    edCaminho->setText(pasta);
     m.CaminhoTXT = pasta;
     if (!QDir(pasta).exists()) {
         const int resposta = ui::messageBox(QStringLiteral("Caminho : [ ") + pasta + QStringLiteral(" ] \r") +
@@ -547,7 +562,7 @@ void TfrmGeraArquivoTXT::executaRemessa() {
             return;
         }
         errno = 0;
-        if (pasta.isEmpty() || !QDir().mkpath(pasta)) {
+        if (!QDir().mkpath(pasta)) {
             ui::messageBox(QStringLiteral("Caminho : [ ") + pasta +
                                QStringLiteral(" ] não foi criado, verifique suas permissões de acesso ") +
                                QStringLiteral(", Erro : ") + QString::number(errno),
@@ -560,8 +575,9 @@ void TfrmGeraArquivoTXT::executaRemessa() {
                        QStringLiteral("Sucesso"), ui::MB_ICONINFORMATION);
     }
 
+    // The folder becomes the default only once the run has written its
+    // files there (below): one it could not write is not offered again.
     marovia::ini::IniFile ini(arquivoIniParametros());
-    ini.writeString(kSecao, QStringLiteral("CAMINHO"), digitada);
     ini.writeString(kSecao, QStringLiteral("UNIDADE"), edUnidade->text());
 
     // The court's code tables.
@@ -700,6 +716,7 @@ void TfrmGeraArquivoTXT::executaRemessa() {
 
     try {
         for (const CourtFile& arquivo : monthlyFiles()) geraArquivo(arquivo);
+        marovia::ini::IniFile(arquivoIniParametros()).writeString(kSecao, QStringLiteral("CAMINHO"), pasta);
 
         if (m.GerouArquivos()) {
             ui::messageBox(m.MsgSucesso(), QStringLiteral("Resultado..."), ui::MB_ICONINFORMATION);

@@ -198,7 +198,7 @@ void TdmGeraArquivoTxt::defineMes(const QString& textoMes) {
 // --- January stamping and the class flag -------------------------------
 
 void TdmGeraArquivoTxt::atualizaTabelasDataInserir() {
-    if (sDtIni.mid(4, 2) != QStringLiteral("01")) return;
+    if (DtIni.month() != 1) return;
     for (const char* tabela : {"DESDIS", "RECDIS", "DESCON", "VINCODIGO", "CONPLA_VOLM"}) {
         Query& q = *dm->qrAtualiza;
         q.close();
@@ -222,6 +222,7 @@ void TdmGeraArquivoTxt::recriaListaErros(const QString& pasta) {
     if (QFileInfo::exists(arquivo) && !QFile::remove(arquivo))
         throw marovia::Error(QStringLiteral("Não foi possível excluir o arquivo ") + arquivo);
     fechaListaErros();
+    pastaListaErros_ = pasta;
     cdsXML_Erros->close();
     cdsXML_Erros->clearFields();
     cdsXML_Erros->addField(campo(QStringLiteral("SEQ"), FieldType::Integer));
@@ -239,7 +240,7 @@ void TdmGeraArquivoTxt::recriaListaErros(const QString& pasta) {
 
 void TdmGeraArquivoTxt::fechaListaErros() {
     if (!cdsXML_Erros || !cdsXML_Erros->active()) return;
-    const QString arquivo = QDir::current().filePath(kListaErros);
+    const QString arquivo = QDir(pastaListaErros_).filePath(kListaErros);
     if (cdsXML_Erros->changeCount() > 0 || !QFileInfo::exists(arquivo)) cdsXML_Erros->saveToFile(arquivo);
     cdsXML_Erros->close();
 }

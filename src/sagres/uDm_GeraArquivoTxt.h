@@ -140,8 +140,9 @@ public:
     // Deletes LOG_ERROS.XML in `pasta`, recreates the error list empty and
     // saves it there.
     void recriaListaErros(const QString& pasta);
-    // What closing the list does: its rows go to LOG_ERROS.XML in the working
-    // folder when they were not saved or the file is not there.
+    // What closing the list does: its rows go to LOG_ERROS.XML in the folder
+    // the list was recreated in when they were not saved or the file is not
+    // there.
     void fechaListaErros();
 
     // --- Outcome: success or error texts and, after a clean run that wrote
@@ -228,13 +229,12 @@ protected:
 private:
     void montaRelatorios();
     void preencheCabecalho(marovia::report::Report& rel);
-    // Runs a single-row statement on dm->qrAux with bound parameters.
-    QVariant valorUnico(const QString& sql, const QString& campo,
-                        const QList<QPair<QString, QVariant>>& params = {});
     bool validaEntidadeUnidade();
 
     int empresa_ = 0;
     qint64 unidade_ = 0;
+    // Where the error list was recreated: its copy is kept in that folder.
+    QString pastaListaErros_;
 
     // Rows the check reports print, refreshed before each preview.
     marovia::report::RowSet rowsErro_, rowsRestos_, rowsCheques_, rowsContas_, rowsErrosLista_;

@@ -8,6 +8,7 @@
 #include "platform/db/Decimal.h"
 #include "platform/db/Query.h"
 #include "platform/format/Format.h"
+#include "sagres/GeneratorSupport.h"
 #include "sagres/funcoes_tce.h"
 #include "sagres/uDm_GeraArquivoTxt.h"
 
@@ -20,46 +21,25 @@ using marovia::dataset::FieldDef;
 using marovia::db::Decimal;
 using marovia::db::FieldType;
 using marovia::db::Query;
+using namespace generators;
 
 namespace {
 
-using Params = QList<QPair<QString, QVariant>>;
-
-void abre(ClientDataSet& ds, const QString& sql, const Params& params = {}) {
-    ds.close();
-    ds.setCommandText(sql);
-    for (const auto& [nome, valor] : params) ds.setParam(nome, valor);
-    ds.open();
-}
-
-Decimal comoDecimal(const QVariant& v) {
-    if (!v.isValid() || v.isNull()) return Decimal(0, 2);
-    if (v.canConvert<Decimal>() && v.userType() == qMetaTypeId<Decimal>()) return v.value<Decimal>();
-    if (v.userType() == QMetaType::Double) return Decimal::fromDouble(v.toDouble(), 2);
-    return Decimal::fromString(v.toString());
-}
-
 // Arredonda to two decimals; an empty sum reads as zero.
-Decimal totalEmCentavos(const QVariant& v) { return comoDecimal(v).rescaled(2); }
+Decimal totalEmCentavos(const QVariant& v) {
+    return amountOf(v).rescaled(2);
+}
 
 QString formataTotal(const Decimal& valor) { return marovia::format::formatNumber(valor, QStringLiteral("#,##0.00")); }
+
+// The unit code is read as a 64-bit number: 18 digits always fit.
+constexpr int kMaxDigitosUnidade = 18;
 
 bool soDigitos(const QString& texto) {
     return !texto.isEmpty() && std::all_of(texto.begin(), texto.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
 }
 
 }  // namespace
-
-QVariant TdmGeraArquivoTxt::valorUnico(const QString& sql, const QString& campo, const Params& params) {
-    Query& q = *dm->qrAux;
-    q.close();
-    q.setSql(sql);
-    for (const auto& [nome, valor] : params) q.setParam(nome, valor);
-    q.open();
-    const QVariant v = q.eof() ? QVariant() : q.value(campo);
-    q.close();
-    return v;
-}
 
 // The entity and the unit code reach SQL only as validated numbers, and the
 // unit code names the court files, so it must be digits only.
@@ -68,8 +48,8 @@ bool TdmGeraArquivoTxt::validaEntidadeUnidade() {
     bool ok = soDigitos(empresa) && empresa.size() <= 9;
     const int codigo = ok ? empresa.toInt(&ok) : 0;
     if (ok)
-        ok = valorUnico(QStringLiteral("SELECT COUNT(*) AS TOT FROM TABEMPRESA WHERE EMPRESA = :EMPRESA"),
-                        QStringLiteral("TOT"), {{QStringLiteral("EMPRESA"), codigo}})
+        ok = singleValue(*dm->qrAux, QStringLiteral("SELECT COUNT(*) AS TOT FROM TABEMPRESA WHERE EMPRESA = :EMPRESA"),
+                         QStringLiteral("TOT"), {{QStringLiteral("EMPRESA"), codigo}})
                  .toInt() > 0;
     if (!ok) {
         FMsgErro = QStringLiteral("Entidade Contábil (") + camposValidacao.Empresa +
@@ -85,16 +65,27 @@ bool TdmGeraArquivoTxt::validaEntidadeUnidade() {
         FComponenteFocus = QStringLiteral("edUnidade");
         return false;
     }
-    if (!soDigitos(unidade) || unidade.size() > 18) {
+    if (!soDigitos(unidade)) {
         FMsgErro = QStringLiteral("Unidade Gestora (") + unidade +
                    QStringLiteral(") não é Válida!\rO Código da Unidade Gestora deve conter somente números.");
         FComponenteFocus = QStringLiteral("edUnidade");
         return false;
     }
+    // A code too long to be a number is not repeated back in full.
+    if (unidade.size() > kMaxDigitosUnidade) {
+        FMsgErro = QStringLiteral(
+                       "Unidade Gestora não é Válida!\rO Código da Unidade Gestora tem %1 dígitos; "
+                       "deve ter no máximo %2.")
+                       .arg(unidade.size())
+                       .arg(kMaxDigitosUnidade);
+        FComponenteFocus = QStringLiteral("edUnidade");
+        return false;
+    }
     const qint64 numero = unidade.toLongLong();
-    const int entidades = valorUnico(QStringLiteral("SELECT COUNT(*) AS TOT FROM TABEMPRESA WHERE CODAUDESP = ") +
-                                         QString::number(numero),
-                                     QStringLiteral("TOT"))
+    const int entidades = singleValue(*dm->qrAux,
+                                      QStringLiteral("SELECT COUNT(*) AS TOT FROM TABEMPRESA WHERE CODAUDESP = ") +
+                                          QString::number(numero),
+                                      QStringLiteral("TOT"))
                               .toInt();
     if (entidades == 0) {
         FMsgErro = QStringLiteral("Nenhuma Entidade Contábil está Relacionada com a Unidade Gestora (") + unidade +
@@ -151,7 +142,8 @@ const char* const kSqlUnidadeOrcamentaria =
 
 bool TdmGeraArquivoTxt::verificaUnidadeOrcamentaria() {
     LimpaMensagens();
-    abre(*cdsErro, QString::fromUtf8(kSqlUnidadeOrcamentaria).arg(QStringLiteral("'01.01.'||(SELECT MEXER FROM CADCLI)")));
+    openOn(*cdsErro,
+           QString::fromUtf8(kSqlUnidadeOrcamentaria).arg(QStringLiteral("'01.01.'||(SELECT MEXER FROM CADCLI)")));
     if (cdsErro->isEmpty()) return true;
     preencheCabecalho(RelErro);
     FMsgErro = QStringLiteral("Foi Encontrado Problemas nas Unidades Orçamentárias de Restos a Pagar!");
@@ -162,7 +154,7 @@ bool TdmGeraArquivoTxt::verificaUnidadeOrcamentaria() {
 
 bool TdmGeraArquivoTxt::verificaInconsistenciaUnidadeOrcamentaria() {
     LimpaMensagens();
-    abre(*cdsErro, QString::fromUtf8(kSqlUnidadeOrcamentaria).arg(QStringLiteral("'01.01.2010'")));
+    openOn(*cdsErro, QString::fromUtf8(kSqlUnidadeOrcamentaria).arg(QStringLiteral("'01.01.2010'")));
     if (cdsErro->isEmpty()) {
         FMsgAux = QStringLiteral("Nenhuma Inconsistência Referente as Unidades Orçamentárias Encontrada!");
         return true;
@@ -195,7 +187,7 @@ bool TdmGeraArquivoTxt::verificaTabelasVazias() {
          "Auxiliares\" > \"Tabela da Receita\" >> Clique em \"ATUALIZAR RECEITA\""},
     };
     for (const Teste& t : testes) {
-        const int total = valorUnico(QString::fromUtf8(t.sql), QString::fromLatin1(t.campo)).toInt();
+        const int total = singleValue(*dm->qrAux, QString::fromUtf8(t.sql), QString::fromLatin1(t.campo)).toInt();
         if (t.falhaComRegistros ? total > 0 : total == 0) {
             FMsgErro = QString::fromUtf8(t.mensagem);
             return false;
@@ -262,8 +254,9 @@ bool TdmGeraArquivoTxt::verificaRateioPagamento() {
 
 bool TdmGeraArquivoTxt::verificaTipoEntidade() {
     LimpaMensagens();
-    const QVariant tipo = valorUnico(QStringLiteral("SELECT TIPO FROM TABEMPRESA WHERE EMPRESA = :EMPRESA"),
-                                     QStringLiteral("TIPO"), {{QStringLiteral("EMPRESA"), empresa_}});
+    const QVariant tipo =
+        singleValue(*dm->qrAux, QStringLiteral("SELECT TIPO FROM TABEMPRESA WHERE EMPRESA = :EMPRESA"),
+                    QStringLiteral("TIPO"), {{QStringLiteral("EMPRESA"), empresa_}});
     TIPOENTIDADE = tipo.isValid() ? tipo.toString().trimmed() : QString();
     if (!TIPOENTIDADE.isEmpty()) return true;
     FMsgErro = QStringLiteral(
@@ -278,9 +271,8 @@ bool TdmGeraArquivoTxt::verificaPagtoChequeConta() {
         camposValidacao.CheckEmpresaAtivado) {
         FILTRO_EMPRESA = QStringLiteral(" AND (TABEMPRESA.EMPRESA IN (") + QString::number(empresa_) + QStringLiteral(")) ");
     } else {
-        abre(*cdsAux,
-             QStringLiteral("SELECT EMPRESA FROM TABEMPRESA WHERE CODAUDESP = ") + QString::number(unidade_) +
-                 QStringLiteral(" order BY 1"));
+        openOn(*cdsAux, QStringLiteral("SELECT EMPRESA FROM TABEMPRESA WHERE CODAUDESP = ") +
+                            QString::number(unidade_) + QStringLiteral(" order BY 1"));
         QStringList codigos;
         for (cdsAux->first(); !cdsAux->eof(); cdsAux->next())
             codigos << QString::number(cdsAux->fieldByName(QStringLiteral("EMPRESA")).asInteger());
@@ -289,20 +281,22 @@ bool TdmGeraArquivoTxt::verificaPagtoChequeConta() {
         FILTRO_EMPRESA = QStringLiteral(" AND (TABEMPRESA.EMPRESA IN ") + FILTRO_EMPRESA_IN +
                          QStringLiteral(" OR TABEMPRESA.EMPRESA IS NULL) ");
     }
-    TipoNEMPG = valorUnico(QStringLiteral("SELECT COALESCE(FORMATO_EMP, 'P') AS \"FORMATO_EMP\" FROM CADCLI"),
-                           QStringLiteral("FORMATO_EMP"))
-                    .toString();
+    TipoNEMPG =
+        singleValue(*dm->qrAux, QStringLiteral("SELECT COALESCE(FORMATO_EMP, 'P') AS \"FORMATO_EMP\" FROM CADCLI"),
+                    QStringLiteral("FORMATO_EMP"))
+            .toString();
 
-    abre(*cdsCheques,
-         QStringLiteral("SELECT C.CODLO, A.ORDPG, A.EMPRESA, A.NEMPG, A.NUMSUB, EXTRACT(YEAR FROM A.DTLAN), COUNT(*)  FROM "
-                        "RATEIO_PAGAMENTO A         INNER JOIN DESPES B ON B.PKEMP = A.PKEMP         INNER JOIN DESFOR D "
-                        "ON D.CODIF = B.CODIF         INNER JOIN DESDIS C ON C.FICHA = B.FICHA         INNER JOIN DESCON E "
-                        "ON E.CONTA = A.CONTA         INNER JOIN VINCODIGO G ON B.VINGRUPO = G.VINGRUPO AND B.VINCODIGO = "
-                        "G.VINCODIGO  WHERE      (A.DTLAN >= ") +
-             sDtIni + QStringLiteral(" AND A.DTLAN <= ") + sDtFim + QStringLiteral(") ") +
-             QStringLiteral(" AND (B.VADEM > 0) ") + QStringLiteral(" AND (A.CHEQN <> 'DESCONTO') ") +
-             QString(FILTRO_EMPRESA).replace(QStringLiteral("TABEMPRESA"), QStringLiteral("A")) +
-             QStringLiteral(" GROUP BY 1, 2, 3, 4, 5, 6 ") + QStringLiteral(" HAVING COUNT(*) > 1"));
+    openOn(*cdsCheques,
+           QStringLiteral(
+               "SELECT C.CODLO, A.ORDPG, A.EMPRESA, A.NEMPG, A.NUMSUB, EXTRACT(YEAR FROM A.DTLAN), COUNT(*)  FROM "
+               "RATEIO_PAGAMENTO A         INNER JOIN DESPES B ON B.PKEMP = A.PKEMP         INNER JOIN DESFOR D "
+               "ON D.CODIF = B.CODIF         INNER JOIN DESDIS C ON C.FICHA = B.FICHA         INNER JOIN DESCON E "
+               "ON E.CONTA = A.CONTA         INNER JOIN VINCODIGO G ON B.VINGRUPO = G.VINGRUPO AND B.VINCODIGO = "
+               "G.VINCODIGO  WHERE      (A.DTLAN >= ") +
+               sDtIni + QStringLiteral(" AND A.DTLAN <= ") + sDtFim + QStringLiteral(") ") +
+               QStringLiteral(" AND (B.VADEM > 0) ") + QStringLiteral(" AND (A.CHEQN <> 'DESCONTO') ") +
+               QString(FILTRO_EMPRESA).replace(QStringLiteral("TABEMPRESA"), QStringLiteral("A")) +
+               QStringLiteral(" GROUP BY 1, 2, 3, 4, 5, 6 ") + QStringLiteral(" HAVING COUNT(*) > 1"));
     if (cdsCheques->isEmpty()) return true;
     FMsgErro = QStringLiteral(
         "Reveja os pagamentos efetuado com vários cheque ou várias \rcontas numa mesma ordem de pagamento. Faça uma "
@@ -314,11 +308,13 @@ bool TdmGeraArquivoTxt::verificaPagtoChequeConta() {
 
 bool TdmGeraArquivoTxt::verificaLancamentosDiario() {
     LimpaMensagens();
-    const int total = valorUnico(QStringLiteral("SELECT COUNT(*) AS TOT FROM CONDIA_TCE P WHERE (P.IE IN (1,2,3,4)) AND "
-                                                "(P.DATAE >= ") +
-                                     sDtIni + QStringLiteral(" AND P.DATAE <= ") + sDtFim + QStringLiteral(")"),
-                                 QStringLiteral("TOT"))
-                          .toInt();
+    const int total =
+        singleValue(*dm->qrAux,
+                    QStringLiteral("SELECT COUNT(*) AS TOT FROM CONDIA_TCE P WHERE (P.IE IN (1,2,3,4)) AND "
+                                   "(P.DATAE >= ") +
+                        sDtIni + QStringLiteral(" AND P.DATAE <= ") + sDtFim + QStringLiteral(")"),
+                    QStringLiteral("TOT"))
+            .toInt();
     if (total != 0) return true;
     FMsgPergunta = QStringLiteral(
         "Não Encontrados os lançamentos iniciais/mensais do Diário,\r\né Importante efetuar os lançamentos "
@@ -332,8 +328,9 @@ bool TdmGeraArquivoTxt::verificaDataFinal() {
     const QDate fim = QDate::fromString(texto, QStringLiteral("dd/MM/yyyy"));
     if (!fim.isValid()) throw marovia::ConvertError(QStringLiteral("'%1' is not a valid date").arg(texto));
     const QDate ultima =
-        valorUnico(QStringLiteral("SELECT MAX(DATAE) AS \"DATA\" FROM CONDIA_TCE WHERE IE > 3 AND IE < 32"),
-                   QStringLiteral("DATA"))
+        singleValue(*dm->qrAux,
+                    QStringLiteral("SELECT MAX(DATAE) AS \"DATA\" FROM CONDIA_TCE WHERE IE > 3 AND IE < 32"),
+                    QStringLiteral("DATA"))
             .toDate();
     // Only the months are compared, as the journal of a closed year runs on.
     if (ultima.isValid() && ultima.month() >= fim.month()) return true;
@@ -346,10 +343,12 @@ bool TdmGeraArquivoTxt::verificaDataFinal() {
 
 bool TdmGeraArquivoTxt::verificaRelacionamentoEntidades() {
     LimpaMensagens();
-    const int total = valorUnico(QStringLiteral("SELECT COUNT(*) AS QTD FROM TABEMPRESA WHERE (TABEMPRESA.CODAUDESP IS "
-                                                "NULL) or (TABEMPRESA.CODAUDESP = 0)"),
-                                 QStringLiteral("QTD"))
-                          .toInt();
+    const int total =
+        singleValue(*dm->qrAux,
+                    QStringLiteral("SELECT COUNT(*) AS QTD FROM TABEMPRESA WHERE (TABEMPRESA.CODAUDESP IS "
+                                   "NULL) or (TABEMPRESA.CODAUDESP = 0)"),
+                    QStringLiteral("QTD"))
+            .toInt();
     if (total <= 0) return true;
     FMsgErro = QStringLiteral(
         "Existem Entidades sem o Relacionamento com os Códigos do SAGRES \rPara Corrigir Acesse o Menu \"Relacionamento "
@@ -359,12 +358,13 @@ bool TdmGeraArquivoTxt::verificaRelacionamentoEntidades() {
 
 bool TdmGeraArquivoTxt::verificaOrdenadores() {
     LimpaMensagens();
-    const QString mm = sDtIni.mid(4, 2);
+    const QString mm = vMES;
     const int total =
-        valorUnico(QStringLiteral("SELECT COUNT(*) TOT FROM KALDO_ORDENADOR O INNER JOIN KALDO_AGENTEPOLITICO A ON "
-                                  "O.CODIGO_AG = A.CODIGO WHERE     ((EXTRACT (MONTH FROM O.DTINI)) = ") +
-                       mm + QStringLiteral(") ") + QStringLiteral("AND ((O.UNIDADE IS NULL) OR (O.UNIDADE = ''))"),
-                   QStringLiteral("TOT"))
+        singleValue(*dm->qrAux,
+                    QStringLiteral("SELECT COUNT(*) TOT FROM KALDO_ORDENADOR O INNER JOIN KALDO_AGENTEPOLITICO A ON "
+                                   "O.CODIGO_AG = A.CODIGO WHERE     ((EXTRACT (MONTH FROM O.DTINI)) = ") +
+                        mm + QStringLiteral(") ") + QStringLiteral("AND ((O.UNIDADE IS NULL) OR (O.UNIDADE = ''))"),
+                    QStringLiteral("TOT"))
             .toInt();
     if (total > 0) {
         FMsgErro = QStringLiteral(
@@ -374,7 +374,7 @@ bool TdmGeraArquivoTxt::verificaOrdenadores() {
             "Orçamentária)\"");
         return false;
     }
-    abre(
+    openOn(
         *cdsAux,
         QStringLiteral("SELECT DISTINCT   B.EMPRESA,   B.CODLO AS UNIDADE FROM   DESPES A   INNER JOIN DESDIS B     ON "
                        "B.FICHA      = A.FICHA WHERE       (A.VADEM > 0)   AND (B.EXTRA = 'N')   AND (A.DATAE >= ") +
@@ -402,10 +402,11 @@ bool TdmGeraArquivoTxt::verificaOrdenadores() {
 
 bool TdmGeraArquivoTxt::verificaRestos() {
     LimpaMensagens();
-    abre(*cdsRESTOS, QStringLiteral("SELECT D.EMPRESA, A.NEMPG, A.DATAE, A.VADEM, A.ANO_RESTO\r\nFROM DESPES A\r\nINNER "
-                                    "JOIN DESDIS D ON D.FICHA = A.FICHA\r\nWHERE\r\n    D.BALCO LIKE '3211%'\r\nAND "
-                                    "EXTRACT(YEAR FROM A.DATAE) = (SELECT MEXER FROM CADCLI)\r\nAND A.VADEM > 0\r\nORDER "
-                                    "BY D.EMPRESA,  A.NEMPG"));
+    openOn(*cdsRESTOS,
+           QStringLiteral("SELECT D.EMPRESA, A.NEMPG, A.DATAE, A.VADEM, A.ANO_RESTO\r\nFROM DESPES A\r\nINNER "
+                          "JOIN DESDIS D ON D.FICHA = A.FICHA\r\nWHERE\r\n    D.BALCO LIKE '3211%'\r\nAND "
+                          "EXTRACT(YEAR FROM A.DATAE) = (SELECT MEXER FROM CADCLI)\r\nAND A.VADEM > 0\r\nORDER "
+                          "BY D.EMPRESA,  A.NEMPG"));
     if (cdsRESTOS->isEmpty()) return true;
     FMsgErro = QStringLiteral(
         "Existem Restos à Pagar com Data do Empenho Dentro do Exercício Atual!\rSerá Necessário Corrigir Essas "
@@ -418,14 +419,16 @@ bool TdmGeraArquivoTxt::verificaRestos() {
 }
 
 bool TdmGeraArquivoTxt::CONFRONTA_RECEITA_CONTAS_CONDIA_TCE() {
-    const Params empresa{{QStringLiteral("EMPRESA"), empresa_}};
-    const Decimal t1 = totalEmCentavos(valorUnico(
-        QStringLiteral("SELECT CAST(SUM(VAREC) AS NUMERIC(14,2)) TOTAL FROM RECEIT INNER JOIN RECDIS ON "
-                       "RECDIS.FICHA=RECEIT.FICHA WHERE RECEIT.DTLAN>=") +
-            sDtIni + QStringLiteral(" AND RECEIT.DTLAN<=") + sDtFim +
-            QStringLiteral(" AND EXTRA='N' AND RECDIS.EMPRESA = :EMPRESA"),
-        QStringLiteral("TOTAL"), empresa));
-    const Decimal t2 = totalEmCentavos(valorUnico(
+    const QueryParams empresa{{QStringLiteral("EMPRESA"), empresa_}};
+    const Decimal t1 = totalEmCentavos(
+        singleValue(*dm->qrAux,
+                    QStringLiteral("SELECT CAST(SUM(VAREC) AS NUMERIC(14,2)) TOTAL FROM RECEIT INNER JOIN RECDIS ON "
+                                   "RECDIS.FICHA=RECEIT.FICHA WHERE RECEIT.DTLAN>=") +
+                        sDtIni + QStringLiteral(" AND RECEIT.DTLAN<=") + sDtFim +
+                        QStringLiteral(" AND EXTRA='N' AND RECDIS.EMPRESA = :EMPRESA"),
+                    QStringLiteral("TOTAL"), empresa));
+    const Decimal t2 = totalEmCentavos(singleValue(
+        *dm->qrAux,
         QStringLiteral("SELECT CAST(SUM(CREDI)-SUM(DEBIT) AS NUMERIC(14,2)) TOTAL FROM CONDIA_TCE WHERE DATAE>=") +
             sDtIni + QStringLiteral(" AND DATAE<=") + sDtFim +
             QStringLiteral(" AND ((BALCO LIKE '6212%') OR (BALCO LIKE '6213%'))AND IE NOT IN ('32','33','34') AND UG = "
@@ -442,18 +445,20 @@ bool TdmGeraArquivoTxt::CONFRONTA_RECEITA_CONTAS_CONDIA_TCE() {
 }
 
 bool TdmGeraArquivoTxt::CONFRONTA_DESPESA_CONTAS_CONDIA_TCE() {
-    const Params empresa{{QStringLiteral("EMPRESA"), empresa_}};
-    const Decimal t1 = totalEmCentavos(valorUnico(
+    const QueryParams empresa{{QStringLiteral("EMPRESA"), empresa_}};
+    const Decimal t1 = totalEmCentavos(singleValue(
+        *dm->qrAux,
         QStringLiteral("SELECT SUM(DESPES.VADEM)TOTAL FROM DESPES INNER JOIN DESDIS ON DESDIS.FICHA=DESPES.FICHA WHERE "
                        "DESPES.DATAE>=") +
             sDtIni + QStringLiteral(" AND DESPES.DATAE<=") + sDtFim + QStringLiteral(" AND EXTRA='N' ") +
             QStringLiteral(" AND VADEM<>0 AND DESDIS.EMPRESA = :EMPRESA"),
         QStringLiteral("TOTAL"), empresa));
-    const Decimal t2 = totalEmCentavos(valorUnico(
-        QStringLiteral("SELECT SUM(DEBIT)-SUM(CREDI) TOTAL FROM CONDIA_TCE WHERE DATAE>=") + sDtIni +
-            QStringLiteral(" AND DATAE<=") + sDtFim +
-            QStringLiteral(" AND BALCO LIKE '52292%' AND IE NOT IN ('32','33','34') AND UG = :EMPRESA"),
-        QStringLiteral("TOTAL"), empresa));
+    const Decimal t2 = totalEmCentavos(
+        singleValue(*dm->qrAux,
+                    QStringLiteral("SELECT SUM(DEBIT)-SUM(CREDI) TOTAL FROM CONDIA_TCE WHERE DATAE>=") + sDtIni +
+                        QStringLiteral(" AND DATAE<=") + sDtFim +
+                        QStringLiteral(" AND BALCO LIKE '52292%' AND IE NOT IN ('32','33','34') AND UG = :EMPRESA"),
+                    QStringLiteral("TOTAL"), empresa));
     if (t1 == t2) return true;
     FMsgErro = QStringLiteral(
                    "Despesas orçamentárias (OR,GL,ES,AD) lançadas no periodo não estão atualizadas no diário Razão. "
@@ -466,9 +471,9 @@ bool TdmGeraArquivoTxt::CONFRONTA_DESPESA_CONTAS_CONDIA_TCE() {
 
 bool TdmGeraArquivoTxt::verificaBalancete() {
     LimpaMensagens();
-    const QString mm = sDtIni.mid(4, 2);
-    abre(*cdsAux, QStringLiteral("SELECT EMPRESA FROM TABEMPRESA WHERE CODAUDESP = ") + QString::number(unidade_) +
-                      QStringLiteral(" order by 1"));
+    const QString mm = vMES;
+    openOn(*cdsAux, QStringLiteral("SELECT EMPRESA FROM TABEMPRESA WHERE CODAUDESP = ") + QString::number(unidade_) +
+                        QStringLiteral(" order by 1"));
     QList<int> entidades;
     for (cdsAux->first(); !cdsAux->eof(); cdsAux->next())
         entidades << cdsAux->fieldByName(QStringLiteral("EMPRESA")).asInteger();
@@ -476,16 +481,17 @@ bool TdmGeraArquivoTxt::verificaBalancete() {
 
     QString lista;
     for (int e : entidades) {
-        const Params p{{QStringLiteral("UG"), e}};
-        const int balancete = valorUnico(QStringLiteral("SELECT COUNT(*) AS TOT FROm CONPLA_TCE_MES WHERE "
-                                                        "CONPLA_TCE_MES.MES = '") +
-                                             mm + QStringLiteral("' AND CONPLA_TCE_MES.UG = :UG"),
-                                         QStringLiteral("TOT"), p)
+        const QueryParams p{{QStringLiteral("UG"), e}};
+        const int balancete = singleValue(*dm->qrAux,
+                                          QStringLiteral("SELECT COUNT(*) AS TOT FROm CONPLA_TCE_MES WHERE "
+                                                         "CONPLA_TCE_MES.MES = '") +
+                                              mm + QStringLiteral("' AND CONPLA_TCE_MES.UG = :UG"),
+                                          QStringLiteral("TOT"), p)
                                   .toInt();
         if (balancete != 0) continue;
         const int lancamentos =
-            valorUnico(QStringLiteral("SELECT COUNT(*) AS TOT FROm CONDIA_TCE WHERE IE > 3 AND UG = :UG"),
-                       QStringLiteral("TOT"), p)
+            singleValue(*dm->qrAux, QStringLiteral("SELECT COUNT(*) AS TOT FROm CONDIA_TCE WHERE IE > 3 AND UG = :UG"),
+                        QStringLiteral("TOT"), p)
                 .toInt();
         if (lancamentos > 0) lista += QString::number(e) + QStringLiteral(", ");
     }
@@ -518,11 +524,12 @@ bool TdmGeraArquivoTxt::verificaContas() {
     cdsXMLContaErro->addField(texto("sagres", 60));
     cdsXMLContaErro->createDataSet();
 
-    abre(*cdsAux, QStringLiteral("SELECT  DESCON.CONTA, DESCON.BANCO, DESCON.AGENCIA, DESCON.RECUR,  DESCON.BALCO_TCE, "
-                                 "DESCON.EMPRESA, DESCON.CONTAC, DESCON.CLASSPI,  TABEMPRESA.CODAUDESP FROM DESCON INNER "
-                                 "JOIN TABEMPRESA ON TABEMPRESA.EMPRESA = DESCON.EMPRESA WHERE DESCON.BALCO_TCE NOT LIKE "
-                                 "'111110100%' ") +
-                      QString(FILTRO_EMPRESA).replace(QStringLiteral("TABEMPRESA"), QStringLiteral("DESCON")));
+    openOn(*cdsAux,
+           QStringLiteral("SELECT  DESCON.CONTA, DESCON.BANCO, DESCON.AGENCIA, DESCON.RECUR,  DESCON.BALCO_TCE, "
+                          "DESCON.EMPRESA, DESCON.CONTAC, DESCON.CLASSPI,  TABEMPRESA.CODAUDESP FROM DESCON INNER "
+                          "JOIN TABEMPRESA ON TABEMPRESA.EMPRESA = DESCON.EMPRESA WHERE DESCON.BALCO_TCE NOT LIKE "
+                          "'111110100%' ") +
+               QString(FILTRO_EMPRESA).replace(QStringLiteral("TABEMPRESA"), QStringLiteral("DESCON")));
     QStringList repetidas;
     QSet<QString> vistas;
     for (cdsAux->first(); !cdsAux->eof(); cdsAux->next()) {

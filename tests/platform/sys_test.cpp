@@ -72,8 +72,6 @@ TEST(System, VersionAndProgramNames) {
 TEST(System, MachineTextsForTheAuditLog) {
     EXPECT_FALSE(userName().isEmpty());
     EXPECT_FALSE(computerName().isEmpty());
-    EXPECT_TRUE(QRegularExpression("^\\d+\\.\\d+\\.\\d+\\.\\d+$").match(hostAddress()).hasMatch());
-    EXPECT_NE(hostAddress(), "");
     qputenv("MAROVIA_TESTE_VAR", "valor");
     EXPECT_EQ(environmentVariable("MAROVIA_TESTE_VAR"), "valor");
     EXPECT_EQ(environmentVariable("MAROVIA_VARIAVEL_AUSENTE"), "");

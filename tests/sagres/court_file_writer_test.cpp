@@ -151,34 +151,6 @@ TEST_F(CourtFileWriterTest, SizeTextInKilobytesWithComma) {
     EXPECT_EQ(CourtFileWriter::sizeText(dir.filePath("none.txt")), "1 Kb");
 }
 
-TEST(ErrorListTest, KeepsOneRowPerTipoAndIdTheFirst) {
-    ErrorList list;
-    EXPECT_TRUE(list.add(1, "PPA/LDO", "", "DATA DA APROVAÇÃO DO PPA INVALIDA", "INFORME NO MODULO PPA/LDO"));
-    EXPECT_FALSE(list.add(1, "ppa/ldo", QString::fromUtf8("vázio"), "NUMERO DA LEI LDO INVALIDO", "outra"));
-    EXPECT_TRUE(list.add(1, QString::fromUtf8("ORÇAMENTO"), "", "NUMERO DA LEI", "x"));
-    EXPECT_TRUE(list.add(14, "EMPENHOS", "2021/1", "E", "S"));
-    ASSERT_EQ(list.size(), 3);
-    const ErrorList::Row& first = list.rows().first();
-    EXPECT_EQ(first.seq, 1);
-    EXPECT_EQ(first.status, "E");
-    EXPECT_EQ(first.tipo, "PPA/LDO");
-    EXPECT_EQ(first.id, QString::fromUtf8("VÁZIO"));
-    EXPECT_EQ(first.erro, QString::fromUtf8("DATA DA APROVAÇÃO DO PPA INVALIDA"));
-}
-
-TEST(ErrorListTest, CutsTextsToTheirFieldsAndStillFindsLongKeys) {
-    ErrorList list;
-    const QString longId = QString(70, QLatin1Char('9'));
-    EXPECT_TRUE(list.add(5, QString(65, QLatin1Char('T')), longId, QString(300, QLatin1Char('E')), QString(400, 'S')));
-    EXPECT_FALSE(list.add(5, QString(65, QLatin1Char('T')), longId, "other", "other"));
-    const ErrorList::Row& row = list.rows().first();
-    EXPECT_EQ(row.tipo.size(), 60);
-    EXPECT_EQ(row.id.size(), 60);
-    EXPECT_EQ(row.erro.size(), 256);
-    EXPECT_EQ(row.solucao.size(), 400);  // memo
-    EXPECT_EQ(row.corrigir().size(), 250);
-}
-
 TEST(GenerationErrorsTest, CollectsMessagesForTheFailureMessage) {
     GenerationErrors erros;
     erros.add("  ");

@@ -23,7 +23,7 @@ class ExportModuleTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         inst = new ExportInstallation();
-        QDir::setCurrent(inst->root());  // where a closed error list leaves its copy
+        QDir::setCurrent(inst->root());  // a copy left in the working folder would land here
     }
     static void TearDownTestSuite() {
         delete inst;
@@ -328,6 +328,7 @@ TEST_F(ExportModuleTest, JanuaryStampingTouchesTheFiveTablesOnlyInJanuary) {
 TEST_F(ExportModuleTest, ErrorListKeepsOneRowPerSubjectAndKey) {
     const QString pasta = inst->root() + QStringLiteral("lista");
     QDir().mkpath(pasta);
+    QFile::remove(inst->root() + QStringLiteral("LOG_ERROS.XML"));
     QFile velho(pasta + QStringLiteral("/LOG_ERROS.XML"));
     ASSERT_TRUE(velho.open(QIODevice::WriteOnly));
     velho.write("old");
@@ -353,6 +354,14 @@ TEST_F(ExportModuleTest, ErrorListKeepsOneRowPerSubjectAndKey) {
     EXPECT_EQ(l.fieldByName("ID").asString(), QStringLiteral("VÁZIO"));
     EXPECT_EQ(l.fieldByName("ERRO").asString().size(), 256);
     EXPECT_EQ(l.fieldByName("CORRIGIR").asString().size(), 250);
+
+    // Closed, its rows are kept in the folder it was recreated in, not in
+    // the working folder.
+    m->fechaListaErros();
+    ClientDataSet fechada;
+    fechada.loadFromFile(pasta + QStringLiteral("/LOG_ERROS.XML"));
+    EXPECT_EQ(fechada.recordCount(), 2);
+    EXPECT_FALSE(QFile::exists(inst->root() + QStringLiteral("LOG_ERROS.XML")));
 }
 
 TEST_F(ExportModuleTest, OutcomeAndJournalLock) {

@@ -5,8 +5,11 @@
 
 #include "ExportSeed.h"
 #include "MessageRecorder.h"
+#include "app/Caminhos.h"
 #include "app/UFundo.h"
+#include "controls/EGauge.h"
 #include "platform/dataset/ClientDataSet.h"
+#include "platform/ini/IniFile.h"
 #include "platform/report/Report.h"
 #include "sagres/CourtFileWriter.h"
 #include "sagres/UGeraArquivoTXT.h"
@@ -16,10 +19,13 @@
 #include <QDialog>
 #include <QFile>
 #include <QFocusEvent>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QTableView>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QtTest/QTest>
@@ -43,6 +49,7 @@ public:
     int paraNoArquivo = 0;
     int falhaNoArquivo = 0;
     int erroNoArquivo = 0;
+    QString chaveDoErro = QStringLiteral("1");
     std::function<void()> duranteArquivo;
     int chamadas = 0;
 
@@ -84,7 +91,7 @@ public:
         f.writeRecord({QStringLiteral("2021")});
         f.commit();
         if (n == erroNoArquivo) {
-            GravaErro(*cdsXML_Erros, arquivo.numero, QStringLiteral("EMPENHO"), QStringLiteral("1"),
+            GravaErro(*cdsXML_Erros, arquivo.numero, QStringLiteral("EMPENHO"), chaveDoErro,
                       QStringLiteral("CADASTRO NÃO ENCONTRADO"), QStringLiteral("INFORME"));
             STATUS_TXT = QStringLiteral("0");
         }
@@ -357,13 +364,151 @@ TEST_F(ExportFormTest, ClickedExportButtonShowsTheGeneratorsFailureAndTheProgram
     EXPECT_TRUE(mensagens.texts().contains(QStringLiteral("Arquivos Gerados Com Sucesso!")));
 }
 
-TEST_F(ExportFormTest, UnknownUnitIsRefusedBeforeAnythingIsWritten) {
-    form->edUnidade->setText(QStringLiteral("98; DROP TABLE X"));
+// A unit that is not a number, or too long to be one, is refused with what
+// is wrong with it.
+TEST_F(ExportFormTest, BadUnitIsRefusedBeforeAnythingIsWritten) {
+    const struct {
+        QString unidade;
+        QString mensagem;
+    } casos[] = {
+        {"98; DROP TABLE X",
+         "Unidade Gestora (98; DROP TABLE X) não é Válida!\rO Código da Unidade Gestora deve conter somente números."},
+        {QString(19, u'9'),
+         "Unidade Gestora não é Válida!\rO Código da Unidade Gestora tem 19 dígitos; deve ter no máximo 18."},
+        {QString(5000, u'9'),
+         "Unidade Gestora não é Válida!\rO Código da Unidade Gestora tem 5000 dígitos; deve ter no máximo 18."},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.unidade.left(20).toStdString());
+        form->edUnidade->setText(c.unidade);
+        MessageRecorder mensagens;
+        form->btnGeraArqClick();
+        EXPECT_EQ(modulo->chamadas, 0);
+        ASSERT_GE(mensagens.count(), 1);
+        EXPECT_EQ(mensagens.last().text, c.mensagem);
+        EXPECT_FALSE(QFile::exists(inst->bin() + QStringLiteral("LOG_ERROS.XML")));
+    }
+}
+
+// The typed output folder is made absolute against the user's home, shown in
+// full in the field, and used; what cannot be a folder is refused before the
+// run. The folder becomes the default only after a run that wrote its files.
+TEST_F(ExportFormTest, TypedFolderIsResolvedShownAndUsed) {
+    const QString casa = inst->root() + QStringLiteral("casa");
+    QDir().mkpath(casa);
+    const QByteArray homeAnterior = qgetenv("HOME");
+    qputenv("HOME", QFile::encodeName(casa));
+    const auto restauraHome = qScopeGuard([&] { qputenv("HOME", homeAnterior); });
+    QFile arquivoComum(inst->root() + QStringLiteral("comum.txt"));
+    ASSERT_TRUE(arquivoComum.open(QIODevice::WriteOnly));
+    arquivoComum.close();
+
+    const struct {
+        QString digitada;
+        QString pasta;   // the absolute folder used, empty when refused
+        bool nova;       // missing: the run asks to create it
+        QString recusa;  // the start of the refusal
+    } casos[] = {
+        {"relativa", casa + "/relativa", true, {}},
+        {"../fora/", inst->root() + "fora", true, {}},
+        {"~/til", casa + "/til", true, {}},
+        {"  " + saida() + "  ", inst->root() + "saida", false, {}},
+        {"   ", {}, false, "Informe a pasta onde os arquivos serão gravados."},
+        {inst->root() + "comum.txt", {}, false, "\"" + inst->root() + "comum.txt\" é um arquivo"},
+    };
+    const marovia::ini::IniFile parametros(CaminhoSistema(QStringLiteral("D")) + QStringLiteral("MAROVIAPARAM.INI"));
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.digitada.toStdString());
+        marovia::ini::IniFile(parametros.fileName()).writeString("MAROVIA_2014", "CAMINHO", "anterior");
+        modulo->chamadas = 0;
+        form->edCaminho->setText(c.digitada);
+        MessageRecorder mensagens;
+        if (c.nova) mensagens.queueAnswer(ui::Answer::Yes);
+        form->btnGeraArqClick();
+        if (c.pasta.isEmpty()) {
+            EXPECT_EQ(modulo->chamadas, 0);
+            ASSERT_GE(mensagens.count(), 1);
+            EXPECT_TRUE(mensagens.last().text.startsWith(c.recusa)) << mensagens.last().text.toStdString();
+            EXPECT_EQ(parametros.readString("MAROVIA_2014", "CAMINHO"), QStringLiteral("anterior"));
+            continue;
+        }
+        EXPECT_EQ(form->edCaminho->text(), c.pasta);
+        ASSERT_GE(mensagens.count(), 1);
+        if (c.nova) {
+            EXPECT_TRUE(
+                mensagens.messages().first().text.contains(QStringLiteral("[ ") + c.pasta + QStringLiteral(" ]")));
+        }
+        EXPECT_EQ(modulo->chamadas, 43);
+        EXPECT_TRUE(QFile::exists(c.pasta + QStringLiteral("/000098032021Orcamento.txt")));
+        EXPECT_EQ(parametros.readString("MAROVIA_2014", "CAMINHO"), c.pasta);
+    }
+}
+
+// A folder the run could not write in, or a run that failed or was stopped
+// before its files were all written, leaves the default folder as it was.
+TEST_F(ExportFormTest, FolderOfARunThatDidNotWriteItsFilesIsNotRemembered) {
+    const marovia::ini::IniFile parametros(CaminhoSistema(QStringLiteral("D")) + QStringLiteral("MAROVIAPARAM.INI"));
+    const struct {
+        const char* nome;
+        QString pasta;
+        int falhaNoArquivo, paraNoArquivo;
+    } casos[] = {
+        {"unwritable folder", "/proc", 0, 0},
+        {"failing generator", saida(), 4, 0},
+        {"stopped run", saida(), 0, 3},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        marovia::ini::IniFile(parametros.fileName()).writeString("MAROVIA_2014", "CAMINHO", "anterior");
+        modulo->chamadas = 0;
+        modulo->falhaNoArquivo = c.falhaNoArquivo;
+        modulo->paraNoArquivo = c.paraNoArquivo;
+        form->edCaminho->setText(c.pasta);
+        MessageRecorder mensagens;
+        bool falhou = false;
+        try {
+            form->btnGeraArqClick();
+        } catch (const marovia::Error&) {
+            falhou = true;
+        }
+        EXPECT_EQ(falhou, c.paraNoArquivo == 0);
+        EXPECT_GE(modulo->chamadas, 1);
+        EXPECT_EQ(parametros.readString("MAROVIA_2014", "CAMINHO"), QStringLiteral("anterior"));
+        EXPECT_FALSE(form->emExecucao());
+    }
+}
+
+// The window as the user sees it: both gauges have a height, and after a run
+// with an error every column of the grid is as wide as its content (a whole
+// CNPJ key) with the last one reaching the grid's right edge.
+TEST_F(ExportFormTest, GaugesShowAndErrorGridColumnsFitTheirContent) {
+    // A window made small and then large again: the gauges come back.
+    for (int altura : {400, 1000}) {
+        form->resize(1200, altura);
+        QCoreApplication::processEvents();
+    }
+    EXPECT_GE(form->GParte->height(), 18);
+    EXPECT_GE(form->GTodos->height(), 18);
+
+    modulo->erroNoArquivo = 11;
+    modulo->chaveDoErro = QStringLiteral("12.345.678/0001-90 - DISTRIBUIDORA DE MATERIAIS DE CONSTRUCAO LTDA");
     MessageRecorder mensagens;
     form->btnGeraArqClick();
-    EXPECT_EQ(modulo->chamadas, 0);
-    EXPECT_TRUE(mensagens.last().text.startsWith(QStringLiteral("Unidade Gestora (98; DROP TABLE X) não é Válida!")));
-    EXPECT_FALSE(QFile::exists(inst->bin() + QStringLiteral("LOG_ERROS.XML")));
+    QCoreApplication::processEvents();
+    QTableView* grade = form->DBGridLog;
+    QHeaderView* h = grade->horizontalHeader();
+    ASSERT_GT(h->count(), 1);
+    const int ultima = h->logicalIndex(h->count() - 1);
+    const QFontMetrics medida(grade->font());
+    const QAbstractItemModel* modelo = grade->model();
+    ASSERT_GT(modelo->rowCount(), 0);
+    for (int c = 0; c < h->count(); ++c) {
+        if (c == ultima || h->isSectionHidden(c)) continue;
+        SCOPED_TRACE(modelo->headerData(c, Qt::Horizontal).toString().toStdString());
+        for (int r = 0; r < modelo->rowCount(); ++r)
+            EXPECT_GT(grade->columnWidth(c), medida.horizontalAdvance(modelo->index(r, c).data().toString()));
+    }
+    EXPECT_GE(h->sectionViewportPosition(ultima) + h->sectionSize(ultima), grade->viewport()->width());
 }
 
 // A run refused before its checks leaves the focus on the control to put

@@ -5,6 +5,8 @@
 #include "platform/db/TextCheck.h"
 #include "platform/db/Transaction.h"
 
+#include <QHash>
+
 #include <exception>
 #include <optional>
 
@@ -53,6 +55,26 @@ const char* kPrimaryKeySql =
     "WHERE C.RDB$RELATION_NAME = :TABELA AND C.RDB$CONSTRAINT_TYPE = 'PRIMARY KEY' "
     "ORDER BY S.RDB$FIELD_POSITION";
 
+// The primary keys a connection has been asked for, kept as a child of the
+// connection so they go with it: a dataset opened again, or another dataset
+// of the same table, does not ask the server again. The program does not
+// change a table's key while it runs.
+class PrimaryKeyCache : public QObject {
+public:
+    using QObject::QObject;
+    QHash<QString, QStringList> keys;
+
+    static PrimaryKeyCache& of(db::Connection& connection) {
+        static const QString name = QStringLiteral("marovia_primary_keys");
+        auto* cache = connection.findChild<PrimaryKeyCache*>(name, Qt::FindDirectChildrenOnly);
+        if (!cache) {
+            cache = new PrimaryKeyCache(&connection);
+            cache->setObjectName(name);
+        }
+        return *cache;
+    }
+};
+
 }  // namespace
 
 Provider::Provider(db::Query* query, const QString& name, QObject* parent) : QObject(parent), query_(query) {
@@ -84,12 +106,15 @@ QString Provider::updateTable(const ClientDataSet& ds) const {
 }
 
 QStringList Provider::primaryKey(const QString& table) const {
+    PrimaryKeyCache& cache = PrimaryKeyCache::of(connection());
+    if (const auto known = cache.keys.constFind(table); known != cache.keys.cend()) return *known;
     db::Query q(&connection());
     q.setSql(QLatin1String(kPrimaryKeySql));
     q.setParam(QStringLiteral("TABELA"), table);
     QStringList out;
     for (q.open(); !q.eof(); q.next()) out << q.value(0).toString().trimmed();
     q.close();
+    cache.keys.insert(table, out);
     return out;
 }
 

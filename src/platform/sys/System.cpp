@@ -8,10 +8,6 @@
 #include <QSysInfo>
 #include <QUrl>
 
-#include <arpa/inet.h>
-#include <ifaddrs.h>
-#include <net/if.h>
-#include <netinet/in.h>
 #include <pwd.h>
 #include <unistd.h>
 
@@ -73,24 +69,6 @@ QString userName() {
 
 QString computerName() {
     return QSysInfo::machineHostName();
-}
-
-QString hostAddress() {
-    QString address = QStringLiteral("127.0.0.1");
-    ifaddrs* list = nullptr;
-    if (getifaddrs(&list) != 0) return address;
-    for (const ifaddrs* item = list; item; item = item->ifa_next) {
-        if (!item->ifa_addr || item->ifa_addr->sa_family != AF_INET) continue;
-        if (!(item->ifa_flags & IFF_UP) || (item->ifa_flags & IFF_LOOPBACK)) continue;
-        char text[INET_ADDRSTRLEN] = {};
-        const auto* in = reinterpret_cast<const sockaddr_in*>(item->ifa_addr);
-        if (inet_ntop(AF_INET, &in->sin_addr, text, sizeof text)) {
-            address = QString::fromLatin1(text);
-            break;
-        }
-    }
-    freeifaddrs(list);
-    return address;
 }
 
 }  // namespace marovia::sys

@@ -27,11 +27,8 @@ QString environmentVariable(const QString& name);
 // The user's temporary folder, no trailing separator.
 QString tempFolder();
 
-// For the audit log: the logged-on user, the machine's name and its address
-// (the first IPv4 address of an interface that is up and not loopback, or
-// "127.0.0.1" when there is none).
+// For the audit log: the logged-on user and the machine's name.
 QString userName();
 QString computerName();
-QString hostAddress();
 
 }  // namespace marovia::sys
