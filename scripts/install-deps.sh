@@ -6,7 +6,12 @@ pkgs=(cmake ninja-build g++ pkg-config iproute2 procps
       qt6-base-dev libqt6printsupport6 libgl-dev fonts-dejavu-core
       libgtest-dev libgmock-dev
       firebird3.0-server-core firebird3.0-utils libfbclient2 firebird-dev firebird3.0-server
-      poppler-utils)
+      poppler-utils
+      libreoffice-dev libreoffice-dev-common)
+# LibreOffice Calc runs the spreadsheets; either package gives soffice and
+# they conflict, so the full one is kept where it is already installed.
+dpkg-query -W -f='${Status}' libreoffice-calc 2>/dev/null | grep -q "install ok installed" ||
+  pkgs+=(libreoffice-calc-nogui)
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
