@@ -11,3 +11,9 @@ trap 'bash "$root/scripts/fbserver.sh" stop || true' EXIT
 eval "$(bash "$root/scripts/fbserver.sh" start)"
 cd build
 ctest -j"$(nproc)" --output-on-failure --timeout 600
+# Every spreadsheet engine the tests started must have ended with them.
+if pgrep -f 'accept=pipe,name=marovia_' >/dev/null; then
+  echo "LibreOffice processes left by the tests:" >&2
+  pgrep -af 'accept=pipe,name=marovia_' >&2
+  exit 1
+fi
