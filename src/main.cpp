@@ -1,5 +1,6 @@
 #include "app/MaroviaApplication.h"
 #include "app/Startup.h"
+#include "licon/UGeraArquivoExcelLiCon.h"
 #include "licon/uDm_Licon.h"
 #include "pcasp/InstalaMotorPCASP.h"
 #include "sagres/UGeraArquivoTXT.h"
@@ -16,6 +17,7 @@ void installStartupHooks() {
         return dmLicon;
     });
     RegistraComandosSagres();
+    RegistraComandosLicon();
 }
 
 }  // namespace
