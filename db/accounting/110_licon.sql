@@ -49,7 +49,9 @@ CREATE TABLE CADLIC (
     CONTROLE_ATA_RP       VARCHAR(20),
     ARTIGO_INCISO         VARCHAR(50),
     VALOR                 NUMERIC(15,2),
-    VALOR1                NUMERIC(15,2)
+    VALOR1                NUMERIC(15,2),
+    ENVIOTCE              CHAR(1),
+    DTENVIO_TCE           DATE
 );
 
 -- The procurement as sent to the court, with its sent marks.

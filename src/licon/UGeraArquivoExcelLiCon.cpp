@@ -10,6 +10,7 @@
 #include "app/funcoes.h"
 #include "controls/EDateEd.h"
 #include "controls/EGauge.h"
+#include "licon/USelecaoLicit.h"
 #include "licon/uDm_Licon.h"
 #include "platform/dataset/ClientDataSet.h"
 #include "platform/db/Query.h"
@@ -238,6 +239,7 @@ void TfrmGeraArquivoExcelLiCon::montaTela() {
     connect(btnGeraArq, &QPushButton::clicked, this, [this] { btnGeraArqClick(); });
     connect(BitParar, &QPushButton::clicked, this, [this] { BitPararClick(); });
     connect(btnVisualizar, &QPushButton::clicked, this, [this] { btnVisualizarClick(); });
+    connect(btnLiberar, &QPushButton::clicked, this, [this] { btnLiberarClick(); });
     connect(lstStatus, &QTreeWidget::itemDoubleClicked, this, [this] { lstStatusDblClick(); });
     edEmpresa->installEventFilter(this);
     edgrupo->installEventFilter(this);
@@ -419,6 +421,21 @@ void TfrmGeraArquivoExcelLiCon::btnGeraArqClick() {
         paginas->setTabVisible(1, true);
         paginas->setCurrentWidget(tsErro);
     }
+}
+
+void TfrmGeraArquivoExcelLiCon::btnLiberarClick() {
+    // The list shows one entity's or one group's rows, never a filter left
+    // from before: an unknown entity or an empty group opens no list.
+    const bool grupo = cbGeraLiConPor->currentIndex() == 1;
+    if (!dmLicon) return;
+    if (!dmLicon->setListFilter(cbGeraLiConPor->currentIndex(), edEmpresa->text(), edgrupo->text())) {
+        QLineEdit* campo = grupo ? edgrupo : edEmpresa;
+        if (campo->isVisible()) campo->setFocus();
+        return;
+    }
+    auto* lista = new TFrmSelecaoLicit(this, dmLicon);
+    MostraModalComFundo(lista);
+    delete lista;
 }
 
 void TfrmGeraArquivoExcelLiCon::BitPararClick() {

@@ -62,6 +62,7 @@ public:
     void spGrupoClick();
     void edgrupoExit();
     void btnGeraArqClick();
+    void btnLiberarClick();
     void BitPararClick();
     void btnVisualizarClick();
     void lstStatusDblClick();

@@ -3,6 +3,8 @@
 #include "app/BaseDados.h"
 #include "app/Caminhos.h"
 #include "app/SheetSettings.h"
+#include "app/TrataErros.h"
+#include "app/funcoes.h"
 #include "platform/Error.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Decimal.h"
@@ -280,6 +282,10 @@ QString contractFileName(const QString& prefix, const LiconCursorRow& q) {
 
 TdmLicon::TdmLicon(QObject* owner) : QObject(owner) {
     setObjectName(QStringLiteral("dmLicon"));
+    cdsLic = new LiconList(this);
+    cdsLic->setObjectName(QStringLiteral("cdsLic"));
+    cdsContratos = new LiconList(this);
+    cdsContratos->setObjectName(QStringLiteral("cdsContratos"));
 }
 
 TdmLicon::~TdmLicon() {
@@ -765,4 +771,341 @@ void TdmLicon::MarcaEnviados() {
         if (own && c.inTransaction()) c.rollback();
         throw;
     }
+}
+
+// --- The list of sent procurements and contracts ---------------------------
+
+bool TdmLicon::setListFilter(int modo, const QString& empresa, const QString& grupo) {
+    const auto atencao = [](const QString& texto) {
+        marovia::ui::messageBox(texto, QStringLiteral("Atenção"), marovia::ui::MB_ICONINFORMATION);
+    };
+    if (modo == 1) {
+        if (grupo.trimmed().isEmpty()) {
+            atencao(QStringLiteral("Informe o Grupo de Entidade Contábil!"));
+            return false;
+        }
+        const QString membros = FiltroGrupoEmpresas(QStringLiteral("TABEMPRESA."), grupo.trimmed());
+        if (membros.isEmpty()) {
+            information(QStringLiteral("Nenhuma Empresa foi Encontrada Nesse Grupo(\"Consolidado\")!"));
+            return false;
+        }
+        FILTRO_EMPRESA = QStringLiteral(" AND ") + membros;
+        return true;
+    }
+    bool numero = false;
+    const qlonglong codigo = empresa.trimmed().toLongLong(&numero);
+    bool existe = false;
+    if (numero) {
+        Query q(dm->Conexao);
+        q.setSql(QStringLiteral("select EMPRESA from TABEMPRESA where EMPRESA = :EMPRESA"));
+        q.setParam(QStringLiteral("EMPRESA"), codigo);
+        q.open();
+        existe = !q.eof();
+    }
+    if (!existe) {
+        atencao(QStringLiteral("Informe a Entidade Contábil!"));
+        return false;
+    }
+    FILTRO_EMPRESA = QStringLiteral(" AND TABEMPRESA.EMPRESA = '%1' ").arg(codigo);
+    return true;
+}
+
+namespace {
+
+void loadList(LiconList& list, const QString& sql) {
+    Query q(dm->Conexao);
+    q.setSql(sql);
+    QStringList fields;
+    QList<LiconList::Row> rows;
+    q.open();
+    for (const auto& f : q.fields()) fields << f.name;
+    for (; !q.eof(); q.next()) {
+        LiconList::Row row;
+        for (int i = 0; i < q.fieldCount(); ++i) row << q.value(i);
+        rows << row;
+    }
+    list.load(fields, rows);
+}
+
+// A search date; the empty date text adds no clause; a text that is not a
+// date is a conversion error.
+bool searchDate(const QString& texto, QDate* data) {
+    const QString t = texto.trimmed();
+    if (t.isEmpty() || t == u"/  /" || SoNumeros(t).isEmpty()) return false;
+    *data = QDate::fromString(t, QStringLiteral("dd/MM/yyyy"));
+    if (!data->isValid()) throw marovia::ConvertError(QStringLiteral("'%1' is not a valid date").arg(t));
+    return true;
+}
+
+QString textOf(const LiconList& l, const LiconList::Row& r, const QString& field) {
+    return marovia::db::displayText(l.value(r, field)).trimmed();
+}
+
+}  // namespace
+
+void TdmLicon::AbreTabela_SelecaoLicit() {
+    loadList(*cdsLic, QStringLiteral(R"sql(
+SELECT A.NLICITACAO, A.ENVIOU_TCE, A.DTENVIO_TCE,
+       SUBSTRING(L.PROCLIC FROM 8 FOR 2) AS ANO, SUBSTRING(L.PROCLIC FROM 1 FOR 6) AS NUMERO,
+       L.NUMLIC, L.PROCESSO, L.PROCESSO_ANO, L.EMPRESA, L.PROCLIC, L.LICIT, L.NUMPRO, L.DISCR, L.DTREAL, L.HORREAL,
+       L.DATAE, L.HORABE, L.DTENC, L.HORENC, L.COMP, L.CONTROLE_ATA_RP, L.ARTIGO_INCISO,
+       CAST(L.NUMPRO AS VARCHAR(60)) AS CODTCE,
+       (SELECT FIRST 1 R.DTPRAZO FROM REGPRECO R WHERE R.NUMLIC = L.NUMLIC AND R.ULTIMA = 'S') AS DTPRAZO,
+       CAST(CASE L.COMP WHEN '0' THEN 'INICIADA' WHEN '1' THEN 'ABERTA' WHEN '2' THEN 'CLASSIFICADA'
+            WHEN '3' THEN 'ENCERRADA' WHEN '4' THEN 'ANULADA' WHEN '5' THEN 'DESERTA' WHEN '6' THEN 'FRACASSADA'
+            WHEN '7' THEN 'REVOGADA' ELSE '' END AS VARCHAR(12)) AS SITUACAO,
+       CAST(CASE WHEN L.REGISTROPRECO = 'S' THEN 'Sim' ELSE 'Não' END AS VARCHAR(3)) AS REGPRECO,
+       CAST(CASE WHEN L.CHAMADAPUB = 'S' THEN 'Sim' ELSE 'Não' END AS VARCHAR(3)) AS DESC_CHAMADAPUB,
+       CAST(CASE WHEN L.CARONA = 'S' THEN 'Sim' ELSE 'Não' END AS VARCHAR(3)) AS DESC_CARONA,
+       L.NOME_ORGAO_CARONA_RP, L.DTAUTORIZA_CARONA_RP, L.LIBERACOMPRA,
+       CAST(CASE WHEN UPPER(L.DISCR7) LIKE '%GLOBAL%' AND NOT EXISTS (SELECT P.NUMLIC FROM CADPROLIC P
+                      WHERE P.NUMLIC = L.NUMLIC AND COALESCE(P.LOTELIC, '') = '') THEN 'LOTE'
+                 WHEN UPPER(L.DISCR7) LIKE '%GLOBAL%' THEN 'GLOBAL' ELSE 'ITEM' END AS VARCHAR(6)) AS TIPOLIC,
+       A.CADLIC, COALESCE(L.VALOR, 0) AS VALORCOT, COALESCE(L.VALOR1, 0) AS VALORLIC,
+       L.REGISTROPRECO, L.CHAMADAPUB, L.CARONA, L.MODLIC
+  FROM CADLICITACAO A INNER JOIN CADLIC L ON L.NUMLIC = A.NUMLIC
+ WHERE (A.ENVIOU_TCE = 'S') )sql") +
+                          filter(QStringLiteral("A.")) + QStringLiteral(" ORDER BY 4 DESC, 5 DESC"));
+    loadList(*cdsContratos,
+             QStringLiteral(" select CODIGO, DTENVIO_TCE, ENVIOU_TCE, PROCLIC, VALCON, EMPENHADO, EMPENHADOANT, "
+                            "LIQUIDADO, LIQUIDADOANT, ADITADO, SALDOEMPENHAR, SALDOLIQUIDAR, OBJETO  from CONTRATOS  "
+                            "where (ENVIOU_TCE = 'S') ") +
+                 filter(QStringLiteral("CONTRATOS.")) + QStringLiteral(" order by 1"));
+}
+
+QString CodigoModalidade(const QString& escolha) {
+    static const QHash<QString, QString> codigos{
+        {QStringLiteral("DISPENSA"), QStringLiteral("DIS1")},
+        {QStringLiteral("MAT / SERV - CONVITE"), QStringLiteral("CCO2")},
+        {QStringLiteral("MAT / SERV - TOMADA"), QStringLiteral("TOM3")},
+        {QStringLiteral("MAT / SERV - CONCORRENCIA"), QStringLiteral("CON4")},
+        {QStringLiteral("OBRA DISPENSA"), QStringLiteral("DIS8")},
+        {QStringLiteral("OBRA CONVITE"), QStringLiteral("CCO5")},
+        {QStringLiteral("OBRA TOMADA"), QStringLiteral("TOM6")},
+        {QStringLiteral("OBRA CONCORRENCIA"), QStringLiteral("CON7")},
+        {QStringLiteral("INEXIGIBILIDADE"), QStringLiteral("INE9")},
+        {QStringLiteral("LEILÃO"), QStringLiteral("LEIL")},
+        {QStringLiteral("CONCURSO"), QStringLiteral("CS01")},
+        {QStringLiteral("PREGÃO PRESENCIAL"), QStringLiteral("PP01")},
+        {QStringLiteral("PREGÃO ELETRÔNICO"), QStringLiteral("PE01")},
+    };
+    return codigos.value(escolha);
+}
+
+void TdmLicon::pesquisa_licitacao(const QString& CodTCE, const QString& DtEnvioDe, const QString& DtEnvioAte,
+                                  const QString& Licitacao, const QString& Ano, const QString& Modalidade,
+                                  const QString& NroModalidade, const QString& ProcAdm, const QString& ProcAno,
+                                  const QString& Desc, const QString& Situacao) {
+    using Clause = std::function<bool(const LiconList&, const LiconList::Row&)>;
+    QList<Clause> clauses;
+    const auto equals = [&](const QString& field, const QString& value) {
+        clauses << [field, value](const LiconList& l, const LiconList::Row& r) { return textOf(l, r, field) == value; };
+    };
+    QDate de, ate;
+    if (!CodTCE.trimmed().isEmpty()) equals(QStringLiteral("NUMPRO"), CodTCE.trimmed());
+    if (searchDate(DtEnvioDe, &de))
+        clauses << [de](const LiconList& l, const LiconList::Row& r) {
+            const QDate d = l.value(r, QStringLiteral("DTENVIO_TCE")).toDate();
+            return d.isValid() && d >= de;
+        };
+    if (searchDate(DtEnvioAte, &ate))
+        clauses << [ate](const LiconList& l, const LiconList::Row& r) {
+            const QDate d = l.value(r, QStringLiteral("DTENVIO_TCE")).toDate();
+            return d.isValid() && d <= ate;
+        };
+    if (!Licitacao.trimmed().isEmpty() && Licitacao.trimmed() != u"/") equals(QStringLiteral("PROCLIC"), Licitacao);
+    if (!Ano.trimmed().isEmpty()) equals(QStringLiteral("ANO"), Ano.trimmed().mid(2, 2));
+    if (!Modalidade.trimmed().isEmpty()) equals(QStringLiteral("MODLIC"), CodigoModalidade(Modalidade.trimmed()));
+    if (!NroModalidade.trimmed().isEmpty()) equals(QStringLiteral("NUMPRO"), NroModalidade.trimmed());
+    if (!ProcAdm.trimmed().isEmpty()) equals(QStringLiteral("PROCESSO"), ProcAdm.trimmed());
+    if (!ProcAno.trimmed().isEmpty()) equals(QStringLiteral("PROCESSO_ANO"), ProcAno.trimmed());
+    if (!Desc.trimmed().isEmpty()) {
+        const QString parte = Desc.trimmed().toLower();
+        clauses << [parte](const LiconList& l, const LiconList::Row& r) {
+            return textOf(l, r, QStringLiteral("DISCR")).toLower().contains(parte);
+        };
+    }
+    static const QHash<QString, QStringList> situacoes{
+        {QStringLiteral("ABERTA"), {QStringLiteral("0"), QStringLiteral("1")}},
+        {QStringLiteral("CLASSIFICADA"), {QStringLiteral("2")}},
+        {QStringLiteral("ENCERRADA"), {QStringLiteral("3")}},
+        {QStringLiteral("ANULADA"), {QStringLiteral("4")}},
+        {QStringLiteral("DESERTA"), {QStringLiteral("5")}},
+        {QStringLiteral("FRACASSADA"), {QStringLiteral("6")}},
+        {QStringLiteral("REVOGADA"), {QStringLiteral("7")}},
+    };
+    if (situacoes.contains(Situacao.trimmed())) {
+        const QStringList comp = situacoes.value(Situacao.trimmed());
+        clauses << [comp](const LiconList& l, const LiconList::Row& r) {
+            return comp.contains(textOf(l, r, QStringLiteral("COMP")));
+        };
+    }
+    cdsLic->setFilter([clauses](const LiconList& l, const LiconList::Row& r) {
+        return std::all_of(clauses.begin(), clauses.end(), [&](const Clause& c) { return c(l, r); });
+    });
+}
+
+void TdmLicon::pesquisa_contrato(const QString& Contrato, const QString& DtEnvioDe, const QString& DtEnvioAte,
+                                 const QString& Licitacao, const QString& Desc) {
+    using Clause = std::function<bool(const LiconList&, const LiconList::Row&)>;
+    QList<Clause> clauses;
+    QDate de, ate;
+    if (!Contrato.trimmed().isEmpty()) {
+        const QString c = Contrato.trimmed();
+        clauses <<
+            [c](const LiconList& l, const LiconList::Row& r) { return textOf(l, r, QStringLiteral("CODIGO")) == c; };
+    }
+    if (searchDate(DtEnvioDe, &de))
+        clauses << [de](const LiconList& l, const LiconList::Row& r) {
+            const QDate d = l.value(r, QStringLiteral("DTENVIO_TCE")).toDate();
+            return d.isValid() && d >= de;
+        };
+    if (searchDate(DtEnvioAte, &ate))
+        clauses << [ate](const LiconList& l, const LiconList::Row& r) {
+            const QDate d = l.value(r, QStringLiteral("DTENVIO_TCE")).toDate();
+            return d.isValid() && d <= ate;
+        };
+    if (!Licitacao.trimmed().isEmpty() && Licitacao.trimmed() != u"/")
+        clauses << [Licitacao](const LiconList& l, const LiconList::Row& r) {
+            return textOf(l, r, QStringLiteral("PROCLIC")) == Licitacao.trimmed();
+        };
+    if (!Desc.trimmed().isEmpty()) {
+        const QString parte = Desc.trimmed().toLower();
+        clauses << [parte](const LiconList& l, const LiconList::Row& r) {
+            return textOf(l, r, QStringLiteral("OBJETO")).toLower().contains(parte);
+        };
+    }
+    cdsContratos->setFilter([clauses](const LiconList& l, const LiconList::Row& r) {
+        return std::all_of(clauses.begin(), clauses.end(), [&](const Clause& c) { return c(l, r); });
+    });
+}
+
+// The re-mark "X" and the procurement's own mark, together or not at all.
+void TdmLicon::atualizaStatusLicitacao(const QString& Campo) {
+    if (Campo.toUpper() != u"ENVIOU_TCE" || cdsLic->isEmpty() || cdsLic->current() < 0) return;
+    if (textOf(*cdsLic, cdsLic->row(cdsLic->current()), QStringLiteral("ENVIOU_TCE")) != u"S") return;
+    const QVariant nlicitacao = cdsLic->currentValue(QStringLiteral("NLICITACAO"));
+    const QString numlic = marovia::db::displayText(cdsLic->currentValue(QStringLiteral("NUMLIC"))).trimmed();
+    marovia::db::Connection& c = *dm->Conexao;
+    const bool own = !c.inTransaction();
+    try {
+        if (own) c.startTransaction();
+        Query q(&c);
+        q.setSql(numlic.isEmpty()
+                     ? QStringLiteral("UPDATE CADLICITACAO SET ENVIOU_TCE = 'X' WHERE NLICITACAO = :NLICITACAO")
+                     : QStringLiteral("UPDATE CADLICITACAO SET ENVIOU_TCE = 'X', CADLIC = 'S' "
+                                      "WHERE NLICITACAO = :NLICITACAO"));
+        q.setParam(QStringLiteral("NLICITACAO"), nlicitacao);
+        q.execSql();
+        if (!numlic.isEmpty()) {
+            q.setSql(QStringLiteral("UPDATE CADLIC SET ENVIOTCE = 'X' WHERE NUMLIC = :NUMLIC"));
+            q.setParam(QStringLiteral("NUMLIC"), numlic.toLongLong());
+            q.execSql();
+        }
+        if (own) c.commit();
+    } catch (const marovia::Error& e) {
+        if (own && c.inTransaction()) c.rollback();
+        TrataErroBanco(e.message());
+        return;
+    }
+    cdsLic->setCurrentValue(QStringLiteral("ENVIOU_TCE"), QStringLiteral("X"));
+    if (!numlic.isEmpty()) cdsLic->setCurrentValue(QStringLiteral("CADLIC"), QStringLiteral("S"));
+}
+
+// Contracts get no re-mark: a click on a sent contract changes nothing.
+void TdmLicon::atualizaStatusContrato(const QString&) {}
+
+bool TdmLicon::desbloqueiaLicitacao() {
+    MsgErro.clear();
+    if (cdsLic->current() < 0 ||
+        textOf(*cdsLic, cdsLic->row(cdsLic->current()), QStringLiteral("ENVIOU_TCE")) != u"S") {
+        MsgErro = QStringLiteral("Licitação não Enviada ao TCE!!!");
+        return false;
+    }
+    const QVariant nlicitacao = cdsLic->currentValue(QStringLiteral("NLICITACAO"));
+    const QString numlic = marovia::db::displayText(cdsLic->currentValue(QStringLiteral("NUMLIC"))).trimmed();
+    marovia::db::Connection& c = *dm->Conexao;
+    const bool own = !c.inTransaction();
+    bool ok = true;
+    try {
+        if (own) c.startTransaction();
+        Query q(&c);
+        q.setSql(numlic.isEmpty() ? QStringLiteral("UPDATE CADLICITACAO SET ENVIOU_TCE = NULL, DTENVIO_TCE = NULL "
+                                                   "WHERE NLICITACAO = :NLICITACAO")
+                                  : QStringLiteral("UPDATE CADLICITACAO SET ENVIOU_TCE = NULL, DTENVIO_TCE = NULL, "
+                                                   "CADLIC = 'S' WHERE NLICITACAO = :NLICITACAO"));
+        q.setParam(QStringLiteral("NLICITACAO"), nlicitacao);
+        q.execSql();
+        if (!numlic.isEmpty()) {
+            q.setSql(QStringLiteral("UPDATE CADLIC SET ENVIOTCE = NULL, DTENVIO_TCE = NULL WHERE NUMLIC = :NUMLIC"));
+            q.setParam(QStringLiteral("NUMLIC"), numlic.toLongLong());
+            q.execSql();
+        }
+        if (own) c.commit();
+    } catch (const marovia::Error& e) {
+        if (own && c.inTransaction()) c.rollback();
+        MsgErro = QStringLiteral("Erro:") + e.message() + QStringLiteral("\r\rOperação Cancelada!");
+        ok = false;
+    }
+    AbreTabela_SelecaoLicit();
+    return ok;
+}
+
+bool TdmLicon::desbloqueiaContrato() {
+    MsgErro.clear();
+    if (cdsContratos->current() < 0 ||
+        textOf(*cdsContratos, cdsContratos->row(cdsContratos->current()), QStringLiteral("ENVIOU_TCE")) != u"S") {
+        MsgErro = QStringLiteral("Contrato não Enviado ao TCE!!!");
+        return false;
+    }
+    const QString codigo = marovia::db::displayText(cdsContratos->currentValue(QStringLiteral("CODIGO"))).trimmed();
+    marovia::db::Connection& c = *dm->Conexao;
+    const bool own = !c.inTransaction();
+    bool ok = true;
+    try {
+        if (own) c.startTransaction();
+        if (!codigo.isEmpty()) {
+            Query q(&c);
+            q.setSql(
+                QStringLiteral("UPDATE CONTRATOS SET ENVIOU_TCE = NULL, DTENVIO_TCE = NULL WHERE CODIGO = :CODIGO"));
+            q.setParam(QStringLiteral("CODIGO"), codigo);
+            q.execSql();
+        }
+        if (own) c.commit();
+    } catch (const marovia::Error& e) {
+        if (own && c.inTransaction()) c.rollback();
+        MsgErro = QStringLiteral("Erro:") + e.message() + QStringLiteral("\r\rOperação Cancelada!");
+        ok = false;
+    }
+    AbreTabela_SelecaoLicit();
+    return ok;
+}
+
+namespace {
+
+QString formata(const QString& texto, int digitos, const QString& anoTrabalho) {
+    const QString numero = SoNumeros(texto.left(digitos));
+    if (numero.isEmpty())
+        throw marovia::ConvertError(QStringLiteral("'%1' is not a valid integer value").arg(texto.left(digitos)));
+    const QString anoDigitado = texto.mid(digitos + 1, 2).trimmed();
+    QString ano;
+    if (anoDigitado.isEmpty()) {
+        ano = anoTrabalho.mid(2, 2);
+    } else {
+        bool ok = false;
+        const int a = anoDigitado.toInt(&ok);
+        if (!ok) throw marovia::ConvertError(QStringLiteral("'%1' is not a valid integer value").arg(anoDigitado));
+        ano = QStringLiteral("%1").arg(a, 2, 10, QLatin1Char('0'));
+    }
+    return QStringLiteral("%1/%2").arg(numero.toLongLong(), digitos, 10, QLatin1Char('0')).arg(ano);
+}
+
+}  // namespace
+
+QString FormataProcesso(const QString& texto, const QString& anoTrabalho) {
+    return formata(texto, 6, anoTrabalho);
+}
+
+QString FormataContrato(const QString& texto, const QString& anoTrabalho) {
+    return formata(texto, 4, anoTrabalho);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "licon/LiconList.h"
 #include "platform/sheet/Sheet.h"
 
 #include <QDate>
@@ -42,6 +43,10 @@ public:
     explicit TdmLicon(QObject* owner = nullptr);
     ~TdmLicon() override;
 
+    // The lists of sent procurements and contracts.
+    LiconList* cdsLic = nullptr;
+    LiconList* cdsContratos = nullptr;
+
     // The module's fields.
     QString CaminhoPlanilha;
     QString CaminhoPlanilhaArq;
@@ -61,6 +66,21 @@ public:
     // Produces the workbooks and marks what was produced. Throws after its
     // "O seguinte erro ocorreu:" message when the run fails.
     void GERA_LICON(const QString& vdtFim, const QString& vEmpresa, const QString& vGrupo, const QString& vDir);
+
+    // The list of sent rows: its entity filter as the LICON form sets it
+    // (mode 1 = group). False, after telling the user, when no list may open.
+    bool setListFilter(int modo, const QString& empresa, const QString& grupo);
+    void AbreTabela_SelecaoLicit();
+    void pesquisa_licitacao(const QString& CodTCE, const QString& DtEnvioDe, const QString& DtEnvioAte,
+                            const QString& Licitacao, const QString& Ano, const QString& Modalidade,
+                            const QString& NroModalidade, const QString& ProcAdm, const QString& ProcAno,
+                            const QString& Desc, const QString& Situacao);
+    void pesquisa_contrato(const QString& Contrato, const QString& DtEnvioDe, const QString& DtEnvioAte,
+                           const QString& Licitacao, const QString& Desc);
+    void atualizaStatusLicitacao(const QString& Campo);
+    void atualizaStatusContrato(const QString& Campo);
+    bool desbloqueiaLicitacao();
+    bool desbloqueiaContrato();
 
     // Where the run reports and what it works with; replaced by tests.
     LiconRunView* view = nullptr;
@@ -99,3 +119,11 @@ private:
 };
 
 extern TdmLicon* dmLicon;
+
+// "345" → "000345/" + the year's last two digits (or the typed ones); throws
+// ConvertError when the number part holds no digit.
+QString FormataProcesso(const QString& texto, const QString& anoTrabalho);
+// "12" → "0012/" + year, likewise, for contract codes.
+QString FormataContrato(const QString& texto, const QString& anoTrabalho);
+// The code a modality choice of the list filters on; empty for any other text.
+QString CodigoModalidade(const QString& escolha);
