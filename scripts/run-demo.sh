@@ -15,7 +15,7 @@ user="${1:-DEMO}"
 
 bash "$root/scripts/install-deps.sh"
 [ -f "$build/CMakeCache.txt" ] || cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
-cmake --build "$build" --target marovia marovia-dbtool
+cmake --build "$build" --target marovia marovia-dbtool marovia-licon-templates
 
 data="$run/VOLM_8/CIDADES/DEMO"
 mkdir -p "$run/bin" "$data/ARQ$year" "$run/VOLM_8/TABDEF"
@@ -26,6 +26,11 @@ export ISC_USER="${MAROVIA_DB_USER:-TRQVOLM8}" ISC_PASSWORD="${MAROVIA_DB_PASSWO
   "$build/marovia-dbtool" create "$data/ARQ$year/VOLM$year.FDB" "$root/db/accounting" "$root/db/demo/accounting"
 [ -f "$run/VOLM_8/TABDEF/TCE_PCASP.FDB" ] ||
   "$build/marovia-dbtool" create "$run/VOLM_8/TABDEF/TCE_PCASP.FDB" "$root/db/rules" "$root/db/demo/rules"
+
+# Our LICON templates in the auxiliary-tables folder (the court's replace them).
+[ -f "$run/VOLM_8/TABDEF/licon_planilha_contrato_por_itens.xls" ] ||
+  "$build/marovia-licon-templates" "$run/VOLM_8/TABDEF" ||
+  echo "LICON templates not written: LibreOffice Calc is needed for them" >&2
 
 # The program reads VOLM.INI from its own folder, so it runs from a copy there.
 cp "$build/marovia" "$run/bin/marovia"
