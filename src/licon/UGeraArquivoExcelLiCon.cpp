@@ -10,6 +10,7 @@
 #include "app/funcoes.h"
 #include "controls/EDateEd.h"
 #include "controls/EGauge.h"
+#include "licon/UPlanilhaExecel.h"
 #include "licon/USelecaoLicit.h"
 #include "licon/uDm_Licon.h"
 #include "platform/dataset/ClientDataSet.h"
@@ -472,6 +473,7 @@ void TfrmGeraArquivoExcelLiCon::closeEvent(QCloseEvent* event) {
 }
 
 void RegistraComandosLicon() {
+    RegistraComandosPlanilha();
     marovia::app::Command abre;
     abre.createChild = [] { return new TfrmGeraArquivoExcelLiCon(); };
     marovia::app::CommandRegistry::add(marovia::app::commands::GeraArquivoExcelLiCon, abre);

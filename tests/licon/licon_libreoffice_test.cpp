@@ -3,6 +3,9 @@
 // saved and read back. One engine for the whole program.
 
 #include "LiconFixture.h"
+#include "PlanilhaFixture.h"
+
+#include "licon/uDm_PlanilhaExcel.h"
 
 #include "platform/sheet/LibreOffice.h"
 
@@ -98,6 +101,31 @@ TEST_F(LiconLibreOffice, WorkbooksAreSavedCompleteAndReplaceAnEarlierRunsFile) {
     eng->selectSheet(QStringLiteral("Dados da Licitação"));
     EXPECT_EQ(eng->cell(QStringLiteral("C5")).kind, CellKind::Date);
     EXPECT_EQ(eng->cell(QStringLiteral("C5")).value, QDate(2021, 1, 12));
+}
+
+// The expense spreadsheet's filling, on the headless engine behind the same
+// interface as the user's desktop one.
+TEST_F(LiconLibreOffice, TheExpenseSheetKeepsDatesCodesNamesAndAmountsAsTheirKinds) {
+    installation_->execute(planilhaSeed());
+    TdmPlanilhaExcel d;
+    d.preparaDadosPlanilha(QStringLiteral("1"), QDate(2021, 3, 1), QDate(2021, 3, 31), false, false);
+    auto wb = engine_->addWorkbook();
+    d.preenchePlanilha(*wb);
+    EXPECT_TRUE(wb->cell(QStringLiteral("AF1")).bold);
+    EXPECT_EQ(wb->cell(QStringLiteral("AF1")).value, QStringLiteral("CONTA BANCÁRIA"));
+    EXPECT_TRUE(wb->cell(QStringLiteral("A2")).bold);
+    EXPECT_EQ(wb->cell(QStringLiteral("A2")).value, QStringLiteral("ENTIDADE: PREFEITURA"));
+    EXPECT_EQ(wb->cell(QStringLiteral("C3")).kind, CellKind::Date);
+    EXPECT_EQ(wb->cell(QStringLiteral("C3")).value, QDate(2021, 3, 5));
+    EXPECT_EQ(wb->cell(QStringLiteral("D3")).kind, CellKind::Empty);
+    EXPECT_EQ(wb->cell(QStringLiteral("A3")).kind, CellKind::Text);
+    EXPECT_EQ(wb->cell(QStringLiteral("A3")).value, QStringLiteral("000001"));
+    EXPECT_EQ(wb->cell(QStringLiteral("P3")).value, QStringLiteral("0012"));
+    EXPECT_EQ(wb->cell(QStringLiteral("H3")).kind, CellKind::Text);
+    EXPECT_EQ(wb->cell(QStringLiteral("H3")).value, QStringLiteral("=HIPERLINK(\"x\")"));
+    EXPECT_EQ(wb->cell(QStringLiteral("T3")).kind, CellKind::Number);
+    EXPECT_EQ(wb->cell(QStringLiteral("T3")).value, 1000.0);
+    EXPECT_NEAR(wb->columnWidth(8), 52, 0.5);
 }
 
 }  // namespace

@@ -121,3 +121,80 @@ TEST_F(Planilha, TheWorkbookHasHeadingsWidthsEntityRowsAndTypedCells) {
 }
 
 }  // namespace
+
+#include "controls/EDateEd.h"
+#include "licon/UPlanilhaExecel.h"
+#include "platform/Error.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+
+namespace {
+
+class PlanilhaForm : public Planilha {
+protected:
+    std::unique_ptr<TFrmPlanilhaExecel> openForm() {
+        auto f = std::make_unique<TFrmPlanilhaExecel>();
+        f->engineFactory = [this]() -> std::unique_ptr<marovia::sheet::Engine> {
+            if (failStart_) throw marovia::Error(QStringLiteral("Não foi possível iniciar o LibreOffice Calc (x)."));
+            struct Borrowed : marovia::sheet::Engine {
+                explicit Borrowed(marovia::sheet::Engine& e) : e(e) {}
+                std::unique_ptr<marovia::sheet::Workbook> addWorkbook() override { return e.addWorkbook(); }
+                std::unique_ptr<marovia::sheet::Workbook> openCopy(const QString& p) override { return e.openCopy(p); }
+                std::unique_ptr<marovia::sheet::Workbook> open(const QString& p) override { return e.open(p); }
+                marovia::sheet::Engine& e;
+            };
+            return std::make_unique<Borrowed>(memory_);
+        };
+        f->show();
+        return f;
+    }
+    marovia::sheet::MemoryEngine memory_;
+    marovia::test::MessageRecorder messages_;
+    bool failStart_ = false;
+};
+
+TEST_F(PlanilhaForm, MonthOrPeriodAndTheRunsOutcomes) {
+    auto f = openForm();
+    f->BitPlanilhaClick();
+    EXPECT_EQ(messages_.texts(), QStringList{QStringLiteral("Escolha o Mês de Referência ou Informe um Período !")});
+    EXPECT_EQ(memory_.shownCount(), 0);
+
+    // A month: its first and last day; February of a leap year ends on the 29th.
+    f->cbMesRef->setCurrentIndex(1);
+    f->mexer = QStringLiteral("2024");
+    f->cbMesRefChange();
+    EXPECT_EQ(f->sDtFim, QDate(2024, 2, 29));
+    f->mexer = QStringLiteral("2021");
+    f->cbMesRef->setCurrentIndex(2);
+    f->cbMesRefChange();
+    EXPECT_EQ(f->sDtIni, QDate(2021, 3, 1));
+    EXPECT_EQ(f->sDtFim, QDate(2021, 3, 31));
+
+    // Only the start of a period: the month holds. April alone: no rows.
+    f->evDataIni->setText(QStringLiteral("01/04/2021"));
+    messages_.clear();
+    f->BitPlanilhaClick();
+    EXPECT_EQ(messages_.texts(), QStringList{QStringLiteral("Fim da Exportação!, Salve o Arquivo.")});
+    EXPECT_EQ(memory_.shownCount(), 1) << "the workbook is left open for the user";
+    EXPECT_FALSE(f->lblAtencao->isVisible());
+    f->evDataFim->setText(QStringLiteral("30/04/2021"));
+    f->edEmpresa->setText(QStringLiteral("2"));
+    messages_.clear();
+    f->BitPlanilhaClick();
+    EXPECT_EQ(messages_.texts(), QStringList{QStringLiteral("Sem Dados para Exportar...")});
+
+    // The spreadsheet program does not start: its message, nothing left showing.
+    f->evDataIni->setText(QStringLiteral("01/03/2021"));
+    f->evDataFim->setText(QStringLiteral("31/03/2021"));
+    failStart_ = true;
+    messages_.clear();
+    f->BitPlanilhaClick();
+    EXPECT_EQ(messages_.texts(), QStringList{QStringLiteral("Não foi possível iniciar o LibreOffice Calc (x).")});
+    EXPECT_FALSE(f->lblAtencao->isVisible());
+    EXPECT_FALSE(f->ProgressBar->isVisible());
+}
+
+}  // namespace
