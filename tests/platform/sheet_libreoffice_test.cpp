@@ -185,6 +185,45 @@ TEST(SheetLibreOfficeStart, AnOfficeThatNeverAnswersIsStoppedAtTheStartLimitLeav
     EXPECT_TRUE(QDir(tmp).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden).isEmpty());
 }
 
+// The processes whose command line names the folder (the engine's private
+// profile lives under its TMPDIR).
+QList<pid_t> processesUnder(const QString& folder) {
+    QList<pid_t> found;
+    for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        bool number = false;
+        const pid_t pid = entry.toInt(&number);
+        if (!number) continue;
+        QFile cmdline(QStringLiteral("/proc/%1/cmdline").arg(pid));
+        if (cmdline.open(QIODevice::ReadOnly) && cmdline.readAll().contains(folder.toUtf8()) && alive(pid))
+            found << pid;
+    }
+    return found;
+}
+
+// An office that stops answering: the call fails at the call limit instead
+// of hanging, and the office's whole process group is gone with the engine.
+TEST(SheetLibreOfficeStart, ACallPastTheCallLimitFailsAndLeavesNoProcess) {
+    QTemporaryDir dir;
+    const QByteArray savedTmp = qgetenv("TMPDIR");
+    qputenv("TMPDIR", dir.path().toUtf8());
+    LibreOfficeOptions options;
+    options.callLimitSeconds = 2;
+    auto engine = startHeadless(options);
+    qputenv("TMPDIR", savedTmp);
+    const QList<pid_t> office = processesUnder(dir.path());
+    ASSERT_FALSE(office.isEmpty());
+    for (pid_t pid : office) ::kill(pid, SIGSTOP);
+    try {
+        engine->addWorkbook();
+        FAIL() << "the call returned";
+    } catch (const Error& e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("não respondeu em 2 s"))) << e.message().toStdString();
+    }
+    EXPECT_THROW(engine->addWorkbook(), Error) << "an ended office refuses further calls";
+    engine.reset();
+    for (pid_t pid : office) EXPECT_FALSE(alive(pid)) << pid;
+}
+
 TEST(SheetLibreOfficeStart, TwoEnginesWorkAtOnce) {
     QTemporaryDir dir;
     auto first = startHeadless(LibreOfficeOptions{});
