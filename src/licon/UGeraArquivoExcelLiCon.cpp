@@ -12,6 +12,7 @@
 #include "controls/EGauge.h"
 #include "licon/UPlanilhaExecel.h"
 #include "licon/USelecaoLicit.h"
+#include "licon/uCOP.h"
 #include "licon/uDm_Licon.h"
 #include "platform/dataset/ClientDataSet.h"
 #include "platform/db/Query.h"
@@ -474,6 +475,7 @@ void TfrmGeraArquivoExcelLiCon::closeEvent(QCloseEvent* event) {
 
 void RegistraComandosLicon() {
     RegistraComandosPlanilha();
+    RegistraComandosCOP();
     marovia::app::Command abre;
     abre.createChild = [] { return new TfrmGeraArquivoExcelLiCon(); };
     marovia::app::CommandRegistry::add(marovia::app::commands::GeraArquivoExcelLiCon, abre);

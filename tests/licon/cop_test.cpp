@@ -3,6 +3,7 @@
 // group that leaves the previous file as it was.
 
 #include "LiconFixture.h"
+#include "MessageRecorder.h"
 
 #include "licon/CopWriter.h"
 #include "platform/Cp1252.h"
@@ -183,6 +184,68 @@ TEST_F(Cop, AFailingGroupLeavesThePreviousFileAsItWas) {
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), QByteArray("previous file\r\n"));
     EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden).size(), 1) << "no partial file remains";
+}
+
+}  // namespace
+
+#include "controls/EDateEd.h"
+#include "licon/uCOP.h"
+#include "platform/ini/IniFile.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTreeWidget>
+
+namespace {
+
+TEST_F(Cop, TheFormRefusesBadInputAndWritesTheFileWithItsStatusRows) {
+    marovia::test::MessageRecorder messages;
+    auto f = std::make_unique<TfrmCOP>();
+    f->setAttribute(Qt::WA_DeleteOnClose, false);
+    f->show();
+    f->edCaminho->setText(path());
+    struct Case {
+        const char* name;
+        QString empresa, ini, fim;
+        int mes;
+        QString caminho;
+        QString message;
+    };
+    const QString vazia = QStringLiteral("  /  /    ");
+    const Case cases[] = {
+        {"no entity", "", vazia, vazia, -1, path(), "Escolha uma Entidade Antes de Continuar!"},
+        {"unknown entity", "77", vazia, vazia, -1, path(), "Escolha uma Entidade Antes de Continuar!"},
+        {"no period", "1", vazia, vazia, -1, path(), "Escolha o Mês de Referência ou Informe um Período !"},
+        {"reversed period", "1", "31/03/2021", "01/03/2021", -1, path(),
+         "Escolha o Mês de Referência ou Informe um Período !"},
+        {"empty path", "1", vazia, vazia, 2, "", "Caminho do Arquivo não Informado ou Inválido."},
+    };
+    for (const Case& c : cases) {
+        messages.clear();
+        f->edEmpresa->setText(c.empresa);
+        f->evDataIni->setText(c.ini);
+        f->evDataFim->setText(c.fim);
+        f->cbMesRef->setCurrentIndex(c.mes);
+        if (c.mes >= 0) f->cbMesRefChange();
+        f->edCaminho->setText(c.caminho);
+        f->btnGeraArqClick();
+        EXPECT_EQ(messages.texts(), QStringList{c.message}) << c.name;
+        EXPECT_FALSE(QFileInfo::exists(path())) << c.name;
+    }
+
+    messages.clear();
+    f->edCaminho->setText(path());
+    f->btnGeraArqClick();  // March by the month chosen
+    EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("Arquivo Gerado Com Sucesso!\r") + path()});
+    ASSERT_EQ(f->lstStatus->topLevelItemCount(), 14);
+    EXPECT_EQ(f->lstStatus->topLevelItem(0)->text(0), QStringLiteral("Identificação da Entidade"));
+    EXPECT_EQ(f->lstStatus->topLevelItem(13)->text(0),
+              QStringLiteral("O - Registro de Baixa de Empenhos de Restos a Pagar"));
+    EXPECT_EQ(f->lstStatus->topLevelItem(13)->text(1), QStringLiteral("1"));
+    const marovia::ini::IniFile ini(f->arquivoIni());
+    EXPECT_EQ(ini.readString(QStringLiteral("COP"), QStringLiteral("EMPRESA")), QStringLiteral("1"));
+    EXPECT_EQ(ini.readString(QStringLiteral("COP"), QStringLiteral("CAMINHO")), path());
+    EXPECT_EQ(ini.readString(QStringLiteral("COP"), QStringLiteral("REFERENCIA")), QStringLiteral("03 - Março"));
 }
 
 }  // namespace
