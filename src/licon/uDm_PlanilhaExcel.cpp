@@ -208,14 +208,17 @@ void TdmPlanilhaExcel::preenchePlanilha(marovia::sheet::Workbook& planilha,
         if (v.typeId() == qMetaTypeId<marovia::db::Decimal>()) return v.value<marovia::db::Decimal>().toDouble();
         return v.toDouble();
     };
+    // Every row in one block (a call per cell costs about a millisecond).
+    QList<QVariantList> bloco;
+    QList<int> negrito;
     int linha = 2;
     QString anterior;
     int n = 0;
     for (const QVariantList& l : cdsDESPESA) {
         const QString entidade = marovia::db::displayText(valor(l, QStringLiteral("ENTIDADE")));
         if (entidade != anterior) {
-            planilha.setBold(linha, 1, 1);
-            planilha.setText(linha, 1, QStringLiteral("ENTIDADE: ") + entidade);
+            negrito << linha;
+            bloco << QVariantList{QStringLiteral("ENTIDADE: ") + entidade};
             ++linha;
         }
         // Codes are text cells as they stand: "0012" keeps its zeros.
@@ -253,9 +256,11 @@ void TdmPlanilhaExcel::preenchePlanilha(marovia::sheet::Workbook& planilha,
             texto(l, "ORD_PAG"),
             texto(l, "CONTA_BANCARIA"),
         };
-        planilha.setBlock(linha, 1, {celulas});
+        bloco << celulas;
         ++linha;
         anterior = entidade;
         if (progress) progress(++n);
     }
+    planilha.setBlock(2, 1, bloco);
+    for (int r : negrito) planilha.setBold(r, 1, 1);
 }
