@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QUrl>
 #include <QUuid>
@@ -436,10 +437,32 @@ public:
                 sheet_->getCellRangeByPosition(column - 1, row - 1, column + width - 2, row + rows.size() - 2),
                 UNO_QUERY_THROW);
             range->setDataArray(data);
-            const sal_Int32 key = dates.isEmpty() ? 0 : dateFormat({});
-            for (const auto& [r, c] : dates)
-                Reference<beans::XPropertySet>(cellAt(r, c), UNO_QUERY_THROW)
-                    ->setPropertyValue(OUString("NumberFormat"), Any(key));
+            if (dates.isEmpty()) return;
+            // A column of the block that holds dates and no numbers gets the
+            // date format in one call (its empty and text cells are not
+            // affected by it); a mixed column cell by cell.
+            const sal_Int32 key = dateFormat({});
+            QSet<int> numberColumns;
+            for (int r = 0; r < rows.size(); ++r)
+                for (int c = 0; c < rows[r].size(); ++c) {
+                    const QVariant& v = rows[r][c];
+                    const int id = v.typeId();
+                    if (v.isValid() && !v.isNull() && id != QMetaType::QString && id != QMetaType::QDate &&
+                        id != QMetaType::QDateTime)
+                        numberColumns.insert(column + c);
+                }
+            QSet<int> done;
+            for (const auto& [r, c] : dates) {
+                if (numberColumns.contains(c)) {
+                    Reference<beans::XPropertySet>(cellAt(r, c), UNO_QUERY_THROW)
+                        ->setPropertyValue(OUString("NumberFormat"), Any(key));
+                } else if (!done.contains(c)) {
+                    done.insert(c);
+                    Reference<beans::XPropertySet>(
+                        sheet_->getCellRangeByPosition(c - 1, row - 1, c - 1, row + rows.size() - 2), UNO_QUERY_THROW)
+                        ->setPropertyValue(OUString("NumberFormat"), Any(key));
+                }
+            }
         });
     }
     void setBold(int row, int firstColumn, int lastColumn, bool bold) override {
