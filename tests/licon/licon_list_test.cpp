@@ -219,3 +219,47 @@ TEST_F(LiconList_, UnlocksMakeRowsPendingAgainAndRefuseRowsNotSent) {
 }
 
 }  // namespace
+
+#include "licon/USelecaoLicit.h"
+
+#include <QLineEdit>
+#include <QTableView>
+
+namespace {
+
+// The list window over the module: shown, searched, sorted by a title, the
+// status cell clicked, and a process field formatted on leaving it.
+TEST_F(LiconList_, TheListWindowShowsSearchesSortsAndReMarks) {
+    ASSERT_TRUE(module_.setListFilter(0, QStringLiteral("1"), {}));
+    TFrmSelecaoLicit f(nullptr, &module_);
+    f.show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(f.DBGrid3->model()->rowCount(), 3);
+    EXPECT_EQ(f.DBGrid3->model()->headerData(2, Qt::Horizontal).toString(), QStringLiteral("Cód. Licitação (TC)"));
+    EXPECT_TRUE(f.DBGrid3->isColumnHidden(10)) << "Proc. Administrativo";
+    f.DBGrid3->grab();  // paints the status pictures and colours
+
+    f.DBGrid3TitleClick(2);
+    EXPECT_EQ(marovia::db::displayText(module_.cdsLic->value(module_.cdsLic->row(0), QStringLiteral("CODTCE"))),
+              QStringLiteral("345"));
+    f.DBGrid3TitleClick(2);
+    EXPECT_EQ(marovia::db::displayText(module_.cdsLic->value(module_.cdsLic->row(0), QStringLiteral("CODTCE"))),
+              QStringLiteral("347"));
+
+    module_.cdsLic->setCurrent(2);  // 345 after the descending sort
+    f.DBGrid3CellClick(0);
+    EXPECT_EQ(mark(101), QStringLiteral("X|S|X"));
+
+    f.edtlicitacao->setText(QStringLiteral("345"));
+    f.formataCampo(f.edtlicitacao);
+    EXPECT_EQ(f.edtlicitacao->text(), QStringLiteral("000345/21"));
+    f.btnPesquisaClick();
+    EXPECT_EQ(module_.cdsLic->count(), 1);
+    f.edContrato->setText(QStringLiteral("1"));
+    f.formataCampo(f.edContrato);
+    EXPECT_EQ(f.edContrato->text(), QStringLiteral("0001/21"));
+    f.btnPesquisaCClick();
+    EXPECT_EQ(module_.cdsContratos->count(), 1);
+}
+
+}  // namespace
