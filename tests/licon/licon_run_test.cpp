@@ -48,9 +48,11 @@ protected:
     bool check(const QString& empresa = QStringLiteral("1"), const QString& data = QStringLiteral("31/01/2021")) {
         return module_.TEM_ERRO(data, empresa, QString(), 0, out_.path());
     }
-    void run(const QString& data = QStringLiteral("31/01/2021")) {
-        ASSERT_FALSE(check(QStringLiteral("1"), data)) << module_.mErroLista->join(u'\n').toStdString();
-        module_.GERA_LICON(data, QStringLiteral("1"), QString(), out_.path());
+    void run(const QString& data = QStringLiteral("31/01/2021"), const QString& pasta = {}) {
+        const QString dir = pasta.isEmpty() ? out_.path() : pasta;
+        ASSERT_FALSE(module_.TEM_ERRO(data, QStringLiteral("1"), QString(), 0, dir))
+            << module_.mErroLista->join(u'\n').toStdString();
+        module_.GERA_LICON(data, QStringLiteral("1"), QString(), dir);
     }
     const MemoryEngine::SheetData& sheet(const QString& file, const QString& name) {
         const MemoryEngine::Book* book = memory_.savedBook(out_.filePath(file));
@@ -199,7 +201,9 @@ TEST_F(LiconRun, ASecondRunWithTheSameCutOffProducesNothingAndEndsWithSuccess) {
     install_.execute({QStringLiteral("DELETE FROM CONTRATOS WHERE CODIGO = '0002/21'"),
                       QStringLiteral("UPDATE MODLIC SET DESCMOD = 'TOMADA DE PREÇOS' WHERE CODMOD = 3")});
     const qsizetype before = memory_.saved().size();
-    run();
+    run(QStringLiteral("31/01/2021"), out_.path() + u'/');  // a folder typed with its separator: one separator
+    EXPECT_TRUE(memory_.saved().last().startsWith(out_.path() + QStringLiteral("/Licitacao_")))
+        << memory_.saved().last().toStdString();
     EXPECT_EQ(memory_.saved().size(), before + 1) << "only the procurement refused before";
     EXPECT_EQ(marks(QStringLiteral("CADLICITACAO"), QStringLiteral("NLICITACAO"), QStringLiteral("105")).toString(),
               QStringLiteral("S|2021-01-31"));
