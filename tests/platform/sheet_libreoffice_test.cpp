@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -140,6 +141,23 @@ TEST_F(SheetLibreOffice, ASaveIntoAMissingFolderFailsWithoutLeavingAFile) {
     const QString path = dir_.filePath(QStringLiteral("nao/existe/planilha.xls"));
     EXPECT_THROW(book->saveAs(path), Error);
     EXPECT_FALSE(QFileInfo::exists(path));
+}
+
+TEST(SheetAddress, AddressesAndColumnLetters) {
+    struct Case {
+        const char* address;
+        int row, column;
+    };
+    const Case cases[] = {{"B4", 4, 2}, {"b4", 4, 2}, {"AF1", 1, 32}, {"AA10", 10, 27}, {" H6 ", 6, 8}};
+    for (const Case& c : cases) {
+        const CellRef r = parseAddress(QString::fromLatin1(c.address));
+        EXPECT_EQ(r.row, c.row) << c.address;
+        EXPECT_EQ(r.column, c.column) << c.address;
+        EXPECT_EQ(columnLetters(c.column),
+                  QString::fromLatin1(c.address).trimmed().toUpper().remove(QRegularExpression(QStringLiteral("\\d"))));
+    }
+    for (const char* bad : {"", "4B", "A0", "A", "A-1", "B4C"})
+        EXPECT_THROW(parseAddress(QString::fromLatin1(bad)), Error) << bad;
 }
 
 TEST(SheetLibreOfficeStart, AWrongProgramGivesTheInstallMessage) {
