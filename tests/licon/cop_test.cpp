@@ -29,7 +29,8 @@ protected:
             QStringLiteral("INSERT INTO RECDIS (FICHA, EMPRESA, CODRE, ORCAD, FONGRUPO, EXTRA, TOTOR) VALUES (1, 1, "
                            "'111204101', 1000, '100', 'N', 1000)"),
             QStringLiteral("INSERT INTO RECEIT (ID, FICHA, DTLAN, VAREC) VALUES (1, 1, '2021-03-10', 150.50)"),
-            QStringLiteral("INSERT INTO TABCATEC VALUES ('3', '3', '90', '30', '00', 'MATERIAL DE CONSUMO')"),
+            QStringLiteral("INSERT INTO TABCATEC (CATEC, CATEGORIA, GRUPO, MODALIDADE, ELEMENTO, DESDOBRO, NOME) "
+                           "VALUES ('33903000', '3', '3', '90', '30', '00', 'MATERIAL DE CONSUMO')"),
             QStringLiteral("INSERT INTO TABPROJATIV (PROJATIV, NOME, TIPO, INDICADOR) VALUES ('2001', 'MANUTENÇÃO DO "
                            "ENSINO', '2', 'ALUNOS ATENDIDOS')"),
             QStringLiteral("INSERT INTO VINCODIGO (VINGRUPO, VINCODIGO, TIPO) VALUES ('01', '001', 'R')"),
@@ -51,18 +52,23 @@ protected:
             QStringLiteral("INSERT INTO CONPLA_VOLM (BALCO, TITCO, D_C, EMPRESA, DT_INSERIR) VALUES ('1111100', "
                            "'CAIXA', 'D', 1, '2021-03-01')"),
             QStringLiteral("INSERT INTO CONPLA (BALCO, TITCO, D_C) VALUES ('1100000', 'ATIVO CIRCULANTE', 'D')"),
-            QStringLiteral("INSERT INTO CONDIA VALUES (1, 1, '1000000', 'ATIVO', '2021-03-05', 1, 0)"),
-            QStringLiteral("INSERT INTO CONDIA VALUES (2, 1, '1100000', 'ATIVO CIRCULANTE', '2021-03-05', 1, 0)"),
-            QStringLiteral("INSERT INTO CONDIA VALUES (3, 1, '1110000', 'DISPONIVEL', '2021-03-05', 1, 0)"),
-            QStringLiteral("INSERT INTO CONDIA VALUES (4, 1, '1111000', 'CAIXA E BANCOS', '2021-03-05', 1, 0)"),
-            QStringLiteral("INSERT INTO CONDIA VALUES (5, 1, '1111100', 'CAIXA', '2021-03-05', 100, 40)"),
+            QStringLiteral("INSERT INTO CONDIA (ID, EMPRESA, BALCO, TITCO, DATAE, DEBIT, CREDI) VALUES (1, 1, "
+                           "'1000000', 'ATIVO', '2021-03-05', 1, 0)"),
+            QStringLiteral("INSERT INTO CONDIA (ID, EMPRESA, BALCO, TITCO, DATAE, DEBIT, CREDI) VALUES (2, 1, "
+                           "'1100000', 'ATIVO CIRCULANTE', '2021-03-05', 1, 0)"),
+            QStringLiteral("INSERT INTO CONDIA (ID, EMPRESA, BALCO, TITCO, DATAE, DEBIT, CREDI) VALUES (3, 1, "
+                           "'1110000', 'DISPONIVEL', '2021-03-05', 1, 0)"),
+            QStringLiteral("INSERT INTO CONDIA (ID, EMPRESA, BALCO, TITCO, DATAE, DEBIT, CREDI) VALUES (4, 1, "
+                           "'1111000', 'CAIXA E BANCOS', '2021-03-05', 1, 0)"),
+            QStringLiteral("INSERT INTO CONDIA (ID, EMPRESA, BALCO, TITCO, DATAE, DEBIT, CREDI) VALUES (5, 1, "
+                           "'1111100', 'CAIXA', '2021-03-05', 100, 40)"),
             QStringLiteral("INSERT INTO TABORGAO (PODER, ORGAO, NOME) VALUES ('01', '02', 'SECRETARIA DE EDUCAÇÃO')"),
             QStringLiteral("INSERT INTO TABUNIDADE (CODLO, NOME, PODER, ORGAO, UNIDADE) VALUES ('0201', 'FUNDO DE "
                            "EDUCAÇÃO', '01', '02', '01')"),
             QStringLiteral("INSERT INTO TABPROGRAMA (PROGRAMA, NOME, OBJETIVO) VALUES ('0001', 'EDUCAÇÃO BÁSICA', "
                            "'ATENDER OS ALUNOS')"),
-            QStringLiteral("INSERT INTO FONGRUPO VALUES ('100', 'RECURSOS ORDINÁRIOS')"),
-            QStringLiteral("INSERT INTO PREREC (ID, FICHA, VMARCO) VALUES (1, 1, 200)"),
+            QStringLiteral("INSERT INTO FONGRUPO (FONGRUPO, FONGRUPODESC) VALUES ('100', 'RECURSOS ORDINÁRIOS')"),
+            QStringLiteral("INSERT INTO PREREC (CODRE, VMARCO) VALUES ('111204101', 200)"),
         });
     }
     static void TearDownTestSuite() {
