@@ -372,38 +372,8 @@ void TdmLicon::pending(const Key& key, const QString& reason) {
     *mErroLista << reason << QString();
 }
 
-void TdmLicon::GERA_LICON(const QString& vdtFim, const QString&, const QString&, const QString& vDir) {
-    LiconRunView fallback;
-    LiconRunView& v = view ? *view : fallback;
-    v.clearStatus();
-    v.setProgress(0, 1, 0, 1);
-    v.setStatusLabel(QString());
-    QCoreApplication::processEvents();
-    ComErro = false;
-    Parar = false;
-    v.setButtonsEnabled(false);
-
-    sDtFim = QString(vdtFim).replace(u'/', u'.');
-    cutOff_ = QDate::fromString(vdtFim.trimmed(), QStringLiteral("dd/MM/yyyy"));
-    CaminhoPlanilha = vDir;
-    produced_.clear();
-    namesThisRun_.clear();
-    selected_.clear();
-    saved_.clear();
-    failed_.clear();
-    if (!mErroLista) mErroLista = std::make_unique<QStringList>();
-
-    const auto finish = [&] {
-        engine_.reset();
-        v.setProgress(0, 1, 0, 1);
-        v.setStatusLabel(QString());
-        QCoreApplication::processEvents();
-        v.setButtonsEnabled(true);
-        const auto open =
-            openForReview ? openForReview : [](const QString& p) { return marovia::sys::openDocument(p); };
-        for (const QString& path : produced_) open(path);
-    };
-
+// The five generators with their templates, names, queries and cell layouts.
+QList<TdmLicon::Generator> TdmLicon::generators() const {
     const QString lotesFilter = filter(QStringLiteral("l."));
     const QString cursorFilter = filter(QStringLiteral("a."));
     const QString base = QStringLiteral(
@@ -591,6 +561,42 @@ void TdmLicon::GERA_LICON(const QString& vdtFim, const QString&, const QString&,
         generators << g;
     }
 
+    return generators;
+}
+
+void TdmLicon::GERA_LICON(const QString& vdtFim, const QString&, const QString&, const QString& vDir) {
+    LiconRunView fallback;
+    LiconRunView& v = view ? *view : fallback;
+    v.clearStatus();
+    v.setProgress(0, 1, 0, 1);
+    v.setStatusLabel(QString());
+    QCoreApplication::processEvents();
+    ComErro = false;
+    Parar = false;
+    v.setButtonsEnabled(false);
+
+    sDtFim = QString(vdtFim).replace(u'/', u'.');
+    cutOff_ = QDate::fromString(vdtFim.trimmed(), QStringLiteral("dd/MM/yyyy"));
+    CaminhoPlanilha = vDir;
+    produced_.clear();
+    namesThisRun_.clear();
+    selected_.clear();
+    saved_.clear();
+    failed_.clear();
+    if (!mErroLista) mErroLista = std::make_unique<QStringList>();
+
+    const auto finish = [&] {
+        engine_.reset();
+        v.setProgress(0, 1, 0, 1);
+        v.setStatusLabel(QString());
+        QCoreApplication::processEvents();
+        v.setButtonsEnabled(true);
+        const auto open =
+            openForReview ? openForReview : [](const QString& p) { return marovia::sys::openDocument(p); };
+        for (const QString& path : produced_) open(path);
+    };
+
+    const QList<Generator> generators = this->generators();
     try {
         int n = 0;
         for (const Generator& g : generators) {

@@ -102,6 +102,7 @@ private:
     };
     friend size_t qHash(const Key& k, size_t seed) { return qHash(k.id, seed) ^ size_t(k.contract); }
 
+    QList<Generator> generators() const;
     void runGenerator(const Generator& g);
     void produceRow(const Generator& g, const LiconCursorRow& cursor,
                     const std::vector<std::unique_ptr<marovia::db::Query>>& details, const Key& key);
