@@ -18,7 +18,7 @@ struct LibreOfficeOptions {
 
 // A private, headless LibreOffice for workbooks that are saved: its own
 // profile, pipe, HOME and TMPDIR, stopped (with its whole process group) when
-// the engine is destroyed. Throws Error with unavailableMessage() when the
+// the engine and the last of its workbooks are destroyed. Throws Error with unavailableMessage() when the
 // engine module, the UNO libraries or soffice cannot load or start.
 std::unique_ptr<Engine> startHeadless(const LibreOfficeOptions& options);
 

@@ -55,6 +55,7 @@
 #include <cmath>
 #include <condition_variable>
 #include <cstdio>
+#include <memory>
 #include <mutex>
 #include <thread>
 
@@ -349,7 +350,10 @@ private:
 
 class UnoWorkbook : public Workbook {
 public:
-    UnoWorkbook(Office& office, Reference<lang::XComponent> document) : office_(office), document_(document) {
+    // The workbook keeps its office alive: a workbook that outlives its
+    // engine still talks to a running office, never to a freed one.
+    UnoWorkbook(std::shared_ptr<Office> office, Reference<lang::XComponent> document)
+        : keep_(std::move(office)), office_(*keep_), document_(document) {
         office_.call([&] {
             Reference<css::sheet::XSpreadsheetDocument> doc(document_, UNO_QUERY_THROW);
             sheets_ = doc->getSheets();
@@ -610,6 +614,7 @@ private:
         return key;
     }
 
+    std::shared_ptr<Office> keep_;
     Office& office_;
     Reference<lang::XComponent> document_;
     Reference<css::sheet::XSpreadsheets> sheets_;
@@ -620,7 +625,9 @@ private:
 
 class UnoEngine : public Engine {
 public:
-    explicit UnoEngine(const UnoStartRequest& request) : office_(request) { office_.start(); }
+    explicit UnoEngine(const UnoStartRequest& request) : keep_(std::make_shared<Office>(request)), office_(*keep_) {
+        office_.start();
+    }
 
     std::unique_ptr<Workbook> addWorkbook() override { return load(QStringLiteral("private:factory/scalc"), false); }
     std::unique_ptr<Workbook> openCopy(const QString& templatePath) override {
@@ -644,10 +651,11 @@ private:
             if (!doc.is()) throw Error(QStringLiteral("Não foi possível abrir a planilha %1.").arg(url));
             return doc;
         });
-        return std::make_unique<UnoWorkbook>(office_, document);
+        return std::make_unique<UnoWorkbook>(keep_, document);
     }
 
-    Office office_;
+    std::shared_ptr<Office> keep_;
+    Office& office_;
 };
 
 }  // namespace
