@@ -254,6 +254,13 @@ TEST(SheetLibreOfficeStart, TwoEnginesWorkAtOnce) {
     b->saveAs(dir.filePath(QStringLiteral("b.xlsx")));
     EXPECT_EQ(first->open(dir.filePath(QStringLiteral("b.xlsx")))->cell(1, 1).value, 2.0);
     EXPECT_EQ(second->open(dir.filePath(QStringLiteral("a.ods")))->cell(1, 1).value, 1.0);
+
+    // A workbook that outlives its engine still works; the office goes with it.
+    b.reset();
+    auto kept = second->addWorkbook();
+    second.reset();
+    kept->setNumber(1, 1, 3);
+    EXPECT_EQ(kept->cell(1, 1).value, 3.0);
 }
 
 }  // namespace
