@@ -205,7 +205,7 @@ private:
         if (pid_ < 0) throw Error(QString::fromLocal8Bit(std::strerror(errno)));
         if (pid_ == 0) {
             close(report[0]);
-            if (!request_.desktop) setpgid(0, 0);
+            setpgid(0, 0);
             const int null = open("/dev/null", O_RDWR);
             dup2(null, 0);
             dup2(null, 1);
@@ -290,8 +290,11 @@ private:
             }
         }
     }
+    // The group holds only what this engine started: the private office, or
+    // on a desktop the office it started when none was running (a running
+    // one takes the connection over and the started process ends).
     void killGroup() {
-        if (pid_ > 0 && !request_.desktop) ::kill(-pid_, SIGKILL);
+        if (pid_ > 0) ::kill(-pid_, SIGKILL);
     }
 
     void stop() {
