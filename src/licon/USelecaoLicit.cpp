@@ -14,6 +14,7 @@
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -269,10 +270,19 @@ TFrmSelecaoLicit::TFrmSelecaoLicit(QWidget* parent, TdmLicon* m) : QDialog(paren
           static_cast<QWidget*>(MaskEdit4), static_cast<QWidget*>(MaskEdit9)})
         LigaNavegaCampos(w);
     for (QLineEdit* e : {edtlicitacao, MaskEdit4, edContrato}) e->installEventFilter(this);
+    // In the two lists of choices only Enter moves on (the arrows choose).
+    for (QComboBox* c : {cboModalidade, cboSituacao}) c->installEventFilter(this);
     resize(1000, 600);
 }
 
 bool TFrmSelecaoLicit::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress && qobject_cast<QComboBox*>(watched)) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            focusNextChild();
+            return true;
+        }
+    }
     if (event->type() == QEvent::FocusOut)
         if (auto* e = qobject_cast<QLineEdit*>(watched)) formataCampo(e);
     return QDialog::eventFilter(watched, event);
