@@ -7,7 +7,12 @@ pkgs=(cmake ninja-build g++ pkg-config iproute2 procps
       libgtest-dev libgmock-dev
       firebird3.0-server-core firebird3.0-utils libfbclient2 firebird-dev firebird3.0-server
       poppler-utils qt6-translations-l10n tango-icon-theme
-      clang-format clang-14 libclang-rt-14-dev)
+      clang-format clang-14 libclang-rt-14-dev
+      libreoffice-dev libreoffice-dev-common)
+# LibreOffice Calc runs the spreadsheets; either package gives soffice and
+# they conflict, so the full one is kept where it is already installed.
+dpkg-query -W -f='${Status}' libreoffice-calc 2>/dev/null | grep -q "install ok installed" ||
+  pkgs+=(libreoffice-calc-nogui)
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

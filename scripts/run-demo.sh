@@ -30,7 +30,7 @@ bash "$root/scripts/install-deps.sh"
 stage "2/4 Configuração da compilação"
 [ -f "$build/CMakeCache.txt" ] || cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 stage "3/4 Compilação com $(nproc) núcleos (a primeira leva alguns minutos)"
-cmake --build "$build" --target marovia marovia-dbtool --parallel "$(nproc)"
+cmake --build "$build" --target marovia marovia-dbtool marovia-licon-templates --parallel "$(nproc)"
 stage "4/4 Bases de demonstração em $run"
 
 data="$run/VOLM_8/CIDADES/DEMO"
@@ -47,6 +47,11 @@ export ISC_USER="${MAROVIA_DB_USER:-TRQVOLM8}" ISC_PASSWORD="${MAROVIA_DB_PASSWO
 for table in "$root"/db/demo/tabdef/*.XML; do
   [ -f "$run/VOLM_8/TABDEF/$(basename "$table")" ] || cp "$table" "$run/VOLM_8/TABDEF/"
 done
+
+# Our LICON templates in the auxiliary-tables folder (the court's replace them).
+[ -f "$run/VOLM_8/TABDEF/licon_planilha_contrato_por_itens.xls" ] ||
+  "$build/marovia-licon-templates" "$run/VOLM_8/TABDEF" ||
+  echo "LICON templates not written: LibreOffice Calc is needed for them" >&2
 
 # The program reads VOLM.INI from its own folder, so it runs from a copy there.
 cp "$build/marovia" "$run/bin/marovia"

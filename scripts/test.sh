@@ -19,3 +19,9 @@ eval "$server_env"
 echo "== tests"
 cd build
 ctest -j"$jobs" --output-on-failure --timeout 600
+# Every spreadsheet engine the tests started must have ended with them.
+if pgrep -f 'accept=pipe,name=marovia_' >/dev/null; then
+  echo "LibreOffice processes left by the tests:" >&2
+  pgrep -af 'accept=pipe,name=marovia_' >&2
+  exit 1
+fi

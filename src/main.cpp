@@ -1,6 +1,7 @@
 #include "app/MaroviaApplication.h"
 #include "app/QtTranslations.h"
 #include "app/Startup.h"
+#include "licon/UGeraArquivoExcelLiCon.h"
 #include "licon/uDm_Licon.h"
 #include "pcasp/InstalaMotorPCASP.h"
 #include "reports/uPE_ANEXOS.h"
@@ -19,6 +20,7 @@ void installStartupHooks() {
     });
     RegistraComandosSagres();
     RegistraComandosRelatorios();
+    RegistraComandosLicon();
 }
 
 }  // namespace

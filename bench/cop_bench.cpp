@@ -1,0 +1,150 @@
+// The COP file and the expense spreadsheet over the export bench's large
+// municipality. Prints the COP run beside the database's time for the same
+// statements alone, then the expense spreadsheet's query, and its filling
+// through a private headless LibreOffice Calc written as one block
+// against cell by cell (rows per second each), with the peak memory of this
+// process (LibreOffice runs in its own).
+//
+//   cop_bench [--scale X] [--rows N] [--cell-rows N]
+//
+// --rows caps the spreadsheet's rows (20,000 by default); --cell-rows is the
+// sample written cell by cell (1,000 by default: a cell call costs about a
+// millisecond).
+
+#include "export_datagen.h"
+
+#include "app/AppSettings.h"
+#include "licon/CopWriter.h"
+#include "licon/uDm_PlanilhaExcel.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Query.h"
+#include "platform/sheet/LibreOffice.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+
+#include <sys/resource.h>
+
+#include <cstdio>
+
+namespace {
+
+// Turns every block into single-cell calls.
+class CellByCell : public marovia::sheet::Workbook {
+public:
+    explicit CellByCell(marovia::sheet::Workbook& w) : w_(w) {}
+    QStringList sheetNames() const override { return w_.sheetNames(); }
+    void selectSheet(const QString& n) override { w_.selectSheet(n); }
+    void selectSheet(int n) override { w_.selectSheet(n); }
+    void setText(int r, int c, const QString& t) override { w_.setText(r, c, t); }
+    void setNumber(int r, int c, double v) override { w_.setNumber(r, c, v); }
+    void setDate(int r, int c, const QDate& d, const QString& f) override { w_.setDate(r, c, d, f); }
+    void setBlock(int r, int c, const QList<QVariantList>& rows) override {
+        for (int i = 0; i < rows.size(); ++i)
+            for (int j = 0; j < rows[i].size(); ++j) {
+                const QVariant& v = rows[i][j];
+                if (!v.isValid() || v.isNull()) continue;
+                if (v.typeId() == QMetaType::QString)
+                    w_.setText(r + i, c + j, v.toString());
+                else if (v.typeId() == QMetaType::QDate)
+                    w_.setDate(r + i, c + j, v.toDate(), {});
+                else
+                    w_.setNumber(r + i, c + j, v.toDouble());
+            }
+    }
+    void setBold(int r, int a, int b, bool x) override { w_.setBold(r, a, b, x); }
+    void setColumnWidth(int c, double w) override { w_.setColumnWidth(c, w); }
+    bool isTextFormatted(int r, int c) const override { return w_.isTextFormatted(r, c); }
+    marovia::sheet::Cell cell(int r, int c) const override { return w_.cell(r, c); }
+    double columnWidth(int c) const override { return w_.columnWidth(c); }
+    void saveAs(const QString& p) override { w_.saveAs(p); }
+    void close() override { w_.close(); }
+    void show() override { w_.show(); }
+
+private:
+    marovia::sheet::Workbook& w_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    double scale = 1;
+    int maxRows = 20000, cellRows = 1000;
+    const QStringList args = app.arguments();
+    for (int i = 1; i + 1 < args.size(); ++i) {
+        if (args[i] == u"--scale") scale = args[i + 1].toDouble();
+        if (args[i] == u"--rows") maxRows = args[i + 1].toInt();
+        if (args[i] == u"--cell-rows") cellRows = args[i + 1].toInt();
+    }
+    QTemporaryDir dir;
+    marovia::db::ConnectionParams params;
+    params.database = dir.filePath(QStringLiteral("VOLM.FDB"));
+    params.user = marovia::app::databaseLogin().user;
+    params.password = marovia::app::databaseLogin().password;
+    QElapsedTimer t;
+    t.start();
+    exportbench::generateMunicipality(params, QStringLiteral(MAROVIA_BENCH_SOURCE_DIR "/db/accounting"),
+                                      exportbench::Sizes::scaled(scale), 1);
+    std::printf("municipality generated  %8.1f s\n", t.elapsed() / 1000.0);
+    marovia::db::Connection conn;
+    conn.params() = params;
+    conn.open();
+    const QDate inicio(exportbench::kAno, 1, 1), fim(exportbench::kAno, 12, 31);
+
+    // The COP file, then its statements alone.
+    QList<QPair<QString, QList<QPair<QString, QVariant>>>> statements;
+    marovia::db::Query::setStatementObserver(
+        [&](const QString& sql, const QList<QPair<QString, QVariant>>& p, bool rows) {
+            if (rows) statements.append({sql, p});
+        });
+    t.restart();
+    CopWriter(&conn).write(
+        {1, inicio, fim, QString::number(exportbench::kAno), dir.filePath(QStringLiteral("Lei4320.txt"))});
+    const double cop = t.elapsed() / 1000.0;
+    marovia::db::Query::setStatementObserver({});
+    t.restart();
+    for (const auto& [sql, p] : statements) {
+        marovia::db::Query q(&conn);
+        q.setSql(sql);
+        for (const auto& [name, value] : p) q.setParam(name, value);
+        q.open();
+        q.fetchAll();
+    }
+    std::printf("COP file (year)         %8.2f s, database alone %.2f s (%lld statements)\n", cop, t.elapsed() / 1000.0,
+                qlonglong(statements.size()));
+
+    // The expense spreadsheet.
+    TdmPlanilhaExcel d;
+    d.SetConexao(&conn);
+    t.restart();
+    d.preparaDadosPlanilha(QString(), inicio, fim, true, false);
+    std::printf("expense query           %8.2f s, %lld rows\n", t.elapsed() / 1000.0, qlonglong(d.cdsDESPESA.size()));
+    if (d.cdsDESPESA.size() > maxRows) d.cdsDESPESA.resize(maxRows);
+    const int rows = int(d.cdsDESPESA.size());
+
+    auto engine = marovia::sheet::startHeadless(marovia::sheet::LibreOfficeOptions{});
+    {
+        auto wb = engine->addWorkbook();
+        t.restart();
+        d.preenchePlanilha(*wb);
+        const double s = t.elapsed() / 1000.0;
+        std::printf("fill, one block         %8.2f s for %d rows, %.0f rows/s\n", s, rows, s > 0 ? rows / s : 0.0);
+    }
+    {
+        const QList<QVariantList> all = d.cdsDESPESA;
+        d.cdsDESPESA = all.mid(0, qMin(cellRows, rows));
+        auto wb = engine->addWorkbook();
+        CellByCell cells(*wb);
+        t.restart();
+        d.preenchePlanilha(cells);
+        const double s = t.elapsed() / 1000.0;
+        std::printf("fill, cell by cell      %8.2f s for %lld rows, %.0f rows/s\n", s, qlonglong(d.cdsDESPESA.size()),
+                    s > 0 ? d.cdsDESPESA.size() / s : 0.0);
+    }
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    std::printf("peak memory (this proc) %8.1f MB\n", usage.ru_maxrss / 1024.0);
+    return 0;
+}

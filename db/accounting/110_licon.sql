@@ -1,0 +1,201 @@
+-- Procurements, their items, sessions, quotes and results, and the contracts:
+-- what the LICON workbooks read and the sent marks they write.
+
+-- Procurement modalities and the years each is used in.
+CREATE TABLE MODLIC (
+    CODMOD  INTEGER NOT NULL PRIMARY KEY,
+    DESCMOD VARCHAR(60)
+);
+
+CREATE TABLE MODLICANO (
+    ANOMOD INTEGER NOT NULL,
+    CODMOD INTEGER NOT NULL,
+    PRIMARY KEY (ANOMOD, CODMOD)
+);
+
+-- The procurement. COMP: 0 started, 1 open, 2 classified, 3 closed,
+-- 4 annulled, 5 deserted, 6 failed, 7 revoked. ESPECIETCE: kind of object
+-- (5 works, 6 engineering services). DISCR7 holds GLOBAL for global-price ones.
+CREATE TABLE CADLIC (
+    NUMLIC                INTEGER NOT NULL PRIMARY KEY,
+    EMPRESA               INTEGER,
+    NUMPRO                INTEGER,
+    ANO                   INTEGER,
+    PROCLIC               VARCHAR(9),
+    PROCESSO              VARCHAR(20),
+    PROCESSO_ANO          VARCHAR(4),
+    LICIT                 VARCHAR(30),
+    MODLIC                VARCHAR(4),
+    ANOMOD                INTEGER,
+    CODMOD                INTEGER,
+    DISCR                 VARCHAR(1024),
+    DISCR7                VARCHAR(50),
+    DATAE                 DATE,
+    HORABE                VARCHAR(5),
+    DTENC                 DATE,
+    HORENC                VARCHAR(5),
+    DTREAL                DATE,
+    HORREAL               VARCHAR(5),
+    COMP                  CHAR(1),
+    ESPECIETCE            CHAR(1),
+    LIBERACOMPRA          CHAR(1),
+    TIPO_ORC_TCE          VARCHAR(10),
+    ZONA_TERRITORIAL_TCE  VARCHAR(10),
+    REGISTROPRECO         CHAR(1),
+    CHAMADAPUB            CHAR(1),
+    CARONA                CHAR(1),
+    NOME_ORGAO_CARONA_RP  VARCHAR(250),
+    DTAUTORIZA_CARONA_RP  DATE,
+    CONTROLE_ATA_RP       VARCHAR(20),
+    ARTIGO_INCISO         VARCHAR(50),
+    VALOR                 NUMERIC(15,2),
+    VALOR1                NUMERIC(15,2),
+    ENVIOTCE              CHAR(1),
+    DTENVIO_TCE           DATE
+);
+
+-- The procurement as sent to the court, with its sent marks.
+CREATE TABLE CADLICITACAO (
+    NLICITACAO  INTEGER NOT NULL PRIMARY KEY,
+    NUMLIC      INTEGER,
+    EMPRESA     INTEGER,
+    ENVIOU_TCE  CHAR(1),
+    DTENVIO_TCE DATE,
+    CADLIC      CHAR(1)
+);
+
+-- Price-registration minutes of a procurement.
+CREATE TABLE REGPRECO (
+    ID      INTEGER NOT NULL PRIMARY KEY,
+    NUMLIC  INTEGER,
+    ULTIMA  CHAR(1),
+    DTPRAZO DATE
+);
+
+-- Stock products and units of measure.
+CREATE TABLE CADUNIMEDIDA (
+    SIGLA     VARCHAR(10) NOT NULL PRIMARY KEY,
+    DESCRICAO VARCHAR(60)
+);
+
+CREATE TABLE CADEST (
+    CADPRO VARCHAR(20) NOT NULL PRIMARY KEY,
+    DISC1  VARCHAR(1024),
+    UNID1  VARCHAR(10)
+);
+
+-- Items of a procurement, their lotes and their link to the price quotes.
+CREATE TABLE CADPROLIC (
+    NUMLIC   INTEGER NOT NULL,
+    ITEM     INTEGER NOT NULL,
+    LOTELIC  VARCHAR(10),
+    CADPRO   VARCHAR(20),
+    QUAN1    DOUBLE PRECISION,
+    VAMED1   NUMERIC(15,4),
+    PERC_BDI NUMERIC(9,4),
+    FICHA    INTEGER,
+    PRIMARY KEY (NUMLIC, ITEM)
+);
+
+CREATE TABLE CADLOTELIC (
+    NUMLIC  INTEGER NOT NULL,
+    LOTELIC VARCHAR(10) NOT NULL,
+    DESCR   VARCHAR(200),
+    PRIMARY KEY (NUMLIC, LOTELIC)
+);
+
+CREATE TABLE CADPROLIC_DETALHE (
+    NUMLIC         INTEGER NOT NULL,
+    ITEM_CADPROLIC INTEGER NOT NULL,
+    ID_CADORC      INTEGER,
+    ITEMORC        INTEGER,
+    PRIMARY KEY (NUMLIC, ITEM_CADPROLIC)
+);
+
+-- Price quotes (request and the suppliers' answers).
+CREATE TABLE CADORC (
+    ID_CADORC     INTEGER NOT NULL PRIMARY KEY,
+    NUMLIC        INTEGER,
+    LIBERADO_TELA CHAR(1)
+);
+
+CREATE TABLE VCADORC (
+    ID_CADORC INTEGER NOT NULL,
+    ITEM      INTEGER NOT NULL,
+    CODIF     INTEGER NOT NULL,
+    GANHOU    INTEGER,
+    VLRUNI    NUMERIC(15,4),
+    PRIMARY KEY (ID_CADORC, ITEM, CODIF)
+);
+
+-- Sessions, participants and results.
+CREATE TABLE CADLIC_SESSAO (
+    NUMLIC INTEGER NOT NULL,
+    SESSAO INTEGER NOT NULL,
+    PRIMARY KEY (NUMLIC, SESSAO)
+);
+
+CREATE TABLE PROLICS (
+    NUMLIC INTEGER NOT NULL,
+    CODIF  INTEGER NOT NULL,
+    SESSAO INTEGER,
+    STATUS CHAR(1),
+    PRIMARY KEY (NUMLIC, CODIF)
+);
+
+-- Adjudication status per item (ITEM set) or per lote (ITEM empty, LOTELIC set).
+CREATE TABLE CADPRO_STATUS (
+    NUMLIC  INTEGER NOT NULL,
+    SESSAO  INTEGER NOT NULL,
+    ITEMP   INTEGER NOT NULL,
+    ITEM    INTEGER,
+    LOTELIC VARCHAR(10),
+    PRIMARY KEY (NUMLIC, SESSAO, ITEMP)
+);
+
+CREATE TABLE CADPRO_FINAL (
+    NUMLIC     INTEGER NOT NULL,
+    ULT_SESSAO INTEGER NOT NULL,
+    ITEMP      INTEGER NOT NULL,
+    CODIF      INTEGER NOT NULL,
+    SUBEM      INTEGER,
+    VAUNF      NUMERIC(15,4),
+    PERC_BDI   NUMERIC(9,4),
+    PRIMARY KEY (NUMLIC, ULT_SESSAO, ITEMP, CODIF)
+);
+
+-- Contracts (NUMLIC is the procurement's CADLICITACAO.NLICITACAO) and their items.
+CREATE TABLE CONTRATOS (
+    CODIGO        VARCHAR(7) NOT NULL PRIMARY KEY,
+    NUMLIC        INTEGER,
+    EMPRESA       INTEGER,
+    DTASSI        DATE,
+    TIPOCO        VARCHAR(2),
+    PROCLIC       VARCHAR(9),
+    OBJETO        VARCHAR(1024),
+    VALCON        DOUBLE PRECISION,
+    EMPENHADO     NUMERIC(18,2),
+    EMPENHADOANT  NUMERIC(18,2),
+    LIQUIDADO     NUMERIC(18,2),
+    LIQUIDADOANT  NUMERIC(18,2),
+    ADITADO       NUMERIC(18,2),
+    SALDOEMPENHAR NUMERIC(18,2),
+    SALDOLIQUIDAR NUMERIC(18,2),
+    ENVIOU_TCE    CHAR(1),
+    DTENVIO_TCE   DATE
+);
+
+CREATE TABLE CONTRATOSITEMLICIT (
+    ID       INTEGER NOT NULL PRIMARY KEY,
+    CONTRATO VARCHAR(7),
+    LOTELIC  INTEGER,
+    ITEM     INTEGER,
+    DESCR    VARCHAR(500),
+    QTD      DOUBLE PRECISION,
+    UND      VARCHAR(10),
+    VLUNIT   NUMERIC(15,4)
+);
+
+CREATE INDEX IX_CADLICITACAO_NUMLIC ON CADLICITACAO (NUMLIC);
+CREATE INDEX IX_CONTRATOS_NUMLIC ON CONTRATOS (NUMLIC);
+CREATE INDEX IX_CONTRATOSITEMLICIT_CONTRATO ON CONTRATOSITEMLICIT (CONTRATO);

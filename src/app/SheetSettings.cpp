@@ -1,0 +1,33 @@
+#include "app/SheetSettings.h"
+
+#include "app/Caminhos.h"
+#include "platform/ini/IniFile.h"
+#include "platform/sys/System.h"
+
+namespace marovia::app {
+namespace {
+
+QString setting(const QString& key) {
+    const QString fromEnvironment = sys::environmentVariable(QStringLiteral("MAROVIA_") + key);
+    if (!fromEnvironment.isEmpty()) return fromEnvironment;
+    return ini::IniFile(PastaIni() + QStringLiteral("VOLM.INI")).readString(QStringLiteral("MAROVIA"), key);
+}
+
+int seconds(const QString& key, int fallback) {
+    bool ok = false;
+    const int value = setting(key).toInt(&ok);
+    return ok && value > 0 ? value : fallback;
+}
+
+}  // namespace
+
+sheet::LibreOfficeOptions sheetOptions() {
+    sheet::LibreOfficeOptions options;
+    const QString program = setting(QStringLiteral("SOFFICE"));
+    if (!program.isEmpty()) options.soffice = program;
+    options.startLimitSeconds = seconds(QStringLiteral("SOFFICE_LIMITE_INICIO"), 60);
+    options.callLimitSeconds = seconds(QStringLiteral("SOFFICE_LIMITE_CHAMADA"), 30);
+    return options;
+}
+
+}  // namespace marovia::app

@@ -1,0 +1,407 @@
+#include "licon/CopWriter.h"
+
+#include "platform/Cp1252.h"
+#include "platform/Error.h"
+#include "platform/db/Decimal.h"
+#include "platform/db/Query.h"
+#include "platform/db/ValueText.h"
+#include "sagres/funcoes_tce.h"
+
+#include <QSaveFile>
+
+using marovia::db::Decimal;
+using marovia::db::Query;
+namespace tce = funcoes_tce;
+
+namespace {
+
+// The group being written, for the message of an amount that does not fit.
+thread_local QString grupoAtual;
+
+}  // namespace
+
+QString ValorComSinal(const QVariant& valor) {
+    Decimal d;
+    if (!valor.isValid() || valor.isNull())
+        d = Decimal(0, 2);
+    else if (valor.typeId() == qMetaTypeId<Decimal>())
+        d = valor.value<Decimal>().rescaled(2);
+    else if (valor.typeId() == QMetaType::QString)
+        d = Decimal::fromString(valor.toString()).rescaled(2);
+    else if (valor.typeId() == QMetaType::Double || valor.typeId() == QMetaType::Float)
+        d = Decimal::fromDouble(valor.toDouble(), 2);
+    else
+        d = Decimal(valor.toLongLong() * 100, 2);
+    const qint64 centavos = d.units();
+    const QString digitos = QString::number(centavos < 0 ? -centavos : centavos);
+    if (digitos.size() > 17)
+        throw marovia::Error(QStringLiteral("O valor %1 do grupo \"%2\" não cabe nos 17 dígitos do campo de valor. "
+                                            "Arquivo não gerado.")
+                                 .arg(d.toString(), grupoAtual));
+    return (centavos < 0 ? QStringLiteral("-") : QStringLiteral("+")) + digitos.rightJustified(17, u'0');
+}
+
+const QList<QPair<QString, QString>>& CopWriter::grupos() {
+    static const QList<QPair<QString, QString>> lista{
+        {QStringLiteral(" "), QStringLiteral("Identificação da Entidade")},
+        {QStringLiteral("R"), QStringLiteral("Registro de Receitas")},
+        {QStringLiteral("D"), QStringLiteral("Registro de Despesas")},
+        {QStringLiteral("U"), QStringLiteral("Despesas - Total por Recurso Ordinário/Vinculado")},
+        {QStringLiteral("B"), QStringLiteral("Registro de Plano de Contas")},
+        {QStringLiteral("C"), QStringLiteral("Registro Contábeis")},
+        {QStringLiteral("T"), QStringLiteral("Registro de Contas Contábeis (TC01 Balancete do Razão)")},
+        {QStringLiteral("1"), QStringLiteral("Registro Orgão/Unidade")},
+        {QStringLiteral("2"), QStringLiteral("Registro Projetos/Atividades/Operações")},
+        {QStringLiteral("3"), QStringLiteral("Registro SubPrograma")},
+        {QStringLiteral("4"), QStringLiteral("Registro Fonte de Recursos")},
+        {QStringLiteral("E"), QStringLiteral("Registro Excesso de Arrecadação")},
+        {QStringLiteral("M"), QStringLiteral("Registro Movimentação Contábil")},
+        {QStringLiteral("O"), QStringLiteral("Registro de Baixa de Empenhos de Restos a Pagar")},
+    };
+    return lista;
+}
+
+namespace {
+
+// The sums of an expense ficha over the period: alias, table, value column,
+// sign condition, date column; tables without a ficha go through DESPES.
+struct Soma {
+    const char* alias;
+    const char* tabela;
+    const char* valor;
+    const char* sinal;
+    const char* data;
+};
+const Soma kSomasFicha[] = {
+    {"SUPLEMENTADO", "DESALD", "VALOR", ">= 0", "DTLAN"},
+    {"REDUZIDO", "DESALD", "VALOR", "< 0", "DTLAN"},
+    {"EMPENHADO", "DESPES", "VADEM", ">= 0", "DATAE"},
+    {"ANULADO", "DESPES", "VADEM", "< 0", "DATAE"},
+    {"LIQUIDADO", "VIEWLIQ", "VADEM", ">= 0", "DATAE"},
+    {"ESTORNADO", "VIEWLIQ", "VADEM", "< 0", "DATAE"},
+    {"PAGO", "RATEIO_PAGAMENTO", "VALOR", ">= 0", "DTLAN"},
+    {"PAGO_ESTORNADO", "RATEIO_PAGAMENTO", "VALOR", "< 0", "DTLAN"},
+    {"RETIDO", "DESSUB", "VADEM", ">= 0", "DATAE"},
+    {"RETIDO_ESTORNADO", "DESSUB", "VADEM", "< 0", "DATAE"},
+};
+
+QString somaFicha(const Soma& s) {
+    const QString t = QString::fromLatin1(s.tabela);
+    const bool temFicha = t == u"DESALD" || t == u"DESPES";
+    const QString de = temFicha ? QStringLiteral("%1 X").arg(t)
+                                : QStringLiteral("%1 X INNER JOIN DESPES Y ON Y.PKEMP = X.PKEMP").arg(t);
+    const QString ficha = temFicha ? QStringLiteral("X.FICHA") : QStringLiteral("Y.FICHA");
+    return QStringLiteral(
+               "COALESCE((SELECT SUM(X.%1) FROM %2 WHERE %3 = D.FICHA AND X.%1 %4 AND X.%5 >= :DTINI AND "
+               "X.%5 <= :DTFIM), 0) AS %6")
+        .arg(QString::fromLatin1(s.valor), de, ficha, QString::fromLatin1(s.sinal), QString::fromLatin1(s.data),
+             QString::fromLatin1(s.alias));
+}
+
+// The sums by resource of group "U": movement, value, date, resource condition.
+QString somaRecurso(const QString& alias, const QString& movimento, const QString& valor, const QString& data,
+                    bool ordinario) {
+    const QString recurso =
+        ordinario ? QStringLiteral("(V.TIPO = 'R')") : QStringLiteral("((V.TIPO = 'U') OR (V.TIPO = 'O'))");
+    const QString de = movimento == u"DESPES"
+                           ? QStringLiteral("DESPES X INNER JOIN DESPES Y ON Y.PKEMP = X.PKEMP")
+                           : QStringLiteral("%1 X INNER JOIN DESPES Y ON Y.PKEMP = X.PKEMP").arg(movimento);
+    return QStringLiteral(
+               "SUM(COALESCE((SELECT SUM(X.%1) FROM %2 INNER JOIN DESDIS Z ON Z.FICHA = Y.FICHA "
+               "INNER JOIN VINCODIGO V ON V.VINGRUPO = Y.VINGRUPO AND V.VINCODIGO = Y.VINCODIGO "
+               "WHERE Y.FICHA = D.FICHA AND X.%3 >= :DTINI AND X.%3 <= :DTFIM AND %4), 0)) AS %5")
+        .arg(valor, de, data, recurso, alias);
+}
+
+QString nivelConta(const QString& balco, const QString& empresa) {
+    QString nivel = empresa.trimmed() == u"0" ? QStringLiteral("5") : QStringLiteral("6");
+    if (balco.mid(4, 2) == u"00") nivel = QStringLiteral("4");
+    if (balco.mid(3, 3) == u"000") nivel = QStringLiteral("3");
+    if (balco.mid(2, 4) == u"0000") nivel = QStringLiteral("2");
+    if (balco.mid(1, 5) == u"00000") nivel = QStringLiteral("1");
+    return nivel;
+}
+
+bool naoZero(const QVariant& v) {
+    if (!v.isValid() || v.isNull()) return false;
+    if (v.typeId() == qMetaTypeId<Decimal>()) return v.value<Decimal>().units() != 0;
+    return v.toDouble() != 0;
+}
+
+}  // namespace
+
+void CopWriter::write(const Input& in, const Observer& obs) {
+    const QString mesIni = in.inicio.toString(QStringLiteral("MM"));
+    const QString mesFim = in.fim.toString(QStringLiteral("MM"));
+    const QString anoFim = in.fim.toString(QStringLiteral("yyyy"));
+    const auto tx = [](int largura, const QVariant& v) {
+        return tce::CampoTexto(largura, marovia::db::displayText(v));
+    };
+    const auto limpo = [](int largura, const QVariant& v) {
+        return tce::CampoTexto(largura, tce::LimpaTexto(marovia::db::displayText(v)));
+    };
+    const auto digitos = [](int largura, const QVariant& v) {
+        return tce::CampoTexto(largura, tce::SoNumeros(marovia::db::displayText(v)));
+    };
+    const auto brancos = [](int n) { return QString(n, u' '); };
+    const QString zero = ValorComSinal(0);
+
+    QByteArray conteudo;
+    const auto grava = [&](const QString& registro) { conteudo += marovia::toCp1252(registro) + "\r\n"; };
+
+    int indice = 0;
+    // Runs a group: its query, one record per row (or none when the row
+    // function returns an empty text).
+    const auto grupo = [&](const QString& sql, const std::function<QString(const Query&)>& registro) {
+        const auto& [tipo, titulo] = grupos()[indice++];
+        grupoAtual = titulo;
+        if (obs.groupStarted) obs.groupStarted(tipo, titulo);
+        Query q(connection_);
+        q.setSql(sql);
+        const QStringList nomes = q.paramNames();
+        if (nomes.contains(QStringLiteral("EMPRESA"))) q.setParam(QStringLiteral("EMPRESA"), in.empresa);
+        if (nomes.contains(QStringLiteral("DTINI"))) q.setParam(QStringLiteral("DTINI"), in.inicio);
+        if (nomes.contains(QStringLiteral("DTFIM"))) q.setParam(QStringLiteral("DTFIM"), in.fim);
+        q.open();
+        int lidas = 0;
+        for (; !q.eof(); q.next()) {
+            ++lidas;
+            const QString r = registro(q);
+            if (!r.isEmpty()) grava(r);
+            if (obs.rowRead) obs.rowRead(lidas);
+        }
+        if (obs.groupEnded) obs.groupEnded(lidas);
+    };
+
+    // 1: identification.
+    grupo(QStringLiteral(R"sql(
+SELECT NOME, CGC,
+       CASE TIPO WHEN 1 THEN '1' WHEN 4 THEN '2' WHEN 6 THEN '3' WHEN 5 THEN '4' WHEN 2 THEN '5' WHEN 8 THEN '6' END AS TIPO
+  FROM TABEMPRESA WHERE EMPRESA = :EMPRESA )sql"),
+          [&](const Query& q) {
+              return u' ' + tce::CampoTexto(4, in.mexer) + mesIni + mesFim + tx(80, q.value(QStringLiteral("NOME"))) +
+                     digitos(18, q.value(QStringLiteral("CGC"))) + tx(1, q.value(QStringLiteral("TIPO"))) +
+                     QStringLiteral("00000");
+          });
+
+    // 2: "R" revenue fichas.
+    grupo(QStringLiteral(R"sql(
+SELECT DISTINCT R.FICHA, CAST(SUBSTRING(COALESCE(A.N6, '') FROM 1 FOR 10) AS VARCHAR(10)) AS CODRE, N.NOMRE,
+       R.FONGRUPO, SUM(A.ORCADA_INICIAL) AS PREVISAO, SUM(A.MES) AS ARRECADADO, '1' AS TIPO
+  FROM RECEITA_NIVEL(:DTINI, :DTFIM) A
+ INNER JOIN RECDIS R ON R.FICHA = A.FICHA
+ INNER JOIN RECTAB N ON N.CODRE = R.CODRE
+ WHERE (A.N6 <> '') AND R.EMPRESA = :EMPRESA
+ GROUP BY 1, 2, 3, 4 )sql"),
+          [&](const Query& q) {
+              return QStringLiteral("R") + tx(5, q.value(QStringLiteral("FICHA"))) +
+                     digitos(10, q.value(QStringLiteral("CODRE"))) + limpo(80, q.value(QStringLiteral("NOMRE"))) +
+                     mesFim + ValorComSinal(q.value(QStringLiteral("PREVISAO"))) +
+                     ValorComSinal(q.value(QStringLiteral("ARRECADADO"))) + QStringLiteral("1") + brancos(15) +
+                     QStringLiteral("00000") + tx(5, q.value(QStringLiteral("FONGRUPO")));
+          });
+
+    // 3: "D" expense fichas; every ficha in a period ending in January, else
+    // only those with movement.
+    QStringList somas;
+    for (const Soma& s : kSomasFicha) somas << somaFicha(s);
+    grupo(QStringLiteral(R"sql(
+SELECT DISTINCT D.FICHA, D.ORGAO, D.ORGAO || D.UNIDADE AS UNIDADE, D.FUNCAO, D.SUBFUNCAO, D.PROGRAMA, D.PROJATIV,
+       D.ACAO, D.CATEC, D.FONGRUPO, D.DOTAC, T.NOME,
+       CASE P.TIPO WHEN '1' THEN '1' WHEN '2' THEN '2' WHEN '3' THEN '0' WHEN '4' THEN '0' END AS TIPO_ACAO,
+       CASE WHEN D.DOTAC > 0 THEN '1' WHEN D.DOTAC = 0 AND (D.CREDITO IS NULL OR D.CREDITO = 'ES') THEN '2'
+            WHEN D.CREDITO = 'EX' THEN '3' END AS TIPO_DESPESA,
+       %1
+  FROM DESDIS D
+ INNER JOIN TABCATEC T ON T.CATEGORIA = D.CATEGORIA AND T.GRUPO = D.GRUPO AND T.MODALIDADE = D.MODALIDADE
+       AND T.ELEMENTO = D.ELEMENTO AND T.DESDOBRO = D.DESDOBRO
+ INNER JOIN TABPROJATIV P ON P.PROJATIV = D.PROJATIV
+ WHERE D.EMPRESA = :EMPRESA AND D.EXTRA = 'N' )sql")
+              .arg(somas.join(QStringLiteral(",\n       "))),
+          [&](const Query& q) {
+              bool movimento = false;
+              for (const Soma& s : kSomasFicha) movimento |= naoZero(q.value(QString::fromLatin1(s.alias)));
+              if (mesFim != u"01" && !movimento) return QString();
+              const auto v = [&](const char* c) { return ValorComSinal(q.value(QString::fromLatin1(c))); };
+              return QStringLiteral("D") + tx(5, q.value(QStringLiteral("FICHA"))) +
+                     tx(5, q.value(QStringLiteral("ORGAO"))) + tx(5, q.value(QStringLiteral("UNIDADE"))) +
+                     tx(5, q.value(QStringLiteral("FUNCAO"))) + tx(5, q.value(QStringLiteral("SUBFUNCAO"))) +
+                     tx(5, q.value(QStringLiteral("PROGRAMA"))) + tx(1, q.value(QStringLiteral("TIPO_ACAO"))) +
+                     tx(6, q.value(QStringLiteral("PROJATIV"))) + tx(6, q.value(QStringLiteral("ACAO"))) +
+                     digitos(10, q.value(QStringLiteral("CATEC"))) + tx(5, q.value(QStringLiteral("FONGRUPO"))) +
+                     tx(1, q.value(QStringLiteral("TIPO_DESPESA"))) + limpo(80, q.value(QStringLiteral("NOME"))) +
+                     mesFim + v("DOTAC") + v("SUPLEMENTADO") + v("REDUZIDO") + v("EMPENHADO") + v("ANULADO") + zero +
+                     v("LIQUIDADO") + v("ESTORNADO") + v("PAGO") + v("PAGO_ESTORNADO") + v("RETIDO") +
+                     v("RETIDO_ESTORNADO") + QStringLiteral("1") + digitos(15, q.value(QStringLiteral("CATEC"))) +
+                     zero + QStringLiteral("00000") + zero + QStringLiteral("N") + brancos(15);
+          });
+
+    // 4: "U" totals by ordinary and linked resources.
+    const QStringList recursos{
+        somaRecurso(QStringLiteral("EMPENHADO_ORD"), QStringLiteral("DESPES"), QStringLiteral("VADEM"),
+                    QStringLiteral("DATAE"), true),
+        somaRecurso(QStringLiteral("EMPENHADO_VIN"), QStringLiteral("DESPES"), QStringLiteral("VADEM"),
+                    QStringLiteral("DATAE"), false),
+        somaRecurso(QStringLiteral("LIQUIDADO_ORD"), QStringLiteral("VIEWLIQ"), QStringLiteral("VADEM"),
+                    QStringLiteral("DATAE"), true),
+        somaRecurso(QStringLiteral("LIQUIDADO_VIN"), QStringLiteral("VIEWLIQ"), QStringLiteral("VADEM"),
+                    QStringLiteral("DATAE"), false),
+        somaRecurso(QStringLiteral("PAGO_ORD"), QStringLiteral("RATEIO_PAGAMENTO"), QStringLiteral("VALOR"),
+                    QStringLiteral("DTLAN"), true),
+        somaRecurso(QStringLiteral("PAGO_VIN"), QStringLiteral("RATEIO_PAGAMENTO"), QStringLiteral("VALOR"),
+                    QStringLiteral("DTLAN"), false),
+    };
+    grupo(QStringLiteral(R"sql(
+SELECT DISTINCT D.FUNCAO, D.SUBFUNCAO, D.PROGRAMA, D.CATEC,
+       %1
+  FROM DESDIS D
+ WHERE D.EMPRESA = :EMPRESA AND D.EXTRA = 'N'
+ GROUP BY 1, 2, 3, 4 )sql")
+              .arg(recursos.join(QStringLiteral(",\n       "))),
+          [&](const Query& q) {
+              const char* colunas[] = {"EMPENHADO_ORD", "EMPENHADO_VIN", "LIQUIDADO_ORD",
+                                       "LIQUIDADO_VIN", "PAGO_ORD",      "PAGO_VIN"};
+              bool algum = false;
+              QString valores;
+              for (const char* c : colunas) {
+                  algum |= naoZero(q.value(QString::fromLatin1(c)));
+                  valores += ValorComSinal(q.value(QString::fromLatin1(c)));
+              }
+              if (!algum) return QString();
+              return QStringLiteral("U") + tx(5, q.value(QStringLiteral("FUNCAO"))) +
+                     tx(5, q.value(QStringLiteral("SUBFUNCAO"))) + tx(5, q.value(QStringLiteral("PROGRAMA"))) + mesFim +
+                     valores + digitos(15, q.value(QStringLiteral("CATEC")));
+          });
+
+    // 5: "B" chart of accounts; a period starting in January adds the
+    // synthetic accounts of the whole chart.
+    const QString sistema = QStringLiteral(
+        "CASE SUBSTRING(%1.BALCO FROM 1 FOR 1) WHEN '1' THEN 'O' WHEN '2' THEN 'F' WHEN '3' THEN 'P' "
+        "WHEN '4' THEN 'C' END AS SISTEMA");
+    const QString nivel = QStringLiteral(
+        "CASE WHEN SUBSTRING(%1.BALCO FROM 5 FOR 2) = '00' THEN 'S' ELSE 'A' END "
+        "AS NIVEL");
+    const QString volm = QStringLiteral(R"sql(
+  FROM CONPLA_VOLM
+  LEFT JOIN CONDIA ON CONDIA.BALCO = CONPLA_VOLM.BALCO AND CONDIA.EMPRESA = CONPLA_VOLM.EMPRESA
+  LEFT JOIN CONPLA_FUNCAO ON CONPLA_FUNCAO.BALCO = CONPLA_VOLM.BALCO
+ WHERE NOT CONPLA_VOLM.BALCO IS NULL AND CONPLA_VOLM.DT_INSERIR BETWEEN :DTINI AND :DTFIM
+   AND CONPLA_VOLM.EMPRESA = :EMPRESA )sql");
+    QString plano = QStringLiteral("SELECT DISTINCT CONPLA_VOLM.BALCO, CONPLA_VOLM.TITCO, CONPLA_VOLM.D_C, ") +
+                    nivel.arg(QStringLiteral("CONPLA_VOLM")) + u',' + sistema.arg(QStringLiteral("CONPLA_VOLM")) +
+                    volm +
+                    QStringLiteral(
+                        " UNION SELECT DISTINCT CONPLA_VOLM.BALCO, CONPLA_VOLM.TITCO, "
+                        "CONPLA_VOLM.D_C, CAST('S' AS CHAR(1)) AS NIVEL, ") +
+                    sistema.arg(QStringLiteral("CONPLA_VOLM")) + volm;
+    if (mesIni == u"01")
+        plano += QStringLiteral(" UNION SELECT CONPLA.BALCO, CONPLA.TITCO, CONPLA.D_C, ") +
+                 nivel.arg(QStringLiteral("CONPLA")) + u',' + sistema.arg(QStringLiteral("CONPLA")) +
+                 QStringLiteral(
+                     " FROM CONPLA LEFT JOIN CONPLA_FUNCAO ON CONPLA_FUNCAO.BALCO = CONPLA.BALCO "
+                     "WHERE CONPLA.BALCO LIKE '%00'");
+    grupo(plano, [&](const Query& q) {
+        return QStringLiteral("B") + tx(10, q.value(QStringLiteral("BALCO"))) +
+               limpo(80, q.value(QStringLiteral("TITCO"))) + tx(1, q.value(QStringLiteral("D_C"))) +
+               tx(1, q.value(QStringLiteral("NIVEL"))) + QStringLiteral("1") + brancos(15) +
+               tx(1, q.value(QStringLiteral("SISTEMA")));
+    });
+
+    // 6, 7: "C" and "T" from the journal totals of the period.
+    const QString diario = QStringLiteral(R"sql(
+SELECT C.BALCO, C.TITCO, C.EMPRESA, SUM(C.DEBIT) AS DEBIT, SUM(C.CREDI) AS CREDI
+  FROM CONDIA C
+ WHERE C.EMPRESA = :EMPRESA AND (NOT C.BALCO IS NULL) AND C.DATAE BETWEEN :DTINI AND :DTFIM
+ GROUP BY 1, 2, 3 ORDER BY 1 )sql");
+    const auto contabil = [&](const QString& tipo, const Query& q) {
+        const QString balco = marovia::db::displayText(q.value(QStringLiteral("BALCO")));
+        return tipo + tce::CampoTexto(6, balco.left(6)) +
+               tce::CampoTexto(10, nivelConta(balco, marovia::db::displayText(q.value(QStringLiteral("EMPRESA"))))) +
+               limpo(80, q.value(QStringLiteral("TITCO"))) + mesFim + zero +
+               ValorComSinal(q.value(QStringLiteral("DEBIT"))) + ValorComSinal(q.value(QStringLiteral("CREDI"))) +
+               QStringLiteral("1") + brancos(15) + zero;
+    };
+    grupo(diario, [&](const Query& q) {
+        return contabil(QStringLiteral("C"), q) + brancos(15) + zero + zero + zero + zero + zero + brancos(3) +
+               QStringLiteral("Re") + brancos(22) + zero + zero + brancos(5) + zero + zero + QStringLiteral("Ou") +
+               brancos(28);
+    });
+    grupo(diario, [&](const Query& q) { return contabil(QStringLiteral("T"), q) + brancos(16); });
+
+    // 8-11: bodies and units, projects and activities, programmes, funding-source groups.
+    grupo(QStringLiteral(R"sql(
+SELECT T.ORGAO, O.NOME AS NORCAO, T.ORGAO || T.UNIDADE AS UNIDADE, T.NOME AS NUNIDADE
+  FROM TABUNIDADE T INNER JOIN TABORGAO O ON O.PODER = T.PODER AND O.ORGAO = T.ORGAO
+ WHERE NOT T.PODER LIKE '9%'
+ ORDER BY 1, 3 )sql"),
+          [&](const Query& q) {
+              return QStringLiteral("1") + tx(5, q.value(QStringLiteral("ORGAO"))) +
+                     limpo(80, q.value(QStringLiteral("NORCAO"))) + tx(5, q.value(QStringLiteral("UNIDADE"))) +
+                     limpo(80, q.value(QStringLiteral("NUNIDADE")));
+          });
+    grupo(QStringLiteral(R"sql(
+SELECT T.PROJATIV, T.NOME, T.INDICADOR,
+       CASE T.TIPO WHEN '1' THEN '1' WHEN '2' THEN '2' WHEN '3' THEN '0' WHEN '4' THEN '0' END AS TIPO
+  FROM TABPROJATIV T )sql"),
+          [&](const Query& q) {
+              return QStringLiteral("2") + tx(1, q.value(QStringLiteral("TIPO"))) +
+                     tx(6, q.value(QStringLiteral("PROJATIV"))) + limpo(80, q.value(QStringLiteral("NOME"))) +
+                     brancos(86) + limpo(320, q.value(QStringLiteral("INDICADOR")));
+          });
+    grupo(QStringLiteral("SELECT T.PROGRAMA, T.NOME, T.OBJETIVO FROM TABPROGRAMA T"), [&](const Query& q) {
+        return QStringLiteral("3") + tx(5, q.value(QStringLiteral("PROGRAMA"))) +
+               limpo(80, q.value(QStringLiteral("NOME"))) + limpo(320, q.value(QStringLiteral("OBJETIVO")));
+    });
+    grupo(QStringLiteral("SELECT T.FONGRUPO, T.FONGRUPODESC FROM FONGRUPO T"), [&](const Query& q) {
+        return QStringLiteral("4") + tx(5, q.value(QStringLiteral("FONGRUPO"))) +
+               limpo(80, q.value(QStringLiteral("FONGRUPODESC"))) + brancos(15);
+    });
+
+    // 12: "E" excess of collection, one row.
+    const char* meses[] = {"VJANEIRO", "VFEVEREIRO", "VMARCO",    "VABRIL",   "VMAIO",     "VJUNHO",
+                           "VJULHO",   "VAGOSTO",    "VSETEMBRO", "VOUTUBRO", "VNOVEMBRO", "VDEZEMBRO"};
+    QStringList colunasMes;
+    for (int m = 0; m < 12; ++m)
+        colunasMes << QStringLiteral(
+                          "COALESCE(SUM(P.%1) - (SELECT SUM(E.VAREC) FROM RECEIT E WHERE EXTRACT(MONTH "
+                          "FROM E.DTLAN) = %2 AND E.DTLAN <= :DTFIM), 0) AS %1")
+                          .arg(QString::fromLatin1(meses[m]))
+                          .arg(m + 1);
+    grupo(QStringLiteral("SELECT COALESCE((SELECT SUM(R.TOTOR) FROM RECDIS R WHERE R.EXTRA = 'N'), 0) AS TOTOR, ") +
+              colunasMes.join(QStringLiteral(", ")) + QStringLiteral(" FROM PREREC P"),
+          [&](const Query& q) {
+              QString r = QStringLiteral("E") + anoFim + ValorComSinal(q.value(QStringLiteral("TOTOR")));
+              for (const char* m : meses) r += ValorComSinal(q.value(QString::fromLatin1(m)));
+              return r;
+          });
+
+    // 13: "M" accounting movement.
+    grupo(diario, [&](const Query& q) {
+        const QString balco = marovia::db::displayText(q.value(QStringLiteral("BALCO")));
+        return QStringLiteral("M") + tce::CampoTexto(10, balco) +
+               tce::CampoTexto(15, nivelConta(balco, marovia::db::displayText(q.value(QStringLiteral("EMPRESA"))))) +
+               limpo(80, q.value(QStringLiteral("TITCO"))) + anoFim + mesFim + brancos(36) + QStringLiteral("Ou") +
+               brancos(28) + zero + ValorComSinal(q.value(QStringLiteral("DEBIT"))) +
+               ValorComSinal(q.value(QStringLiteral("CREDI"))) + zero + zero;
+    });
+
+    // 14: "O" write-offs of carried-over commitments by month.
+    grupo(QStringLiteral(R"sql(
+SELECT EXTRACT(MONTH FROM R.DTLAN) AS MES, COALESCE(SUM(R.VALOR), 0) AS VALOR
+  FROM RATEIO_PAGAMENTO R
+ INNER JOIN DESPES E ON E.PKEMP = R.PKEMP
+ INNER JOIN DESDIS D ON D.FICHA = E.FICHA
+ WHERE (D.BALCO LIKE '3211%') AND R.DTLAN BETWEEN :DTINI AND :DTFIM
+ GROUP BY 1 )sql"),
+          [&](const Query& q) {
+              return QStringLiteral("O") +
+                     tce::CampoNumerico(marovia::db::displayText(q.value(QStringLiteral("MES"))), 2) +
+                     ValorComSinal(q.value(QStringLiteral("VALOR")));
+          });
+
+    // Beside the target, replacing it only now that every group is written.
+    QSaveFile arquivo(in.caminho);
+    if (!arquivo.open(QIODevice::WriteOnly) || arquivo.write(conteudo) != conteudo.size() || !arquivo.commit())
+        throw marovia::Error(
+            QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(in.caminho, arquivo.errorString()));
+}

@@ -1,0 +1,229 @@
+#include "licon/UPlanilhaExecel.h"
+
+#include "app/BaseDados.h"
+#include "app/Commands.h"
+#include "app/LocalizaEmpresa.h"
+#include "app/SheetSettings.h"
+#include "app/UFundo.h"
+#include "controls/EDateEd.h"
+#include "licon/uDm_PlanilhaExcel.h"
+#include "platform/Error.h"
+#include "platform/dataset/ClientDataSet.h"
+#include "platform/sheet/LibreOffice.h"
+#include "platform/ui/MessageService.h"
+#include "sagres/funcoes_tce.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace ui = marovia::ui;
+
+namespace {
+
+const QString kAtencao = QStringLiteral("Atenção");
+
+QGroupBox* caixa(const QString& titulo, QWidget* pai) {
+    auto* g = new QGroupBox(titulo, pai);
+    new QHBoxLayout(g);
+    return g;
+}
+
+}  // namespace
+
+TFrmPlanilhaExecel::TFrmPlanilhaExecel(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("FrmPlanilhaExecel"));
+    setWindowTitle(QStringLiteral("MAROVIA"));
+    auto* raiz = new QVBoxLayout(this);
+    PnTitulo = new QLabel(QStringLiteral("  Criar Planilha para Tribunal de Contas"), this);
+    PnTitulo->setObjectName(QStringLiteral("PnTitulo"));
+    QFont f = PnTitulo->font();
+    f.setBold(true);
+    f.setPointSize(12);
+    PnTitulo->setFont(f);
+    raiz->addWidget(PnTitulo);
+
+    auto* periodo = new QHBoxLayout;
+    QGroupBox* referencia = caixa(QStringLiteral(" Por Referência "), this);
+    cbMesRef = new QComboBox(referencia);
+    cbMesRef->setObjectName(QStringLiteral("cbMesRef"));
+    cbMesRef->setEditable(true);
+    const char* meses[] = {"Janeiro", "Fevereiro", "Março",    "Abril",   "Maio",     "Junho",
+                           "Julho",   "Agosto",    "Setembro", "Outubro", "Novembro", "Dezembro"};
+    for (int m = 0; m < 12; ++m)
+        cbMesRef->addItem(
+            QStringLiteral("%1 - %2").arg(m + 1, 2, 10, QLatin1Char('0')).arg(QString::fromUtf8(meses[m])));
+    cbMesRef->setCurrentIndex(-1);
+    cbMesRef->setEditText(QStringLiteral(" <Escolha o Mês>"));
+    referencia->layout()->addWidget(cbMesRef);
+    periodo->addWidget(referencia);
+    QGroupBox* livre = caixa(QStringLiteral(" Por Período "), this);
+    evDataIni = new TEvDateEdit(livre);
+    evDataIni->setObjectName(QStringLiteral("evDataIni"));
+    evDataFim = new TEvDateEdit(livre);
+    evDataFim->setObjectName(QStringLiteral("evDataFim"));
+    livre->layout()->addWidget(evDataIni);
+    livre->layout()->addWidget(new QLabel(QStringLiteral("até"), livre));
+    livre->layout()->addWidget(evDataFim);
+    periodo->addWidget(livre);
+    raiz->addLayout(periodo);
+
+    QGroupBox* entidade = caixa(QStringLiteral(" Entidade Contábil:   (não selecione para consolidar)"), this);
+    edEmpresa = new QLineEdit(entidade);
+    edEmpresa->setObjectName(QStringLiteral("edEmpresa"));
+    btnEntidade = new QPushButton(QStringLiteral("..."), entidade);
+    btnEntidade->setObjectName(QStringLiteral("btnEntidade"));
+    lblNome = new QLabel(entidade);
+    lblNome->setObjectName(QStringLiteral("lblNome"));
+    entidade->layout()->addWidget(edEmpresa);
+    entidade->layout()->addWidget(btnEntidade);
+    entidade->layout()->addWidget(lblNome);
+    raiz->addWidget(entidade);
+
+    chRestos = new QCheckBox(QStringLiteral("Mostrar os Empenhos de Restos à Pagar"), this);
+    chRestos->setObjectName(QStringLiteral("chRestos"));
+    chPagamentos = new QCheckBox(QStringLiteral("Gerar Somente os Pagamentos"), this);
+    chPagamentos->setObjectName(QStringLiteral("chPagamentos"));
+    raiz->addWidget(chRestos);
+    raiz->addWidget(chPagamentos);
+
+    lblAtencao = new QLabel(QStringLiteral("Aguarde.... gerando arquivo, processo pode demorar vários minutos."), this);
+    lblAtencao->setObjectName(QStringLiteral("lblAtencao"));
+    lblAtencao->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));
+    lblAtencao->hide();
+    ProgressBar = new QProgressBar(this);
+    ProgressBar->setObjectName(QStringLiteral("ProgressBar"));
+    ProgressBar->hide();
+    raiz->addWidget(lblAtencao);
+    raiz->addWidget(ProgressBar);
+
+    auto* botoes = new QHBoxLayout;
+    BitPlanilha = new QPushButton(QStringLiteral("Criar Panilha .xls"), this);
+    BitPlanilha->setObjectName(QStringLiteral("BitPlanilha"));
+    BitFechar = new QPushButton(QStringLiteral("Fechar"), this);
+    BitFechar->setObjectName(QStringLiteral("BitFechar"));
+    botoes->addStretch();
+    botoes->addWidget(BitPlanilha);
+    botoes->addWidget(BitFechar);
+    raiz->addLayout(botoes);
+
+    connect(cbMesRef, &QComboBox::textActivated, this, [this] { cbMesRefChange(); });
+    connect(btnEntidade, &QPushButton::clicked, this, [this] { btnEntidadeClick(); });
+    connect(BitPlanilha, &QPushButton::clicked, this, [this] { BitPlanilhaClick(); });
+    connect(BitFechar, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+TFrmPlanilhaExecel::~TFrmPlanilhaExecel() = default;
+
+void TFrmPlanilhaExecel::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (mostrado_) return;
+    mostrado_ = true;
+    FormShow();
+}
+
+void TFrmPlanilhaExecel::FormShow() {
+    // The module goes with the form.
+    dmPlanilhaExcel = new TdmPlanilhaExcel(this);
+    marovia::dataset::ClientDataSet& cliente = *dm->qrCliente;
+    cliente.close();
+    cliente.open();
+    mexer = cliente.fieldByName(QStringLiteral("MEXER")).asString();
+    cliente.close();
+}
+
+void TFrmPlanilhaExecel::cbMesRefChange() {
+    bool ok = false;
+    const int mes = cbMesRef->currentText().left(2).toInt(&ok);
+    const int ano = mexer.toInt();
+    if (!ok || mes < 1 || mes > 12)
+        throw marovia::ConvertError(
+            QStringLiteral("'%1' is not a valid integer value").arg(cbMesRef->currentText().left(2)));
+    sDtIni = QDate(ano, mes, 1);
+    sDtFim = QDate(ano, mes, funcoes_tce::UltimoDiaMes(quint16(mes), quint16(ano)));
+}
+
+void TFrmPlanilhaExecel::btnEntidadeClick() {
+    auto* lookup = new TFrmPesquisaEmpresa(this);
+    if (lookup->exec() == QDialog::Accepted) {
+        edEmpresa->setText(lookup->cdsLocEmpresa->fieldByName(QStringLiteral("EMPRESA")).asString());
+        lblNome->setText(lookup->cdsLocEmpresa->fieldByName(QStringLiteral("NOME")).asString());
+    }
+    edEmpresa->setFocus();
+    delete lookup;
+}
+
+void TFrmPlanilhaExecel::BitPlanilhaClick() {
+    const auto vazia = [](const TEvDateEdit* e) {
+        const QString t = e->text().trimmed();
+        return t.isEmpty() || t == u"/  /";
+    };
+    if (!vazia(evDataIni) && !vazia(evDataFim)) {
+        sDtIni = QDate::fromString(evDataIni->text().trimmed(), QStringLiteral("dd/MM/yyyy"));
+        sDtFim = QDate::fromString(evDataFim->text().trimmed(), QStringLiteral("dd/MM/yyyy"));
+    } else if (cbMesRef->currentIndex() < 0 || !sDtIni.isValid()) {
+        ui::messageBox(QStringLiteral("Escolha o Mês de Referência ou Informe um Período !"), kAtencao,
+                       ui::MB_ICONINFORMATION, this);
+        cbMesRef->setFocus();
+        return;
+    }
+    if (!sDtIni.isValid() || !sDtFim.isValid()) {
+        ui::messageBox(QStringLiteral("Escolha o Mês de Referência ou Informe um Período !"), kAtencao,
+                       ui::MB_ICONINFORMATION, this);
+        cbMesRef->setFocus();
+        return;
+    }
+    dmPlanilhaExcel->preparaDadosPlanilha(edEmpresa->text(), sDtIni, sDtFim, chRestos->isChecked(),
+                                          chPagamentos->isChecked());
+    if (dmPlanilhaExcel->cdsDESPESA.isEmpty()) {
+        ui::messageBox(QStringLiteral("Sem Dados para Exportar..."), kAtencao, ui::MB_ICONINFORMATION, this);
+        return;
+    }
+    const auto esconde = [this] {
+        lblAtencao->hide();
+        ProgressBar->hide();
+        QCoreApplication::processEvents();
+    };
+    lblAtencao->show();
+    ProgressBar->setRange(0, int(dmPlanilhaExcel->cdsDESPESA.size()));
+    ProgressBar->setValue(0);
+    ProgressBar->show();
+    QCoreApplication::processEvents();
+    // The label and bar go away when the spreadsheet program cannot start.
+    try {
+        engine_ = engineFactory ? engineFactory() : marovia::sheet::startDesktop(marovia::app::sheetOptions());
+    } catch (const marovia::Error& e) {
+        esconde();
+        ui::messageBox(e.message(), kAtencao, ui::MB_ICONERROR, this);
+        return;
+    }
+    try {
+        auto planilha = engine_->addWorkbook();
+        dmPlanilhaExcel->preenchePlanilha(*planilha, [this](int n) { ProgressBar->setValue(n); });
+        dmPlanilhaExcel->cdsDESPESA.clear();
+        planilha->show();
+    } catch (const marovia::Error&) {
+        ui::messageBox(QStringLiteral("\\Ocorreu erro ao executar a transferência\\"), kAtencao, ui::MB_ICONERROR,
+                       this);
+        esconde();
+        return;
+    }
+    esconde();
+    ui::messageBox(QStringLiteral("Fim da Exportação!, Salve o Arquivo."), kAtencao, ui::MB_ICONINFORMATION, this);
+}
+
+void RegistraComandosPlanilha() {
+    marovia::app::Command abre;
+    abre.run = [](QWidget* principal) {
+        TFrmPlanilhaExecel form(principal);
+        form.exec();
+    };
+    marovia::app::CommandRegistry::add(marovia::app::commands::PlanilhaExecel, abre);
+}

@@ -1,0 +1,87 @@
+#pragma once
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <memory>
+
+namespace marovia::sheet {
+
+// What a cell holds once written. Text written as text stays text, whatever
+// it looks like ("=1+1", "@SOMA(A1)", "000345"): no engine evaluates it.
+enum class CellKind { Empty, Text, Number, Date };
+
+struct Cell {
+    CellKind kind = CellKind::Empty;
+    QVariant value;  // QString, double or QDate by kind
+    bool bold = false;
+};
+
+// A cell address such as "B4" as 1-based row and column; throws Error for
+// anything else.
+struct CellRef {
+    int row = 0;
+    int column = 0;
+};
+CellRef parseAddress(const QString& address);
+// 1 → "A", 27 → "AA".
+QString columnLetters(int column);
+
+// One workbook of an engine. Rows and columns count from 1, as on screen.
+// Every operation throws marovia::Error with a message for the user when the
+// engine fails. Destroying a workbook closes it unless it was shown.
+class Workbook {
+public:
+    virtual ~Workbook() = default;
+
+    virtual QStringList sheetNames() const = 0;
+    virtual void selectSheet(const QString& name) = 0;
+    virtual void selectSheet(int number) = 0;
+
+    virtual void setText(int row, int column, const QString& text) = 0;
+    virtual void setNumber(int row, int column, double value) = 0;
+    // The date gets a date format ("DD/MM/YYYY" unless given).
+    virtual void setDate(int row, int column, const QDate& date, const QString& format = {}) = 0;
+    // A block of rows in one call from (row, column): QString → text, numbers
+    // → number, QDate/QDateTime → date, an invalid value leaves the cell empty.
+    virtual void setBlock(int row, int column, const QList<QVariantList>& rows) = 0;
+    virtual void setBold(int row, int firstColumn, int lastColumn, bool bold = true) = 0;
+    // Width in characters of the standard font, as spreadsheet users count it.
+    virtual void setColumnWidth(int column, double characters) = 0;
+
+    // Whether the cell is formatted as text (a template's "@" cells).
+    virtual bool isTextFormatted(int row, int column) const = 0;
+    virtual Cell cell(int row, int column) const = 0;
+    virtual double columnWidth(int column) const = 0;
+
+    // Saves by extension (".xls" as Excel 97, ".xlsx", ".ods") through a
+    // temporary name in the target folder, renamed when complete.
+    virtual void saveAs(const QString& path) = 0;
+    virtual void close() = 0;
+    // Leaves the workbook open and visible for the user.
+    virtual void show() = 0;
+
+    // The same by address ("B4").
+    void setText(const QString& address, const QString& text);
+    void setNumber(const QString& address, double value);
+    void setDate(const QString& address, const QDate& date, const QString& format = {});
+    Cell cell(const QString& address) const;
+};
+
+// A spreadsheet program behind the layer: the headless LibreOffice, the
+// user's LibreOffice, or the in-memory engine of the unit tests.
+class Engine {
+public:
+    virtual ~Engine() = default;
+    virtual std::unique_ptr<Workbook> addWorkbook() = 0;
+    // A new untitled workbook made from the template file (the file itself is
+    // never written).
+    virtual std::unique_ptr<Workbook> openCopy(const QString& templatePath) = 0;
+    // An existing workbook, to read it back.
+    virtual std::unique_ptr<Workbook> open(const QString& path) = 0;
+};
+
+}  // namespace marovia::sheet

@@ -1,0 +1,266 @@
+// The spreadsheet layer against a real, private, headless LibreOffice Calc:
+// one engine for the whole program (a start costs seconds).
+
+#include "platform/Error.h"
+#include "platform/sheet/LibreOffice.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+#include <csignal>
+
+using namespace marovia;
+using namespace marovia::sheet;
+
+namespace {
+
+// A process that exists and is not a zombie waiting for its reaper.
+bool alive(pid_t pid) {
+    for (int i = 0; i < 50; ++i) {
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+        if (!stat.open(QIODevice::ReadOnly)) return false;
+        const QByteArray text = stat.readAll();
+        const qsizetype close = text.lastIndexOf(')');
+        if (close > 0 && text.mid(close + 2, 1) == "Z") return false;
+        usleep(20000);
+    }
+    return true;
+}
+
+class SheetLibreOffice : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { engine_ = startHeadless(LibreOfficeOptions{}).release(); }
+    static void TearDownTestSuite() {
+        delete engine_;
+        engine_ = nullptr;
+    }
+    static Engine& engine() { return *engine_; }
+
+    QTemporaryDir dir_;
+    static Engine* engine_;
+};
+Engine* SheetLibreOffice::engine_ = nullptr;
+
+TEST_F(SheetLibreOffice, CellsKeepKindValueBoldAndWidthThroughXlsInANonAsciiFolder) {
+    const QString folder = dir_.filePath(QStringLiteral("Planilhas de licitação"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString path = folder + QStringLiteral("/Relatório.xls");
+    {
+        auto book = engine().addWorkbook();
+        book->setText(QStringLiteral("A1"), QStringLiteral("Credor"));
+        book->setBold(1, 1, 2);
+        book->setNumber(2, 1, 1234.56);
+        book->setDate(QStringLiteral("B2"), QDate(2021, 1, 31));
+        book->setText(3, 1, QStringLiteral("000345"));
+        book->setColumnWidth(2, 40);
+        // Text that a spreadsheet would read as a formula stays text.
+        book->setBlock(4, 1,
+                       {{QStringLiteral("=1+1"), QStringLiteral("+5")},
+                        {QStringLiteral("-A1"), QStringLiteral("@SOMA(A1)")},
+                        {QStringLiteral("=HIPERLINK(\"x\")"), 7.5},
+                        {QDate(2020, 2, 29), QVariant()}});
+        book->saveAs(path);
+        book->close();
+    }
+    ASSERT_TRUE(QFileInfo::exists(path));
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("Relatório.xls")})
+        << "the temporary name is renamed, nothing else is left";
+
+    auto book = engine().open(path);
+    struct Expected {
+        const char* address;
+        CellKind kind;
+        QVariant value;
+    };
+    const Expected cases[] = {
+        {"A1", CellKind::Text, QStringLiteral("Credor")},
+        {"A2", CellKind::Number, 1234.56},
+        {"B2", CellKind::Date, QDate(2021, 1, 31)},
+        {"A3", CellKind::Text, QStringLiteral("000345")},
+        {"A4", CellKind::Text, QStringLiteral("=1+1")},
+        {"B4", CellKind::Text, QStringLiteral("+5")},
+        {"A5", CellKind::Text, QStringLiteral("-A1")},
+        {"B5", CellKind::Text, QStringLiteral("@SOMA(A1)")},
+        {"A6", CellKind::Text, QStringLiteral("=HIPERLINK(\"x\")")},
+        {"B6", CellKind::Number, 7.5},
+        {"A7", CellKind::Date, QDate(2020, 2, 29)},
+        {"B7", CellKind::Empty, QVariant()},
+    };
+    for (const Expected& e : cases) {
+        const Cell c = book->cell(QString::fromLatin1(e.address));
+        EXPECT_EQ(c.kind, e.kind) << e.address;
+        EXPECT_EQ(c.value, e.value) << e.address;
+    }
+    EXPECT_TRUE(book->cell(QStringLiteral("A1")).bold);
+    EXPECT_TRUE(book->cell(QStringLiteral("B1")).bold);
+    EXPECT_FALSE(book->cell(QStringLiteral("A2")).bold);
+    EXPECT_NEAR(book->columnWidth(2), 40, 0.5);
+}
+
+TEST_F(SheetLibreOffice, ATemplateCopyIsFilledBySheetNameAndTheTemplateStaysAsItWas) {
+    const QString templatePath = dir_.filePath(QStringLiteral("modelo.xls"));
+    QString firstSheet;
+    {
+        auto model = engine().addWorkbook();
+        firstSheet = model->sheetNames().value(0);
+        model->setText(QStringLiteral("A1"), QStringLiteral("Modelo"));
+        model->saveAs(templatePath);
+    }
+    const QByteArray before = [&] {
+        QFile f(templatePath);
+        f.open(QIODevice::ReadOnly);
+        return f.readAll();
+    }();
+
+    const QString filled = dir_.filePath(QStringLiteral("preenchida.xls"));
+    {
+        auto copy = engine().openCopy(templatePath);
+        copy->selectSheet(firstSheet);
+        copy->setText(QStringLiteral("B4"), QStringLiteral("0012"));
+        EXPECT_THROW(copy->selectSheet(QStringLiteral("Não Existe")), Error);
+        copy->saveAs(filled);
+    }
+    QFile f(templatePath);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), before);
+
+    auto book = engine().open(filled);
+    book->selectSheet(1);
+    EXPECT_EQ(book->cell(QStringLiteral("A1")).value, QStringLiteral("Modelo"));
+    EXPECT_EQ(book->cell(QStringLiteral("B4")).value, QStringLiteral("0012"));
+}
+
+TEST_F(SheetLibreOffice, ASaveIntoAMissingFolderFailsWithoutLeavingAFile) {
+    auto book = engine().addWorkbook();
+    book->setText(1, 1, QStringLiteral("x"));
+    const QString path = dir_.filePath(QStringLiteral("nao/existe/planilha.xls"));
+    EXPECT_THROW(book->saveAs(path), Error);
+    EXPECT_FALSE(QFileInfo::exists(path));
+}
+
+TEST(SheetAddress, AddressesAndColumnLetters) {
+    struct Case {
+        const char* address;
+        int row, column;
+    };
+    const Case cases[] = {{"B4", 4, 2}, {"b4", 4, 2}, {"AF1", 1, 32}, {"AA10", 10, 27}, {" H6 ", 6, 8}};
+    for (const Case& c : cases) {
+        const CellRef r = parseAddress(QString::fromLatin1(c.address));
+        EXPECT_EQ(r.row, c.row) << c.address;
+        EXPECT_EQ(r.column, c.column) << c.address;
+        EXPECT_EQ(columnLetters(c.column),
+                  QString::fromLatin1(c.address).trimmed().toUpper().remove(QRegularExpression(QStringLiteral("\\d"))));
+    }
+    for (const char* bad : {"", "4B", "A0", "A", "A-1", "B4C"})
+        EXPECT_THROW(parseAddress(QString::fromLatin1(bad)), Error) << bad;
+}
+
+TEST(SheetLibreOfficeStart, AWrongProgramGivesTheInstallMessage) {
+    LibreOfficeOptions options;
+    options.soffice = QStringLiteral("/nao/existe/soffice");
+    try {
+        startHeadless(options);
+        FAIL() << "started";
+    } catch (const Error& e) {
+        EXPECT_TRUE(e.message().startsWith(QStringLiteral("Não foi possível iniciar o LibreOffice Calc (")))
+            << e.message().toStdString();
+        EXPECT_TRUE(e.message().contains(QStringLiteral("Instale o LibreOffice Calc"))) << e.message().toStdString();
+    }
+}
+
+// A program that never answers on the pipe: the start limit ends the wait,
+// and the whole process group and the temporary folders go with it.
+TEST(SheetLibreOfficeStart, AnOfficeThatNeverAnswersIsStoppedAtTheStartLimitLeavingNothing) {
+    QTemporaryDir dir;
+    const QString tmp = dir.filePath(QStringLiteral("tmp"));
+    QDir().mkpath(tmp);
+    const QString pidFile = dir.filePath(QStringLiteral("pid"));
+    const QString script = dir.filePath(QStringLiteral("soffice"));
+    QFile f(script);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QStringLiteral("#!/bin/sh\nsleep 120 &\necho $! > '%1'\nwait\n").arg(pidFile).toUtf8());
+    f.close();
+    f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+
+    const QByteArray savedTmp = qgetenv("TMPDIR");
+    qputenv("TMPDIR", tmp.toUtf8());
+    LibreOfficeOptions options;
+    options.soffice = script;
+    options.startLimitSeconds = 2;
+    EXPECT_THROW(startHeadless(options), Error);
+    qputenv("TMPDIR", savedTmp);
+
+    QFile pid(pidFile);
+    ASSERT_TRUE(pid.open(QIODevice::ReadOnly));
+    const pid_t child = pid.readAll().trimmed().toInt();
+    ASSERT_GT(child, 0);
+    EXPECT_FALSE(alive(child)) << "a process of the office's group is left";
+    EXPECT_TRUE(QDir(tmp).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden).isEmpty());
+}
+
+// The processes whose command line names the folder (the engine's private
+// profile lives under its TMPDIR).
+QList<pid_t> processesUnder(const QString& folder) {
+    QList<pid_t> found;
+    for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        bool number = false;
+        const pid_t pid = entry.toInt(&number);
+        if (!number) continue;
+        QFile cmdline(QStringLiteral("/proc/%1/cmdline").arg(pid));
+        if (cmdline.open(QIODevice::ReadOnly) && cmdline.readAll().contains(folder.toUtf8()) && alive(pid))
+            found << pid;
+    }
+    return found;
+}
+
+// An office that stops answering: the call fails at the call limit instead
+// of hanging, and the office's whole process group is gone with the engine.
+TEST(SheetLibreOfficeStart, ACallPastTheCallLimitFailsAndLeavesNoProcess) {
+    QTemporaryDir dir;
+    const QByteArray savedTmp = qgetenv("TMPDIR");
+    qputenv("TMPDIR", dir.path().toUtf8());
+    LibreOfficeOptions options;
+    options.callLimitSeconds = 2;
+    auto engine = startHeadless(options);
+    qputenv("TMPDIR", savedTmp);
+    const QList<pid_t> office = processesUnder(dir.path());
+    ASSERT_FALSE(office.isEmpty());
+    for (pid_t pid : office) ::kill(pid, SIGSTOP);
+    try {
+        engine->addWorkbook();
+        FAIL() << "the call returned";
+    } catch (const Error& e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("não respondeu em 2 s"))) << e.message().toStdString();
+    }
+    EXPECT_THROW(engine->addWorkbook(), Error) << "an ended office refuses further calls";
+    engine.reset();
+    for (pid_t pid : office) EXPECT_FALSE(alive(pid)) << pid;
+}
+
+TEST(SheetLibreOfficeStart, TwoEnginesWorkAtOnce) {
+    QTemporaryDir dir;
+    auto first = startHeadless(LibreOfficeOptions{});
+    auto second = startHeadless(LibreOfficeOptions{});
+    auto a = first->addWorkbook();
+    auto b = second->addWorkbook();
+    a->setNumber(1, 1, 1);
+    b->setNumber(1, 1, 2);
+    a->saveAs(dir.filePath(QStringLiteral("a.ods")));
+    b->saveAs(dir.filePath(QStringLiteral("b.xlsx")));
+    EXPECT_EQ(first->open(dir.filePath(QStringLiteral("b.xlsx")))->cell(1, 1).value, 2.0);
+    EXPECT_EQ(second->open(dir.filePath(QStringLiteral("a.ods")))->cell(1, 1).value, 1.0);
+
+    // A workbook that outlives its engine still works; the office goes with it.
+    b.reset();
+    auto kept = second->addWorkbook();
+    second.reset();
+    kept->setNumber(1, 1, 3);
+    EXPECT_EQ(kept->cell(1, 1).value, 3.0);
+}
+
+}  // namespace
