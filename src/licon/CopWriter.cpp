@@ -4,7 +4,7 @@
 #include "platform/Error.h"
 #include "platform/db/Decimal.h"
 #include "platform/db/Query.h"
-#include "platform/db/ValueText.h"
+#include "platform/format/Format.h"
 #include "sagres/funcoes_tce.h"
 
 #include <QSaveFile>
@@ -135,13 +135,13 @@ void CopWriter::write(const Input& in, const Observer& obs) {
     const QString mesFim = in.fim.toString(QStringLiteral("MM"));
     const QString anoFim = in.fim.toString(QStringLiteral("yyyy"));
     const auto tx = [](int largura, const QVariant& v) {
-        return tce::CampoTexto(largura, marovia::db::displayText(v));
+        return tce::CampoTexto(largura, marovia::format::valueText(v));
     };
     const auto limpo = [](int largura, const QVariant& v) {
-        return tce::CampoTexto(largura, tce::LimpaTexto(marovia::db::displayText(v)));
+        return tce::CampoTexto(largura, tce::LimpaTexto(marovia::format::valueText(v)));
     };
     const auto digitos = [](int largura, const QVariant& v) {
-        return tce::CampoTexto(largura, tce::SoNumeros(marovia::db::displayText(v)));
+        return tce::CampoTexto(largura, tce::SoNumeros(marovia::format::valueText(v)));
     };
     const auto brancos = [](int n) { return QString(n, u' '); };
     const QString zero = ValorComSinal(0);
@@ -314,9 +314,9 @@ SELECT C.BALCO, C.TITCO, C.EMPRESA, SUM(C.DEBIT) AS DEBIT, SUM(C.CREDI) AS CREDI
  WHERE C.EMPRESA = :EMPRESA AND (NOT C.BALCO IS NULL) AND C.DATAE BETWEEN :DTINI AND :DTFIM
  GROUP BY 1, 2, 3 ORDER BY 1 )sql");
     const auto contabil = [&](const QString& tipo, const Query& q) {
-        const QString balco = marovia::db::displayText(q.value(QStringLiteral("BALCO")));
+        const QString balco = marovia::format::valueText(q.value(QStringLiteral("BALCO")));
         return tipo + tce::CampoTexto(6, balco.left(6)) +
-               tce::CampoTexto(10, nivelConta(balco, marovia::db::displayText(q.value(QStringLiteral("EMPRESA"))))) +
+               tce::CampoTexto(10, nivelConta(balco, marovia::format::valueText(q.value(QStringLiteral("EMPRESA"))))) +
                limpo(80, q.value(QStringLiteral("TITCO"))) + mesFim + zero +
                ValorComSinal(q.value(QStringLiteral("DEBIT"))) + ValorComSinal(q.value(QStringLiteral("CREDI"))) +
                QStringLiteral("1") + brancos(15) + zero;
@@ -377,9 +377,9 @@ SELECT T.PROJATIV, T.NOME, T.INDICADOR,
 
     // 13: "M" accounting movement.
     grupo(diario, [&](const Query& q) {
-        const QString balco = marovia::db::displayText(q.value(QStringLiteral("BALCO")));
+        const QString balco = marovia::format::valueText(q.value(QStringLiteral("BALCO")));
         return QStringLiteral("M") + tce::CampoTexto(10, balco) +
-               tce::CampoTexto(15, nivelConta(balco, marovia::db::displayText(q.value(QStringLiteral("EMPRESA"))))) +
+               tce::CampoTexto(15, nivelConta(balco, marovia::format::valueText(q.value(QStringLiteral("EMPRESA"))))) +
                limpo(80, q.value(QStringLiteral("TITCO"))) + anoFim + mesFim + brancos(36) + QStringLiteral("Ou") +
                brancos(28) + zero + ValorComSinal(q.value(QStringLiteral("DEBIT"))) +
                ValorComSinal(q.value(QStringLiteral("CREDI"))) + zero + zero;
@@ -395,7 +395,7 @@ SELECT EXTRACT(MONTH FROM R.DTLAN) AS MES, COALESCE(SUM(R.VALOR), 0) AS VALOR
  GROUP BY 1 )sql"),
           [&](const Query& q) {
               return QStringLiteral("O") +
-                     tce::CampoNumerico(marovia::db::displayText(q.value(QStringLiteral("MES"))), 2) +
+                     tce::CampoNumerico(marovia::format::valueText(q.value(QStringLiteral("MES"))), 2) +
                      ValorComSinal(q.value(QStringLiteral("VALOR")));
           });
 

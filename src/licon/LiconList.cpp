@@ -1,6 +1,6 @@
 #include "licon/LiconList.h"
 
-#include "platform/db/ValueText.h"
+#include "platform/format/Format.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -92,7 +92,7 @@ int LiconList::columnCount(const QModelIndex& parent) const {
 QVariant LiconList::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || role != Qt::DisplayRole) return {};
     const QVariant v = value(row(index.row()), columns_[index.column()].field);
-    return marovia::db::displayText(v);
+    return marovia::format::valueText(v);
 }
 
 QVariant LiconList::headerData(int section, Qt::Orientation orientation, int role) const {

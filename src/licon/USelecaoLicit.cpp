@@ -6,7 +6,7 @@
 #include "licon/uDm_Licon.h"
 #include "platform/Error.h"
 #include "platform/dataset/ClientDataSet.h"
-#include "platform/db/ValueText.h"
+#include "platform/format/Format.h"
 #include "platform/ui/MessageService.h"
 
 #include <QApplication>
@@ -39,7 +39,7 @@ public:
         QStyleOptionViewItem o = option;
         QColor fonte = QColor(0, 0, 128);  // navy
         if (licitacao_) {
-            const QString comp = marovia::db::displayText(lista_.value(row, QStringLiteral("COMP"))).trimmed();
+            const QString comp = marovia::format::valueText(lista_.value(row, QStringLiteral("COMP"))).trimmed();
             fonte = comp == u"0" || comp == u"1" || comp == u"2" ? QColor(Qt::black)
                     : comp == u"3"                               ? QColor(0, 0, 128)
                                                                  : QColor(Qt::red);
@@ -47,7 +47,7 @@ public:
         o.palette.setColor(QPalette::Text, fonte);
         if (campo != u"ENVIOU_TCE") return DesenhaCelulaZebrada::paint(painter, o, index);
         painter->fillRect(o.rect, CorZebrada(ZebraSet::A, index.row() + 1, o.state & QStyle::State_Selected));
-        const QString marca = marovia::db::displayText(lista_.value(row, campo)).trimmed();
+        const QString marca = marovia::format::valueText(lista_.value(row, campo)).trimmed();
         QStyle* s = QApplication::style();
         QIcon icone;
         if (marca == u"S")

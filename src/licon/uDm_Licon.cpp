@@ -9,7 +9,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Decimal.h"
 #include "platform/db/Query.h"
-#include "platform/db/ValueText.h"
+#include "platform/format/Format.h"
 #include "platform/sheet/LibreOffice.h"
 #include "platform/sys/System.h"
 #include "platform/ui/MessageService.h"
@@ -81,7 +81,7 @@ struct LiconCursorRow {
         if (i < 0) throw marovia::DatabaseError(QStringLiteral("Field '%1' not found").arg(name));
         return values[i];
     }
-    QString text(const QString& name) const { return marovia::db::displayText(value(name)); }
+    QString text(const QString& name) const { return marovia::format::valueText(value(name)); }
 };
 
 // One workbook generator: its template, name, cursor, detail queries and
@@ -844,7 +844,7 @@ bool searchDate(const QString& texto, QDate* data) {
 }
 
 QString textOf(const LiconList& l, const LiconList::Row& r, const QString& field) {
-    return marovia::db::displayText(l.value(r, field)).trimmed();
+    return marovia::format::valueText(l.value(r, field)).trimmed();
 }
 
 }  // namespace
@@ -991,7 +991,7 @@ void TdmLicon::atualizaStatusLicitacao(const QString& Campo) {
     if (Campo.toUpper() != u"ENVIOU_TCE" || cdsLic->isEmpty() || cdsLic->current() < 0) return;
     if (textOf(*cdsLic, cdsLic->row(cdsLic->current()), QStringLiteral("ENVIOU_TCE")) != u"S") return;
     const QVariant nlicitacao = cdsLic->currentValue(QStringLiteral("NLICITACAO"));
-    const QString numlic = marovia::db::displayText(cdsLic->currentValue(QStringLiteral("NUMLIC"))).trimmed();
+    const QString numlic = marovia::format::valueText(cdsLic->currentValue(QStringLiteral("NUMLIC"))).trimmed();
     marovia::db::Connection& c = *dm->Conexao;
     const bool own = !c.inTransaction();
     try {
@@ -1029,7 +1029,7 @@ bool TdmLicon::desbloqueiaLicitacao() {
         return false;
     }
     const QVariant nlicitacao = cdsLic->currentValue(QStringLiteral("NLICITACAO"));
-    const QString numlic = marovia::db::displayText(cdsLic->currentValue(QStringLiteral("NUMLIC"))).trimmed();
+    const QString numlic = marovia::format::valueText(cdsLic->currentValue(QStringLiteral("NUMLIC"))).trimmed();
     marovia::db::Connection& c = *dm->Conexao;
     const bool own = !c.inTransaction();
     bool ok = true;
@@ -1064,7 +1064,7 @@ bool TdmLicon::desbloqueiaContrato() {
         MsgErro = QStringLiteral("Contrato não Enviado ao TCE!!!");
         return false;
     }
-    const QString codigo = marovia::db::displayText(cdsContratos->currentValue(QStringLiteral("CODIGO"))).trimmed();
+    const QString codigo = marovia::format::valueText(cdsContratos->currentValue(QStringLiteral("CODIGO"))).trimmed();
     marovia::db::Connection& c = *dm->Conexao;
     const bool own = !c.inTransaction();
     bool ok = true;

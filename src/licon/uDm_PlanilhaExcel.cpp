@@ -2,7 +2,7 @@
 
 #include "platform/db/Decimal.h"
 #include "platform/db/Query.h"
-#include "platform/db/ValueText.h"
+#include "platform/format/Format.h"
 #include "sagres/funcoes_tce.h"
 
 using marovia::db::Query;
@@ -196,7 +196,7 @@ void TdmPlanilhaExcel::preenchePlanilha(marovia::sheet::Workbook& planilha,
     for (int i = 0; i < 32; ++i) planilha.setColumnWidth(i + 1, colunas[i].largura);
 
     const auto texto = [&](const QVariantList& l, const char* campo) -> QVariant {
-        return marovia::db::displayText(valor(l, QString::fromLatin1(campo)));
+        return marovia::format::valueText(valor(l, QString::fromLatin1(campo)));
     };
     const auto data = [&](const QVariantList& l, const char* campo) -> QVariant {
         const QVariant v = valor(l, QString::fromLatin1(campo));
@@ -215,7 +215,7 @@ void TdmPlanilhaExcel::preenchePlanilha(marovia::sheet::Workbook& planilha,
     QString anterior;
     int n = 0;
     for (const QVariantList& l : cdsDESPESA) {
-        const QString entidade = marovia::db::displayText(valor(l, QStringLiteral("ENTIDADE")));
+        const QString entidade = marovia::format::valueText(valor(l, QStringLiteral("ENTIDADE")));
         if (entidade != anterior) {
             negrito << linha;
             bloco << QVariantList{QStringLiteral("ENTIDADE: ") + entidade};

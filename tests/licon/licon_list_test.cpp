@@ -5,7 +5,7 @@
 
 #include "platform/Error.h"
 #include "platform/db/Connection.h"
-#include "platform/db/ValueText.h"
+#include "platform/format/Format.h"
 
 #include <gtest/gtest.h>
 
@@ -34,7 +34,7 @@ protected:
     }
     QStringList keys(const LiconList& l, const QString& field) {
         QStringList k;
-        for (int i = 0; i < l.count(); ++i) k << marovia::db::displayText(l.value(l.row(i), field));
+        for (int i = 0; i < l.count(); ++i) k << marovia::format::valueText(l.value(l.row(i), field));
         return k;
     }
     QString mark(int nlicitacao) {
@@ -48,7 +48,7 @@ protected:
     }
     void select(LiconList& l, const QString& field, const QString& value) {
         for (int i = 0; i < l.count(); ++i)
-            if (marovia::db::displayText(l.value(l.row(i), field)) == value) return l.setCurrent(i);
+            if (marovia::format::valueText(l.value(l.row(i), field)) == value) return l.setCurrent(i);
         FAIL() << "no row " << value.toStdString();
     }
 
@@ -240,10 +240,10 @@ TEST_F(LiconList_, TheListWindowShowsSearchesSortsAndReMarks) {
     f.DBGrid3->grab();  // paints the status pictures and colours
 
     f.DBGrid3TitleClick(2);
-    EXPECT_EQ(marovia::db::displayText(module_.cdsLic->value(module_.cdsLic->row(0), QStringLiteral("CODTCE"))),
+    EXPECT_EQ(marovia::format::valueText(module_.cdsLic->value(module_.cdsLic->row(0), QStringLiteral("CODTCE"))),
               QStringLiteral("345"));
     f.DBGrid3TitleClick(2);
-    EXPECT_EQ(marovia::db::displayText(module_.cdsLic->value(module_.cdsLic->row(0), QStringLiteral("CODTCE"))),
+    EXPECT_EQ(marovia::format::valueText(module_.cdsLic->value(module_.cdsLic->row(0), QStringLiteral("CODTCE"))),
               QStringLiteral("347"));
 
     module_.cdsLic->setCurrent(2);  // 345 after the descending sort

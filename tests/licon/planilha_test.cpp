@@ -5,7 +5,7 @@
 #include "PlanilhaFixture.h"
 
 #include "licon/uDm_PlanilhaExcel.h"
-#include "platform/db/ValueText.h"
+#include "platform/format/Format.h"
 
 #include <gtest/gtest.h>
 
@@ -27,11 +27,11 @@ protected:
     QStringList rows(const TdmPlanilhaExcel& d) {
         QStringList r;
         for (const auto& l : d.cdsDESPESA)
-            r << QStringList{marovia::db::displayText(d.valor(l, QStringLiteral("EMPRESA"))),
-                             marovia::db::displayText(d.valor(l, QStringLiteral("NEMPG"))),
-                             marovia::db::displayText(d.valor(l, QStringLiteral("SUB"))),
-                             marovia::db::displayText(d.valor(l, QStringLiteral("ORDEM"))),
-                             marovia::db::displayText(d.valor(l, QStringLiteral("TIPO"))).trimmed()}
+            r << QStringList{marovia::format::valueText(d.valor(l, QStringLiteral("EMPRESA"))),
+                             marovia::format::valueText(d.valor(l, QStringLiteral("NEMPG"))),
+                             marovia::format::valueText(d.valor(l, QStringLiteral("SUB"))),
+                             marovia::format::valueText(d.valor(l, QStringLiteral("ORDEM"))),
+                             marovia::format::valueText(d.valor(l, QStringLiteral("TIPO"))).trimmed()}
                      .join(u'|');
         return r;
     }
