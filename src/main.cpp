@@ -2,6 +2,7 @@
 #include "app/Startup.h"
 #include "licon/uDm_Licon.h"
 #include "pcasp/InstalaMotorPCASP.h"
+#include "registers/ComandosRegistros.h"
 #include "sagres/UGeraArquivoTXT.h"
 
 #include <QTimer>
@@ -16,6 +17,7 @@ void installStartupHooks() {
         return dmLicon;
     });
     RegistraComandosSagres();
+    RegistraComandosRegistros();
 }
 
 }  // namespace

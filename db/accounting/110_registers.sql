@@ -1,0 +1,14 @@
+-- What the registers of political agents, managers and spending authorizers
+-- read beyond the core tables: the power of each budget unit (the first two
+-- digits of its code; 99 marks units that are not budget units).
+
+SET TERM ^ ;
+
+EXECUTE BLOCK AS
+BEGIN
+  IF (NOT EXISTS (SELECT 1 FROM RDB$RELATION_FIELDS
+                  WHERE RDB$RELATION_NAME = 'TABUNIDADE' AND TRIM(RDB$FIELD_NAME) = 'PODER')) THEN
+    EXECUTE STATEMENT 'ALTER TABLE TABUNIDADE ADD PODER VARCHAR(2)';
+END^
+
+SET TERM ; ^

@@ -1,0 +1,32 @@
+#include "registers/ComandosRegistros.h"
+
+#include "app/Commands.h"
+#include "app/UFundo.h"
+#include "registers/UAgPolitico.h"
+#include "registers/UAgPoliticoGestorUnidade.h"
+#include "registers/UTecnicoResponsavel.h"
+
+#include <memory>
+
+namespace {
+
+// Creates the form, shows it over a background form and frees it after.
+template <typename Form>
+marovia::app::Command sobreFundo() {
+    marovia::app::Command comando;
+    comando.run = [](QWidget* principal) {
+        std::unique_ptr<Form> form(new Form(principal));
+        MostraModalComFundo(form.get());
+    };
+    return comando;
+}
+
+}  // namespace
+
+void RegistraComandosRegistros() {
+    using namespace marovia::app;
+    CommandRegistry::add(commands::AgPolitico, sobreFundo<TFrmAgPolitico>());
+    CommandRegistry::add(commands::TecnicoResponsavel, sobreFundo<TFrmTecnicoResponsavel>());
+    CommandRegistry::add(commands::AgPoliticoOrdenador, sobreFundo<TFrmAgPoliticoOrdenador>());
+    CommandRegistry::add(commands::AgPoliticoGestorUnidade, sobreFundo<TFrmAgPoliticoGestorUnidade>());
+}
