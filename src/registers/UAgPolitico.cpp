@@ -1,19 +1,9 @@
 #include "registers/UAgPolitico.h"
 
 #include "app/BaseDados.h"
+#include "registers/UPesqAgentePublico.h"
 
 namespace {
-
-const QString kListaAgentes = QStringLiteral(R"sql(SELECT CODIGO, CPF, NOME,
-  CASE TIPO
-    WHEN '1' THEN 'PREFEITO'
-    WHEN '2' THEN 'VICE-PREFEITO'
-    WHEN '3' THEN 'VEREADOR'
-    WHEN '4' THEN 'VEREADOR-PRESIDENTE'
-    WHEN '5' THEN 'SECRETARIO MUNICIPAL'
-    WHEN '6' THEN 'OUTROS'
-  END AS TIPO
-FROM KALDO_AGENTEPOLITICO)sql");
 
 QList<CampoPessoa> camposAgente() {
     using T = CampoPessoa::Tipo;
@@ -60,7 +50,7 @@ QList<CampoPessoa> camposAgente() {
 
 TFrmAgPolitico::TFrmAgPolitico(QWidget* parent)
     : PersonRegisterForm(
-          dm->cdsAGENTE, kListaAgentes, camposAgente(),
+          dm->cdsAGENTE, ListaAgentesPoliticos(), camposAgente(),
           {QStringLiteral("Cadastro de Agente Político"),
            QStringLiteral("Cadastro de Agente Político"),
            QStringLiteral("DATA"),

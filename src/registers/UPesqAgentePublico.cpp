@@ -5,23 +5,22 @@
 
 #include <QLineEdit>
 
-namespace {
-
-const QString kListaAgentes = QStringLiteral(R"sql(SELECT CODIGO, CPF, NOME,
-  CASE TIPO
+const QString& ListaAgentesPoliticos() {
+    static const QString kListaAgentes = QStringLiteral(R"sql(SELECT CODIGO, CPF, NOME,
+  TRIM(CASE TIPO
     WHEN '1' THEN 'PREFEITO'
     WHEN '2' THEN 'VICE-PREFEITO'
     WHEN '3' THEN 'VEREADOR'
     WHEN '4' THEN 'VEREADOR-PRESIDENTE'
     WHEN '5' THEN 'SECRETARIO MUNICIPAL'
     WHEN '6' THEN 'OUTROS'
-  END AS TIPO
+  END) AS TIPO
 FROM KALDO_AGENTEPOLITICO)sql");
-
-}  // namespace
+    return kListaAgentes;
+}
 
 TFrmPesqAgentePublico::TFrmPesqAgentePublico(QWidget* parent)
-    : OptionSearchDialog(QStringLiteral("Pesquisa de Agentes Políticos"), kListaAgentes, parent) {
+    : OptionSearchDialog(QStringLiteral("Pesquisa de Agentes Políticos"), ListaAgentesPoliticos(), parent) {
     setObjectName(QStringLiteral("FrmPesqAgentePublico"));
 }
 
@@ -45,7 +44,7 @@ void TFrmPesqAgentePublico::preparaBusca() {
                 condicao = FiltroLike(QStringLiteral("NOME"), t);
         }
     }
-    QString sql = kListaAgentes;
+    QString sql = ListaAgentesPoliticos();
     if (!condicao.isEmpty()) sql += QStringLiteral(" WHERE ") + condicao;
     Query1->setCommandText(sql + QStringLiteral(" ORDER BY CODIGO "));
 }

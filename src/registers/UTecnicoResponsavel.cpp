@@ -5,10 +5,10 @@
 namespace {
 
 const QString kListaTecnicos = QStringLiteral(R"sql(SELECT CODIGO, CPF, NOME,
-  CASE TIPO
+  TRIM(CASE TIPO
     WHEN '1' THEN 'CONTADOR'
     WHEN '2' THEN 'TÉCNICO DE CONTABILIDADE'
-  END AS TIPO
+  END) AS TIPO
 FROM KALDO_RESPOSANVEL)sql");
 
 QList<CampoPessoa> camposTecnico() {
