@@ -4,6 +4,7 @@
 #include "app/UFundo.h"
 #include "registers/UAgPolitico.h"
 #include "registers/UAgPoliticoGestorUnidade.h"
+#include "registers/UCaminhoNotas.h"
 #include "registers/UTecnicoResponsavel.h"
 
 #include <memory>
@@ -29,4 +30,5 @@ void RegistraComandosRegistros() {
     CommandRegistry::add(commands::TecnicoResponsavel, sobreFundo<TFrmTecnicoResponsavel>());
     CommandRegistry::add(commands::AgPoliticoOrdenador, sobreFundo<TFrmAgPoliticoOrdenador>());
     CommandRegistry::add(commands::AgPoliticoGestorUnidade, sobreFundo<TFrmAgPoliticoGestorUnidade>());
+    CommandRegistry::add(commands::CaminhoNotas, sobreFundo<TfrmCaminhoNotas>());
 }
