@@ -8,6 +8,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Decimal.h"
 #include "platform/db/Query.h"
+#include "platform/db/Transaction.h"
 
 using marovia::dataset::ClientDataSet;
 using marovia::db::Connection;
@@ -101,15 +102,16 @@ QByteArray TdmBase::_Salvar(const QStringList& nomes, const QList<QByteArray>& p
     try {
         for (qsizetype i = 0; i < datasets.size(); ++i)
             marovia::dataset::readDataPacket(*datasets[i], pacotes.value(i), nomes[i]);
-        FConexao->startTransaction();
+        // The applied rows leave the change logs only if the whole set commits.
+        marovia::db::TransactionGuard transacao(*FConexao);
         int erros = 0;
         for (ClientDataSet* cds : datasets)
             if (cds->changeCount() > 0) erros += cds->applyUpdates(0);
         if (erros != 0) {
-            FConexao->rollback();
+            transacao.rollback();
             fecha();
         } else {
-            FConexao->commit();
+            transacao.commit();
         }
         QByteArray resultado;
         if (!datasets.isEmpty() && datasets.first()->active())
@@ -117,7 +119,6 @@ QByteArray TdmBase::_Salvar(const QStringList& nomes, const QList<QByteArray>& p
         fecha();
         return resultado;
     } catch (...) {
-        if (FConexao && FConexao->inTransaction()) FConexao->rollback();
         fecha();
         throw;
     }

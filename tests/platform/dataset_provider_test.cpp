@@ -27,6 +27,7 @@ protected:
                 CONSTRAINT CK_PESSOA_VALOR CHECK (VALOR >= 0));
             CREATE TABLE GRUPO (GRUPO INTEGER NOT NULL PRIMARY KEY, DESCR VARCHAR(30));
             CREATE TABLE DUP (ID INTEGER NOT NULL PRIMARY KEY, A VARCHAR(10), B INTEGER);
+            CREATE TABLE SEMCHAVE (A INTEGER, B VARCHAR(10), M BLOB SUB_TYPE 1);
         )"));
     }
     static void TearDownTestSuite() {
@@ -37,6 +38,7 @@ protected:
         conn().execute(QStringLiteral("DELETE FROM PESSOA"));
         conn().execute(QStringLiteral("DELETE FROM GRUPO"));
         conn().execute(QStringLiteral("DELETE FROM DUP"));
+        conn().execute(QStringLiteral("DELETE FROM SEMCHAVE"));
         conn().execute(QStringLiteral("INSERT INTO GRUPO VALUES (7, 'Sete')"));
         conn().execute(QStringLiteral("INSERT INTO PESSOA VALUES (1, 'Ana', 10.50, '2000-01-02', 7)"));
         conn().execute(QStringLiteral("INSERT INTO PESSOA VALUES (2, 'Bia', 20, NULL, 7)"));
@@ -166,6 +168,125 @@ TEST_F(ProviderTest, TooManyErrorsRollBackOwnTransactionAndCallerRollbackLeavesN
     EXPECT_TRUE(conn().inTransaction());  // the caller's transaction stays the caller's
     conn().rollback();
     EXPECT_EQ(rows(), QStringList({"1|Ana|10,5", "2|Bia|20", "3|Caio|30"}));
+}
+
+// A statement that reaches more than the one row the user changed is undone
+// and rejected like one that reaches none.
+TEST_F(ProviderTest, AStatementTouchingSeveralRowsIsARejectedRowAndChangesNothing) {
+    const struct {
+        const char* name;
+        QString setup;
+        QString select;
+        std::function<void(ClientDataSet&)> change;
+    } cases[] = {
+        {"delete one of two equal rows", "INSERT INTO SEMCHAVE (A, B) VALUES (1, 'x')", "SELECT A, B FROM SEMCHAVE",
+         [](ClientDataSet& d) { d.deleteRecord(); }},
+        {"edit one of two equal rows", "INSERT INTO SEMCHAVE (A, B) VALUES (1, 'x')", "SELECT A, B FROM SEMCHAVE",
+         [](ClientDataSet& d) {
+             d.edit();
+             d.fieldByName("B").setValue("y");
+             d.post();
+         }},
+        {"rows that differ only in a memo", "INSERT INTO SEMCHAVE (A, B, M) VALUES (1, 'x', 'memo')",
+         "SELECT A, B, M FROM SEMCHAVE", [](ClientDataSet& d) { d.deleteRecord(); }},
+        {"a query that does not select the key", "INSERT INTO DUP VALUES (1, 'x', 5)", "SELECT A, B FROM DUP",
+         [](ClientDataSet& d) {
+             d.edit();
+             d.fieldByName("B").setValue(9);
+             d.post();
+         }},
+    };
+    const QString snapshot = QStringLiteral(
+        "SELECT 'S', A, B, CAST(M AS VARCHAR(20)) FROM SEMCHAVE UNION ALL SELECT 'D', ID, A, B FROM DUP ORDER BY 1, 2, "
+        "3, 4");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        conn().execute(QStringLiteral("DELETE FROM SEMCHAVE"));
+        conn().execute(QStringLiteral("DELETE FROM DUP"));
+        conn().execute(c.setup);
+        conn().execute(QString(c.setup).replace("(1, 'x', 5)", "(2, 'x', 5)").replace("'memo'", "'outro'"));
+        const QStringList before = rows(snapshot);
+        openPeople(c.select);
+        const bool keyed = c.select.contains("DUP");
+        if (!keyed) {
+            ds->append();  // a sound row beside it is still written
+            ds->fieldByName("A").setValue(7);
+            ds->fieldByName("B").setValue("z");
+            ds->post();
+        }
+        ds->first();
+        c.change(*ds);
+
+        QStringList messages;
+        ds->onReconcileError = [&](ClientDataSet&, const DatabaseError& e, UpdateKind, ReconcileAction&) {
+            messages << e.message();
+        };
+        EXPECT_EQ(ds->applyUpdates(-1), 1);
+        ASSERT_EQ(messages.size(), 1);
+        EXPECT_TRUE(messages[0].contains("affected 2 records")) << messages[0].toStdString();
+        EXPECT_EQ(ds->changeCount(), 1);
+        QStringList after = before;
+        if (!keyed) after.append("S|7|z|");
+        after.sort();
+        QStringList now = rows(snapshot);
+        now.sort();
+        EXPECT_EQ(now, after);
+    }
+}
+
+// Rows written inside the caller's transaction leave the change log only when
+// it commits; after a rollback they are pending again as edited.
+TEST_F(ProviderTest, RowsWrittenInTheCallersTransactionSettleWithIt) {
+    for (const QString table : {"PESSOA", "SEMCHAVE"}) {
+        SCOPED_TRACE(table.toStdString());
+        const bool keyed = table == "PESSOA";
+        if (!keyed) conn().execute("INSERT INTO SEMCHAVE (A, B) VALUES (1, 'Ana')");
+        openPeople(keyed ? "SELECT CODIGO, NOME FROM PESSOA ORDER BY CODIGO" : "SELECT A, B FROM SEMCHAVE");
+        const QString name = keyed ? "NOME" : "B";
+        const QString stored =
+            QStringLiteral("SELECT %1 FROM %2 WHERE %3 = 1").arg(name, table, keyed ? "CODIGO" : "A");
+        ds->first();
+        ds->edit();
+        ds->fieldByName(name).setValue("Alice");
+        ds->post();
+
+        conn().startTransaction();
+        EXPECT_EQ(ds->applyUpdates(0), 0);
+        EXPECT_EQ(ds->changeCount(), 1);    // not stored until the commit
+        EXPECT_EQ(ds->applyUpdates(0), 0);  // a second apply does not write it again
+        conn().rollback();
+        EXPECT_EQ(rows(stored), QStringList({"Ana"}));
+        EXPECT_EQ(ds->changeCount(), 1);
+        EXPECT_EQ(ds->updateStatus(), UpdateStatus::Modified);
+        EXPECT_EQ(ds->fieldByName(name).asString(), "Alice");
+
+        // Written, changed again, written again and committed: the last value is stored.
+        conn().startTransaction();
+        EXPECT_EQ(ds->applyUpdates(0), 0);
+        ds->edit();
+        ds->fieldByName(name).setValue("Alícia");
+        ds->post();
+        EXPECT_EQ(ds->applyUpdates(0), 0);
+        conn().commit();
+        EXPECT_EQ(rows(stored), QStringList({"Alícia"}));
+        EXPECT_EQ(ds->changeCount(), 0);
+    }
+}
+
+TEST_F(ProviderTest, AnInsertWrittenAndThenDeletedInTheOpenTransactionIsGoneEitherWay) {
+    for (const bool commit : {true, false}) {
+        openPeople();
+        ds->append();
+        ds->fieldByName("CODIGO").setValue(9);
+        ds->post();
+        conn().startTransaction();
+        EXPECT_EQ(ds->applyUpdates(0), 0);
+        ds->deleteRecord();
+        EXPECT_EQ(ds->applyUpdates(0), 0);
+        commit ? conn().commit() : conn().rollback();
+        EXPECT_EQ(ds->changeCount(), 0) << commit;
+        EXPECT_EQ(rows("SELECT CODIGO FROM PESSOA WHERE CODIGO = 9"), QStringList()) << commit;
+    }
 }
 
 // Two rows share every non-key value; another user then changes a column we

@@ -447,6 +447,7 @@ void ClientDataSet::doPost() {
         rec = pending_.get();
         rec->values = buffer_;
         rec->changeOrder = ++changeOrder_;
+        ++rec->revision;
         // Keep the natural order: the new record goes before the one it was
         // inserted in front of.
         auto at = records_.end();
@@ -465,6 +466,7 @@ void ClientDataSet::doPost() {
                 rec->changeOrder = ++changeOrder_;
             }
             rec->values = buffer_;
+            ++rec->revision;
         }
     }
     computeCalcFields(rec->values);
@@ -504,12 +506,15 @@ void ClientDataSet::deleteRecord() {
     if (beforeDelete) beforeDelete(*this);
     Record* rec = view_[size_t(cur_)];
     view_.erase(view_.begin() + cur_);
-    if (rec->status == UpdateStatus::Inserted) {
+    if (rec->status == UpdateStatus::Inserted && !rec->awaitingCommit) {
         records_.erase(std::find_if(records_.begin(), records_.end(), [&](const auto& r) { return r.get() == rec; }));
     } else {
+        // An inserted row already written in the open transaction is deleted
+        // there too; it keeps no original, so a rollback drops it.
         if (rec->status == UpdateStatus::Unmodified) rec->original = rec->values;
         rec->status = UpdateStatus::Deleted;
         rec->changeOrder = ++changeOrder_;
+        ++rec->revision;
     }
     if (cur_ >= int(view_.size())) cur_ = int(view_.size()) - 1;
     eof_ = view_.empty();
@@ -610,6 +615,37 @@ void ClientDataSet::markApplied(Record* record) {
     }
     record->status = UpdateStatus::Unmodified;
     record->original.clear();
+}
+
+void ClientDataSet::markWritten(Record* record) {
+    record->awaitingCommit = true;
+    record->written = record->values;
+    record->writtenRevision = record->revision;
+}
+
+void ClientDataSet::settleWritten(Record* record, bool committed) {
+    if (!record->awaitingCommit) return;
+    record->awaitingCommit = false;
+    QVariantList written = std::exchange(record->written, {});
+    if (!committed) {
+        if (record->status == UpdateStatus::Deleted && record->original.isEmpty())
+            std::erase_if(records_, [&](const auto& r) { return r.get() == record; });
+        return;
+    }
+    if (record->revision == record->writtenRevision) {
+        markApplied(record);
+        return;
+    }
+    // Changed again after the write: what is pending now is the difference
+    // from what the database holds.
+    if (record->status == UpdateStatus::Inserted) record->status = UpdateStatus::Modified;
+    record->original = std::move(written);
+}
+
+std::weak_ptr<Record> ClientDataSet::recordHandle(const Record* record) const {
+    for (const auto& r : records_)
+        if (r.get() == record) return r;
+    return {};
 }
 
 void ClientDataSet::revertRecord(Record* record) {

@@ -45,6 +45,13 @@ struct Record {
     QVariantList original;  // the values before the pending change (Modified, Deleted)
     UpdateStatus status = UpdateStatus::Unmodified;
     quint64 changeOrder = 0;
+    quint64 revision = 0;  // counts the posts and the delete of this record
+    // Written inside a transaction that has not ended yet: the row stays in
+    // the change log until it commits. `written` holds the values the row has
+    // in that transaction, `writtenRevision` the revision that was written.
+    bool awaitingCommit = false;
+    QVariantList written;
+    quint64 writtenRevision = 0;
 };
 
 // An in-memory table of records with a change log, fed by a Provider or by a
@@ -162,6 +169,12 @@ public:
     void focusRecord(Record* record);
     void unfocusRecord();
     void markApplied(Record* record);
+    // The record was written inside the connection's transaction; settle()
+    // is told how that transaction ended: a commit takes the written change
+    // out of the change log, a rollback leaves the record pending as edited.
+    void markWritten(Record* record);
+    void settleWritten(Record* record, bool committed);
+    std::weak_ptr<Record> recordHandle(const Record* record) const;
     void revertRecord(Record* record);
     void replaceRecordValues(Record* record, const QVariantList& values);
     // Re-applies filter and order after the provider changed records.

@@ -2,8 +2,10 @@
 
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
+#include "platform/db/Transaction.h"
 
 #include <exception>
+#include <optional>
 
 namespace marovia::dataset {
 
@@ -23,8 +25,17 @@ bool comparable(const Field& f) {
     return f.type() != FieldType::Memo && f.type() != FieldType::Blob;
 }
 
+// The values the row has in the database now (inside the open transaction
+// for a row already written there).
 const QVariantList& rowCondition(const Record* r) {
+    if (r->awaitingCommit) return r->written;
     return r->original.isEmpty() ? r->values : r->original;
+}
+
+UpdateKind kindOf(const Record* r) {
+    if (r->status == UpdateStatus::Deleted) return UpdateKind::Delete;
+    if (r->status == UpdateStatus::Inserted && !r->awaitingCommit) return UpdateKind::Insert;
+    return UpdateKind::Modify;
 }
 
 const char* kPrimaryKeySql =
@@ -182,7 +193,7 @@ void Provider::applyRow(ClientDataSet& ds, Record* rec, UpdateKind kind, const Q
         for (int i = 0; i < ds.fieldCount(); ++i) {
             const Field& f = ds.field(i);
             if (f.isCalculated() || !(f.providerFlags() & InUpdate)) continue;
-            if (sameValue(rec->values[i], rec->original.value(i))) continue;
+            if (sameValue(rec->values[i], rowCondition(rec).value(i))) continue;
             if (!rec->values[i].isValid()) {
                 sets << column(f) + QStringLiteral(" = NULL");
                 continue;
@@ -204,6 +215,12 @@ void Provider::applyRow(ClientDataSet& ds, Record* rec, UpdateKind kind, const Q
     const qint64 rows = q.execSql();
     if (kind != UpdateKind::Insert && rows == 0)
         throw DatabaseError(QStringLiteral("Record not found or changed by another user"));
+    // Equal rows of a table without a key, or a query that does not select
+    // the key: the statement reached rows the user did not touch.
+    if (kind != UpdateKind::Insert && rows > 1)
+        throw DatabaseError(QStringLiteral("%1 affected %2 records instead of 1")
+                                .arg(kind == UpdateKind::Delete ? QStringLiteral("Delete") : QStringLiteral("Update"))
+                                .arg(rows));
 }
 
 bool Provider::refreshRecord(ClientDataSet& ds, Record* rec, const QString& table) {
@@ -240,14 +257,21 @@ bool Provider::refreshRecord(ClientDataSet& ds, Record* rec, const QString& tabl
 
 int Provider::applyUpdates(ClientDataSet& ds, int maxErrors) {
     if (ds.state() == DataSetState::Edit || ds.state() == DataSetState::Insert) ds.post();
-    const QList<Record*> log = ds.changeLog();
+    QList<Record*> log = ds.changeLog();
+    // Rows written in the open transaction and not changed since wait for it.
+    log.removeIf([](const Record* r) { return r->awaitingCommit && r->revision == r->writtenRevision; });
     if (log.isEmpty()) return 0;
     const QString table = updateTable(ds);
     if (table.isEmpty()) throw DatabaseError(QStringLiteral("Unable to resolve the table name"));
 
     db::Connection& conn = connection();
-    const bool own = !conn.inTransaction();
-    if (own) conn.startTransaction();
+    db::TransactionGuard transaction(conn);
+    // Inside a caller's transaction an apply that is not kept is undone to
+    // here, leaving the caller's own work alone.
+    std::optional<db::Savepoint> start;
+    if (!transaction.began()) start.emplace(conn);
+    // Each row's writes are undone on their own when the row is rejected.
+    db::Savepoint row(conn);
 
     struct Rejected {
         Record* record;
@@ -259,14 +283,14 @@ int Provider::applyUpdates(ClientDataSet& ds, int maxErrors) {
     bool aborted = false;
     try {
         for (Record* rec : log) {
-            const UpdateKind kind = rec->status == UpdateStatus::Inserted  ? UpdateKind::Insert
-                                    : rec->status == UpdateStatus::Deleted ? UpdateKind::Delete
-                                                                           : UpdateKind::Modify;
+            const UpdateKind kind = kindOf(rec);
             ds.focusRecord(rec);
+            if (!applied.isEmpty() || !rejected.isEmpty()) row.set();
             try {
                 applyRow(ds, rec, kind, table);
                 applied << rec;
             } catch (const DatabaseError& e) {
+                row.undo();
                 UpdateErrorAction action = UpdateErrorAction::Skip;
                 if (onUpdateError) onUpdateError(*this, ds, e, kind, action);
                 rejected.append({rec, std::current_exception(), kind});
@@ -277,21 +301,31 @@ int Provider::applyUpdates(ClientDataSet& ds, int maxErrors) {
         }
     } catch (...) {
         ds.unfocusRecord();
-        if (own) {
-            try {
-                conn.rollback();
-            } catch (const Error&) {
-            }
-        }
         throw;
     }
+    row.release();
 
     const bool keep = !aborted && (maxErrors < 0 || rejected.size() <= maxErrors);
-    if (own) keep ? conn.commit() : conn.rollback();
-    // Applied rows leave the change log only when their writes are kept; in the
-    // caller's transaction past the error limit they stay for the caller to decide.
-    if (keep)
-        for (Record* rec : applied) ds.markApplied(rec);
+    if (keep) {
+        if (start) start->release();
+        // The written rows leave the change log when the transaction commits,
+        // here for a transaction of our own, else when the caller's ends.
+        std::vector<std::weak_ptr<Record>> written;
+        for (Record* rec : applied) {
+            ds.markWritten(rec);
+            written.push_back(ds.recordHandle(rec));
+        }
+        conn.whenTransactionEnds([target = QPointer<ClientDataSet>(&ds), written](bool committed) {
+            if (!target) return;
+            for (const auto& handle : written)
+                if (const auto rec = handle.lock()) target->settleWritten(rec.get(), committed);
+            target->refreshView();
+        });
+        transaction.commit();
+    } else {
+        if (start) start->undo();
+        transaction.rollback();
+    }
 
     for (const Rejected& r : rejected) {
         ReconcileAction action = ReconcileAction::Skip;

@@ -12,7 +12,7 @@ namespace {
 
 QByteArray dpbFor(FbClient& client, const ConnectionParams& p, bool create, int pageSize) {
     Status st(client);
-    IXpbBuilder* dpb = client.util()->getXpbBuilder(&st, IXpbBuilder::DPB, nullptr, 0);
+    FbRef<IXpbBuilder> dpb(client, client.util()->getXpbBuilder(&st, IXpbBuilder::DPB, nullptr, 0));
     if (!p.user.isEmpty()) dpb->insertString(&st, isc_dpb_user_name, toCp1252(p.user).constData());
     if (!p.password.isEmpty()) dpb->insertString(&st, isc_dpb_password, toCp1252(p.password).constData());
     if (!p.role.isEmpty()) dpb->insertString(&st, isc_dpb_sql_role_name, toCp1252(p.role).constData());
@@ -22,9 +22,7 @@ QByteArray dpbFor(FbClient& client, const ConnectionParams& p, bool create, int 
         dpb->insertInt(&st, isc_dpb_page_size, pageSize);
         if (!p.charSet.isEmpty()) dpb->insertString(&st, isc_dpb_set_db_charset, p.charSet.toLatin1().constData());
     }
-    QByteArray out(reinterpret_cast<const char*>(dpb->getBuffer(&st)), int(dpb->getBufferLength(&st)));
-    dpb->dispose();
-    return out;
+    return QByteArray(reinterpret_cast<const char*>(dpb->getBuffer(&st)), int(dpb->getBufferLength(&st)));
 }
 
 }  // namespace
@@ -50,9 +48,9 @@ void Connection::open() {
     const QByteArray dpb = dpbFor(client, params_, false, 0);
     Status st(client);
     try {
-        state_->attachment = client.provider()->attachDatabase(&st, toCp1252(params_.database).constData(),
-                                                               unsigned(dpb.size()),
-                                                               reinterpret_cast<const unsigned char*>(dpb.constData()));
+        state_->attachment = {client, client.provider()->attachDatabase(
+                                          &st, toCp1252(params_.database).constData(), unsigned(dpb.size()),
+                                          reinterpret_cast<const unsigned char*>(dpb.constData()))};
     } catch (const FbException& e) {
         client.raise(e);
     }
@@ -70,20 +68,16 @@ void Connection::closeQueries(bool onlyInTransaction) {
 void Connection::close() {
     if (!connected()) return;
     closeQueries(false);
+    if (state_->transaction) {
+        // The attachment goes next; a transaction it cannot roll back dies with it.
+        state_->transaction.reset();
+        transactionEnded(false);
+    }
     Status st(*state_->client);
     try {
-        if (state_->transaction) {
-            ITransaction* tx = std::exchange(state_->transaction, nullptr);
-            tx->rollback(&st);
-        }
-    } catch (const FbException&) {
-        // The attachment goes next; a transaction it cannot roll back dies with it.
-    }
-    IAttachment* att = std::exchange(state_->attachment, nullptr);
-    try {
-        att->detach(&st);
+        state_->attachment.end([&](IAttachment* a) { a->detach(&st); });
     } catch (const FbException& e) {
-        att->release();
+        state_->attachment.reset();
         state_->client->raise(e);
     }
 }
@@ -93,9 +87,9 @@ void Connection::reopen() {
     open();
 }
 
-bool Connection::connected() const { return state_->attachment != nullptr; }
+bool Connection::connected() const { return bool(state_->attachment); }
 
-bool Connection::inTransaction() const { return state_->transaction != nullptr; }
+bool Connection::inTransaction() const { return bool(state_->transaction); }
 
 void Connection::startTransaction() {
     if (!connected()) open();
@@ -108,51 +102,54 @@ void Connection::commit() {
     closeQueries(true);
     Status st(*state_->client);
     try {
-        state_->transaction->commit(&st);
-        state_->transaction = nullptr;
+        // A refused commit leaves the transaction active for the caller to roll back.
+        state_->transaction.end([&](ITransaction* t) { t->commit(&st); });
     } catch (const FbException& e) {
         state_->client->raise(e);
     }
+    transactionEnded(true);
 }
 
 void Connection::rollback() {
     if (!state_->transaction) throw DatabaseError(QStringLiteral("No transaction active"));
     closeQueries(true);
     Status st(*state_->client);
-    ITransaction* tx = std::exchange(state_->transaction, nullptr);
+    FbRef<ITransaction> tx = std::move(state_->transaction);
     try {
-        tx->rollback(&st);
+        tx.end([&](ITransaction* t) { t->rollback(&st); });
     } catch (const FbException& e) {
-        tx->release();
+        tx.reset();
+        transactionEnded(false);
         state_->client->raise(e);
     }
+    transactionEnded(false);
+}
+
+void Connection::whenTransactionEnds(std::function<void(bool committed)> action) {
+    if (!state_->transaction) throw DatabaseError(QStringLiteral("No transaction active"));
+    transactionEnd_.append(std::move(action));
+}
+
+void Connection::transactionEnded(bool committed) {
+    const auto actions = std::exchange(transactionEnd_, {});
+    for (const auto& action : actions) action(committed);
 }
 
 qint64 Connection::execute(const QString& sql) {
     if (!connected()) open();
     ConnectionState& cs = *state_;
     Status st(*cs.client);
-    ITransaction* own = cs.transaction ? nullptr : cs.begin(false);
-    ITransaction* tx = own ? own : cs.transaction;
-    IStatement* stmt = nullptr;
     try {
-        stmt = cs.attachment->prepare(&st, tx, 0, toCp1252(sql).constData(), unsigned(params_.dialect), 0);
+        FbRef<ITransaction> own = cs.transaction ? FbRef<ITransaction>() : cs.begin(false);
+        ITransaction* tx = own ? own.get() : cs.transaction.get();
+        FbRef<IStatement> stmt(*cs.client, cs.attachment->prepare(&st, tx, 0, toCp1252(sql).constData(),
+                                                                   unsigned(params_.dialect), 0));
         stmt->execute(&st, tx, nullptr, nullptr, nullptr, nullptr);
         const qint64 affected = qint64(stmt->getAffectedRecords(&st));
-        stmt->free(&st);
-        stmt = nullptr;
-        if (own) own->commit(&st);
+        stmt.end([&](IStatement* s) { s->free(&st); });
+        own.end([&](ITransaction* t) { t->commit(&st); });
         return affected;
     } catch (const FbException& e) {
-        Status quiet(*cs.client);
-        try {
-            if (stmt) stmt->free(&quiet);
-        } catch (const FbException&) {
-        }
-        try {
-            if (own) own->rollback(&quiet);
-        } catch (const FbException&) {
-        }
         cs.client->raise(e);
     }
 }
@@ -166,10 +163,10 @@ void Connection::createDatabase(const ConnectionParams& params, int pageSize) {
     const QByteArray dpb = dpbFor(client, params, true, pageSize);
     Status st(client);
     try {
-        IAttachment* att = client.provider()->createDatabase(&st, toCp1252(params.database).constData(),
-                                                             unsigned(dpb.size()),
-                                                             reinterpret_cast<const unsigned char*>(dpb.constData()));
-        att->detach(&st);
+        FbRef<IAttachment> att(client, client.provider()->createDatabase(
+                                           &st, toCp1252(params.database).constData(), unsigned(dpb.size()),
+                                           reinterpret_cast<const unsigned char*>(dpb.constData())));
+        att.end([&](IAttachment* a) { a->detach(&st); });
     } catch (const FbException& e) {
         client.raise(e);
     }
@@ -180,10 +177,10 @@ void Connection::dropDatabase(const ConnectionParams& params) {
     const QByteArray dpb = dpbFor(client, params, false, 0);
     Status st(client);
     try {
-        IAttachment* att = client.provider()->attachDatabase(&st, toCp1252(params.database).constData(),
-                                                             unsigned(dpb.size()),
-                                                             reinterpret_cast<const unsigned char*>(dpb.constData()));
-        att->dropDatabase(&st);
+        FbRef<IAttachment> att(client, client.provider()->attachDatabase(
+                                           &st, toCp1252(params.database).constData(), unsigned(dpb.size()),
+                                           reinterpret_cast<const unsigned char*>(dpb.constData())));
+        att.end([&](IAttachment* a) { a->dropDatabase(&st); });
     } catch (const FbException& e) {
         client.raise(e);
     }

@@ -60,6 +60,11 @@ public:
     void startTransaction();
     void commit();
     void rollback();
+    // Runs the action once when the active explicit transaction ends: with
+    // true after its commit, false after a rollback (or a close that dropped
+    // it). Work done inside a caller's transaction settles by its outcome.
+    // The action must not throw.
+    void whenTransactionEnds(std::function<void(bool committed)> action);
 
     // Runs a statement outside any query object; returns the rows affected.
     qint64 execute(const QString& sql);
@@ -81,10 +86,12 @@ public:
 
 private:
     void closeQueries(bool onlyInTransaction);
+    void transactionEnded(bool committed);
 
     ConnectionParams params_;
     std::unique_ptr<ConnectionState> state_;
     QList<QPointer<Query>> queries_;
+    QList<std::function<void(bool)>> transactionEnd_;
 };
 
 }  // namespace marovia::db

@@ -83,13 +83,13 @@ void FbClient::raise(const FbException& e) const {
     throw SqlError(text, errorCodes(vector), sqlcode_ ? sqlcode_(vector) : 0);
 }
 
-ITransaction* ConnectionState::begin(bool readOnly) {
+FbRef<ITransaction> ConnectionState::begin(bool readOnly) {
     const unsigned char tpb[] = {isc_tpb_version3,
                                  static_cast<unsigned char>(readOnly ? isc_tpb_read : isc_tpb_write),
                                  isc_tpb_read_committed, isc_tpb_rec_version, isc_tpb_wait};
     Status st(*client);
     try {
-        return attachment->startTransaction(&st, sizeof tpb, tpb);
+        return {*client, attachment->startTransaction(&st, sizeof tpb, tpb)};
     } catch (const FbException& e) {
         client->raise(e);
     }
@@ -107,7 +107,7 @@ int bytesPerChar(unsigned charSet) {
 
 QVariant readBlob(ConnectionState& cs, ITransaction* tx, const ISC_QUAD* id, bool text) {
     Status st(*cs.client);
-    IBlob* blob = cs.attachment->openBlob(&st, tx, const_cast<ISC_QUAD*>(id), 0, nullptr);
+    FbRef<IBlob> blob(*cs.client, cs.attachment->openBlob(&st, tx, const_cast<ISC_QUAD*>(id), 0, nullptr));
     QByteArray data;
     char chunk[32768];
     for (;;) {
@@ -116,19 +116,19 @@ QVariant readBlob(ConnectionState& cs, ITransaction* tx, const ISC_QUAD* id, boo
         if (rc == IStatus::RESULT_NO_DATA) break;
         data.append(chunk, int(got));
     }
-    blob->close(&st);
+    blob.end([&](IBlob* b) { b->close(&st); });
     return text ? QVariant(fromCp1252(data)) : QVariant(data);
 }
 
 ISC_QUAD writeBlob(ConnectionState& cs, ITransaction* tx, const QByteArray& data) {
     Status st(*cs.client);
     ISC_QUAD id{};
-    IBlob* blob = cs.attachment->createBlob(&st, tx, &id, 0, nullptr);
+    FbRef<IBlob> blob(*cs.client, cs.attachment->createBlob(&st, tx, &id, 0, nullptr));
     for (qsizetype pos = 0; pos < data.size(); pos += 32768) {
         const auto len = unsigned(std::min<qsizetype>(32768, data.size() - pos));
         blob->putSegment(&st, len, data.constData() + pos);
     }
-    blob->close(&st);
+    blob.end([&](IBlob* b) { b->close(&st); });
     return id;
 }
 
@@ -234,10 +234,10 @@ void put(QByteArray& buffer, unsigned offset, const T& v) {
 
 }  // namespace
 
-IMessageMetadata* bindParams(ConnectionState& cs, ITransaction* tx, IMessageMetadata* described,
-                             const QVariantList& values, QByteArray& buffer) {
+FbRef<IMessageMetadata> bindParams(ConnectionState& cs, ITransaction* tx, IMessageMetadata* described,
+                                   const QVariantList& values, QByteArray& buffer) {
     Status st(*cs.client);
-    IMetadataBuilder* builder = described->getBuilder(&st);
+    FbRef<IMetadataBuilder> builder(*cs.client, described->getBuilder(&st));
     const unsigned n = described->getCount(&st);
     // First decide each parameter's message type by the value given to it;
     // the server converts to the column's own type.
@@ -282,8 +282,7 @@ IMessageMetadata* bindParams(ConnectionState& cs, ITransaction* tx, IMessageMeta
                 }
         }
     }
-    IMessageMetadata* meta = builder->getMetadata(&st);
-    builder->release();
+    FbRef<IMessageMetadata> meta(*cs.client, builder->getMetadata(&st));
     buffer = QByteArray(int(meta->getMessageLength(&st)), '\0');
     for (unsigned i = 0; i < n; ++i) {
         const QVariant& v = values.value(int(i));

@@ -15,6 +15,9 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <type_traits>
+#include <utility>
+
 namespace marovia::db {
 
 // A loaded client library and its master interface.
@@ -48,21 +51,80 @@ public:
     ~Status() { dispose(); }
 };
 
+// Owns one reference of a client interface. Dropping it without ending the
+// interface properly (a query that failed half-way, an exception between two
+// calls) lets go of it the safe way for its kind: a statement is freed, a
+// cursor closed, a blob cancelled, a transaction rolled back, an attachment
+// detached; when even that fails the reference is released.
+template <class T>
+class FbRef {
+public:
+    FbRef() = default;
+    FbRef(const FbClient& client, T* p) : client_(&client), p_(p) {}
+    FbRef(FbRef&& o) noexcept : client_(o.client_), p_(std::exchange(o.p_, nullptr)) {}
+    FbRef& operator=(FbRef&& o) noexcept {
+        if (this != &o) {
+            reset();
+            client_ = o.client_;
+            p_ = std::exchange(o.p_, nullptr);
+        }
+        return *this;
+    }
+    FbRef(const FbRef&) = delete;
+    FbRef& operator=(const FbRef&) = delete;
+    ~FbRef() { reset(); }
+
+    T* get() const { return p_; }
+    T* operator->() const { return p_; }
+    explicit operator bool() const { return p_ != nullptr; }
+
+    // Runs the call that ends the interface (free, close, commit, detach...),
+    // which releases it when it succeeds. When the call throws the interface
+    // is still held here and goes the safe way with this owner.
+    template <class Call>
+    void end(Call&& call) {
+        if (!p_) return;
+        call(p_);
+        p_ = nullptr;
+    }
+
+    void reset() noexcept {
+        T* p = std::exchange(p_, nullptr);
+        if (!p) return;
+        try {
+            Status st(*client_);
+            if constexpr (std::is_base_of_v<Firebird::IStatement, T>) p->free(&st);
+            else if constexpr (std::is_base_of_v<Firebird::IResultSet, T>) p->close(&st);
+            else if constexpr (std::is_base_of_v<Firebird::IBlob, T>) p->cancel(&st);
+            else if constexpr (std::is_base_of_v<Firebird::ITransaction, T>) p->rollback(&st);
+            else if constexpr (std::is_base_of_v<Firebird::IAttachment, T>) p->detach(&st);
+            else if constexpr (std::is_base_of_v<Firebird::IDisposable, T>) p->dispose();
+            else p->release();
+        } catch (...) {
+            if constexpr (std::is_base_of_v<Firebird::IReferenceCounted, T>) p->release();
+        }
+    }
+
+private:
+    const FbClient* client_ = nullptr;
+    T* p_ = nullptr;
+};
+
 struct ConnectionState {
     FbClient* client = nullptr;
-    Firebird::IAttachment* attachment = nullptr;
-    Firebird::ITransaction* transaction = nullptr;  // the explicit one
+    FbRef<Firebird::IAttachment> attachment;
+    FbRef<Firebird::ITransaction> transaction;  // the explicit one
 
     // Starts a read-committed transaction that waits on locks.
-    Firebird::ITransaction* begin(bool readOnly);
+    FbRef<Firebird::ITransaction> begin(bool readOnly);
 };
 
 struct QueryState {
-    Firebird::IStatement* statement = nullptr;
-    Firebird::IResultSet* cursor = nullptr;
-    Firebird::ITransaction* ownTransaction = nullptr;  // outside an explicit transaction
-    Firebird::ITransaction* transaction = nullptr;     // the one in use
-    Firebird::IMessageMetadata* outMeta = nullptr;
+    FbRef<Firebird::ITransaction> ownTransaction;  // outside an explicit transaction
+    FbRef<Firebird::IStatement> statement;
+    FbRef<Firebird::IResultSet> cursor;
+    FbRef<Firebird::IMessageMetadata> outMeta;
+    Firebird::ITransaction* transaction = nullptr;  // the one in use
     QByteArray outBuffer;
     QList<FieldInfo> fields;
     QVariantList row;
@@ -76,9 +138,9 @@ QVariant readColumn(ConnectionState& cs, Firebird::ITransaction* tx, Firebird::I
                     const unsigned char* buffer, unsigned i);
 QList<FieldInfo> describeColumns(const FbClient& client, Firebird::IMessageMetadata* meta);
 
-// Builds the input message for positional parameters. Returns the metadata
-// (owned by the caller, release it) and fills buffer.
-Firebird::IMessageMetadata* bindParams(ConnectionState& cs, Firebird::ITransaction* tx,
+// Builds the input message for positional parameters: returns its metadata
+// and fills buffer.
+FbRef<Firebird::IMessageMetadata> bindParams(ConnectionState& cs, Firebird::ITransaction* tx,
                                        Firebird::IMessageMetadata* described, const QVariantList& values,
                                        QByteArray& buffer);
 

@@ -171,27 +171,28 @@ void Query::close() { releaseCursor(); }
 
 void Query::releaseCursor() {
     QueryState& s = *state_;
-    const bool hadAny = s.statement || s.cursor || s.ownTransaction;
-    if (hadAny && connection_ && connection_->connected()) {
-        const FbClient& client = *connection_->state().client;
-        Status st(client);
+    if (connection_ && connection_->connected() && (s.cursor || s.statement || s.ownTransaction)) {
+        Status st(*connection_->state().client);
+        // A cursor whose transaction already ended cannot close; its owner
+        // then releases it. A read outside an explicit transaction commits
+        // its own transaction, which lets it go at once.
         try {
-            if (s.cursor) s.cursor->close(&st);
+            s.cursor.end([&](IResultSet* c) { c->close(&st); });
         } catch (const FbException&) {
-            s.cursor->release();  // a cursor whose transaction already ended
         }
         try {
-            if (s.statement) s.statement->free(&st);
+            s.statement.end([&](IStatement* stmt) { stmt->free(&st); });
         } catch (const FbException&) {
-            s.statement->release();
         }
         try {
-            if (s.ownTransaction) s.ownTransaction->commit(&st);
+            s.ownTransaction.end([&](ITransaction* t) { t->commit(&st); });
         } catch (const FbException&) {
-            s.ownTransaction->release();
         }
     }
-    if (s.outMeta) s.outMeta->release();
+    // Members go cursor first, then statement, then the transaction.
+    s.cursor.reset();
+    s.statement.reset();
+    s.outMeta.reset();
     s = QueryState{};
 }
 
@@ -210,40 +211,35 @@ void Query::prepareAndExecute(bool wantCursor) {
     for (const QString& name : names) values.append(param(name));
 
     Status st(*cs.client);
-    IMessageMetadata* inMeta = nullptr;
     try {
         const bool readOnly = wantCursor && !needsWrite(sql_);
         if (cs.transaction) {
-            s.transaction = cs.transaction;
+            s.transaction = cs.transaction.get();
         } else {
             // A cursor outside an explicit transaction reads in a read-only
             // one, which keeps no garbage back however long it stays open.
             s.ownTransaction = cs.begin(readOnly);
-            s.transaction = s.ownTransaction;
+            s.transaction = s.ownTransaction.get();
         }
-        s.statement = cs.attachment->prepare(&st, s.transaction, 0, toCp1252(text).constData(),
-                                             unsigned(connection_->params().dialect),
-                                             IStatement::PREPARE_PREFETCH_METADATA);
+        s.statement = {*cs.client, cs.attachment->prepare(&st, s.transaction, 0, toCp1252(text).constData(),
+                                                          unsigned(connection_->params().dialect),
+                                                          IStatement::PREPARE_PREFETCH_METADATA)};
         QByteArray inBuffer;
-        IMessageMetadata* described = s.statement->getInputMetadata(&st);
-        inMeta = bindParams(cs, s.transaction, described, values, inBuffer);
-        described->release();
-        s.outMeta = s.statement->getOutputMetadata(&st);
-        s.fields = describeColumns(*cs.client, s.outMeta);
+        const FbRef<IMessageMetadata> described(*cs.client, s.statement->getInputMetadata(&st));
+        const FbRef<IMessageMetadata> inMeta = bindParams(cs, s.transaction, described.get(), values, inBuffer);
+        s.outMeta = {*cs.client, s.statement->getOutputMetadata(&st)};
+        s.fields = describeColumns(*cs.client, s.outMeta.get());
         s.outBuffer = QByteArray(int(s.outMeta->getMessageLength(&st)), '\0');
         const bool hasCursor = s.statement->getFlags(&st) & IStatement::FLAG_HAS_CURSOR;
         if (hasCursor && wantCursor) {
-            s.cursor = s.statement->openCursor(&st, s.transaction, inMeta, inBuffer.data(), s.outMeta, 0);
+            s.cursor = {*cs.client, s.statement->openCursor(&st, s.transaction, inMeta.get(), inBuffer.data(),
+                                                            s.outMeta.get(), 0)};
             s.active = true;
-            inMeta->release();
-            inMeta = nullptr;
             fetchRow();
             return;
         }
-        s.statement->execute(&st, s.transaction, inMeta, inBuffer.data(), s.outMeta,
+        s.statement->execute(&st, s.transaction, inMeta.get(), inBuffer.data(), s.outMeta.get(),
                              s.fields.isEmpty() ? nullptr : s.outBuffer.data());
-        inMeta->release();
-        inMeta = nullptr;
         s.affected = qint64(s.statement->getAffectedRecords(&st));
         if (wantCursor) {
             // A statement that returns one row without a cursor (EXECUTE
@@ -252,19 +248,22 @@ void Query::prepareAndExecute(bool wantCursor) {
             s.eof = s.fields.isEmpty();
             if (!s.eof)
                 for (unsigned i = 0; i < unsigned(s.fields.size()); ++i)
-                    s.row.append(readColumn(cs, s.transaction, s.outMeta,
+                    s.row.append(readColumn(cs, s.transaction, s.outMeta.get(),
                                             reinterpret_cast<const unsigned char*>(s.outBuffer.constData()), i));
         }
     } catch (const FbException& e) {
-        if (inMeta) inMeta->release();
-        Status quiet(*cs.client);
-        try {
-            if (s.ownTransaction) s.ownTransaction->rollback(&quiet);
-        } catch (const FbException&) {
-        }
-        s.ownTransaction = nullptr;
+        // What this statement did in its own transaction is undone with it.
+        s.cursor.reset();
+        s.statement.reset();
+        s.ownTransaction.reset();
         releaseCursor();
         cs.client->raise(e);
+    } catch (...) {
+        s.cursor.reset();
+        s.statement.reset();
+        s.ownTransaction.reset();
+        releaseCursor();
+        throw;
     }
 }
 
@@ -280,7 +279,7 @@ void Query::fetchRow() {
         }
         s.eof = false;
         for (unsigned i = 0; i < unsigned(s.fields.size()); ++i)
-            s.row.append(readColumn(cs, s.transaction, s.outMeta,
+            s.row.append(readColumn(cs, s.transaction, s.outMeta.get(),
                                     reinterpret_cast<const unsigned char*>(s.outBuffer.constData()), i));
     } catch (const FbException& e) {
         cs.client->raise(e);
@@ -316,17 +315,10 @@ qint64 Query::execSql() {
         const FbClient& client = *connection_->state().client;
         Status st(client);
         try {
-            s.statement->free(&st);
-            s.statement = nullptr;
-            s.ownTransaction->commit(&st);
-            s.ownTransaction = nullptr;
+            s.statement.end([&](IStatement* stmt) { stmt->free(&st); });
+            s.ownTransaction.end([&](ITransaction* t) { t->commit(&st); });
         } catch (const FbException& e) {
-            Status quiet(client);
-            try {
-                if (s.ownTransaction) s.ownTransaction->rollback(&quiet);
-            } catch (const FbException&) {
-            }
-            s.ownTransaction = nullptr;
+            s.ownTransaction.reset();
             releaseCursor();
             client.raise(e);
         }
