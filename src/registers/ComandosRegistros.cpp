@@ -2,6 +2,7 @@
 
 #include "app/Commands.h"
 #include "app/UFundo.h"
+#include "registers/UAcerto.h"
 #include "registers/UAgPolitico.h"
 #include "registers/UAgPoliticoGestorUnidade.h"
 #include "registers/UCaminhoNotas.h"
@@ -31,4 +32,5 @@ void RegistraComandosRegistros() {
     CommandRegistry::add(commands::AgPoliticoOrdenador, sobreFundo<TFrmAgPoliticoOrdenador>());
     CommandRegistry::add(commands::AgPoliticoGestorUnidade, sobreFundo<TFrmAgPoliticoGestorUnidade>());
     CommandRegistry::add(commands::CaminhoNotas, sobreFundo<TfrmCaminhoNotas>());
+    CommandRegistry::add(commands::Acerto, sobreFundo<TfrmAcerto>());
 }
