@@ -2,6 +2,7 @@
 
 #include "app/Commands.h"
 #include "app/UFundo.h"
+#include "registers/UAcertaFornecedorPI.h"
 #include "registers/UAcerto.h"
 #include "registers/UAgPolitico.h"
 #include "registers/UAgPoliticoGestorUnidade.h"
@@ -33,4 +34,5 @@ void RegistraComandosRegistros() {
     CommandRegistry::add(commands::AgPoliticoGestorUnidade, sobreFundo<TFrmAgPoliticoGestorUnidade>());
     CommandRegistry::add(commands::CaminhoNotas, sobreFundo<TfrmCaminhoNotas>());
     CommandRegistry::add(commands::Acerto, sobreFundo<TfrmAcerto>());
+    CommandRegistry::add(commands::AcertaFornecedorPI, sobreFundo<TfrmAcertaFornecedorPI>());
 }

@@ -5,6 +5,7 @@
 #include "platform/dataset/ClientDataSet.h"
 #include "platform/db/Query.h"
 #include "platform/ui/MessageService.h"
+#include "registers/GridForms.h"
 #include "registers/UCosulta.h"
 
 #include <QComboBox>
@@ -171,12 +172,7 @@ void TfrmAcerto::showEvent(QShowEvent* event) {
 }
 
 void TfrmAcerto::FormShow() {
-    ClientDataSet& cliente = *dm->qrCliente;
-    cliente.close();
-    cliente.open();
-    const QString ano = cliente.fieldByName(QStringLiteral("mexer")).asString();
-    QStringList meses;
-    for (int m = 1; m <= 12; ++m) meses << QStringLiteral("%1.").arg(m, 2, 10, QLatin1Char('0')) + ano;
+    const QStringList meses = MesesDoAno();
     for (QComboBox* cb : referencia) {
         cb->clear();
         cb->addItems(meses);
