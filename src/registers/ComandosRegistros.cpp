@@ -7,6 +7,7 @@
 #include "registers/UAgPolitico.h"
 #include "registers/UAgPoliticoGestorUnidade.h"
 #include "registers/UCaminhoNotas.h"
+#include "registers/UContaCorrentePI.h"
 #include "registers/UTecnicoResponsavel.h"
 
 #include <memory>
@@ -35,4 +36,5 @@ void RegistraComandosRegistros() {
     CommandRegistry::add(commands::CaminhoNotas, sobreFundo<TfrmCaminhoNotas>());
     CommandRegistry::add(commands::Acerto, sobreFundo<TfrmAcerto>());
     CommandRegistry::add(commands::AcertaFornecedorPI, sobreFundo<TfrmAcertaFornecedorPI>());
+    CommandRegistry::add(commands::ContaCorrentePI, sobreFundo<TfrmContaCorrentePI>());
 }
