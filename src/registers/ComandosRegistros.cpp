@@ -8,6 +8,7 @@
 #include "registers/UAgPoliticoGestorUnidade.h"
 #include "registers/UCaminhoNotas.h"
 #include "registers/UContaCorrentePI.h"
+#include "registers/UContrPrev.h"
 #include "registers/UTecnicoResponsavel.h"
 
 #include <memory>
@@ -37,4 +38,5 @@ void RegistraComandosRegistros() {
     CommandRegistry::add(commands::Acerto, sobreFundo<TfrmAcerto>());
     CommandRegistry::add(commands::AcertaFornecedorPI, sobreFundo<TfrmAcertaFornecedorPI>());
     CommandRegistry::add(commands::ContaCorrentePI, sobreFundo<TfrmContaCorrentePI>());
+    CommandRegistry::add(commands::ContrPrev, sobreFundo<TFrmContrPrev>());
 }
