@@ -6,10 +6,12 @@
 #include "controls/DateEntry.h"
 #include "controls/EDateEd.h"
 #include "platform/ui/DBGridEdit.h"
+#include "registers/UContaContabilPI.h"
 #include "registers/UContaCorrentePI.h"
 
 #include <QComboBox>
 #include <QDate>
+#include <QLineEdit>
 
 using marovia::test::MessageRecorder;
 
@@ -79,4 +81,48 @@ TEST_F(AccountDates, RefusedRowKeepsTheWholeSavePending) {
     f.btnOKClick();
     EXPECT_EQ(msgs.texts(), QStringList{QStringLiteral("Informações Salvas Com Sucesso!")});
     for (const char* conta : {"A1", "B1", "B2"}) EXPECT_EQ(data(conta), QDate(2026, 2, 1)) << conta;
+}
+
+// The chart-account twin: the filter compares values (an account prefix, a
+// date strictly after the one given) and "Corrigir Datas" moves January's
+// dates to the 1st.
+TEST(ChartAccountDates, FilterAndJanuaryFix) {
+    RegistersInstallation inst;
+    MessageRecorder msgs;
+    inst.execute({
+        QStringLiteral("INSERT INTO CONPLA_VOLM (BALCO, EMPRESA, TITCO, DT_INSERIR) VALUES ('111101', 1, 'CAIXA', "
+                       "'2026-01-20')"),
+        QStringLiteral("INSERT INTO CONPLA_VOLM (BALCO, EMPRESA, TITCO, DT_INSERIR) VALUES ('111102', 1, 'BANCO', "
+                       "'2026-03-01')"),
+        QStringLiteral("INSERT INTO CONPLA_VOLM (BALCO, EMPRESA, TITCO, DT_INSERIR) VALUES ('211101', 2, 'FORN', "
+                       "'2026-03-02')"),
+    });
+    TfrmContaContabilPI f;
+    mostra(f);
+    ASSERT_EQ(f.cdsConta->recordCount(), 3);
+    EXPECT_EQ(f.cdsConta->fieldByName(QStringLiteral("CONTA")).asString(), QStringLiteral("11110101"));
+    struct Caso {
+        QString conta;
+        QDate depois;
+        int linhas;
+    };
+    const Caso casos[] = {
+        {QStringLiteral("1111"), QDate(), 2},
+        {QString(), QDate(2026, 3, 1), 1},
+        {QStringLiteral("1111"), QDate(2026, 1, 20), 1},
+        {QStringLiteral("1' OR '1'='1"), QDate(), 0},
+        {QString(), QDate(), 3},
+    };
+    for (const Caso& c : casos) {
+        f.edConta->setText(c.conta);
+        f.edData->setDateValue(c.depois.isValid() ? DateToDays(c.depois) : EmptyDate);
+        f.BitFiltrarClick();
+        EXPECT_EQ(f.cdsConta->recordCount(), c.linhas) << c.conta.toStdString();
+    }
+    f.BitCorrigirClick();
+    EXPECT_EQ(msgs.texts(), QStringList{QStringLiteral("Foi Corrigido as Datas Anteriores à 31/01/2026")});
+    EXPECT_EQ(inst.value(QStringLiteral("SELECT DT_INSERIR FROM CONPLA_VOLM WHERE BALCO = '111101'")).toDate(),
+              QDate(2026, 1, 1));
+    EXPECT_EQ(inst.value(QStringLiteral("SELECT DT_INSERIR FROM CONPLA_VOLM WHERE BALCO = '111102'")).toDate(),
+              QDate(2026, 3, 1));
 }
