@@ -9,6 +9,8 @@
 #include "registers/UCaminhoNotas.h"
 #include "registers/UContaCorrentePI.h"
 #include "registers/UContrPrev.h"
+#include "registers/URelacionarFonte.h"
+#include "registers/USagreEntidade.h"
 #include "registers/UTecnicoResponsavel.h"
 
 #include <memory>
@@ -39,4 +41,6 @@ void RegistraComandosRegistros() {
     CommandRegistry::add(commands::AcertaFornecedorPI, sobreFundo<TfrmAcertaFornecedorPI>());
     CommandRegistry::add(commands::ContaCorrentePI, sobreFundo<TfrmContaCorrentePI>());
     CommandRegistry::add(commands::ContrPrev, sobreFundo<TFrmContrPrev>());
+    CommandRegistry::add(commands::RelacionarFonte, sobreFundo<TFrmRelacionarFonte>());
+    CommandRegistry::add(commands::SagreEntidade, sobreFundo<TFSagreEntidade>());
 }
