@@ -5,6 +5,7 @@
 #include "platform/dataset/ClientDataSet.h"
 #include "platform/ini/IniFile.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -126,6 +127,7 @@ void CourtCodeTable::writeBuiltIn(const QString& list, const QString& path) {
     }
     tabela.mergeChangeLog();
     // Written whole: a reader never meets half a table.
+    QDir().mkpath(QFileInfo(path).absolutePath());
     QSaveFile arquivo(path);
     if (!arquivo.open(QIODevice::WriteOnly)) throw marovia::Error(arquivo.errorString());
     tabela.saveToStream(arquivo);
