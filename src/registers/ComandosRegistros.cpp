@@ -9,6 +9,7 @@
 #include "registers/UCaminhoNotas.h"
 #include "registers/UContaCorrentePI.h"
 #include "registers/UContrPrev.h"
+#include "registers/URelUnidade.h"
 #include "registers/URelacionarFonte.h"
 #include "registers/USagreEntidade.h"
 #include "registers/UTecnicoResponsavel.h"
@@ -43,4 +44,5 @@ void RegistraComandosRegistros() {
     CommandRegistry::add(commands::ContrPrev, sobreFundo<TFrmContrPrev>());
     CommandRegistry::add(commands::RelacionarFonte, sobreFundo<TFrmRelacionarFonte>());
     CommandRegistry::add(commands::SagreEntidade, sobreFundo<TFSagreEntidade>());
+    CommandRegistry::add(commands::RelUnidade, sobreFundo<TfrmRelUnidade>());
 }
