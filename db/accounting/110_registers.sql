@@ -77,3 +77,23 @@ BEGIN
 END^
 
 SET TERM ; ^
+
+-- What the revenue, expense and deduction relationships read: the revenue
+-- ficha's account, the court account of each extra-budget line, and whether
+-- a carried-over expense ficha is of processed payables.
+SET TERM ^ ;
+
+EXECUTE BLOCK AS
+BEGIN
+  IF (NOT EXISTS (SELECT 1 FROM RDB$RELATION_FIELDS
+                  WHERE RDB$RELATION_NAME = 'RECDIS' AND TRIM(RDB$FIELD_NAME) = 'BALCO')) THEN
+    EXECUTE STATEMENT 'ALTER TABLE RECDIS ADD BALCO VARCHAR(20)';
+  IF (NOT EXISTS (SELECT 1 FROM RDB$RELATION_FIELDS
+                  WHERE RDB$RELATION_NAME = 'EXTRA' AND TRIM(RDB$FIELD_NAME) = 'BALCO_TCE')) THEN
+    EXECUTE STATEMENT 'ALTER TABLE EXTRA ADD BALCO_TCE VARCHAR(20)';
+  IF (NOT EXISTS (SELECT 1 FROM RDB$RELATION_FIELDS
+                  WHERE RDB$RELATION_NAME = 'DESDIS' AND TRIM(RDB$FIELD_NAME) = 'RPROC')) THEN
+    EXECUTE STATEMENT 'ALTER TABLE DESDIS ADD RPROC CHAR(1)';
+END^
+
+SET TERM ; ^

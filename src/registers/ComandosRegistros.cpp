@@ -9,6 +9,7 @@
 #include "registers/UCaminhoNotas.h"
 #include "registers/UContaCorrentePI.h"
 #include "registers/UContrPrev.h"
+#include "registers/UM9.h"
 #include "registers/URelUnidade.h"
 #include "registers/URelacionarFonte.h"
 #include "registers/USagreEntidade.h"
@@ -29,6 +30,22 @@ marovia::app::Command sobreFundo() {
     return comando;
 }
 
+// The relationship form in one of its modes, over a background form or, for
+// the deductions, as a plain modal form without the entity filter.
+marovia::app::Command relacionamento(TFM9::Modo modo) {
+    marovia::app::Command comando;
+    comando.run = [modo](QWidget* principal) {
+        std::unique_ptr<TFM9> form(new TFM9(modo, principal));
+        if (modo != TFM9::Modo::Deducao) {
+            MostraModalComFundo(form.get());
+            return;
+        }
+        form->Panel1->hide();
+        form->exec();
+    };
+    return comando;
+}
+
 }  // namespace
 
 void RegistraComandosRegistros() {
@@ -45,4 +62,7 @@ void RegistraComandosRegistros() {
     CommandRegistry::add(commands::RelacionarFonte, sobreFundo<TFrmRelacionarFonte>());
     CommandRegistry::add(commands::SagreEntidade, sobreFundo<TFSagreEntidade>());
     CommandRegistry::add(commands::RelUnidade, sobreFundo<TfrmRelUnidade>());
+    CommandRegistry::add(commands::M9Deducao, relacionamento(TFM9::Modo::Deducao));
+    CommandRegistry::add(commands::M9ReceitaExtra, relacionamento(TFM9::Modo::ReceitaExtra));
+    CommandRegistry::add(commands::M9DespesaExtra, relacionamento(TFM9::Modo::DespesaExtra));
 }
