@@ -1,71 +1,39 @@
--- What the registers of political agents, managers and spending authorizers
--- read beyond the core tables: the power of each budget unit (the first two
--- digits of its code; 99 marks units that are not budget units).
+-- What the register and relationship forms read and write beyond the core
+-- tables. Columns of tables that other scripts create are added only when
+-- missing.
 
 SET TERM ^ ;
 
 EXECUTE BLOCK AS
+  DECLARE PROCEDURE ADD_COLUMN (TABELA VARCHAR(31), COLUNA VARCHAR(31), TIPO VARCHAR(60)) AS
+  BEGIN
+    IF (NOT EXISTS (SELECT 1 FROM RDB$RELATION_FIELDS
+                    WHERE RDB$RELATION_NAME = :TABELA AND TRIM(RDB$FIELD_NAME) = :COLUNA)) THEN
+      EXECUTE STATEMENT 'ALTER TABLE ' || TABELA || ' ADD ' || COLUNA || ' ' || TIPO;
+  END
 BEGIN
-  IF (NOT EXISTS (SELECT 1 FROM RDB$RELATION_FIELDS
-                  WHERE RDB$RELATION_NAME = 'TABUNIDADE' AND TRIM(RDB$FIELD_NAME) = 'PODER')) THEN
-    EXECUTE STATEMENT 'ALTER TABLE TABUNIDADE ADD PODER VARCHAR(2)';
-END^
+  -- The power of each budget unit (the first two digits of its code; 99
+  -- marks units that are not budget units).
+  EXECUTE PROCEDURE ADD_COLUMN ('TABUNIDADE', 'PODER', 'VARCHAR(2)');
+  -- The chart account used as the general cash account.
+  EXECUTE PROCEDURE ADD_COLUMN ('CADCLI', 'KALDOCAIXA', 'VARCHAR(20)');
+  -- What the re-send adjustments search by: the economic category of the
+  -- appropriations and the unit of the budget rows.
+  EXECUTE PROCEDURE ADD_COLUMN ('DESDIS', 'CATEC', 'VARCHAR(20)');
+  EXECUTE PROCEDURE ADD_COLUMN ('DESORC', 'CODLO', 'VARCHAR(20)');
+  -- The chart accounts as the re-send dates form lists them: per entity,
+  -- with their title and nature.
+  EXECUTE PROCEDURE ADD_COLUMN ('CONPLA_VOLM', 'EMPRESA', 'INTEGER');
+  EXECUTE PROCEDURE ADD_COLUMN ('CONPLA_VOLM', 'TITCO', 'VARCHAR(50)');
+  EXECUTE PROCEDURE ADD_COLUMN ('CONPLA_VOLM', 'D_C', 'CHAR(1)');
+  -- The revenue ficha's account, the court account of each extra-budget
+  -- line, and whether a carried-over expense ficha is of processed payables.
+  EXECUTE PROCEDURE ADD_COLUMN ('RECDIS', 'BALCO', 'VARCHAR(20)');
+  EXECUTE PROCEDURE ADD_COLUMN ('EXTRA', 'BALCO_TCE', 'VARCHAR(20)');
+  EXECUTE PROCEDURE ADD_COLUMN ('DESDIS', 'RPROC', 'CHAR(1)');
 
-SET TERM ; ^
-
--- The chart account used as the general cash account.
-SET TERM ^ ;
-
-EXECUTE BLOCK AS
-BEGIN
-  IF (NOT EXISTS (SELECT 1 FROM RDB$RELATION_FIELDS
-                  WHERE RDB$RELATION_NAME = 'CADCLI' AND TRIM(RDB$FIELD_NAME) = 'KALDOCAIXA')) THEN
-    EXECUTE STATEMENT 'ALTER TABLE CADCLI ADD KALDOCAIXA VARCHAR(20)';
-END^
-
-SET TERM ; ^
-
--- What the re-send adjustments search by: the economic category of the
--- appropriations and the unit of the budget rows.
-SET TERM ^ ;
-
-EXECUTE BLOCK AS
-BEGIN
-  IF (NOT EXISTS (SELECT 1 FROM RDB$RELATION_FIELDS
-                  WHERE RDB$RELATION_NAME = 'DESDIS' AND TRIM(RDB$FIELD_NAME) = 'CATEC')) THEN
-    EXECUTE STATEMENT 'ALTER TABLE DESDIS ADD CATEC VARCHAR(20)';
-  IF (NOT EXISTS (SELECT 1 FROM RDB$RELATION_FIELDS
-                  WHERE RDB$RELATION_NAME = 'DESORC' AND TRIM(RDB$FIELD_NAME) = 'CODLO')) THEN
-    EXECUTE STATEMENT 'ALTER TABLE DESORC ADD CODLO VARCHAR(20)';
-END^
-
-SET TERM ; ^
-
--- The chart accounts as the re-send dates form lists them: per entity, with
--- their title and nature.
-SET TERM ^ ;
-
-EXECUTE BLOCK AS
-BEGIN
-  IF (NOT EXISTS (SELECT 1 FROM RDB$RELATION_FIELDS
-                  WHERE RDB$RELATION_NAME = 'CONPLA_VOLM' AND TRIM(RDB$FIELD_NAME) = 'EMPRESA')) THEN
-    EXECUTE STATEMENT 'ALTER TABLE CONPLA_VOLM ADD EMPRESA INTEGER';
-  IF (NOT EXISTS (SELECT 1 FROM RDB$RELATION_FIELDS
-                  WHERE RDB$RELATION_NAME = 'CONPLA_VOLM' AND TRIM(RDB$FIELD_NAME) = 'TITCO')) THEN
-    EXECUTE STATEMENT 'ALTER TABLE CONPLA_VOLM ADD TITCO VARCHAR(50)';
-  IF (NOT EXISTS (SELECT 1 FROM RDB$RELATION_FIELDS
-                  WHERE RDB$RELATION_NAME = 'CONPLA_VOLM' AND TRIM(RDB$FIELD_NAME) = 'D_C')) THEN
-    EXECUTE STATEMENT 'ALTER TABLE CONPLA_VOLM ADD D_C CHAR(1)';
-END^
-
-SET TERM ; ^
-
--- The entity's first journal lock is a date, like the daily one: nothing
--- reads it as a flag.
-SET TERM ^ ;
-
-EXECUTE BLOCK AS
-BEGIN
+  -- The entity's first journal lock is a date, like the daily one: nothing
+  -- reads it as a flag.
   IF (EXISTS (SELECT 1 FROM RDB$RELATION_FIELDS RF
               JOIN RDB$FIELDS F ON F.RDB$FIELD_NAME = RF.RDB$FIELD_SOURCE
               WHERE RF.RDB$RELATION_NAME = 'TABEMPRESA' AND TRIM(RF.RDB$FIELD_NAME) = 'TRAVA'
@@ -74,26 +42,6 @@ BEGIN
     EXECUTE STATEMENT 'ALTER TABLE TABEMPRESA DROP TRAVA';
     EXECUTE STATEMENT 'ALTER TABLE TABEMPRESA ADD TRAVA DATE';
   END
-END^
-
-SET TERM ; ^
-
--- What the revenue, expense and deduction relationships read: the revenue
--- ficha's account, the court account of each extra-budget line, and whether
--- a carried-over expense ficha is of processed payables.
-SET TERM ^ ;
-
-EXECUTE BLOCK AS
-BEGIN
-  IF (NOT EXISTS (SELECT 1 FROM RDB$RELATION_FIELDS
-                  WHERE RDB$RELATION_NAME = 'RECDIS' AND TRIM(RDB$FIELD_NAME) = 'BALCO')) THEN
-    EXECUTE STATEMENT 'ALTER TABLE RECDIS ADD BALCO VARCHAR(20)';
-  IF (NOT EXISTS (SELECT 1 FROM RDB$RELATION_FIELDS
-                  WHERE RDB$RELATION_NAME = 'EXTRA' AND TRIM(RDB$FIELD_NAME) = 'BALCO_TCE')) THEN
-    EXECUTE STATEMENT 'ALTER TABLE EXTRA ADD BALCO_TCE VARCHAR(20)';
-  IF (NOT EXISTS (SELECT 1 FROM RDB$RELATION_FIELDS
-                  WHERE RDB$RELATION_NAME = 'DESDIS' AND TRIM(RDB$FIELD_NAME) = 'RPROC')) THEN
-    EXECUTE STATEMENT 'ALTER TABLE DESDIS ADD RPROC CHAR(1)';
 END^
 
 SET TERM ; ^

@@ -9,6 +9,7 @@
 #include "platform/ui/DBGridEdit.h"
 #include "platform/ui/MessageService.h"
 
+#include <QComboBox>
 #include <QRegularExpression>
 
 using marovia::dataset::ClientDataSet;
@@ -91,4 +92,33 @@ QStringList MesesDoAno() {
     QStringList meses;
     for (int m = 1; m <= 12; ++m) meses << QStringLiteral("%1.").arg(m, 2, 10, QLatin1Char('0')) + ano;
     return meses;
+}
+
+void AlteraTodas(ClientDataSet& cds, TDBGridEdit* grade, const QString& campo, const QVariant& valor) {
+    if (grade && !grade->postRow()) return;
+    for (cds.first(); !cds.eof(); cds.next()) {
+        cds.edit();
+        cds.fieldByName(campo).setValue(valor);
+        cds.post();
+    }
+}
+
+void PreencheEntidades(QComboBox* combo) {
+    ClientDataSet& entidades = *dm->CdsEntidade;
+    entidades.close();
+    entidades.open();
+    combo->clear();
+    combo->addItem(QStringLiteral("00 - CONSOLIDADO"));
+    for (entidades.first(); !entidades.eof(); entidades.next())
+        combo->addItem(QStringLiteral("%1 - ").arg(entidades.fieldByName(QStringLiteral("empresa")).asInteger(), 2, 10,
+                                                   QLatin1Char('0')) +
+                       entidades.fieldByName(QStringLiteral("nome")).asString());
+    combo->setCurrentIndex(0);
+}
+
+QVariant EntidadeEscolhida(const QComboBox* combo, bool& ok) {
+    const QString codigo = combo->currentText().section(QStringLiteral(" - "), 0, 0).trimmed();
+    const int empresa = codigo.toInt(&ok);
+    if (codigo.isEmpty()) ok = false;
+    return ok && empresa >= 1 ? QVariant(empresa) : QVariant();
 }

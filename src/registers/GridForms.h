@@ -4,7 +4,9 @@
 
 #include <QColor>
 #include <QString>
+#include <QVariant>
 
+class QComboBox;
 class QWidget;
 class TDBGridEdit;
 
@@ -33,3 +35,12 @@ void PintaLinhasVazias(TDBGridEdit* grade, const QString& campo);
 bool ReferenciaValida(const QString& texto);
 // "01." + y to "12." + y for the working year y.
 QStringList MesesDoAno();
+// Posts the row being edited, then sets the field of every listed row to the
+// value, posting each; nothing reaches the database before the save.
+void AlteraTodas(marovia::dataset::ClientDataSet& cds, TDBGridEdit* grade, const QString& campo, const QVariant& valor);
+// "00 - CONSOLIDADO" and then each entity as its code (at least two digits),
+// " - " and its name; the first item chosen.
+void PreencheEntidades(QComboBox* combo);
+// The entity of the chosen item: the whole code before " - " (entity 100 is
+// not entity 10); null for the consolidated item; ok false when none.
+QVariant EntidadeEscolhida(const QComboBox* combo, bool& ok);

@@ -152,12 +152,7 @@ void TfrmAcertaFornecedorPI::BitAlterarClick() {
         cboAno->setFocus();
         return;
     }
-    if (!DBGrid1->postRow()) return;
-    for (cdsFOR->first(); !cdsFOR->eof(); cdsFOR->next()) {
-        cdsFOR->edit();
-        cdsFOR->fieldByName(QStringLiteral("REF")).setValue(referencia);
-        cdsFOR->post();
-    }
+    AlteraTodas(*cdsFOR, DBGrid1, QStringLiteral("REF"), referencia);
 }
 
 void TfrmAcertaFornecedorPI::btnOKClick() {

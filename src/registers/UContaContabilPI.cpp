@@ -163,13 +163,7 @@ void TfrmContaContabilPI::BitAlterarClick() {
         EvDateEdit1->setFocus();
         return;
     }
-    if (!DBGrid1->postRow()) return;
-    const QDate data = DaysToDate(EvDateEdit1->DateValue());
-    for (cdsConta->first(); !cdsConta->eof(); cdsConta->next()) {
-        cdsConta->edit();
-        cdsConta->fieldByName(QStringLiteral("DT_INSERIR")).setValue(data);
-        cdsConta->post();
-    }
+    AlteraTodas(*cdsConta, DBGrid1, QStringLiteral("DT_INSERIR"), DaysToDate(EvDateEdit1->DateValue()));
 }
 
 void TfrmContaContabilPI::btnOKClick() {

@@ -108,16 +108,7 @@ void TfrmContaCorrentePI::showEvent(QShowEvent* event) {
 }
 
 void TfrmContaCorrentePI::FormShow() {
-    ClientDataSet& entidades = *dm->CdsEntidade;
-    entidades.close();
-    entidades.open();
-    cboEnt->clear();
-    cboEnt->addItem(QStringLiteral("00 - CONSOLIDADO"));
-    for (entidades.first(); !entidades.eof(); entidades.next())
-        cboEnt->addItem(QStringLiteral("%1 - ").arg(entidades.fieldByName(QStringLiteral("empresa")).asInteger(), 2, 10,
-                                                    QLatin1Char('0')) +
-                        entidades.fieldByName(QStringLiteral("nome")).asString());
-    cboEnt->setCurrentIndex(0);
+    PreencheEntidades(cboEnt);
     cdsConta->close();
     cdsConta->setCommandText(kContas.arg(QString()));
     cdsConta->open();
@@ -142,18 +133,15 @@ void TfrmContaCorrentePI::ordenaColunas() {
 }
 
 void TfrmContaCorrentePI::BitAplicarClick() {
-    // The entity is the whole code before " - ": entity 100 is not entity 10.
-    const QString texto = cboEnt->currentText();
-    const QString codigo = texto.section(QStringLiteral(" - "), 0, 0).trimmed();
     bool ok = false;
-    const int empresa = codigo.toInt(&ok);
-    if (codigo.isEmpty() || !ok) {
+    const QVariant empresa = EntidadeEscolhida(cboEnt, ok);
+    if (!ok) {
         marovia::ui::messageBox(QStringLiteral("Selecione uma Entidade ..."), QStringLiteral("ATENÇÃO"),
                                 marovia::ui::MB_OK | marovia::ui::MB_ICONINFORMATION, this);
         return;
     }
     cdsConta->close();
-    if (empresa > 0) {
+    if (empresa.isValid()) {
         cdsConta->setCommandText(kContas.arg(QStringLiteral(" WHERE C.EMPRESA = :EMPRESA ")));
         cdsConta->setParam(QStringLiteral("EMPRESA"), empresa);
     } else {
@@ -168,13 +156,7 @@ void TfrmContaCorrentePI::BitAlterarClick() {
         EvDateEdit1->setFocus();
         return;
     }
-    if (!DBGrid1->postRow()) return;
-    const QDate data = DaysToDate(EvDateEdit1->DateValue());
-    for (cdsConta->first(); !cdsConta->eof(); cdsConta->next()) {
-        cdsConta->edit();
-        cdsConta->fieldByName(QStringLiteral("DT_INSERIR")).setValue(data);
-        cdsConta->post();
-    }
+    AlteraTodas(*cdsConta, DBGrid1, QStringLiteral("DT_INSERIR"), DaysToDate(EvDateEdit1->DateValue()));
 }
 
 void TfrmContaCorrentePI::btnOKClick() {

@@ -268,16 +268,7 @@ void TFM9::showEvent(QShowEvent* event) {
 
 void TFM9::FormShow() {
     setWindowTitle(QString::fromUtf8(definicao(modo_).caption));
-    ClientDataSet& entidades = *dm->CdsEntidade;
-    entidades.close();
-    entidades.open();
-    cboEnt->clear();
-    cboEnt->addItem(QStringLiteral("00 - CONSOLIDADO"));
-    for (entidades.first(); !entidades.eof(); entidades.next())
-        cboEnt->addItem(QStringLiteral("%1 - ").arg(entidades.fieldByName(QStringLiteral("empresa")).asInteger(), 2, 10,
-                                                    QLatin1Char('0')) +
-                        entidades.fieldByName(QStringLiteral("nome")).asString());
-    cboEnt->setCurrentIndex(0);
+    PreencheEntidades(cboEnt);
     tabela.load(arquivoTabela());
     abre(QVariant(), false);
     corrigeSemCodigo();
@@ -329,15 +320,13 @@ void TFM9::corrigeSemCodigo() {
 }
 
 void TFM9::BitAplicarClick() {
-    // The entity is the whole code before " - ": entity 100 is not entity 10.
-    const QString codigo = cboEnt->currentText().section(QStringLiteral(" - "), 0, 0).trimmed();
     bool ok = false;
-    const int empresa = codigo.toInt(&ok);
-    if (codigo.isEmpty() || !ok) {
+    const QVariant empresa = EntidadeEscolhida(cboEnt, ok);
+    if (!ok) {
         marovia::ui::showMessage(QStringLiteral("Selecione uma Entidade ..."));
         return;
     }
-    abre(empresa >= 1 ? QVariant(empresa) : QVariant(), true);
+    abre(empresa, true);
     corrigeSemCodigo();
 }
 
@@ -382,12 +371,7 @@ void TFM9::alternaEnvio() {
 }
 
 void TFM9::marcaTodos(bool envia) {
-    if (!grade->postRow()) return;
-    for (dados->first(); !dados->eof(); dados->next()) {
-        dados->edit();
-        dados->fieldByName(QStringLiteral("EXP_TCE")).setValue(envia ? QStringLiteral("S") : QStringLiteral("N"));
-        dados->post();
-    }
+    AlteraTodas(*dados, grade, QStringLiteral("EXP_TCE"), envia ? QStringLiteral("S") : QStringLiteral("N"));
 }
 
 void TFM9::btnOKClick() {
