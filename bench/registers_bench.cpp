@@ -1,4 +1,5 @@
-// "Alterar Todas" and Salvar over 5,000 suppliers and 5,000 bank accounts,
+// "Alterar Todas" and Salvar over 5,000 suppliers and 5,000 bank accounts, and
+// the extra-revenue relationship over 5,000 fichas (open, first paint, save),
 // through their windows without a display, beside the time the database
 // needs for the same statements alone (replayed on a copy of the database
 // as the save found it, in one transaction). Prints the figures.
@@ -15,9 +16,12 @@
 #include "platform/db/Query.h"
 #include "platform/db/SchemaBuilder.h"
 #include "platform/ini/IniFile.h"
+#include "platform/ui/DBGridEdit.h"
 #include "platform/ui/MessageService.h"
+#include "registers/CourtCodeTable.h"
 #include "registers/UAcertaFornecedorPI.h"
 #include "registers/UContaCorrentePI.h"
+#include "registers/UM9.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -89,7 +93,7 @@ void measure(const char* name, const ConnectionParams& params, const QString& ro
     ConnectionParams copyParams = params;
     copyParams.database = copy;
     const double alone = replay(copyParams, writes);
-    std::printf("%-10s Alterar Todas %7.3f s   Salvar %7.3f s (%zu statements)   database alone %7.3f s\n", name,
+    std::printf("%-10s all rows %7.3f s   Salvar %7.3f s (%zu statements)   database alone %7.3f s\n", name,
                 alterSeconds, saveSeconds, writes.size(), alone);
 }
 
@@ -139,9 +143,22 @@ int main(int argc, char** argv) {
             conta.setParam(QStringLiteral("N"), QStringLiteral("CONTA %1").arg(i));
             conta.execSql();
         }
+        c.execute(QStringLiteral("INSERT INTO RECTAB (CODRE, NOMRE, VALIDO) VALUES ('R1', 'CONSIGNACAO', 'S')"));
+        Query ficha(&c);
+        ficha.setSql(
+            QStringLiteral("INSERT INTO RECDIS (FICHA, EMPRESA, EXTRA, BALCO, BALCO_TCE, CODRE, COD_TCE, "
+                           "EXP_TCE) VALUES (:F, 1, 'S', '21880101', :B, 'R1', :C, 'S')"));
+        for (int i = 0; i < rows; ++i) {
+            ficha.setParam(QStringLiteral("F"), 100000 + i);
+            ficha.setParam(QStringLiteral("B"), QStringLiteral("2188%1").arg(i % 1000, 5, 10, QLatin1Char('0')));
+            ficha.setParam(QStringLiteral("C"), QStringLiteral("100000%1").arg(51 + i % 29));
+            ficha.execSql();
+        }
         c.commit();
         c.close();
     }
+    CourtCodeTable::writeBuiltIn(QStringLiteral("08"),
+                                 CaminhoSistema(QStringLiteral("TD")) + QStringLiteral("MAROVIA_RECEITAEXT_2015.XML"));
     marovia::ui::MessageService::setResponder(
         [](const marovia::ui::MessageRequest& r) { return marovia::ui::defaultAnswer(r); });
     dm = new Tdm();
@@ -167,6 +184,21 @@ int main(int argc, char** argv) {
                 f.BitAlterarClick();
             },
             [&f] { f.btnOKClick(); });
+    }
+    {
+        QElapsedTimer t;
+        t.start();
+        TFM9 f(TFM9::Modo::ReceitaExtra);
+        f.FormShow();
+        const double abrir = seconds(t);
+        f.resize(1280, 900);
+        t.restart();
+        f.grade->grab();  // the first screen, each court-code cell looked up
+        const double pintar = seconds(t);
+        std::printf("relation   open %7.3f s (%d fichas)   first paint %7.3f s\n", abrir, f.dados->recordCount(),
+                    pintar);
+        measure(
+            "relation", params, root, [&f] { f.marcaTodos(false); }, [&f] { f.btnOKClick(); });
     }
     delete dm;
     dm = nullptr;

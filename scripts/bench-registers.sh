@@ -1,7 +1,9 @@
 #!/bin/sh
-# Builds the re-send forms' benchmark in an optimized build and prints its
+# Builds the registers' benchmark in an optimized build and prints its
 # figures: "Alterar Todas" and Salvar over 5,000 suppliers and 5,000 bank
-# accounts beside the time the database needs for the same writes alone.
+# accounts, and the extra-revenue relationship over 5,000 fichas (open, first
+# paint, "Desmarcar Todos" and Salvar), each save beside the time the database
+# needs for the same writes alone.
 set -e
 root=$(cd "$(dirname "$0")/.." && pwd)
 build="${BUILD_DIR:-$root/build-bench-registers}"

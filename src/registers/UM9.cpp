@@ -299,7 +299,9 @@ void TFM9::abre(const QVariant& empresa, bool filtrado) {
     dados->setCommandText(sql);
     dados->setParam(QStringLiteral("EMPRESA"), empresa);
     dados->open();
-    dados->setIndexFieldNames(modo_ == Modo::Deducao ? QStringLiteral("CODRE") : QStringLiteral("BALCO_TCE"));
+    // The extra modes come ordered by their court account from the query; a
+    // client index would sort the rows again at every post.
+    if (modo_ == Modo::Deducao) dados->setIndexFieldNames(QStringLiteral("CODRE"));
     dados->first();
 }
 
