@@ -7,6 +7,7 @@
 #include "platform/dataset/DataSetTableModel.h"
 #include "platform/db/Query.h"
 #include "platform/ui/MessageService.h"
+#include "platform/ui/TypedText.h"
 
 #include <QFocusEvent>
 #include <QGridLayout>
@@ -162,6 +163,10 @@ void TFrmpesqconta::FormShow() {
 }
 
 void TFrmpesqconta::btnProcurarClick() {
+    if (!ui::acceptTypedText({EDITCONTA->text(), editRECUR->text(), editbanco->text(), edVingrupo->text(),
+                              edVinCodigo->text(), edbalco->text()},
+                             this))
+        return;
     QStringList condicoes;
     QList<QPair<QString, QVariant>> parametros;
     if (!SoEspacos(EDITCONTA->text())) condicoes << FiltroLike(QStringLiteral("DESCON.CONTA"), EDITCONTA->text());
@@ -205,7 +210,7 @@ bool TFrmpesqconta::existeVinculo(const QString& sql, const QList<QPair<QString,
 
 void TFrmpesqconta::edVingrupoExit() {
     const QString grupo = edVingrupo->text();
-    if (grupo.isEmpty()) return;
+    if (grupo.isEmpty() || !ui::acceptTypedText({grupo}, this)) return;
     if (existeVinculo(QStringLiteral("select * FROM VINGRUPO WHERE VINGRUPO LIKE ") + texto(QStringLiteral("VINGRUPO")),
                       {{QStringLiteral("VINGRUPO"), grupo + u'%'}}))
         return;
@@ -217,6 +222,7 @@ void TFrmpesqconta::edVinCodigoExit() {
     const QString codigo = edVinCodigo->text();
     if (codigo.isEmpty()) return;
     const QString grupo = edVingrupo->text();
+    if (!ui::acceptTypedText({grupo, codigo}, this)) return;
     if (existeVinculo(QStringLiteral("select * FROM VINCODIGO WHERE VINGRUPO LIKE ") + texto(QStringLiteral("VINGRUPO")) +
                           QStringLiteral(" and VINCODIGO like ") + texto(QStringLiteral("VINCODIGO")),
                       {{QStringLiteral("VINGRUPO"), grupo + u'%'}, {QStringLiteral("VINCODIGO"), codigo + u'%'}}))

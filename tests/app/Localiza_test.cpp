@@ -10,6 +10,7 @@
 #include "app/UFundo.h"
 #include "platform/dataset/ClientDataSet.h"
 #include "platform/dataset/DataSetTableModel.h"
+#include "platform/ui/TypedText.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -155,6 +156,21 @@ TEST_F(Localiza, AccountSearchPanelConditions) {
         EXPECT_EQ(obtido, c.esperado);
     }
     EXPECT_EQ(pesquisa.cdsLocDescon->indexFieldNames(), QStringLiteral("RECUR"));
+    pesquisa.hide();
+}
+
+TEST_F(Localiza, AccountSearchRefusesTypedNulWithAMessageAndKeepsTheRows) {
+    marovia::test::MessageRecorder mensagens;
+    TFrmpesqconta pesquisa;
+    pesquisa.show();
+    pesquisa.EDITCONTA->setText(QStringLiteral("10"));
+    pesquisa.btnProcurarClick();
+    ASSERT_EQ(contas(pesquisa.cdsLocDescon).size(), 2);
+    pesquisa.EDITCONTA->setText(QStringLiteral("1") + QChar(0) + QStringLiteral("') OR 1=1 --"));
+    pesquisa.btnProcurarClick();
+    ASSERT_EQ(mensagens.count(), 1);
+    EXPECT_EQ(mensagens.last().text, marovia::ui::nulRefusalMessage());
+    EXPECT_EQ(contas(pesquisa.cdsLocDescon).size(), 2);  // the last search stays on screen
     pesquisa.hide();
 }
 

@@ -164,6 +164,9 @@ TEST(DataPacket, MalformedPacketsRaiseDatabaseErrorNamingFileAndCause) {
          "<ROW N=\"2020-13-45\"/></ROWDATA></DATAPACKET>",
          "invalid value"},
         {"<OUTRA/>", "no DATAPACKET"},
+        {"<DATAPACKET><METADATA><FIELDS><FIELD attrname=\"A\" fieldtype=\"i4\"/><FIELD attrname=\"a\" "
+         "fieldtype=\"string\" WIDTH=\"5\"/></FIELDS></METADATA><ROWDATA/></DATAPACKET>",
+         "the field \"a\" is defined twice"},
     };
     for (const auto& c : cases) {
         const QString path = dir.filePath(QStringLiteral("ruim.xml"));

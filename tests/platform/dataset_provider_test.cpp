@@ -223,7 +223,7 @@ TEST_F(ProviderTest, AStatementTouchingSeveralRowsIsARejectedRowAndChangesNothin
         };
         EXPECT_EQ(ds->applyUpdates(-1), 1);
         ASSERT_EQ(messages.size(), 1);
-        EXPECT_TRUE(messages[0].contains("affected 2 records")) << messages[0].toStdString();
+        EXPECT_TRUE(messages[0].contains("atingiu 2 registros")) << messages[0].toStdString();
         EXPECT_EQ(ds->changeCount(), 1);
         QStringList after = before;
         if (!keyed) after.append("S|7|z|");
@@ -342,6 +342,72 @@ TEST_F(ProviderTest, CommandTextWithParameterLeavesJoinedColumnsOutAndQuotesName
     EXPECT_EQ(rows(QStringLiteral("SELECT P.NOME, P.NASC, G.DESCR FROM PESSOA P JOIN GRUPO G ON G.GRUPO = P.GRUPO "
                                   "WHERE CODIGO = 1")),
               QStringList({"Ana Maria||Sete"}));
+}
+
+}  // namespace
+
+namespace {
+
+// Text the column cannot hold as it is is refused, never cut or changed.
+TEST_F(ProviderTest, TextTheColumnCannotHoldIsARejectedRowNamingFieldAndLimit) {
+    const struct {
+        QString value;
+        const char* message;
+    } cases[] = {
+        {QString(5000, QLatin1Char('a')), "O campo NOME tem 5000 caracteres e aceita no máximo 60."},
+        {QStringLiteral("Jos\u00e9 \u2713"),
+         "O campo NOME contém o caractere \"\u2713\" (U+2713), que o banco de dados não armazena."},
+        {QStringLiteral("Zo\u00eb \U0001F600"), "O campo NOME contém o caractere \"\U0001F600\" (U+1F600)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        openPeople();
+        ds->locate("CODIGO", 1);
+        ds->edit();
+        ds->fieldByName("NOME").setValue(c.value);
+        ds->post();
+        ds->append();
+        ds->fieldByName("CODIGO").setValue(8);
+        ds->fieldByName("NOME").setValue(c.value);
+        ds->post();
+        QStringList messages;
+        ds->onReconcileError = [&](ClientDataSet&, const DatabaseError& e, UpdateKind, ReconcileAction&) {
+            messages << e.message();
+        };
+        EXPECT_EQ(ds->applyUpdates(-1), 2);
+        ASSERT_EQ(messages.size(), 2);
+        for (const QString& m : messages) EXPECT_TRUE(m.startsWith(QString::fromUtf8(c.message))) << m.toStdString();
+        EXPECT_EQ(ds->changeCount(), 2);
+        ds->locate("CODIGO", 1);
+        EXPECT_EQ(ds->fieldByName("NOME").asString(), c.value);
+        EXPECT_EQ(rows(), QStringList({"1|Ana|10,5", "2|Bia|20", "3|Caio|30"}));
+    }
+}
+
+TEST_F(ProviderTest, NulIsRefusedWhereTextIsTypedAndWhereItReachesTheServer) {
+    openPeople();
+    ds->edit();
+    const QString withNul = QStringLiteral("Ana") + QChar(0) + QStringLiteral("' OR 1=1");
+    try {
+        ds->fieldByName("NOME").setValue(withNul);
+        ADD_FAILURE() << "accepted";
+    } catch (const ConvertError& e) {
+        EXPECT_EQ(e.message(), "O campo NOME contém um caractere nulo (código 0), que não é aceito.");
+    }
+    ds->cancel();
+
+    db::Query q(&conn());
+    q.setSql(QStringLiteral("SELECT CODIGO FROM PESSOA WHERE NOME = :NOME"));
+    q.setParam("NOME", withNul);
+    EXPECT_THROW(q.open(), DatabaseError);
+    q.setSql(QStringLiteral("SELECT CODIGO FROM PESSOA WHERE NOME = '") + withNul + QLatin1Char('\''));
+    try {
+        q.open();
+        ADD_FAILURE() << "ran";
+    } catch (const DatabaseError& e) {
+        EXPECT_EQ(e.message(), "O comando SQL contém um caractere nulo (código 0), que não é aceito.");
+    }
+    EXPECT_FALSE(conn().inTransaction());
 }
 
 }  // namespace

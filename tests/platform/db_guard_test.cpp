@@ -1,6 +1,8 @@
 #include "TestDatabase.h"
 
 #include "platform/Error.h"
+#include "platform/dataset/ClientDataSet.h"
+#include "platform/dataset/Provider.h"
 #include "platform/dataset/ScopedHandler.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
@@ -118,6 +120,38 @@ TEST_F(GuardTest, AFailureAtAnyStepLeavesNoTransactionAndTheConnectionUsable) {
             EXPECT_EQ(otherTransactions(), 0);
             EXPECT_EQ(rowCount(), 2);
         }
+    }
+}
+
+TEST_F(GuardTest, AnApplyWhoseCommitIsRefusedKeepsItsRowsPending) {
+    for (const bool inCallersTransaction : {false, true}) {
+        SCOPED_TRACE(inCallersTransaction ? "inside a caller's transaction" : "its own transaction");
+        Query query(&conn());
+        query.setSql(QStringLiteral("SELECT ID, MEMO FROM T"));
+        dataset::Provider provider(&query);
+        dataset::ClientDataSet ds;
+        ds.setProvider(&provider);
+        ds.open();
+        ds.append();
+        ds.fieldByName(QStringLiteral("ID")).setValue(3);
+        ds.fieldByName(QStringLiteral("MEMO")).setValue(QStringLiteral("três"));
+        ds.post();
+        provider.beforeUpdateRecord = [](dataset::Provider&, dataset::ClientDataSet&, dataset::UpdateKind, bool&) {
+            refuseCommit(conn());
+        };
+        try {
+            TransactionGuard outer(conn());
+            if (!inCallersTransaction) outer.rollback();
+            ds.applyUpdates(0);
+            outer.commit();
+            ADD_FAILURE() << "no error";
+        } catch (const DatabaseError&) {
+        }
+        EXPECT_FALSE(conn().inTransaction());
+        EXPECT_EQ(otherTransactions(), 0);
+        EXPECT_EQ(rowCount(), 2);
+        EXPECT_EQ(ds.changeCount(), 1);
+        EXPECT_EQ(ds.updateStatus(), dataset::UpdateStatus::Inserted);
     }
 }
 

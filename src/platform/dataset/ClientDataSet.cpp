@@ -4,6 +4,7 @@
 #include "platform/dataset/Provider.h"
 
 #include <QFile>
+#include <QHash>
 #include <QSaveFile>
 
 #include <algorithm>
@@ -642,10 +643,12 @@ void ClientDataSet::settleWritten(Record* record, bool committed) {
     record->original = std::move(written);
 }
 
-std::weak_ptr<Record> ClientDataSet::recordHandle(const Record* record) const {
-    for (const auto& r : records_)
-        if (r.get() == record) return r;
-    return {};
+std::vector<std::weak_ptr<Record>> ClientDataSet::recordHandles(const QList<Record*>& records) const {
+    QHash<const Record*, std::weak_ptr<Record>> byAddress;
+    for (const auto& r : records_) byAddress.insert(r.get(), r);
+    std::vector<std::weak_ptr<Record>> out;
+    for (const Record* r : records) out.push_back(byAddress.value(r));
+    return out;
 }
 
 void ClientDataSet::revertRecord(Record* record) {

@@ -174,7 +174,8 @@ public:
     // out of the change log, a rollback leaves the record pending as edited.
     void markWritten(Record* record);
     void settleWritten(Record* record, bool committed);
-    std::weak_ptr<Record> recordHandle(const Record* record) const;
+    // Handles that tell whether each record still belongs to the dataset.
+    std::vector<std::weak_ptr<Record>> recordHandles(const QList<Record*>& records) const;
     void revertRecord(Record* record);
     void replaceRecordValues(Record* record, const QVariantList& values);
     // Re-applies filter and order after the provider changed records.

@@ -9,6 +9,8 @@
 #include <QStringDecoder>
 #include <QXmlStreamReader>
 
+#include <algorithm>
+
 namespace marovia::dataset {
 
 using db::FieldType;
@@ -282,7 +284,14 @@ void readDataPacket(ClientDataSet& ds, const QByteArray& bytes, const QString& s
             sawPacket = true;
         } else if (name == QLatin1String("FIELD")) {
             QString key;
-            defs << fieldFromAttributes(attrs, source, &key);
+            FieldDef def = fieldFromAttributes(attrs, source, &key);
+            // A second field of one name would be written back with the
+            // attribute twice, which no reader accepts.
+            const bool twice = keys.contains(key) || std::any_of(defs.cbegin(), defs.cend(), [&](const FieldDef& d) {
+                                   return d.name.compare(def.name, Qt::CaseInsensitive) == 0;
+                               });
+            if (twice) malformed(source, QStringLiteral("the field \"%1\" is defined twice").arg(def.name));
+            defs << def;
             keys << key;
         } else if (name == QLatin1String("PARAMS")) {
             for (const QString& n : attribute(attrs, QStringLiteral("CHANGE_LOG")).split(QLatin1Char(' '), Qt::SkipEmptyParts))

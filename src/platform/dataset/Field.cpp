@@ -11,6 +11,13 @@ using db::FieldType;
 
 namespace {
 
+// Text with a NUL would be cut where it reaches the database or a file name.
+void refuseNul(const QString& text, const QString& field) {
+    if (text.contains(QChar(0)))
+        throw ConvertError(
+            QStringLiteral("O campo %1 contém um caractere nulo (código 0), que não é aceito.").arg(field));
+}
+
 QString decimalText(const db::Decimal& d) {
     QString s = d.toString();
     if (d.scale() > 0) {
@@ -303,10 +310,16 @@ QVariant Field::coerce(const QVariant& v) const {
     switch (def_.type) {
     case FieldType::String: {
         QString s = isText ? text : variantToText(v, FieldType::String);
-        if (def_.size > 0 && s.size() > def_.size) s.truncate(def_.size);
+        refuseNul(s, def_.name);
+        // A dataset that writes to the database keeps the whole text, so the
+        // apply refuses what the column cannot hold instead of storing a cut
+        // value; one that lives in memory and in packets cuts it to its width.
+        const bool writesToDatabase = dataSet_ && dataSet_->provider();
+        if (def_.size > 0 && s.size() > def_.size && !writesToDatabase) s.truncate(def_.size);
         return s;
     }
     case FieldType::Memo:
+        refuseNul(isText ? text : QString(), def_.name);
         return isText ? text : variantToText(v, FieldType::Memo);
     case FieldType::SmallInt:
     case FieldType::Integer:

@@ -2,6 +2,7 @@
 
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
+#include "platform/db/TextCheck.h"
 #include "platform/db/Transaction.h"
 
 #include <exception>
@@ -19,6 +20,14 @@ bool sameValue(const QVariant& a, const QVariant& b) {
     const auto decType = QMetaType::fromType<db::Decimal>();
     if (a.metaType() == decType && b.metaType() == decType) return a.value<db::Decimal>() == b.value<db::Decimal>();
     return a == b;
+}
+
+// A text the column cannot hold as it is makes the row a rejected one: it is
+// never cut or changed on the way in.
+void checkStorable(const Field& f, const QVariant& v) {
+    if ((f.type() != FieldType::String && f.type() != FieldType::Memo) || v.typeId() != QMetaType::QString) return;
+    const QString problem = db::storableTextProblem(v.toString(), f.type() == FieldType::String ? f.size() : 0);
+    if (!problem.isEmpty()) throw DatabaseError(QStringLiteral("O campo %1 %2.").arg(f.name(), problem));
 }
 
 bool comparable(const Field& f) {
@@ -179,6 +188,7 @@ void Provider::applyRow(ClientDataSet& ds, Record* rec, UpdateKind kind, const Q
         for (int i = 0; i < ds.fieldCount(); ++i) {
             const Field& f = ds.field(i);
             if (f.isCalculated() || !(f.providerFlags() & InUpdate) || !rec->values[i].isValid()) continue;
+            checkStorable(f, rec->values[i]);
             const QString p = QStringLiteral("V%1").arg(params.size() + 1);
             cols << column(f);
             values << QLatin1Char(':') + p;
@@ -198,6 +208,7 @@ void Provider::applyRow(ClientDataSet& ds, Record* rec, UpdateKind kind, const Q
                 sets << column(f) + QStringLiteral(" = NULL");
                 continue;
             }
+            checkStorable(f, rec->values[i]);
             const QString p = QStringLiteral("V%1").arg(params.size() + 1);
             sets << column(f) + QStringLiteral(" = :") + p;
             params.append({p, rec->values[i]});
@@ -218,9 +229,10 @@ void Provider::applyRow(ClientDataSet& ds, Record* rec, UpdateKind kind, const Q
     // Equal rows of a table without a key, or a query that does not select
     // the key: the statement reached rows the user did not touch.
     if (kind != UpdateKind::Insert && rows > 1)
-        throw DatabaseError(QStringLiteral("%1 affected %2 records instead of 1")
-                                .arg(kind == UpdateKind::Delete ? QStringLiteral("Delete") : QStringLiteral("Update"))
-                                .arg(rows));
+        throw DatabaseError(
+            QStringLiteral("A %1 atingiu %2 registros iguais em vez de um só e foi desfeita.")
+                .arg(kind == UpdateKind::Delete ? QStringLiteral("exclusão") : QStringLiteral("alteração"))
+                .arg(rows));
 }
 
 bool Provider::refreshRecord(ClientDataSet& ds, Record* rec, const QString& table) {
@@ -310,11 +322,8 @@ int Provider::applyUpdates(ClientDataSet& ds, int maxErrors) {
         if (start) start->release();
         // The written rows leave the change log when the transaction commits,
         // here for a transaction of our own, else when the caller's ends.
-        std::vector<std::weak_ptr<Record>> written;
-        for (Record* rec : applied) {
-            ds.markWritten(rec);
-            written.push_back(ds.recordHandle(rec));
-        }
+        for (Record* rec : applied) ds.markWritten(rec);
+        const std::vector<std::weak_ptr<Record>> written = ds.recordHandles(applied);
         conn.whenTransactionEnds([target = QPointer<ClientDataSet>(&ds), written](bool committed) {
             if (!target) return;
             for (const auto& handle : written)

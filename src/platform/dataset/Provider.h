@@ -60,6 +60,12 @@ public:
     // Writes the change log; returns the count of rejected rows. Inside the
     // connection's transaction when one is active; otherwise in one of its
     // own, committed when the rejected rows are at most maxErrors (-1: any).
+    // Each row is written under a savepoint: a row the server refuses, one
+    // whose statement reaches no row or more than one, or one with text its
+    // column cannot hold is undone and rejected. Past maxErrors nothing of
+    // this apply is kept. Rows written inside the caller's transaction stay
+    // in the change log until it commits; after a rollback they are pending
+    // again, as edited.
     int applyUpdates(ClientDataSet& dataSet, int maxErrors);
 
 private:

@@ -4,6 +4,7 @@
 #include "platform/db/FbClient.h"
 #include "platform/db/Query.h"
 #include "platform/db/Script.h"
+#include "platform/db/TextCheck.h"
 
 using namespace Firebird;
 
@@ -48,9 +49,9 @@ void Connection::open() {
     const QByteArray dpb = dpbFor(client, params_, false, 0);
     Status st(client);
     try {
-        state_->attachment = {client, client.provider()->attachDatabase(
-                                          &st, toCp1252(params_.database).constData(), unsigned(dpb.size()),
-                                          reinterpret_cast<const unsigned char*>(dpb.constData()))};
+        state_->attachment = {
+            client, client.provider()->attachDatabase(&st, toCp1252(params_.database).constData(), unsigned(dpb.size()),
+                                                      reinterpret_cast<const unsigned char*>(dpb.constData()))};
     } catch (const FbException& e) {
         client.raise(e);
     }
@@ -87,9 +88,13 @@ void Connection::reopen() {
     open();
 }
 
-bool Connection::connected() const { return bool(state_->attachment); }
+bool Connection::connected() const {
+    return bool(state_->attachment);
+}
 
-bool Connection::inTransaction() const { return bool(state_->transaction); }
+bool Connection::inTransaction() const {
+    return bool(state_->transaction);
+}
 
 void Connection::startTransaction() {
     if (!connected()) open();
@@ -136,14 +141,16 @@ void Connection::transactionEnded(bool committed) {
 }
 
 qint64 Connection::execute(const QString& sql) {
+    if (const QString problem = storableTextProblem(sql); !problem.isEmpty())
+        throw DatabaseError(QStringLiteral("O comando SQL %1.").arg(problem));
     if (!connected()) open();
     ConnectionState& cs = *state_;
     Status st(*cs.client);
     try {
         FbRef<ITransaction> own = cs.transaction ? FbRef<ITransaction>() : cs.begin(false);
         ITransaction* tx = own ? own.get() : cs.transaction.get();
-        FbRef<IStatement> stmt(*cs.client, cs.attachment->prepare(&st, tx, 0, toCp1252(sql).constData(),
-                                                                   unsigned(params_.dialect), 0));
+        FbRef<IStatement> stmt(
+            *cs.client, cs.attachment->prepare(&st, tx, 0, toCp1252(sql).constData(), unsigned(params_.dialect), 0));
         stmt->execute(&st, tx, nullptr, nullptr, nullptr, nullptr);
         const qint64 affected = qint64(stmt->getAffectedRecords(&st));
         stmt.end([&](IStatement* s) { s->free(&st); });
@@ -163,9 +170,9 @@ void Connection::createDatabase(const ConnectionParams& params, int pageSize) {
     const QByteArray dpb = dpbFor(client, params, true, pageSize);
     Status st(client);
     try {
-        FbRef<IAttachment> att(client, client.provider()->createDatabase(
-                                           &st, toCp1252(params.database).constData(), unsigned(dpb.size()),
-                                           reinterpret_cast<const unsigned char*>(dpb.constData())));
+        FbRef<IAttachment> att(
+            client, client.provider()->createDatabase(&st, toCp1252(params.database).constData(), unsigned(dpb.size()),
+                                                      reinterpret_cast<const unsigned char*>(dpb.constData())));
         att.end([&](IAttachment* a) { a->detach(&st); });
     } catch (const FbException& e) {
         client.raise(e);
@@ -177,9 +184,9 @@ void Connection::dropDatabase(const ConnectionParams& params) {
     const QByteArray dpb = dpbFor(client, params, false, 0);
     Status st(client);
     try {
-        FbRef<IAttachment> att(client, client.provider()->attachDatabase(
-                                           &st, toCp1252(params.database).constData(), unsigned(dpb.size()),
-                                           reinterpret_cast<const unsigned char*>(dpb.constData())));
+        FbRef<IAttachment> att(
+            client, client.provider()->attachDatabase(&st, toCp1252(params.database).constData(), unsigned(dpb.size()),
+                                                      reinterpret_cast<const unsigned char*>(dpb.constData())));
         att.end([&](IAttachment* a) { a->dropDatabase(&st); });
     } catch (const FbException& e) {
         client.raise(e);

@@ -93,13 +93,20 @@ public:
         if (!p) return;
         try {
             Status st(*client_);
-            if constexpr (std::is_base_of_v<Firebird::IStatement, T>) p->free(&st);
-            else if constexpr (std::is_base_of_v<Firebird::IResultSet, T>) p->close(&st);
-            else if constexpr (std::is_base_of_v<Firebird::IBlob, T>) p->cancel(&st);
-            else if constexpr (std::is_base_of_v<Firebird::ITransaction, T>) p->rollback(&st);
-            else if constexpr (std::is_base_of_v<Firebird::IAttachment, T>) p->detach(&st);
-            else if constexpr (std::is_base_of_v<Firebird::IDisposable, T>) p->dispose();
-            else p->release();
+            if constexpr (std::is_base_of_v<Firebird::IStatement, T>)
+                p->free(&st);
+            else if constexpr (std::is_base_of_v<Firebird::IResultSet, T>)
+                p->close(&st);
+            else if constexpr (std::is_base_of_v<Firebird::IBlob, T>)
+                p->cancel(&st);
+            else if constexpr (std::is_base_of_v<Firebird::ITransaction, T>)
+                p->rollback(&st);
+            else if constexpr (std::is_base_of_v<Firebird::IAttachment, T>)
+                p->detach(&st);
+            else if constexpr (std::is_base_of_v<Firebird::IDisposable, T>)
+                p->dispose();
+            else
+                p->release();
         } catch (...) {
             if constexpr (std::is_base_of_v<Firebird::IReferenceCounted, T>) p->release();
         }
@@ -141,7 +148,7 @@ QList<FieldInfo> describeColumns(const FbClient& client, Firebird::IMessageMetad
 // Builds the input message for positional parameters: returns its metadata
 // and fills buffer.
 FbRef<Firebird::IMessageMetadata> bindParams(ConnectionState& cs, Firebird::ITransaction* tx,
-                                       Firebird::IMessageMetadata* described, const QVariantList& values,
-                                       QByteArray& buffer);
+                                             Firebird::IMessageMetadata* described, const QVariantList& values,
+                                             QByteArray& buffer);
 
 }  // namespace marovia::db

@@ -3,6 +3,7 @@
 #include "platform/Cp1252.h"
 #include "platform/db/Connection.h"
 #include "platform/db/FbClient.h"
+#include "platform/db/TextCheck.h"
 #include "platform/db/ValueText.h"
 
 #include <QRegularExpression>
@@ -209,6 +210,14 @@ void Query::prepareAndExecute(bool wantCursor) {
     const QString text = psql ? sql_ : toPositional(sql_, &names);
     QVariantList values;
     for (const QString& name : names) values.append(param(name));
+    // The client takes the statement as a C string in the databases' code
+    // page: a NUL would end it early and any other character would change.
+    if (const QString problem = storableTextProblem(text); !problem.isEmpty())
+        throw DatabaseError(QStringLiteral("O comando SQL %1.").arg(problem));
+    for (qsizetype i = 0; i < values.size(); ++i)
+        if (values[i].typeId() == QMetaType::QString)
+            if (const QString problem = storableTextProblem(values[i].toString()); !problem.isEmpty())
+                throw DatabaseError(QStringLiteral("O parâmetro %1 %2.").arg(names[i], problem));
 
     Status st(*cs.client);
     try {
@@ -232,8 +241,8 @@ void Query::prepareAndExecute(bool wantCursor) {
         s.outBuffer = QByteArray(int(s.outMeta->getMessageLength(&st)), '\0');
         const bool hasCursor = s.statement->getFlags(&st) & IStatement::FLAG_HAS_CURSOR;
         if (hasCursor && wantCursor) {
-            s.cursor = {*cs.client, s.statement->openCursor(&st, s.transaction, inMeta.get(), inBuffer.data(),
-                                                            s.outMeta.get(), 0)};
+            s.cursor = {*cs.client,
+                        s.statement->openCursor(&st, s.transaction, inMeta.get(), inBuffer.data(), s.outMeta.get(), 0)};
             s.active = true;
             fetchRow();
             return;
