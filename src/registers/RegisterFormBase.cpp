@@ -95,10 +95,10 @@ void RegisterFormBase::FormShow() {
     ModoConsulta(this);
 }
 
-void RegisterFormBase::closeEvent(QCloseEvent* event) {
+void RegisterFormBase::done(int result) {
     registro_->close();
     cdsLista->close();
-    QDialog::closeEvent(event);
+    QDialog::done(result);
 }
 
 void RegisterFormBase::BitSairClick() {

@@ -77,7 +77,9 @@ protected:
     void cancela();
 
     void showEvent(QShowEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
+    // However the form ends (Voltar, Esc, the close box), it lets go of the
+    // register row and the list.
+    void done(int result) override;
 
     marovia::dataset::ClientDataSet* registro_;
     QString listaSql_;
