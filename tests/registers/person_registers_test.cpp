@@ -368,3 +368,19 @@ TEST_F(AgentForm, ComboAndCheckBoxStoreTheirValues) {
     ativo->click();
     EXPECT_EQ(t.registro()->fieldByName(QStringLiteral("ATIVO")).asString(), QStringLiteral("S"));
 }
+
+// An agent still named by a manager row cannot be deleted: the server's
+// refusal is shown, the agent stays, and so does the row in the form.
+TEST_F(AgentForm, RefusedDeleteIsShown) {
+    inst.execute({QStringLiteral("INSERT INTO KALDO_GESTOR (CODIGO, CODIGO_AG, UNIDADE) VALUES (1, 900, '01001')")});
+    TFrmAgPolitico f;
+    mostra(f);
+    f.spFirst->click();
+    msgs.queueAnswer(Answer::Yes);
+    f.BitExcluir->click();
+    ASSERT_EQ(msgs.count(), 2);
+    EXPECT_NE(msgs.last().text, msgs.messages().first().text);
+    EXPECT_EQ(inst.count(QStringLiteral("KALDO_AGENTEPOLITICO"), QStringLiteral("WHERE CODIGO = 900")), 1);
+    EXPECT_EQ(f.registro()->fieldByName(QStringLiteral("CODIGO")).asInteger(), 900);
+    EXPECT_FALSE(f.BitOk->isEnabled());
+}
