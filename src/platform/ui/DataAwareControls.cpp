@@ -6,6 +6,7 @@
 #include "platform/dataset/FieldDataLink.h"
 
 #include <QKeyEvent>
+#include <QRegularExpressionValidator>
 
 using marovia::dataset::ClientDataSet;
 using marovia::dataset::FieldDataLink;
@@ -53,6 +54,14 @@ void TDBEdit::showField() {
     if (entering_) return;
     const marovia::dataset::Field* f = link_->field();
     const QString valor = link_->text();
+    // A whole-number field takes only digits and a sign, as typed keys.
+    const bool inteiro =
+        f && (f->type() == marovia::db::FieldType::Integer || f->type() == marovia::db::FieldType::SmallInt ||
+              f->type() == marovia::db::FieldType::LargeInt);
+    if (inteiro && !validator())
+        setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[-+]?\\d*")), this));
+    else if (!inteiro && validator())
+        setValidator(nullptr);
     if (typedLimit_ > 0)
         setMaxLength(qMax(typedLimit_, int(valor.size())));
     else if (f && f->type() == marovia::db::FieldType::String && f->size() > 0)
@@ -77,7 +86,11 @@ void TDBEdit::UpdateRecord() {
 }
 
 void TDBEdit::focusOutEvent(QFocusEvent* event) {
-    if (link_->modified() && link_->editing()) UpdateRecord();
+    try {
+        if (link_->modified() && link_->editing()) UpdateRecord();
+    } catch (const marovia::Error&) {
+        // The text stays, still to be written: the post says what is wrong.
+    }
     QLineEdit::focusOutEvent(event);
     emit exited();
 }
