@@ -28,6 +28,10 @@ void desfaz() {
 
 }  // namespace
 
+void DesligaConexao() {
+    if (dm && dm->Conexao && !dm->Conexao->inTransaction()) dm->Conexao->close();
+}
+
 bool SalvaGrade(ClientDataSet& cds, TDBGridEdit* grade, QWidget* dono) {
     if (grade && !grade->postRow()) return false;
     marovia::db::Connection& conexao = *dm->Conexao;

@@ -18,6 +18,9 @@ class ClientDataSet;
 // on light red where their date or reference is missing, and the reference
 // month "MM.YYYY".
 
+// The working-year connection is closed when these forms are created; the
+// next query connects it again. Never while a transaction is open.
+void DesligaConexao();
 // Posts the current row, applies the pending rows inside the session
 // transaction and commits. A rejected row (each one announced) rolls the
 // whole save back, every row stays pending, and false returns; so does any

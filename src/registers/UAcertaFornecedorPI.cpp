@@ -29,6 +29,7 @@ void referenciaInvalida() {
 }  // namespace
 
 TfrmAcertaFornecedorPI::TfrmAcertaFornecedorPI(QWidget* parent) : QDialog(parent) {
+    DesligaConexao();
     setObjectName(QStringLiteral("frmAcertaFornecedorPI"));
     setWindowTitle(QStringLiteral("Acerta de Forncedores para o  SAGRES"));
     const LookupDataSet l = criaLookupDataSet(this, QStringLiteral("cdsFOR"), kTodos);

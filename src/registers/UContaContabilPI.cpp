@@ -30,6 +30,7 @@ const QString kContas = QStringLiteral(
 }  // namespace
 
 TfrmContaContabilPI::TfrmContaContabilPI(QWidget* parent) : QDialog(parent) {
+    DesligaConexao();
     setObjectName(QStringLiteral("frmContaContabilPI"));
     setWindowTitle(QStringLiteral("Acerta Elenco Contábil para Exportar para o  SAGRES"));
     const LookupDataSet l = criaLookupDataSet(this, QStringLiteral("cdsConta"), kContas);

@@ -31,6 +31,7 @@ const QString kContas = QStringLiteral(
 }  // namespace
 
 TfrmContaCorrentePI::TfrmContaCorrentePI(QWidget* parent) : QDialog(parent) {
+    DesligaConexao();
     setObjectName(QStringLiteral("frmContaCorrentePI"));
     setWindowTitle(QStringLiteral("Acerta Conta Corrente para Exportar para o  SAGRES"));
     const LookupDataSet l = criaLookupDataSet(this, QStringLiteral("cdsConta"), kContas.arg(QString()));

@@ -105,6 +105,7 @@ const Definicao& definicao(TFM9::Modo modo) {
 }  // namespace
 
 TFM9::TFM9(Modo modo, QWidget* parent) : QDialog(parent), modo_(modo) {
+    DesligaConexao();
     const Definicao& d = definicao(modo);
     setObjectName(QStringLiteral("FM9"));
     setWindowTitle(QStringLiteral("Relacionamento das Tabelas"));
