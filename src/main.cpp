@@ -5,6 +5,7 @@
 #include "licon/uDm_Licon.h"
 #include "pcasp/InstalaMotorPCASP.h"
 #include "reports/uPE_ANEXOS.h"
+#include "registers/ComandosRegistros.h"
 #include "sagres/UGeraArquivoTXT.h"
 
 #include <QTimer>
@@ -21,6 +22,7 @@ void installStartupHooks() {
     RegistraComandosSagres();
     RegistraComandosRelatorios();
     RegistraComandosLicon();
+    RegistraComandosRegistros();
 }
 
 }  // namespace

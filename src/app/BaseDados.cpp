@@ -368,11 +368,14 @@ void Tdm::buildRegisterDataSets() {
     }
     cdsLANC->onPostError = erroPost;
     cdsLANC->onReconcileError = reconcilia;
-    dspAGENTE->onUpdateError = [](Provider&, ClientDataSet&, const marovia::DatabaseError& e,
-                                  marovia::dataset::UpdateKind, marovia::dataset::UpdateErrorAction& acao) {
-        mostraErroBanco(e.message());
-        acao = marovia::dataset::UpdateErrorAction::Skip;
-    };
+    // Every register announces each row the server rejects, so that a
+    // rejected row never looks like a saved one.
+    for (Provider* dsp : {dspAGENTE, dspGESTOR, dspORDENADOR, dspRESPO})
+        dsp->onUpdateError = [](Provider&, ClientDataSet&, const marovia::DatabaseError& e,
+                                marovia::dataset::UpdateKind, marovia::dataset::UpdateErrorAction& acao) {
+            mostraErroBanco(e.message());
+            acao = marovia::dataset::UpdateErrorAction::Skip;
+        };
 }
 
 bool VerificaScriptBanco(bool mostraMensagem) {

@@ -7,6 +7,7 @@
 #include "platform/dataset/DataSetTableModel.h"
 #include "platform/db/Query.h"
 #include "platform/ui/ComponentTag.h"
+#include "platform/ui/DataAwareControls.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -26,24 +27,6 @@
 #include <QVBoxLayout>
 
 #include <cstdio>
-
-// Data-aware controls as the register forms name them; the form modes know
-// them by class name.
-class TDBEdit : public QLineEdit {
-    Q_OBJECT
-public:
-    using QLineEdit::QLineEdit;
-};
-class TRzDBCheckBox : public QCheckBox {
-    Q_OBJECT
-public:
-    using QCheckBox::QCheckBox;
-};
-class TRzDBComboBox : public QComboBox {
-    Q_OBJECT
-public:
-    using QComboBox::QComboBox;
-};
 
 namespace {
 

@@ -1,0 +1,88 @@
+// Every form of the registers and relationships opens on the demo database
+// with nothing to complain about, and its main-window command is registered.
+
+#include "AppInstallation.h"
+#include "MessageRecorder.h"
+#include "QtTestApplication.h"
+#include "app/BaseDados.h"
+#include "app/Commands.h"
+#include "platform/dataset/ClientDataSet.h"
+#include "registers/ComandosRegistros.h"
+#include "registers/UAcertaFornecedorPI.h"
+#include "registers/UAcerto.h"
+#include "registers/UAgPolitico.h"
+#include "registers/UAgPoliticoGestorUnidade.h"
+#include "registers/UCaminhoNotas.h"
+#include "registers/UContaCorrentePI.h"
+#include "registers/UContrPrev.h"
+#include "registers/UM9.h"
+#include "registers/URelUnidade.h"
+#include "registers/URelacionarFonte.h"
+#include "registers/USagreEntidade.h"
+#include "registers/UTecnicoResponsavel.h"
+
+#include <QApplication>
+
+#include <functional>
+#include <memory>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+::testing::Environment* const ambiente =
+    ::testing::AddGlobalTestEnvironment(new marovia::test::QtApplicationEnvironment<>);
+
+marovia::test::AppInstallation::Layout demo() {
+    marovia::test::AppInstallation::Layout l;
+    l.extraAccountingScripts = {marovia::test::sourceDir() + QStringLiteral("/db/demo/accounting")};
+    return l;
+}
+
+}  // namespace
+
+TEST(DemoForms, EveryFormOpensAndEveryCommandIsRegistered) {
+    marovia::test::AppInstallation inst(demo());
+    dm = new Tdm();
+    marovia::test::MessageRecorder msgs;
+    const std::pair<const char*, std::function<QDialog*()>> formularios[] = {
+        {"agentes", [] { return new TFrmAgPolitico; }},
+        {"tecnico", [] { return new TFrmTecnicoResponsavel; }},
+        {"gestores", [] { return new TFrmAgPoliticoGestorUnidade; }},
+        {"ordenadores", [] { return new TFrmAgPoliticoOrdenador; }},
+        {"previdencia", [] { return new TFrmContrPrev; }},
+        {"fornecedores", [] { return new TfrmAcertaFornecedorPI; }},
+        {"acertos", [] { return new TfrmAcerto; }},
+        {"contas", [] { return new TfrmContaCorrentePI; }},
+        {"editor", [] { return new TfrmCaminhoNotas; }},
+        {"entidades", [] { return new TFSagreEntidade; }},
+        {"vinculos", [] { return new TFrmRelacionarFonte; }},
+        {"deducoes", [] { return new TFM9(TFM9::Modo::Deducao); }},
+        {"despesas extra", [] { return new TFM9(TFM9::Modo::DespesaExtra); }},
+        {"unidades", [] { return new TfrmRelUnidade; }},
+    };
+    for (const auto& [nome, cria] : formularios) {
+        std::unique_ptr<QDialog> f(cria());
+        f->show();
+        QApplication::processEvents();
+        EXPECT_TRUE(msgs.texts().isEmpty()) << nome << ": " << msgs.texts().join(u'|').toStdString();
+        msgs.clear();
+    }
+    // The extra revenue list saves the fichas still without a court code at once.
+    {
+        TFM9 receitas(TFM9::Modo::ReceitaExtra);
+        receitas.show();
+        QApplication::processEvents();
+        EXPECT_EQ(msgs.texts(), QStringList{QStringLiteral("Informações Salvas Com Sucesso!")});
+        EXPECT_GT(receitas.dados->recordCount(), 0);
+    }
+    delete dm;
+    dm = nullptr;
+
+    RegistraComandosRegistros();
+    using namespace marovia::app::commands;
+    for (const QString& comando : {AgPolitico, TecnicoResponsavel, AgPoliticoOrdenador, AgPoliticoGestorUnidade,
+                                   ContrPrev, SagreEntidade, RelacionarFonte, M9Deducao, M9ReceitaExtra, M9DespesaExtra,
+                                   AcertaFornecedorPI, ContaCorrentePI, Acerto, RelUnidade, CaminhoNotas})
+        EXPECT_TRUE(marovia::app::CommandRegistry::contains(comando)) << comando.toStdString();
+}
