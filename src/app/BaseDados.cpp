@@ -15,7 +15,6 @@
 
 #include <QDate>
 #include <QFileInfo>
-#include <QLibrary>
 
 using marovia::dataset::ClientDataSet;
 using marovia::dataset::Provider;
@@ -55,19 +54,6 @@ void preencheAcesso(Connection& conexao) {
     conexao.params().password = login.password;
     conexao.params().role = QStringLiteral("RoleName");
     conexao.params().dialect = 3;
-}
-
-// Whether the Firebird client that a connection with this library setting
-// would use can be loaded here. A Windows name stands for this platform's
-// client, as the data-access layer reads it.
-bool clienteFirebirdCarrega(const QString& dll) {
-    const QString nome = dll.trimmed();
-    QLibrary biblioteca;
-    if (nome.isEmpty() || nome.endsWith(QStringLiteral(".dll"), Qt::CaseInsensitive))
-        biblioteca.setFileNameAndVersion(QStringLiteral("fbclient"), 2);
-    else
-        biblioteca.setFileName(nome);
-    return biblioteca.load() && biblioteca.resolve("fb_get_master_interface") != nullptr;
 }
 
 [[noreturn]] void finaliza(const QString& texto) {
@@ -250,7 +236,7 @@ void Tdm::ConexaoAntBeforeConnect(Connection& conexao) {
 void Tdm::ConexaoPCASPBeforeConnect(Connection& conexao) {
     QString dll = leVolm().dll;
     if (dll.isEmpty()) dll = QStringLiteral("FBCLIENT.DLL");
-    if (!clienteFirebirdCarrega(dll))
+    if (!marovia::db::Connection::clientLibraryLoads(dll))
         finaliza(QStringLiteral("Um arquivo DLL necessário para o correto funcionamento do sistema não foi encontrado "
                                 "(dbxfb.dlll) !!! \r\rSOLUÇÃO:\rFaça atualização do sistema utilizando o atualizador "
                                 "automático e marque a opção \"Biblioteca para Conexão Nova\" .\r\rO Sistema será "
