@@ -180,19 +180,6 @@ void Tdm::buildComponents() {
     EvCheckCPF1->setObjectName(QStringLiteral("EvCheckCPF1"));
     EvCheckCNPJ1 = new TEvCheckCNPJ(this);
     EvCheckCNPJ1->setObjectName(QStringLiteral("EvCheckCNPJ1"));
-
-    auto* sqlEstat = new Query(Conexao, QStringLiteral("sqlESTAT"), this);
-    sqlEstat->setSql(QStringLiteral("SELECT * FROM KALDO_ESTATISTICA\r\nWHERE REFERENCIA =:REFERENCIA"));
-    cdsESTAT = novoCds(this, QStringLiteral("cdsESTAT"), sqlEstat);
-    auto* sqlLanc = new Query(Conexao, QStringLiteral("sqlLANC"), this);
-    sqlLanc->setSql(QStringLiteral("SELECT * FROM TCE_LANC_CONTABIL L WHERE L.CHAVE IS NULL;"));
-    cdsLANC = novoCds(this, QStringLiteral("cdsLANC"), sqlLanc);
-    qrLANC = new Query(Conexao, QStringLiteral("qrLANC"), this);
-    qrLANC->setSql(QStringLiteral(
-        "SELECT COALESCE(MAX(L.SEQ), 0)+1 AS COD FROM TCE_LANC_CONTABIL L WHERE L.EMPRESA=:EMPRESA AND L.MES=:MES;"));
-    qrDEL_LANC = new Query(Conexao, QStringLiteral("qrDEL_LANC"), this);
-    qrDEL_LANC->setSql(QStringLiteral("DELETE FROM TCE_LANC_CONTABIL L WHERE L.EMPRESA=:EMPRESA AND L.MES=:MES;"));
-    cdsPLANO = new ClientDataSet(QStringLiteral("cdsPLANO"), this);
 }
 
 QString Tdm::getVOLM_Empresa() const { return {}; }
@@ -351,8 +338,6 @@ void Tdm::buildRegisterDataSets() {
         cds->onPostError = erroPost;
         cds->onReconcileError = reconcilia;
     }
-    cdsLANC->onPostError = erroPost;
-    cdsLANC->onReconcileError = reconcilia;
     dspAGENTE->onUpdateError = [](Provider&, ClientDataSet&, const marovia::DatabaseError& e,
                                   marovia::dataset::UpdateKind, marovia::dataset::UpdateErrorAction& acao) {
         mostraErroBanco(e.message());
