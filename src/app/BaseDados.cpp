@@ -7,6 +7,7 @@
 #include "controls/EChkCPF.h"
 #include "platform/Error.h"
 #include "platform/dataset/ClientDataSet.h"
+#include "platform/dataset/DataSetFactory.h"
 #include "platform/dataset/Provider.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
@@ -63,14 +64,10 @@ void preencheAcesso(Connection& conexao) {
 
 ClientDataSet* novoCds(QObject* dono, const QString& nome, Query* consulta, bool textoDoChamador = true,
                        marovia::dataset::UpdateMode modo = marovia::dataset::UpdateMode::WhereAll) {
-    auto* cds = new ClientDataSet(nome, dono);
-    if (consulta) {
-        auto* dsp = new Provider(consulta, QStringLiteral("dsp") + nome.mid(3), dono);
-        dsp->allowCommandText = textoDoChamador;
-        dsp->updateMode = modo;
-        cds->setProvider(dsp);
-    }
-    return cds;
+    const marovia::dataset::DataSetTriple t = marovia::dataset::makeDataSet(dono, nome, nullptr, {}, consulta);
+    t.dsp->allowCommandText = textoDoChamador;
+    t.dsp->updateMode = modo;
+    return t.cds;
 }
 
 marovia::dataset::FieldDef campo(const QString& nome, marovia::db::FieldType tipo, int tamanho = 0,

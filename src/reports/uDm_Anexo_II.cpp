@@ -1,6 +1,7 @@
 #include "reports/uDm_Anexo_II.h"
 
 #include "platform/dataset/ClientDataSet.h"
+#include "platform/dataset/DataSetFactory.h"
 #include "platform/dataset/Field.h"
 #include "platform/dataset/Provider.h"
 #include "platform/db/Decimal.h"
@@ -29,10 +30,11 @@ const char* const kTitulo = "BALANCETE ORÇAMENTÁRIO DAS RECEITAS";
 
 TdmAnexo_II::TdmAnexo_II(QObject* owner) : TdmRelatorio(owner) {
     setObjectName(QStringLiteral("dmAnexo_II"));
-    sqlContas = new Query(nullptr, QStringLiteral("sqlContas"), this);
-    dspContas = new Provider(sqlContas, QStringLiteral("dspContas"), this);
-    cdsContas = new ClientDataSet(QStringLiteral("cdsContas"), this);
-    cdsContas->setProvider(dspContas);
+    const marovia::dataset::DataSetTriple contas =
+        marovia::dataset::makeDataSet(this, QStringLiteral("cdsContas"), nullptr);
+    sqlContas = contas.sql;
+    dspContas = contas.dsp;
+    cdsContas = contas.cds;
     cdsContas->addField(CampoMoedaCalculado(QStringLiteral("ARRECADAR")));
     cdsContas->onCalcFields = [this](ClientDataSet& ds) { cdsContasCalcFields(ds); };
     montaRelatorio();

@@ -1,6 +1,7 @@
 #include "reports/uDm_Anexo_VIII.h"
 
 #include "platform/dataset/ClientDataSet.h"
+#include "platform/dataset/DataSetFactory.h"
 #include "platform/dataset/Field.h"
 #include "platform/dataset/Provider.h"
 #include "platform/db/Decimal.h"
@@ -63,11 +64,11 @@ const char* const kZero = "0.00";
 
 TdmAnexo_VIII::TdmAnexo_VIII(QObject* owner) : TdmRelatorio(owner) {
     setObjectName(QStringLiteral("dmAnexo_VIII"));
-    sqlReceitas = new Query(nullptr, QStringLiteral("sqlReceitas"), this);
-    sqlReceitas->setSql(QString::fromLatin1(kReceitas));
-    dspReceitas = new Provider(sqlReceitas, QStringLiteral("dspReceitas"), this);
-    cdsReceitas = new ClientDataSet(QStringLiteral("cdsReceitas"), this);
-    cdsReceitas->setProvider(dspReceitas);
+    const marovia::dataset::DataSetTriple receitas =
+        marovia::dataset::makeDataSet(this, QStringLiteral("cdsReceitas"), nullptr, QString::fromLatin1(kReceitas));
+    sqlReceitas = receitas.sql;
+    dspReceitas = receitas.dsp;
+    cdsReceitas = receitas.cds;
     cdsReceitas->addField(CampoMoedaCalculado(QStringLiteral("DIFMAIS")));
     cdsReceitas->addField(CampoMoedaCalculado(QStringLiteral("DIFMENOS")));
     cdsReceitas->onCalcFields = [this](ClientDataSet& ds) { cdsReceitasCalcFields(ds); };
