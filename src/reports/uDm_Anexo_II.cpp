@@ -6,6 +6,7 @@
 #include "platform/dataset/Provider.h"
 #include "platform/db/Decimal.h"
 #include "platform/db/Query.h"
+#include "platform/report/DataSetRows.h"
 
 using marovia::dataset::ClientDataSet;
 using marovia::dataset::FieldDef;
@@ -95,7 +96,7 @@ void TdmAnexo_II::imprime() {
     for (const auto& [nome, valor] : Parametros()) cdsContas->setParam(nome, valor);
     try {
         cdsContas->open();
-        linhas_ = Linhas(*cdsContas);
+        linhas_ = marovia::report::rowsOf(*cdsContas);
         relatorio.setData(&linhas_);
         AplicaLayout(relatorio);
         // After the layout: a layout file brings its own captions.

@@ -6,6 +6,7 @@
 #include "platform/dataset/Provider.h"
 #include "platform/db/Decimal.h"
 #include "platform/db/Query.h"
+#include "platform/report/DataSetRows.h"
 
 #include <map>
 
@@ -126,7 +127,7 @@ void TdmAnexo_VIII::imprime() {
 
     try {
         cdsReceitas->open();
-        linhas_ = Linhas(*cdsReceitas);
+        linhas_ = marovia::report::rowsOf(*cdsReceitas);
         ppReport1.setData(&linhas_);
         AplicaLayout(ppReport1);
         for (const auto& [elemento, texto] : textos) DefineTexto(ppReport1, elemento, texto);

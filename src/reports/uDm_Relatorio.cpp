@@ -120,19 +120,6 @@ QString TdmRelatorio::FormataTotal(const QVariant& valor) {
 
 QString TdmRelatorio::CaminhoLayout(const QString& arquivo) { return CaminhoSistema(QStringLiteral("RTM")) + arquivo; }
 
-RowSet TdmRelatorio::Linhas(const ClientDataSet& ds) {
-    std::vector<RowSet::Column> colunas;
-    for (int i = 0; i < ds.fieldCount(); ++i) colunas.push_back({ds.field(i).name()});
-    RowSet linhas(colunas);
-    if (!ds.active()) return linhas;
-    for (int r = 0; r < ds.viewCount(); ++r) {
-        QVariantList valores;
-        for (int i = 0; i < ds.fieldCount(); ++i) valores << ds.valueAt(r, i);
-        linhas.addRow(valores);
-    }
-    return linhas;
-}
-
 bool TdmRelatorio::AplicaLayout(Report& relatorio) {
     const QString arquivo = QString::fromLatin1(Membro().arquivoLayout);
     if (arquivo.isEmpty()) return false;

@@ -97,9 +97,6 @@ public:
     // A calculated amount field shown as "#,0.00;-#,0.00".
     static marovia::dataset::FieldDef CampoMoedaCalculado(const QString& nome);
 
-    // The rows a dataset holds, calculated fields included, for the report.
-    static marovia::report::RowSet Linhas(const marovia::dataset::ClientDataSet& ds);
-
     // The module's row of the member table; a module not listed has a period
     // basis, no signatures and no layout file.
     MembroRelatorio Membro() const;
