@@ -7,6 +7,7 @@
 #include "controls/EChkCPF.h"
 #include "platform/Error.h"
 #include "platform/dataset/ClientDataSet.h"
+#include "platform/dataset/DataSetFactory.h"
 #include "platform/dataset/Provider.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
@@ -15,7 +16,6 @@
 
 #include <QDate>
 #include <QFileInfo>
-#include <QLibrary>
 
 using marovia::dataset::ClientDataSet;
 using marovia::dataset::Provider;
@@ -57,19 +57,6 @@ void preencheAcesso(Connection& conexao) {
     conexao.params().dialect = 3;
 }
 
-// Whether the Firebird client that a connection with this library setting
-// would use can be loaded here. A Windows name stands for this platform's
-// client, as the data-access layer reads it.
-bool clienteFirebirdCarrega(const QString& dll) {
-    const QString nome = dll.trimmed();
-    QLibrary biblioteca;
-    if (nome.isEmpty() || nome.endsWith(QStringLiteral(".dll"), Qt::CaseInsensitive))
-        biblioteca.setFileNameAndVersion(QStringLiteral("fbclient"), 2);
-    else
-        biblioteca.setFileName(nome);
-    return biblioteca.load() && biblioteca.resolve("fb_get_master_interface") != nullptr;
-}
-
 [[noreturn]] void finaliza(const QString& texto) {
     ui::messageBox(texto, kCaptionErroBase, ui::MB_ICONERROR);
     throw ProgramEnd(1);
@@ -77,14 +64,10 @@ bool clienteFirebirdCarrega(const QString& dll) {
 
 ClientDataSet* novoCds(QObject* dono, const QString& nome, Query* consulta, bool textoDoChamador = true,
                        marovia::dataset::UpdateMode modo = marovia::dataset::UpdateMode::WhereAll) {
-    auto* cds = new ClientDataSet(nome, dono);
-    if (consulta) {
-        auto* dsp = new Provider(consulta, QStringLiteral("dsp") + nome.mid(3), dono);
-        dsp->allowCommandText = textoDoChamador;
-        dsp->updateMode = modo;
-        cds->setProvider(dsp);
-    }
-    return cds;
+    const marovia::dataset::DataSetTriple t = marovia::dataset::makeDataSet(dono, nome, nullptr, {}, consulta);
+    t.dsp->allowCommandText = textoDoChamador;
+    t.dsp->updateMode = modo;
+    return t.cds;
 }
 
 marovia::dataset::FieldDef campo(const QString& nome, marovia::db::FieldType tipo, int tamanho = 0,
@@ -194,19 +177,6 @@ void Tdm::buildComponents() {
     EvCheckCPF1->setObjectName(QStringLiteral("EvCheckCPF1"));
     EvCheckCNPJ1 = new TEvCheckCNPJ(this);
     EvCheckCNPJ1->setObjectName(QStringLiteral("EvCheckCNPJ1"));
-
-    auto* sqlEstat = new Query(Conexao, QStringLiteral("sqlESTAT"), this);
-    sqlEstat->setSql(QStringLiteral("SELECT * FROM KALDO_ESTATISTICA\r\nWHERE REFERENCIA =:REFERENCIA"));
-    cdsESTAT = novoCds(this, QStringLiteral("cdsESTAT"), sqlEstat);
-    auto* sqlLanc = new Query(Conexao, QStringLiteral("sqlLANC"), this);
-    sqlLanc->setSql(QStringLiteral("SELECT * FROM TCE_LANC_CONTABIL L WHERE L.CHAVE IS NULL;"));
-    cdsLANC = novoCds(this, QStringLiteral("cdsLANC"), sqlLanc);
-    qrLANC = new Query(Conexao, QStringLiteral("qrLANC"), this);
-    qrLANC->setSql(QStringLiteral(
-        "SELECT COALESCE(MAX(L.SEQ), 0)+1 AS COD FROM TCE_LANC_CONTABIL L WHERE L.EMPRESA=:EMPRESA AND L.MES=:MES;"));
-    qrDEL_LANC = new Query(Conexao, QStringLiteral("qrDEL_LANC"), this);
-    qrDEL_LANC->setSql(QStringLiteral("DELETE FROM TCE_LANC_CONTABIL L WHERE L.EMPRESA=:EMPRESA AND L.MES=:MES;"));
-    cdsPLANO = new ClientDataSet(QStringLiteral("cdsPLANO"), this);
 }
 
 QString Tdm::getVOLM_Empresa() const { return {}; }
@@ -251,7 +221,7 @@ void Tdm::ConexaoAntBeforeConnect(Connection& conexao) {
 void Tdm::ConexaoPCASPBeforeConnect(Connection& conexao) {
     QString dll = leVolm().dll;
     if (dll.isEmpty()) dll = QStringLiteral("FBCLIENT.DLL");
-    if (!clienteFirebirdCarrega(dll))
+    if (!marovia::db::Connection::clientLibraryLoads(dll))
         finaliza(QStringLiteral("Um arquivo DLL necessário para o correto funcionamento do sistema não foi encontrado "
                                 "(dbxfb.dlll) !!! \r\rSOLUÇÃO:\rFaça atualização do sistema utilizando o atualizador "
                                 "automático e marque a opção \"Biblioteca para Conexão Nova\" .\r\rO Sistema será "
@@ -366,8 +336,6 @@ void Tdm::buildRegisterDataSets() {
         cds->onPostError = erroPost;
         cds->onReconcileError = reconcilia;
     }
-    cdsLANC->onPostError = erroPost;
-    cdsLANC->onReconcileError = reconcilia;
     // Every register announces each row the server rejects, so that a
     // rejected row never looks like a saved one.
     for (Provider* dsp : {dspAGENTE, dspGESTOR, dspORDENADOR, dspRESPO})

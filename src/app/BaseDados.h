@@ -100,13 +100,6 @@ public:
     marovia::dataset::Provider* dspMAROVIA_CPS = nullptr;
     marovia::dataset::ClientDataSet* cdsMAROVIA_CPS = nullptr;
 
-    // Components that nothing in the program uses, kept for the forms' sake.
-    marovia::dataset::ClientDataSet* cdsESTAT = nullptr;
-    marovia::dataset::ClientDataSet* cdsLANC = nullptr;
-    marovia::db::Query* qrLANC = nullptr;
-    marovia::db::Query* qrDEL_LANC = nullptr;
-    marovia::dataset::ClientDataSet* cdsPLANO = nullptr;
-
     // Texts that nothing sets: each returns an empty text.
     QString getVOLM_Empresa() const;
     QString getVOLM_Usuario() const;

@@ -18,15 +18,7 @@
 using namespace marovia;
 
 LookupDataSet criaLookupDataSet(QObject* owner, const QString& nomeCds, const QString& sqlTexto) {
-    LookupDataSet r;
-    QString base = nomeCds;
-    if (base.startsWith(QStringLiteral("cds"), Qt::CaseInsensitive)) base = base.mid(3);
-    r.sql = new db::Query(dm ? dm->Conexao : nullptr, QStringLiteral("sql") + base, owner);
-    r.sql->setSql(sqlTexto);
-    r.dsp = new dataset::Provider(r.sql, QStringLiteral("dsp") + base, owner);
-    r.cds = new dataset::ClientDataSet(nomeCds, owner);
-    r.cds->setProvider(r.dsp);
-    return r;
+    return dataset::makeDataSet(owner, nomeCds, dm ? dm->Conexao : nullptr, sqlTexto);
 }
 
 LookupDialog::LookupDialog(const QString& titulo, const QString& textoOk, const QString& textoCancelar, ZebraSet zebra,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/funcoes.h"
+#include "platform/dataset/DataSetFactory.h"
 
 #include <QDialog>
 
@@ -21,11 +22,7 @@ class DataSetTableModel;
 
 // A read-only list fed by a query on the working-year connection (dm.Conexao):
 // the query, its provider and the client dataset the dialogs read.
-struct LookupDataSet {
-    marovia::db::Query* sql = nullptr;
-    marovia::dataset::Provider* dsp = nullptr;
-    marovia::dataset::ClientDataSet* cds = nullptr;
-};
+using LookupDataSet = marovia::dataset::DataSetTriple;
 LookupDataSet criaLookupDataSet(QObject* owner, const QString& nomeCds, const QString& sqlTexto);
 
 // What the grid lookups share: a grid over one dataset with zebra rows, an

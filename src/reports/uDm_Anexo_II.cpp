@@ -1,10 +1,12 @@
 #include "reports/uDm_Anexo_II.h"
 
 #include "platform/dataset/ClientDataSet.h"
+#include "platform/dataset/DataSetFactory.h"
 #include "platform/dataset/Field.h"
 #include "platform/dataset/Provider.h"
 #include "platform/db/Decimal.h"
 #include "platform/db/Query.h"
+#include "platform/report/DataSetRows.h"
 
 using marovia::dataset::ClientDataSet;
 using marovia::dataset::FieldDef;
@@ -29,10 +31,11 @@ const char* const kTitulo = "BALANCETE ORÇAMENTÁRIO DAS RECEITAS";
 
 TdmAnexo_II::TdmAnexo_II(QObject* owner) : TdmRelatorio(owner) {
     setObjectName(QStringLiteral("dmAnexo_II"));
-    sqlContas = new Query(nullptr, QStringLiteral("sqlContas"), this);
-    dspContas = new Provider(sqlContas, QStringLiteral("dspContas"), this);
-    cdsContas = new ClientDataSet(QStringLiteral("cdsContas"), this);
-    cdsContas->setProvider(dspContas);
+    const marovia::dataset::DataSetTriple contas =
+        marovia::dataset::makeDataSet(this, QStringLiteral("cdsContas"), nullptr);
+    sqlContas = contas.sql;
+    dspContas = contas.dsp;
+    cdsContas = contas.cds;
     cdsContas->addField(CampoMoedaCalculado(QStringLiteral("ARRECADAR")));
     cdsContas->onCalcFields = [this](ClientDataSet& ds) { cdsContasCalcFields(ds); };
     montaRelatorio();
@@ -93,7 +96,7 @@ void TdmAnexo_II::imprime() {
     for (const auto& [nome, valor] : Parametros()) cdsContas->setParam(nome, valor);
     try {
         cdsContas->open();
-        linhas_ = Linhas(*cdsContas);
+        linhas_ = marovia::report::rowsOf(*cdsContas);
         relatorio.setData(&linhas_);
         AplicaLayout(relatorio);
         // After the layout: a layout file brings its own captions.

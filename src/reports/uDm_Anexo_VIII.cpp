@@ -1,10 +1,12 @@
 #include "reports/uDm_Anexo_VIII.h"
 
 #include "platform/dataset/ClientDataSet.h"
+#include "platform/dataset/DataSetFactory.h"
 #include "platform/dataset/Field.h"
 #include "platform/dataset/Provider.h"
 #include "platform/db/Decimal.h"
 #include "platform/db/Query.h"
+#include "platform/report/DataSetRows.h"
 
 #include <map>
 
@@ -63,11 +65,11 @@ const char* const kZero = "0.00";
 
 TdmAnexo_VIII::TdmAnexo_VIII(QObject* owner) : TdmRelatorio(owner) {
     setObjectName(QStringLiteral("dmAnexo_VIII"));
-    sqlReceitas = new Query(nullptr, QStringLiteral("sqlReceitas"), this);
-    sqlReceitas->setSql(QString::fromLatin1(kReceitas));
-    dspReceitas = new Provider(sqlReceitas, QStringLiteral("dspReceitas"), this);
-    cdsReceitas = new ClientDataSet(QStringLiteral("cdsReceitas"), this);
-    cdsReceitas->setProvider(dspReceitas);
+    const marovia::dataset::DataSetTriple receitas =
+        marovia::dataset::makeDataSet(this, QStringLiteral("cdsReceitas"), nullptr, QString::fromLatin1(kReceitas));
+    sqlReceitas = receitas.sql;
+    dspReceitas = receitas.dsp;
+    cdsReceitas = receitas.cds;
     cdsReceitas->addField(CampoMoedaCalculado(QStringLiteral("DIFMAIS")));
     cdsReceitas->addField(CampoMoedaCalculado(QStringLiteral("DIFMENOS")));
     cdsReceitas->onCalcFields = [this](ClientDataSet& ds) { cdsReceitasCalcFields(ds); };
@@ -125,7 +127,7 @@ void TdmAnexo_VIII::imprime() {
 
     try {
         cdsReceitas->open();
-        linhas_ = Linhas(*cdsReceitas);
+        linhas_ = marovia::report::rowsOf(*cdsReceitas);
         ppReport1.setData(&linhas_);
         AplicaLayout(ppReport1);
         for (const auto& [elemento, texto] : textos) DefineTexto(ppReport1, elemento, texto);

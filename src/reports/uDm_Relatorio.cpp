@@ -9,6 +9,7 @@
 #include "platform/db/Decimal.h"
 #include "platform/db/Query.h"
 #include "platform/format/Format.h"
+#include "platform/report/DataSetRows.h"
 
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -130,18 +131,7 @@ QString TdmRelatorio::FormataTotal(const QVariant& valor) {
 
 QString TdmRelatorio::CaminhoLayout(const QString& arquivo) { return CaminhoSistema(QStringLiteral("RTM")) + arquivo; }
 
-RowSet TdmRelatorio::Linhas(const ClientDataSet& ds) {
-    std::vector<RowSet::Column> colunas;
-    for (int i = 0; i < ds.fieldCount(); ++i) colunas.push_back({ds.field(i).name()});
-    RowSet linhas(colunas);
-    if (!ds.active()) return linhas;
-    for (int r = 0; r < ds.viewCount(); ++r) {
-        QVariantList valores;
-        for (int i = 0; i < ds.fieldCount(); ++i) valores << ds.valueAt(r, i);
-        linhas.addRow(valores);
-    }
-    return linhas;
-}
+RowSet TdmRelatorio::Linhas(const ClientDataSet& ds) { return marovia::report::rowsOf(ds); }
 
 RowSet TdmRelatorio::Linhas(marovia::db::Query& q) {
     std::vector<RowSet::Column> colunas;

@@ -19,6 +19,7 @@
 #include "sagres/uDm_GeraArquivoTxt.h"
 
 #include <QCoreApplication>
+#include <QHash>
 #include <QLabel>
 
 using marovia::dataset::ClientDataSet;
@@ -55,12 +56,31 @@ void executa(const QString& sql, const QueryParams& params = {}) {
     q.execSql();
 }
 
-// Credits minus debits of an account's movements up to the period end. The
-// account comes from the database: it is bound, never spliced into the text.
-Decimal saldoConta(const QString& sql, const QString& sDtFim, const QString& conta) {
-    return amountOf(singleValue(*dm->qrAtualiza, sql + sDtFim + QStringLiteral(" AND B.CONTA = :CONTA"),
-                                QStringLiteral("VALOR"), {{QStringLiteral("CONTA"), conta}}));
-}
+// Credits minus debits of each account's movements up to the period end, as
+// `valor` computes them, read in one grouped statement for the whole file.
+// An account is found as the database compares it (trailing blanks aside);
+// one without movements, or whose sum is null, has a zero balance.
+class SaldosAte {
+public:
+    SaldosAte(const QString& valor, const QString& sDtFim) {
+        Query& q = *dm->qrAtualiza;
+        q.close();
+        q.setSql(QStringLiteral("SELECT B.CONTA, ") + valor +
+                 QStringLiteral(" AS VALOR FROM ORDCAI B WHERE B.DTLAN <= ") + sDtFim +
+                 QStringLiteral(" GROUP BY B.CONTA"));
+        for (q.open(); !q.eof(); q.next())
+            saldos_.insert(chave(q.text(QStringLiteral("CONTA"))), amountOf(q.value(QStringLiteral("VALOR"))));
+        q.close();
+    }
+    Decimal operator()(const QString& conta) const { return saldos_.value(chave(conta), Decimal(0, 2)); }
+
+private:
+    static QString chave(QString conta) {
+        while (conta.endsWith(u' ')) conta.chop(1);
+        return conta;
+    }
+    QHash<QString, Decimal> saldos_;
+};
 
 }  // namespace
 
@@ -154,11 +174,9 @@ void TdmGeraArquivoTxt::SaldoMensal(TEvGauge*, TEvGauge*) {
             return;
         }
         ARQUIVOEXPORTAR = true;
+        const SaldosAte saldos(QStringLiteral("(COALESCE(SUM(B.CREDI),0)- COALESCE(SUM(B.DEBIT),0))"), sDtFim);
         for (cdsAux->first(); !cdsAux->eof(); cdsAux->next()) {
-            const Decimal saldo = saldoConta(
-                QStringLiteral("SELECT (COALESCE(SUM(B.CREDI),0)- COALESCE(SUM(B.DEBIT),0)) AS VALOR FROM ORDCAI B "
-                               "WHERE B.DTLAN <= "),
-                sDtFim, fieldText(*cdsAux, "CONTA"));
+            const Decimal saldo = saldos(fieldText(*cdsAux, "CONTA"));
             arquivo.writeRecord({
                 CampoTexto(12, CampoNumerico(fieldText(*cdsAux, "CONTA").trimmed(), 12)),
                 amountField(saldo),
@@ -171,11 +189,9 @@ void TdmGeraArquivoTxt::SaldoMensal(TEvGauge*, TEvGauge*) {
                QStringLiteral("SELECT DISTINCT A.CONTA, A.BALCO FROM DESCON A    WHERE    A.BALCO LIKE '3111%' ") +
                    filtroA);
         if (!cdsAux->isEmpty()) {
+            const SaldosAte saldos(QStringLiteral("(SUM(B.CREDI)-SUM(B.DEBIT))"), sDtFim);
             Decimal total(0, 2);
-            for (cdsAux->first(); !cdsAux->eof(); cdsAux->next())
-                total = total + saldoConta(QStringLiteral("SELECT (SUM(B.CREDI)-SUM(B.DEBIT)) AS VALOR FROM ORDCAI B "
-                                                          "WHERE B.DTLAN <= "),
-                                           sDtFim, fieldText(*cdsAux, "CONTA"));
+            for (cdsAux->first(); !cdsAux->eof(); cdsAux->next()) total = total + saldos(fieldText(*cdsAux, "CONTA"));
             arquivo.writeRecord({
                 QStringLiteral("000000000000"),
                 CampoTexto(16, CampoNumericoSinal(ValorFixo(2, total), 16)),

@@ -4,6 +4,7 @@
 #include "app/Caminhos.h"
 #include "platform/Error.h"
 #include "platform/dataset/ClientDataSet.h"
+#include "platform/dataset/DataSetFactory.h"
 #include "platform/dataset/Provider.h"
 #include "platform/db/Query.h"
 #include "sagres/CourtFileWriter.h"
@@ -156,10 +157,7 @@ TdmGeraArquivoTxt::TdmGeraArquivoTxt(QObject* owner) : TdmBase(owner) {
     // The datasets that run the checks' statements, on the working-year
     // connection like every query of the module.
     const auto comProvedor = [this](const QString& nome) {
-        auto* ds = new ClientDataSet(nome, this);
-        auto* q = new Query(dm ? dm->Conexao : nullptr, QStringLiteral("sql") + nome.mid(3), this);
-        ds->setProvider(new marovia::dataset::Provider(q, QStringLiteral("dsp") + nome.mid(3), this));
-        return ds;
+        return marovia::dataset::makeDataSet(this, nome, dm ? dm->Conexao : nullptr).cds;
     };
     cdsErro = comProvedor(QStringLiteral("cdsErro"));
     cdsRESTOS = comProvedor(QStringLiteral("cdsRESTOS"));

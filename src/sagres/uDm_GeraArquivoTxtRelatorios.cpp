@@ -4,6 +4,7 @@
 #include "app/BaseDados.h"
 #include "platform/dataset/ClientDataSet.h"
 #include "platform/dataset/Field.h"
+#include "platform/report/DataSetRows.h"
 #include "sagres/uDm_GeraArquivoTxt.h"
 
 #include <algorithm>
@@ -82,20 +83,6 @@ void cabecalho(Report& rel, const QStringList& titulos) {
         y += 5;
         ++n;
     }
-}
-
-// The rows a dataset shows now (its filter applied), in its columns.
-RowSet linhas(const ClientDataSet& ds) {
-    std::vector<RowSet::Column> colunas;
-    for (int i = 0; i < ds.fieldCount(); ++i) colunas.push_back({ds.field(i).name()});
-    RowSet rows(colunas);
-    if (!ds.active()) return rows;
-    for (int r = 0; r < ds.viewCount(); ++r) {
-        QVariantList valores;
-        for (int i = 0; i < ds.fieldCount(); ++i) valores << ds.valueAt(r, i);
-        rows.addRow(valores);
-    }
-    return rows;
 }
 
 }  // namespace
@@ -249,26 +236,26 @@ void TdmGeraArquivoTxt::preencheCabecalho(Report& rel) {
 }
 
 void TdmGeraArquivoTxt::previewRelErro() {
-    rowsErro_ = linhas(*cdsErro);
+    rowsErro_ = marovia::report::rowsOf(*cdsErro);
     RelErro.setData(&rowsErro_);
     RelErro.print();
 }
 
 void TdmGeraArquivoTxt::previewRelRestos() {
-    rowsRestos_ = linhas(*cdsRESTOS);
+    rowsRestos_ = marovia::report::rowsOf(*cdsRESTOS);
     RelRestos.setData(&rowsRestos_);
     RelRestos.print();
 }
 
 void TdmGeraArquivoTxt::previewPpReport() {
-    rowsCheques_ = linhas(*cdsCheques);
+    rowsCheques_ = marovia::report::rowsOf(*cdsCheques);
     ppReport.setData(&rowsCheques_);
     ppReport.print();
 }
 
 void TdmGeraArquivoTxt::previewRelContas() {
     // Accounts sharing a court key print together under that key.
-    RowSet todas = linhas(*cdsXMLConta);
+    RowSet todas = marovia::report::rowsOf(*cdsXMLConta);
     std::vector<int> ordem(size_t(todas.rowCount()));
     for (int i = 0; i < todas.rowCount(); ++i) ordem[size_t(i)] = i;
     std::stable_sort(ordem.begin(), ordem.end(), [&](int a, int b) {
@@ -291,7 +278,7 @@ void TdmGeraArquivoTxt::previewRelatorio(const QString& referencia) {
     preencheCabecalho(Relatorio);
     cliente.close();
     Relatorio.setText(QStringLiteral("ppReferencia"), QStringLiteral("Referência: ") + referencia);
-    rowsErrosLista_ = linhas(*cdsXML_Erros);
+    rowsErrosLista_ = marovia::report::rowsOf(*cdsXML_Erros);
     Relatorio.setData(&rowsErrosLista_);
     Relatorio.print();
 }

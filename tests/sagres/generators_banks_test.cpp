@@ -144,6 +144,20 @@ TEST_F(BankAndSupplierFilesTest, MonthEndBalancesUpToThePeriodEnd) {
                   "000000000000" "-" + num("20,00", 15) + "1",
               }));
 
+    // An account without movements up to the period end has a zero balance.
+    inst->execute(
+        {"INSERT INTO DESCON (CONTA, EMPRESA, BANCO, BALCO, CLASSPI, SALDOINICIAL, DTLAN) "
+         "VALUES ('1004', 1, '001', '111205', '1', 0, '2021-03-01')"});
+    m->SaldoMensal(nullptr, nullptr);
+    EXPECT_EQ(arquivo(QStringLiteral("SaldoMensal")), registros({
+                                                          "000000001001" + num("299,75", 16) + "2",
+                                                          "000000001002" + num("50,00", 16) + "1",
+                                                          "000000001004" + num("0,00", 16) + "1",
+                                                          "000000000000"
+                                                          "-" +
+                                                              num("20,00", 15) + "1",
+                                                      }));
+
     inst->execute({"UPDATE DESCON SET DTLAN = '2021-05-01' WHERE NOT BALCO LIKE '3111%'"});
     m->SaldoMensal(nullptr, nullptr);
     EXPECT_EQ(m->STATUS_TXT, QStringLiteral("3"));

@@ -3,7 +3,7 @@
 // field by field from the court's layout, with the error rows and status the
 // run reads.
 
-#include "ExportSeed.h"
+#include "GeneratorTestSupport.h"
 #include "MessageRecorder.h"
 #include "platform/dataset/ClientDataSet.h"
 #include "platform/dataset/Field.h"
@@ -112,16 +112,11 @@ void seedOrcamento(const ExportInstallation& inst) {
     });
 }
 
-class BudgetFilesTest : public ::testing::Test {
+class BudgetFilesTest : public GeneratorFileTest {
 protected:
     static void SetUpTestSuite() {
-        inst = new ExportInstallation();
-        QDir::setCurrent(inst->root());
+        GeneratorFileTest::SetUpTestSuite();
         seedOrcamento(*inst);
-    }
-    static void TearDownTestSuite() {
-        delete inst;
-        inst = nullptr;
     }
 
     void SetUp() override {
@@ -170,12 +165,8 @@ protected:
         return r;
     }
 
-    static ExportInstallation* inst;
     QTemporaryDir saida;
-    std::unique_ptr<TdmGeraArquivoTxt> m;
 };
-
-ExportInstallation* BudgetFilesTest::inst = nullptr;
 
 // --- File 1 ---------------------------------------------------------------
 

@@ -3,7 +3,7 @@
 // rows the bad rows leave, and the commitment derivations as tables of cases
 // for both files that use them.
 
-#include "ExportSeed.h"
+#include "GeneratorTestSupport.h"
 #include "platform/dataset/ClientDataSet.h"
 #include "sagres/CommitmentDerivations.h"
 #include "sagres/CourtFileWriter.h"
@@ -291,17 +291,12 @@ void tabelaTce(const QString& arquivo, const QStringList& campos, const QList<QS
 
 QString pad(const QString& texto, int largura) { return texto.leftJustified(largura, u' ', true); }
 
-class GeneratorsExpenseTest : public ::testing::Test {
+class GeneratorsExpenseTest : public GeneratorFileTest {
 protected:
     static void SetUpTestSuite() {
-        inst = new ExportInstallation();
-        QDir::setCurrent(inst->root());
+        GeneratorFileTest::SetUpTestSuite();
         seedCleanMonth(*inst);
         seedExpense(*inst);
-    }
-    static void TearDownTestSuite() {
-        delete inst;
-        inst = nullptr;
     }
 
     void SetUp() override {
@@ -357,13 +352,9 @@ protected:
         return r;
     }
 
-    static ExportInstallation* inst;
-    std::unique_ptr<TdmGeraArquivoTxt> m;
     QString saida;
     QString tabelas;
 };
-
-ExportInstallation* GeneratorsExpenseTest::inst = nullptr;
 
 TEST_F(GeneratorsExpenseTest, CommitmentsFileAndItsErrorRows) {
     tabelaTce(tabelas + QStringLiteral("MAROVIA_SUBELEMDESP_2020.XML"),

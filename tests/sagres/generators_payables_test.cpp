@@ -1,7 +1,7 @@
 // The carried-over payables files written from a small database of March
 // (and January) 2021 and compared byte for byte, with their error rows.
 
-#include "ExportFixture.h"
+#include "GeneratorTestSupport.h"
 #include "platform/Error.h"
 #include "platform/dataset/ClientDataSet.h"
 #include "sagres/uDm_GeraArquivoTxt.h"
@@ -34,10 +34,10 @@ QList<QByteArray> unordered(const QByteArray& file) {
     return unordered(out);
 }
 
-class PayablesFilesTest : public ::testing::Test {
+class PayablesFilesTest : public GeneratorFileTest {
 protected:
     static void SetUpTestSuite() {
-        inst = new ExportInstallation();
+        GeneratorFileTest::SetUpTestSuite();
         inst->execute({
             "INSERT INTO TABEMPRESA (EMPRESA, NOME, TIPO, CODAUDESP) VALUES (1, 'PREFEITURA', 1, '98')",
             "INSERT INTO TABEMPRESA (EMPRESA, NOME, TIPO, CODAUDESP) VALUES (2, 'CAMARA', 2, '99')",
@@ -136,10 +136,6 @@ protected:
             "'Contratação de serviços gráficos para impressão de carnês do IPTU')",
         });
     }
-    static void TearDownTestSuite() {
-        delete inst;
-        inst = nullptr;
-    }
 
     void SetUp() override {
         m = std::make_unique<TdmGeraArquivoTxt>();
@@ -150,7 +146,6 @@ protected:
         m->CaminhoTXT = inst->root() + QStringLiteral("000098032021");
         m->recriaListaErros(inst->root());
     }
-    void TearDown() override { m.reset(); }
 
     QByteArray file(const QString& subject) const {
         QFile f(m->CaminhoTXT + subject + QStringLiteral(".txt"));
@@ -169,12 +164,7 @@ protected:
         }
         return out;
     }
-
-    static ExportInstallation* inst;
-    std::unique_ptr<TdmGeraArquivoTxt> m;
 };
-
-ExportInstallation* PayablesFilesTest::inst = nullptr;
 
 // Cancellations of carried-over commitments only, with the cancelled
 // commitment's number and year; a cancellation that has lost its link still

@@ -2,7 +2,7 @@
 // commitments, reversed payments of carried-over payables) written from a
 // small March 2021 database and compared byte for byte.
 
-#include "ExportFixture.h"
+#include "GeneratorTestSupport.h"
 #include "platform/dataset/ClientDataSet.h"
 #include "sagres/uDm_GeraArquivoTxt.h"
 
@@ -19,10 +19,10 @@ QByteArray record(const QStringList& fields) {
     return (QStringLiteral("000000") + fields.join(QString()) + QStringLiteral("000000\r\n")).toLatin1();
 }
 
-class ReversalFilesTest : public ::testing::Test {
+class ReversalFilesTest : public GeneratorFileTest {
 protected:
     static void SetUpTestSuite() {
-        inst = new ExportInstallation();
+        GeneratorFileTest::SetUpTestSuite();
         inst->execute({
             "INSERT INTO TABEMPRESA (EMPRESA, NOME, TIPO, CODAUDESP) VALUES (1, 'PREFEITURA', 1, '98')",
             "INSERT INTO TABEMPRESA (EMPRESA, NOME, TIPO, CODAUDESP) VALUES (2, 'CAMARA', 2, '99')",
@@ -77,10 +77,6 @@ protected:
             "INSERT INTO DESSUB (PKEMP, NUMSUB, NUMSUBA, DATAE, VADEM) VALUES (300, 1, NULL, '2021-03-12', -10)",
         });
     }
-    static void TearDownTestSuite() {
-        delete inst;
-        inst = nullptr;
-    }
 
     void SetUp() override {
         m = std::make_unique<TdmGeraArquivoTxt>();
@@ -91,7 +87,6 @@ protected:
         m->CaminhoTXT = inst->root() + QStringLiteral("000098032021");
         m->recriaListaErros(inst->root());
     }
-    void TearDown() override { m.reset(); }
 
     QByteArray file(const QString& subject) const {
         QFile f(m->CaminhoTXT + subject + QStringLiteral(".txt"));
@@ -110,12 +105,7 @@ protected:
         }
         return out;
     }
-
-    static ExportInstallation* inst;
-    std::unique_ptr<TdmGeraArquivoTxt> m;
 };
-
-ExportInstallation* ReversalFilesTest::inst = nullptr;
 
 // Same-day reversals are summed and written positive; another day is its own
 // record; discounts, rows without cheque, payments, carried-over payables,

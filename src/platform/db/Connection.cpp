@@ -179,6 +179,15 @@ void Connection::createDatabase(const ConnectionParams& params, int pageSize) {
     }
 }
 
+bool Connection::clientLibraryLoads(const QString& library) {
+    try {
+        FbClient::load(library);
+        return true;
+    } catch (const Error&) {
+        return false;
+    }
+}
+
 void Connection::dropDatabase(const ConnectionParams& params) {
     FbClient& client = FbClient::load(params.library);
     const QByteArray dpb = dpbFor(client, params, false, 0);

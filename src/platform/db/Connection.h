@@ -78,6 +78,9 @@ public:
     static void createDatabase(const ConnectionParams& params, int pageSize = 8192);
     // Deletes a database through the engine (drops it).
     static void dropDatabase(const ConnectionParams& params);
+    // Whether the client library a connection with this `library` setting
+    // would use loads here (empty or a Windows name: this platform's client).
+    static bool clientLibraryLoads(const QString& library);
 
     // Internals shared with Query.
     ConnectionState& state();
