@@ -25,6 +25,8 @@
 #include "reports/uDm_Anexo_XIV.h"
 #include "reports/uDm_Anexo_XV.h"
 #include "reports/uDm_Anexo_XVI.h"
+#include "reports/uDm_FunPrev_I.h"
+#include "reports/uDm_FunPrev_II.h"
 #include "reports/uFrmAnexo_I.h"
 #include "reports/uFrmAnexo_Oficio.h"
 #include "reports/uFrmAnexo_XVII.h"
@@ -230,9 +232,15 @@ const std::vector<LinhaAnexo>& LinhasAnexos() {
              return true;
          }},
         // 18
-        {"Fundo Previdência", "Execução Orçamentária", N::Periodo, {}},
+        {"Fundo Previdência", "Execução Orçamentária", N::Periodo,
+         [](TfrmPE_ANEXOS& m, const EscolhaAnexo& e) {
+             return m.ImprimeModulo<TdmFunPrev_I>(TextoAguarde::Aguarde, [&](TdmFunPrev_I& d) { periodoEMes(d, e); });
+         }},
         // 19
-        {"Fundo Previdência", "Acompanhamento Contábil", N::Periodo, {}},
+        {"Fundo Previdência", "Acompanhamento Contábil", N::Periodo,
+         [](TfrmPE_ANEXOS& m, const EscolhaAnexo& e) {
+             return m.ImprimeModulo<TdmFunPrev_II>(TextoAguarde::Aguarde, [&](TdmFunPrev_II& d) { periodoEMes(d, e); });
+         }},
         // 20
         {"Extrato Bancário", "Extrato de Conta Corrente", N::Periodo,
          [](TfrmPE_ANEXOS& m, const EscolhaAnexo&) {
