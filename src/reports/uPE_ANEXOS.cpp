@@ -25,6 +25,7 @@
 #include "reports/uDm_Anexo_XIV.h"
 #include "reports/uDm_Anexo_XV.h"
 #include "reports/uDm_Anexo_XVI.h"
+#include "reports/uDm_Anexo_TC17.h"
 #include "reports/uDm_FunPrev_I.h"
 #include "reports/uDm_FunPrev_II.h"
 #include "reports/uFrmAnexo_I.h"
@@ -280,7 +281,16 @@ const std::vector<LinhaAnexo>& LinhasAnexos() {
          N::Mes,
          {}},
         // 28
-        {"TC nº 112 - ANEXO XVII", "Tipos de Créditos", N::Mes, {}},
+        {"TC nº 112 - ANEXO XVII", "Tipos de Créditos", N::Mes,
+         [](TfrmPE_ANEXOS& m, const EscolhaAnexo& e) {
+             QString filtro;
+             if (!m.EscolheFiltroEntidade(filtro)) return false;
+             return m.ImprimeModulo<TdmAnexo_TC17>(TextoAguarde::Aguarde, [&](TdmAnexo_TC17& d) {
+                 d.FormTag = e.mesIndex;
+                 d.mes = e.mes;
+                 d.FILTRO = filtro;
+             });
+         }},
         // 29
         {"TC nº 112 - ANEXO XVIII",
          "Demonstrativo dos recursos vinculados às Funções Educação e Saúde por fonte de recursos",
