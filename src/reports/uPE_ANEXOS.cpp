@@ -19,9 +19,12 @@
 #include "reports/uDm_Anexo_IX.h"
 #include "reports/uDm_Anexo_V.h"
 #include "reports/uDm_Anexo_VI.h"
+#include "reports/uDm_Anexo_VII.h"
 #include "reports/uDm_Anexo_VIII.h"
 #include "reports/uDm_Anexo_X.h"
 #include "reports/uDm_Anexo_XI.h"
+#include "reports/uDm_Anexo_XII.h"
+#include "reports/uDm_Anexo_XIII.h"
 #include "reports/uDm_Anexo_XIV.h"
 #include "reports/uDm_Anexo_XV.h"
 #include "reports/uDm_Anexo_XVI.h"
@@ -148,7 +151,10 @@ const std::vector<LinhaAnexo>& LinhasAnexos() {
              });
          }},
         // 6
-        {"ANEXO VII", "Razão de Banco/Caixa", N::Periodo, {}},
+        {"ANEXO VII", "Razão de Banco/Caixa", N::Periodo,
+         [](TfrmPE_ANEXOS& m, const EscolhaAnexo& e) {
+             return m.ImprimeModulo<TdmAnexo_VII>(TextoAguarde::Aguarde, [&](TdmAnexo_VII& d) { periodoEMes(d, e); });
+         }},
         // 7
         {"ANEXO VIII", "Comparativo da Receita Orçada com a Arrecadada", N::Periodo,
          [](TfrmPE_ANEXOS& m, const EscolhaAnexo& e) {
@@ -184,9 +190,15 @@ const std::vector<LinhaAnexo>& LinhasAnexos() {
              });
          }},
         // 11
-        {"ANEXO XII", "Relação dos Pagamentos Efetuados no Mês", N::Periodo, {}},
+        {"ANEXO XII", "Relação dos Pagamentos Efetuados no Mês", N::Periodo,
+         [](TfrmPE_ANEXOS& m, const EscolhaAnexo& e) {
+             return m.ImprimeModulo<TdmAnexo_XII>(TextoAguarde::Aguarde, [&](TdmAnexo_XII& d) { periodoEMes(d, e); });
+         }},
         // 12
-        {"ANEXO XIII", "Relação dos Pagamentos Efetuados no Mês", N::Periodo, {}},
+        {"ANEXO XIII", "Relação dos Pagamentos Efetuados no Mês", N::Periodo,
+         [](TfrmPE_ANEXOS& m, const EscolhaAnexo& e) {
+             return m.ImprimeModulo<TdmAnexo_XIII>(TextoAguarde::Aguarde, [&](TdmAnexo_XIII& d) { periodoEMes(d, e); });
+         }},
         // 13
         {"ANEXO XIV", "Quadro Demonstrativo da Despesa com Pessoal", N::Mes,
          [](TfrmPE_ANEXOS& m, const EscolhaAnexo& e) {
