@@ -138,8 +138,18 @@ void TdmAnexo_I::Incluir_Conta(const QStringList& Filtro, const QString& Codigo,
         QStringList condicoes;
         Parametros parametros;
         for (int i = 0; i < Filtro.size(); ++i) {
-            condicoes << QStringLiteral("balco like :P%1").arg(i);
-            parametros.append({QStringLiteral("P%1").arg(i), Filtro[i]});
+            // A prefix pattern is asked as one, so the journal's account
+            // index serves it; any other pattern stays a LIKE.
+            const QString& padrao = Filtro[i];
+            const QString prefixo = padrao.endsWith(u'%') ? padrao.chopped(1) : padrao;
+            const bool semCuringa = !prefixo.contains(u'%') && !prefixo.contains(u'_');
+            if (semCuringa && padrao.endsWith(u'%'))
+                condicoes << QStringLiteral("balco starting with :P%1").arg(i);
+            else if (semCuringa)
+                condicoes << QStringLiteral("balco = :P%1").arg(i);
+            else
+                condicoes << QStringLiteral("balco like :P%1").arg(i);
+            parametros.append({QStringLiteral("P%1").arg(i), semCuringa ? prefixo : padrao});
         }
         const char* modelo = kDiarioPeriodo;
         if (Codigo.startsWith(QLatin1String("25"))) modelo = Atualiza == Lado::Receita ? kDiarioAntes : kDiarioAte;

@@ -1,6 +1,5 @@
 #include "reports/uDm_Anexo_Oficio.h"
 
-#include "app/PrincipalPE.h"
 #include "platform/Error.h"
 #include "platform/report/Format.h"
 
@@ -9,17 +8,6 @@
 using marovia::report::Band;
 using marovia::report::Element;
 using marovia::report::ElementKind;
-
-namespace {
-
-QString nomeMes(int mes) {
-    if (!NomesMeses[mes].isEmpty()) return NomesMeses[mes];
-    QString nome = marovia::report::formatDate(QDate(2000, mes, 1), QStringLiteral("mmmm"));
-    if (!nome.isEmpty()) nome[0] = nome[0].toUpper();
-    return nome;
-}
-
-}  // namespace
 
 Tdm_Anexo_Oficio::Tdm_Anexo_Oficio(QObject* owner) : TdmRelatorio(owner) {
     setObjectName(QStringLiteral("dm_Anexo_Oficio"));
@@ -42,7 +30,7 @@ void Tdm_Anexo_Oficio::imprime() {
     if (!data.isValid()) throw marovia::Error(QStringLiteral("Data do ofício inválida: ") + MaskEdit1);
     AbreCliente();
     DefineTexto(relatorio, QStringLiteral("Nome"), Cliente(QStringLiteral("clnt1")));
-    DefineTexto(relatorio, QStringLiteral("MesRef"), nomeMes(tag) + u'/' + Cliente(QStringLiteral("mexer")));
+    DefineTexto(relatorio, QStringLiteral("MesRef"), NomeMes(tag) + u'/' + Cliente(QStringLiteral("mexer")));
     DefineTexto(relatorio, QStringLiteral("nome2"), Cliente(QStringLiteral("pren")));
     DefineTexto(relatorio, QStringLiteral("cargo2"), Cliente(QStringLiteral("pre")));
     DefineTexto(relatorio, QStringLiteral("Tit2"), QStringLiteral("Ofício GP Nº ") + oficio);

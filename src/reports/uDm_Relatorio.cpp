@@ -2,6 +2,7 @@
 
 #include "app/BaseDados.h"
 #include "app/Caminhos.h"
+#include "app/PrincipalPE.h"
 #include "platform/Error.h"
 #include "platform/dataset/ClientDataSet.h"
 #include "platform/dataset/Field.h"
@@ -69,9 +70,7 @@ Element elemento(ElementKind tipo, const QString& nome, double x, double y, doub
 
 }  // namespace
 
-const std::vector<MembroRelatorio>& MembrosRelatorio() {
-    return kMembros;
-}
+const std::vector<MembroRelatorio>& MembrosRelatorio() { return kMembros; }
 
 const MembroRelatorio* MembroRelatorioDe(const QString& modulo) {
     for (const MembroRelatorio& m : kMembros)
@@ -112,6 +111,14 @@ QString TdmRelatorio::FimMes(int mes, int ano) {
     return QStringLiteral("%1/%2/%3").arg(UltimoDiaMes(quint16(mes), quint16(ano))).arg(mes).arg(ano);
 }
 
+QString TdmRelatorio::NomeMes(int mes) {
+    if (mes < 1 || mes > 12) return {};
+    if (!NomesMeses[mes].isEmpty()) return NomesMeses[mes];
+    QString nome = marovia::report::formatDate(QDate(2000, mes, 1), QStringLiteral("mmmm"));
+    if (!nome.isEmpty()) nome[0] = nome[0].toUpper();
+    return nome;
+}
+
 QString TdmRelatorio::TextoPeriodo(const QString& inicio, const QString& fim) {
     return QString(inicio).replace(u'.', u'/') + QStringLiteral(" até ") + QString(fim).replace(u'.', u'/');
 }
@@ -121,9 +128,7 @@ QString TdmRelatorio::FormataTotal(const QVariant& valor) {
     return marovia::report::formatNumber(numero, QStringLiteral(",0.00"));
 }
 
-QString TdmRelatorio::CaminhoLayout(const QString& arquivo) {
-    return CaminhoSistema(QStringLiteral("RTM")) + arquivo;
-}
+QString TdmRelatorio::CaminhoLayout(const QString& arquivo) { return CaminhoSistema(QStringLiteral("RTM")) + arquivo; }
 
 RowSet TdmRelatorio::Linhas(const ClientDataSet& ds) {
     std::vector<RowSet::Column> colunas;
@@ -202,13 +207,9 @@ void TdmRelatorio::AbreCliente() {
     if (!dm->qrCliente->active()) dm->qrCliente->open();
 }
 
-void TdmRelatorio::FechaCliente() {
-    dm->qrCliente->close();
-}
+void TdmRelatorio::FechaCliente() { dm->qrCliente->close(); }
 
-QString TdmRelatorio::Cliente(const QString& campo) const {
-    return dm->qrCliente->fieldByName(campo).asString();
-}
+QString TdmRelatorio::Cliente(const QString& campo) const { return dm->qrCliente->fieldByName(campo).asString(); }
 
 void TdmRelatorio::DefineTexto(Report& relatorio, const QString& elemento, const QString& texto) {
     if (Element* e = relatorio.findElement(elemento)) e->text = texto;
@@ -216,6 +217,7 @@ void TdmRelatorio::DefineTexto(Report& relatorio, const QString& elemento, const
 
 void TdmRelatorio::PreencheCabecalho(Report& relatorio) {
     const MembroRelatorio membro = Membro();
+    // Annex XV names the entity chosen in the menu.
     DefineTexto(relatorio, QStringLiteral("Nome"),
                 membro.nomeDaEmpresa ? NomeEmpresa : Cliente(QStringLiteral("clnt1")));
     const QString mexer = Cliente(QStringLiteral("mexer"));
@@ -307,10 +309,10 @@ double TdmRelatorio::MontaCabecalho(Report& relatorio, const QString& anexo, con
     Element tit = Rotulo(QStringLiteral("Titulo"), titulo, 0, 11, w, 6, true, Qt::AlignHCenter);
     tit.font.pointSize = 11;
     relatorio.add(b, tit);
-    relatorio.add(
-        b, Rotulo(QStringLiteral("Nome"), QStringLiteral("NOME DA ENTIDADE"), 0, 17, w, 5, true, Qt::AlignHCenter));
-    relatorio.add(
-        b, Rotulo(QStringLiteral("MesRef"), QStringLiteral("MES REFERENTE"), 0, 22, w, 5, false, Qt::AlignHCenter));
+    relatorio.add(b, Rotulo(QStringLiteral("Nome"), QStringLiteral("NOME DA ENTIDADE"), 0, 17, w, 5, true,
+                            Qt::AlignHCenter));
+    relatorio.add(b, Rotulo(QStringLiteral("MesRef"), QStringLiteral("MES REFERENTE"), 0, 22, w, 5, false,
+                            Qt::AlignHCenter));
     relatorio.add(b, Linha(0, 28, w));
     b.height = 29;
     return b.height;

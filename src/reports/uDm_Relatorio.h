@@ -90,6 +90,9 @@ public:
     // the month without a leading zero; January starts on the 2nd.
     static QString InicioMes(int mes, int ano);
     static QString FimMes(int mes, int ano);
+    // "Janeiro" to "Dezembro" for 1 to 12 (the main window's names, the
+    // report engine's Portuguese names before it exists); empty otherwise.
+    static QString NomeMes(int mes);
     // "02/01/2021 até 31/01/2021" from "02.01.2021" and "31.01.2021".
     static QString TextoPeriodo(const QString& inicio, const QString& fim);
     // A total computed outside the report, as the summary labels show it
@@ -143,8 +146,8 @@ protected:
     static void DefineTexto(marovia::report::Report& relatorio, const QString& elemento, const QString& texto);
 
     // --- Pieces of the built-in layouts (millimetres).
-    static marovia::report::Element Rotulo(const QString& nome, const QString& texto, double x, double y,
-                                           double largura, double altura = 5, bool negrito = false,
+    static marovia::report::Element Rotulo(const QString& nome, const QString& texto, double x, double y, double largura,
+                                           double altura = 5, bool negrito = false,
                                            Qt::Alignment alinhamento = Qt::AlignLeft);
     static marovia::report::Element Campo(const QString& campo, double x, double y, double largura,
                                           const QString& formato = {}, Qt::Alignment alinhamento = Qt::AlignLeft);

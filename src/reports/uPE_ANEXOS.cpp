@@ -46,6 +46,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QStyle>
@@ -76,11 +77,9 @@ constexpr int RoleMarca = Qt::UserRole + 10;
 
 using N = NecessidadeAnexo;
 
-QString nomeMes(int mes);
-
 // The month name of a period text "dd.mm.yyyy".
 QString NomesMesDe(const QString& data) {
-    return nomeMes(data.mid(3, 2).toInt());
+    return TdmRelatorio::NomeMes(data.mid(3, 2).toInt());
 }
 
 // Hands the period and the month to a module of the frame.
@@ -378,8 +377,7 @@ void TfrmPE_ANEXOS::montaTela() {
     topo->addWidget(grpPeriodo);
     evDTINI->OnExit = [this](QObject*) { evDTINIExit(); };
     evDTFIM->OnExit = [this](QObject*) { evDTFIMExit(); };
-    // Enter in the start date moves on to the end date.
-    connect(evDTINI, &QLineEdit::returnPressed, this, [this] { evDTFIM->setFocus(); });
+    evDTINI->installEventFilter(this);
 
     RzGroupBox4 = new QGroupBox(QStringLiteral(" Selecione a Entidade"), this);
     RzGroupBox4->setObjectName(QStringLiteral("RzGroupBox4"));
@@ -449,6 +447,17 @@ void TfrmPE_ANEXOS::closeEvent(QCloseEvent* event) {
     event->accept();
 }
 
+bool TfrmPE_ANEXOS::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == evDTINI && event->type() == QEvent::KeyPress) {
+        const int tecla = static_cast<QKeyEvent*>(event)->key();
+        if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter) {
+            evDTFIM->setFocus();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
 void TfrmPE_ANEXOS::FormShow() {
     cbMesRef->setCurrentIndex(0);
     montaEntidades();
@@ -501,7 +510,9 @@ void TfrmPE_ANEXOS::montaEntidades() {
 }
 
 int TfrmPE_ANEXOS::anoTrabalho() const {
-    if (!dm->qrCliente->active()) dm->qrCliente->open();
+    // The client record is read again each time.
+    dm->qrCliente->close();
+    dm->qrCliente->open();
     const int ano = dm->qrCliente->fieldByName(QStringLiteral("mexer")).asString().trimmed().toInt();
     dm->qrCliente->close();
     return ano;
@@ -577,14 +588,6 @@ QString textoPonto(const QString& texto) {
     return DaysToDate(TextToDate(texto, hoje)).toString(QStringLiteral("dd.MM.yyyy"));
 }
 
-QString nomeMes(int mes) {
-    if (mes < 1 || mes > 12) return {};
-    if (!NomesMeses[mes].isEmpty()) return NomesMeses[mes];
-    QString nome = marovia::report::formatDate(QDate(2000, mes, 1), QStringLiteral("mmmm"));
-    if (!nome.isEmpty()) nome[0] = nome[0].toUpper();
-    return nome;
-}
-
 }  // namespace
 
 std::pair<bool, QString> TfrmPE_ANEXOS::ValidaPeriodoAnexo() const {
@@ -611,8 +614,10 @@ std::pair<QString, QString> TfrmPE_ANEXOS::entidadeEscolhida() const {
     }
     if (tipo == kEntidade)
         return {cboEnt->itemData(i, RoleCodigo).toString(), cboEnt->itemData(i, RoleNome).toString()};
-    if (!dm->qrCliente->active()) dm->qrCliente->open();
+    dm->qrCliente->close();
+    dm->qrCliente->open();
     const QString cliente = dm->qrCliente->fieldByName(QStringLiteral("clnt1")).asString().trimmed();
+    dm->qrCliente->close();
     return {QStringLiteral("00"), cliente + QStringLiteral(" (CONSOLIDADO)")};
 }
 
@@ -677,7 +682,7 @@ void TfrmPE_ANEXOS::ListView1Click(int linha) {
     EscolhaAnexo e;
     e.linha = linha;
     e.mesIndex = mesIndex;
-    e.mes = nomeMes(mesIndex);
+    e.mes = TdmRelatorio::NomeMes(mesIndex);
     e.mesTexto = cbMesRef->currentText();
     // 3. Entity.
     std::tie(e.empresa, e.nomeEmpresa) = entidadeEscolhida();

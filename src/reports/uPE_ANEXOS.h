@@ -131,6 +131,8 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    // Enter in the start date moves on to the end date.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void montaTela();

@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QFile>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
@@ -122,6 +123,25 @@ TEST_F(MenuAnexos, PeriodHandedToTheReportOrRefused) {
     }
 }
 
+TEST_F(MenuAnexos, FebruaryOfALeapWorkingYearEndsOnThe29th) {
+    instalacao_->execute({QStringLiteral("UPDATE CADCLI SET MEXER = '2024'")});
+    menu_->cbMesRef->setCurrentIndex(2);
+    menu_->ListView1Click(kAnexoII);
+    // Annex XV's reference day and its term follow the same last day.
+    menu_->cboEnt->setCurrentIndex(0);
+    menu_->ListView1Click(14);
+    menu_->ListView1Click(14);
+    instalacao_->execute({QStringLiteral("UPDATE CADCLI SET MEXER = '2021'")});
+    ASSERT_EQ(instalacao_->previews.size(), 3u);
+    EXPECT_EQ(instalacao_->previews[0].pages[0].textOf(QStringLiteral("MesRef")),
+              QStringLiteral("01/02/2024 até 29/02/2024"));
+    QStringList termo;
+    for (const auto* item : instalacao_->previews[2].pages[0].itemsNamed(QStringLiteral("ppMemo1")))
+        termo << item->text;
+    EXPECT_TRUE(termo.join(u' ').simplified().startsWith(QStringLiteral("Em 29 de fevereiro de 2024,")))
+        << termo.join(u' ').toStdString();
+}
+
 TEST_F(MenuAnexos, LinesThatStopBeforeAnyReport) {
     MessageRecorder mensagens;
     periodo(QStringLiteral("01/03/2021"), QStringLiteral("31/03/2021"));
@@ -213,6 +233,13 @@ TEST_F(MenuAnexos, AFailedPrintFreesItsModuleAndWaitWindowAndLeavesTheLineUnmark
     menu_->ListView1Click(kAnexoII);
     EXPECT_EQ(instalacao_->previews.size(), 1u);
     EXPECT_TRUE(menu_->Marcada(kAnexoII));
+}
+
+TEST_F(MenuAnexos, EnterInTheStartDateMovesToTheEndDate) {
+    menu_->evDTINI->setFocus();
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(menu_->evDTINI, &enter);
+    EXPECT_EQ(menu_->focusWidget(), menu_->evDTFIM);
 }
 
 TEST_F(MenuAnexos, SeparatorLineIsMarkedAndDoesNothingElse) {
