@@ -29,6 +29,11 @@
 #include "reports/uDm_Anexo_XV.h"
 #include "reports/uDm_Anexo_XVI.h"
 #include "reports/uDm_Anexo_TC17.h"
+#include "reports/uDm_Anexo_TC5A.h"
+#include "reports/uDm_Anexo_TC5B.h"
+#include "reports/uDm_Anexo_TC5C.h"
+#include "reports/uDm_Anexo_TC5D.h"
+#include "reports/uDm_Anexo_TC6.h"
 #include "reports/uDm_FunPrev_I.h"
 #include "reports/uDm_FunPrev_II.h"
 #include "reports/uFrmAnexo_I.h"
@@ -90,6 +95,19 @@ void periodoEMes(Modulo& d, const EscolhaAnexo& e) {
     d.FormTag = e.mesIndex;
 }
 
+}  // namespace
+
+// Annexes VI-A and VI-B print from one module through their own routines,
+// each line on a module of its own.
+namespace {
+struct AnexoVIA : TdmAnexo_TC6 {
+    using TdmAnexo_TC6::TdmAnexo_TC6;
+    void imprime() { imprime6A(); }
+};
+struct AnexoVIB : TdmAnexo_TC6 {
+    using TdmAnexo_TC6::TdmAnexo_TC6;
+    void imprime() { imprime6B(); }
+};
 }  // namespace
 
 // The list in menu order: first column, second column, what the line needs,
@@ -265,32 +283,62 @@ const std::vector<LinhaAnexo>& LinhasAnexos() {
         // 21
         {"...", "...", N::Nada, {}},
         // 22
-        {"TC nº 112 - ANEXO V-A", "Restos a Pagar Processados e não Processados, Inscritos no Exercício", N::Mes, {}},
+        {"TC nº 112 - ANEXO V-A", "Restos a Pagar Processados e não Processados, Inscritos no Exercício", N::Mes, [](TfrmPE_ANEXOS& m, const EscolhaAnexo& e) {
+             return m.ImprimeModulo<TdmAnexo_TC5A>(TextoAguarde::Aguarde, [&](TdmAnexo_TC5A& d) {
+                 d.FormTag = e.mesIndex;
+                 d.mes = e.mes;
+             });
+         }},
         // 23
         {"TC nº 112 - ANEXO V-B",
          "Restos a Pagar Processado e não Processados do RPPS, Inscritos no Exercício",
          N::Mes,
-         {}},
+         [](TfrmPE_ANEXOS& m, const EscolhaAnexo& e) {
+             return m.ImprimeModulo<TdmAnexo_TC5B>(TextoAguarde::Aguarde, [&](TdmAnexo_TC5B& d) {
+                 d.FormTag = e.mesIndex;
+                 d.mes = e.mes;
+             });
+         }},
         // 24
         {"TC nº 112 - ANEXO V-C",
          "Restos a Pagar Processados e não Processados, Inscritos em Exercícios Anteriores",
          N::Mes,
-         {}},
+         [](TfrmPE_ANEXOS& m, const EscolhaAnexo& e) {
+             return m.ImprimeModulo<TdmAnexo_TC5C>(TextoAguarde::Aguarde, [&](TdmAnexo_TC5C& d) {
+                 d.FormTag = e.mesIndex;
+                 d.mes = e.mes;
+             });
+         }},
         // 25
         {"TC nº 112 - ANEXO V-D",
          "Restos a Pagar Processado e não Processados do RPPS, Inscritos em Exercícios Anteriores",
          N::Mes,
-         {}},
+         [](TfrmPE_ANEXOS& m, const EscolhaAnexo& e) {
+             return m.ImprimeModulo<TdmAnexo_TC5D>(TextoAguarde::Aguarde, [&](TdmAnexo_TC5D& d) {
+                 d.FormTag = e.mesIndex;
+                 d.mes = e.mes;
+             });
+         }},
         // 26
         {"TC nº 112 - ANEXO VI-A",
          "Restos a Pagar Procressados e não Processado Anteriores Pagos no Exercício",
          N::Mes,
-         {}},
+         [](TfrmPE_ANEXOS& m, const EscolhaAnexo& e) {
+             return m.ImprimeModulo<AnexoVIA>(TextoAguarde::Aguarde, [&](AnexoVIA& d) {
+                 d.FormTag = e.mesIndex;
+                 d.mes = e.mes;
+             });
+         }},
         // 27
         {"TC nº 112 - ANEXO VI-B",
          "Restos a Pagar Procressados e não Processado Anteriores Cancelados no Exercício",
          N::Mes,
-         {}},
+         [](TfrmPE_ANEXOS& m, const EscolhaAnexo& e) {
+             return m.ImprimeModulo<AnexoVIB>(TextoAguarde::Aguarde, [&](AnexoVIB& d) {
+                 d.FormTag = e.mesIndex;
+                 d.mes = e.mes;
+             });
+         }},
         // 28
         {"TC nº 112 - ANEXO XVII", "Tipos de Créditos", N::Mes,
          [](TfrmPE_ANEXOS& m, const EscolhaAnexo& e) {
