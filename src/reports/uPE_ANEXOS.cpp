@@ -28,6 +28,7 @@
 #include "reports/uDm_Anexo_XIV.h"
 #include "reports/uDm_Anexo_XV.h"
 #include "reports/uDm_Anexo_XVI.h"
+#include "reports/uDm_Anexo_XVIII.h"
 #include "reports/uDm_Anexo_TC17.h"
 #include "reports/uDm_Anexo_TC5A.h"
 #include "reports/uDm_Anexo_TC5B.h"
@@ -354,7 +355,14 @@ const std::vector<LinhaAnexo>& LinhasAnexos() {
         {"TC nº 112 - ANEXO XVIII",
          "Demonstrativo dos recursos vinculados às Funções Educação e Saúde por fonte de recursos",
          N::MesEDatas,
-         {}},
+         [](TfrmPE_ANEXOS& m, const EscolhaAnexo& e) {
+             return m.ImprimeModulo<TdmAnexo_XVIII>(TextoAguarde::Aguarde, [&](TdmAnexo_XVIII& d) {
+                 d.DTAINICIO = e.inicioDigitado;
+                 d.DTAFIM = e.fimDigitado;
+                 d.FormTag = e.mesIndex;
+                 d.mes = e.mes;
+             });
+         }},
     };
     return linhas;
 }
