@@ -3,6 +3,7 @@
 #include "reports/Anexo_EXTRA.h"
 #include "reports/Tabela_1.h"
 #include "reports/Tabela_2.h"
+#include "reports/Tabela_3.h"
 
 #include <memory>
 
@@ -30,7 +31,13 @@ const std::vector<LinhaMenuMes>& LinhasRegionais() {
              return true;
          }},
         // 2
-        {"TABELA III", "Processo Licitatório", true, {}},
+        {"TABELA III", "Processo Licitatório", true,
+         [](QWidget* menu, int mes, const QString&) {
+             std::unique_ptr<TTabela_III> forma(new TTabela_III(menu));
+             forma->Tag = mes;
+             forma->exec();
+             return true;
+         }},
         // 3
         {"ANEXO ", "Empenhos/Liquidações/Pagamentos", true,
          [](QWidget* menu, int mes, const QString& mesTexto) {

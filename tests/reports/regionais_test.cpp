@@ -2,10 +2,17 @@
 // and the month's movements of one kind, over a stubbed situation procedure.
 #include "RelatorioFixture.h"
 
+#include "MessageRecorder.h"
 #include "platform/Error.h"
+#include "platform/dataset/ClientDataSet.h"
 #include "reports/Anexo_EXTRA.h"
 #include "reports/Tabela_1.h"
 #include "reports/Tabela_2.h"
+#include "reports/Tabela_3.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -146,6 +153,50 @@ TEST_F(Regionais, ExtraAnnexKindsAndJanuaryFromTheSecond) {
         ASSERT_EQ(instalacao_->previews.size(), 1u);
         EXPECT_EQ(linhas(instalacao_->previews[0], campos), c.linhas);
     }
+}
+
+TEST_F(Regionais, TableThreeWritesItsFileOnlyOnOk) {
+    const QString arquivo = TTabela_III::Arquivo();
+    QFile::remove(arquivo);
+    const auto linhasNoArquivo = [&arquivo] {
+        marovia::dataset::ClientDataSet ds;
+        ds.loadFromFile(arquivo);
+        QStringList r;
+        for (ds.first(); !ds.eof(); ds.next()) r << ds.fieldByName(QStringLiteral("PROCESSO")).asString();
+        return r;
+    };
+    {
+        // The first opening creates an empty file.
+        TTabela_III t;
+        t.Tag = 3;
+        t.FormShow();
+        ASSERT_TRUE(QFileInfo::exists(arquivo));
+        EXPECT_TRUE(linhasNoArquivo().isEmpty());
+        t.cdsDados->append();
+        t.cdsDados->fieldByName(QStringLiteral("PROCESSO")).setAsString(QStringLiteral("001/2021"));
+        t.cdsDados->fieldByName(QStringLiteral("INICIAL")).setValue(1500.5);
+        // Printing shows the grid's rows, writes nothing anywhere.
+        t.BtnImprimirClick();
+        ASSERT_EQ(instalacao_->previews.size(), 1u);
+        EXPECT_EQ(linhas(instalacao_->previews[0], {QStringLiteral("PROCESSO"), QStringLiteral("INICIAL")}),
+                  QStringList{QStringLiteral("001/2021|1.500,50")});
+        EXPECT_TRUE(linhasNoArquivo().isEmpty());
+        EXPECT_FALSE(QFileInfo::exists(QDir::currentPath() + QStringLiteral("/MAROVIALICITPROCESSO.XML")));
+        marovia::test::MessageRecorder mensagens;
+        t.btnOKClick();
+        EXPECT_EQ(mensagens.texts(), QStringList{QStringLiteral("Dados Salvos !")});
+        EXPECT_EQ(linhasNoArquivo(), QStringList{QStringLiteral("001/2021")});
+    }
+    {
+        // Closed without OK: the file stays as it was.
+        TTabela_III t;
+        t.FormShow();
+        t.cdsDados->edit();
+        t.cdsDados->fieldByName(QStringLiteral("PROCESSO")).setAsString(QStringLiteral("002/2021"));
+        t.cdsDados->post();
+        t.reject();
+    }
+    EXPECT_EQ(linhasNoArquivo(), QStringList{QStringLiteral("001/2021")});
 }
 
 }  // namespace
