@@ -1,6 +1,7 @@
 #include "reports/uPE_LC101.h"
 
 #include "reports/RCL.h"
+#include "reports/f_impAnexo10.h"
 
 #include <memory>
 
@@ -22,7 +23,16 @@ const std::vector<LinhaMenuMes>& LinhasLC101() {
              return true;
          }},
         // 1
-        {"ANEXO II", "DTP - Despesa Total com Pessoal", true, {}},
+        {"ANEXO II", "DTP - Despesa Total com Pessoal", true,
+         [](QWidget* menu, int, const QString& mesTexto) {
+             std::unique_ptr<TImpAnexo10> espera(new TImpAnexo10(menu));
+             espera->show();
+             espera->COMBOMES = mesTexto;
+             espera->repaint();
+             espera->btncalculaClick();
+             espera->close();
+             return true;
+         }},
     };
     return linhas;
 }
