@@ -11,6 +11,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 namespace {
 
@@ -140,6 +141,33 @@ TEST_F(RCL, AMonthIsReadAsItsBimesterAndAnUnreadableLayoutStops) {
     ASSERT_TRUE(g.open(QIODevice::ReadOnly));
     EXPECT_EQ(g.readAll(), QByteArray("<nao e um pacote"));
     QFile::remove(atual);
+}
+
+TEST_F(RCL, PreviousYearDatabaseIsOpenedByTheRunItself) {
+    // The previous year's database: a copy of this one with its own entries.
+    const QString anterior = instalacao_->data() + QStringLiteral("ARQ2020/VOLM2020.FDB");
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(anterior).absolutePath()));
+    QFile::remove(anterior);
+    ASSERT_TRUE(QFile::copy(instalacao_->workingYear(), anterior));
+    {
+        marovia::db::Connection c(QStringLiteral("Anterior"));
+        c.params() = marovia::test::AppInstallation::params(anterior);
+        c.open();
+        c.execute(QStringLiteral("DELETE FROM RECEIT"));
+        c.execute(QStringLiteral("INSERT INTO RECEIT (ID, FICHA, DTLAN, VAREC) VALUES (1, 1, '2020-12-10', 700)"));
+        c.close();
+    }
+    ASSERT_FALSE(dm->ConexaoAnt->connected());
+    marovia::test::MessageRecorder mensagens;
+    Tdm_RCL r;
+    r.MesRef = QStringLiteral("06 - Junho");
+    r.Exercicio = QStringLiteral("2021");
+    r.Prepara_impressao();
+    EXPECT_EQ(mensagens.count(), 0) << mensagens.texts().join(u'|').toStdString();
+    // December of the previous year is column 6 of a window ending in June.
+    EXPECT_EQ(colunas(r, QStringLiteral("00010")).value(6), QStringLiteral("700.00"));
+    EXPECT_EQ(colunas(r, QStringLiteral("00010")).value(0), QStringLiteral("600.00"));
+    dm->ConexaoAnt->close();
 }
 
 }  // namespace
