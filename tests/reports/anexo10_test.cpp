@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include "platform/db/Connection.h"
 
 namespace {
 
@@ -134,6 +135,38 @@ TEST_F(Anexo10, AFailedWorkingCopyStopsWithTheMessage) {
     EXPECT_TRUE(Tdm_Anexo10::Camara(QStringLiteral("CAMARA MUNICIPAL")));
     EXPECT_TRUE(Tdm_Anexo10::Camara(QStringLiteral("câmara municipal")));
     EXPECT_FALSE(Tdm_Anexo10::Camara(QStringLiteral("PREFEITURA")));
+}
+
+TEST_F(Anexo10, PreviousYearMonthsFromItsDatabase) {
+    const QString anterior = instalacao_->data() + QStringLiteral("ARQ2020/VOLM2020.FDB");
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(anterior).absolutePath()));
+    QFile::remove(anterior);
+    ASSERT_TRUE(QFile::copy(instalacao_->workingYear(), anterior));
+    {
+        marovia::db::Connection c(QStringLiteral("Anterior"));
+        c.params() = marovia::test::AppInstallation::params(anterior);
+        c.open();
+        c.execute(QStringLiteral("DELETE FROM DESPES"));
+        c.execute(
+            QStringLiteral("INSERT INTO DESPES (PKEMP, FICHA, CATEC, DATAE, VADEM) VALUES (9, 1, '3.1.90.11.01', "
+                           "'2020-05-10', 400)"));
+        c.close();
+    }
+    cliente(*instalacao_, QStringLiteral("MUNICÍPIO DE TESTE"));
+    TImpAnexo10 f;
+    f.COMBOMES = QStringLiteral("03 - Março");
+    f.btncalculaClick();
+    ASSERT_EQ(instalacao_->previews.size(), 1u);
+    // May of the previous year is the second column of a window from April.
+    bool achou = false;
+    for (const auto& l : linhasDetalhe(instalacao_->previews[0], {QStringLiteral("NOME"), QStringLiteral("CMes10")}))
+        if (l.count(QStringLiteral("NOME")) &&
+            l.at(QStringLiteral("NOME")).trimmed() == QLatin1String("Despesas com Pessoal Ativo") &&
+            l.count(QStringLiteral("CMes10")))
+            achou = l.at(QStringLiteral("CMes10")) == QLatin1String("400,00");
+    EXPECT_TRUE(achou);
+    dm->ConexaoAnt->close();
+    QFile::remove(anterior);
 }
 
 }  // namespace
