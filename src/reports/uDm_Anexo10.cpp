@@ -69,12 +69,13 @@ const Fixa kFixas[] = {
 const char* const kMeses[] = {"Janeiro", "Fevereiro", "Março",    "Abril",   "Maio",     "Junho",
                               "Julho",   "Agosto",    "Setembro", "Outubro", "Novembro", "Dezembro"};
 
+// Every month of a row in one statement: the month and its sum.
 const char* const kDespesa =
-    "SELECT SUM(H.VADEM) VADEM FROM DESPES H INNER JOIN DESDIS ON DESDIS.FICHA=H.FICHA WHERE EXTRACT(MONTH FROM "
-    "H.DATAE)= :MES";
+    "SELECT EXTRACT(MONTH FROM H.DATAE) MES, SUM(H.VADEM) VADEM FROM DESPES H INNER JOIN DESDIS ON "
+    "DESDIS.FICHA=H.FICHA WHERE 1=1";
 const char* const kReceita =
-    "SELECT SUM(VAREC) VADEM FROM RECEIT INNER JOIN RECDIS ON RECDIS.FICHA=RECEIT.FICHA WHERE EXTRACT(MONTH FROM "
-    "DTLAN)= :MES ";
+    "SELECT EXTRACT(MONTH FROM DTLAN) MES, SUM(VAREC) VADEM FROM RECEIT INNER JOIN RECDIS ON "
+    "RECDIS.FICHA=RECEIT.FICHA WHERE 1=1 ";
 
 QString mesNome(int n) {
     return QString::fromUtf8(kMeses[(n - 1) % 12]);
@@ -194,23 +195,32 @@ bool Tdm_Anexo10::Calcula_Dados() {
             anterior = false;
         }
     }
-    const auto mes = [&](Query& q, int m, size_t campo) {
+    // A year's months for every value row: field `primeiro` + month - 1.
+    const auto ano = [&](Query& q, size_t primeiro) {
         for (Linha& l : linhas) {
             if (l.titulo == QLatin1String("TI")) continue;
-            const QString sql = l.titulo == QLatin1String("VA") ? QString::fromLatin1(kDespesa) + ligacao + l.filtro
-                                                                : QString::fromLatin1(kReceita) + l.filtro;
+            const QString sql = l.titulo == QLatin1String("VA")
+                                    ? QString::fromLatin1(kDespesa) + ligacao + l.filtro + QStringLiteral(" GROUP BY 1")
+                                    : QString::fromLatin1(kReceita) + l.filtro + QStringLiteral(" GROUP BY 1");
             q.close();
             q.clearParams();
             q.setSql(sql);
-            q.setParam(QStringLiteral("MES"), m);
-            q.open();
-            if (!q.eof()) l.valores[campo] = l.valores[campo] + ValorDecimal(q.value(0));
+            try {
+                for (q.open(); !q.eof(); q.next()) {
+                    const int m = q.value(0).toInt();
+                    if (m >= 1 && m <= 12)
+                        l.valores[primeiro + size_t(m - 1)] =
+                            l.valores[primeiro + size_t(m - 1)] + ValorDecimal(q.value(1));
+                }
+            } catch (...) {
+                q.close();
+                throw;
+            }
             q.close();
         }
     };
-    if (anterior)
-        for (int i = 1; i <= 12; ++i) mes(*sqlAuxAnt, i, size_t(i - 1));
-    for (int i = 13; i <= 24; ++i) mes(*sqlAux, i - 12, size_t(i - 1));
+    if (anterior) ano(*sqlAuxAnt, 0);
+    ano(*sqlAux, 12);
     gravaCopia(QStringLiteral("LC101_ANX10C.XML"));
     return true;
 }
