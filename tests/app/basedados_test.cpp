@@ -229,7 +229,9 @@ TEST(MainDataModuleFatal, SecondLineNamesTheFileAndTheReason) {
         EXPECT_EQ(linhas[0], QStringLiteral("Base de Dados do sistema não encontrada !!! O Sistema será finalizado."));
         const QString esperado = c.secondLine(inst);
         EXPECT_TRUE(linhas[1].startsWith(esperado)) << linhas[1].toStdString();
-        if (esperado.endsWith(u' ')) EXPECT_GT(linhas[1].trimmed().size(), esperado.size()) << "no reason given";
+        if (esperado.endsWith(u' ')) {
+            EXPECT_GT(linhas[1].trimmed().size(), esperado.size()) << "no reason given";
+        }
     }
 }
 

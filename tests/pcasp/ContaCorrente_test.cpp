@@ -194,7 +194,9 @@ TEST_F(ContaCorrenteTest, ChosenCellsOfEveryBuilder) {
             const QString trecho = QString::fromUtf8(std::get<Contem>(c.esperado).trecho);
             const QString valor = v.typeId() == QMetaType::QStringList ? v.toStringList().join(u'|') : v.toString();
             EXPECT_TRUE(valor.contains(trecho)) << valor.toStdString();
-            if (QString(c.uf) == "PE") EXPECT_FALSE(valor.contains(" AS ")) << valor.toStdString();
+            if (QString(c.uf) == "PE") {
+                EXPECT_FALSE(valor.contains(" AS ")) << valor.toStdString();
+            }
         }
     }
 

@@ -272,7 +272,9 @@ TEST_F(AgentForm, CpfCheck) {
             msgs.clear();
             tecla(cpf, key);
             EXPECT_EQ(msgs.count(), c.valido ? 0 : 1) << c.cpf.toStdString();
-            if (!c.valido) EXPECT_EQ(msgs.last().text, QStringLiteral("CPF do Agente Político Inválido!"));
+            if (!c.valido) {
+                EXPECT_EQ(msgs.last().text, QStringLiteral("CPF do Agente Político Inválido!"));
+            }
             EXPECT_EQ(f.focusWidget() == cpf, !c.valido) << c.cpf.toStdString() << " key " << key;
         }
     }

@@ -179,8 +179,9 @@ TEST_F(AnexoI, WithoutAMonthTheCommitmentsToPayAreZero) {
     m.anexoI_financeiro_orcamentario();
     for (const auto* linhas : {&m.qrReceita, &m.qrDespesa})
         for (const auto& l : *linhas)
-            if (l.balco == QLatin1String("242") || l.balco == QLatin1String("232"))
+            if (l.balco == QLatin1String("242") || l.balco == QLatin1String("232")) {
                 EXPECT_TRUE(l.valor[1] == marovia::db::Decimal()) << l.balco.toStdString();
+            }
 }
 
 TEST_F(AnexoI, FunctionKindFromTheBudgetTablesAndCaptionsFollowTheKind) {

@@ -66,10 +66,6 @@ protected:
 };
 RelatorioInstallation* Extrato::instalacao_ = nullptr;
 
-QString em(const Linha& l, const char* campo) {
-    const auto it = l.find(QString::fromLatin1(campo));
-    return it == l.end() ? QString() : it->second;
-}
 
 
 // The printed lines of a statement, each as its non-empty fields "NAME=text".

@@ -80,7 +80,9 @@ TEST(MenuAnexosDemo, FundCashPaymentPayablesAndEarmarkedLinesPrintDecember) {
             menu.ListView1Click(linha);
             EXPECT_TRUE(menu.Marcada(linha));
             ASSERT_EQ(previews.size(), antes + 1);
-            if (*texto) EXPECT_TRUE(mostra(previews.back(), QString::fromUtf8(texto)));
+            if (*texto) {
+                EXPECT_TRUE(mostra(previews.back(), QString::fromUtf8(texto)));
+            }
         }
         EXPECT_EQ(mensagens.count(), 0) << mensagens.texts().join(u'|').toStdString();
 

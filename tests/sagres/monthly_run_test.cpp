@@ -214,9 +214,13 @@ TEST_F(MonthlyRunTest, AFullOrUnwritableDiskFailsTheRunWithoutFileOrLock) {
         EXPECT_TRUE(mensagem.contains(QString::fromUtf8(c.motivo))) << mensagem.toStdString();
         const QString falho = arquivoDaFalha(mensagem);
         EXPECT_TRUE(falho.startsWith(fs.root())) << mensagem.toStdString();
-        if (*c.arquivoFalho) EXPECT_TRUE(falho.endsWith(QString::fromLatin1(c.arquivoFalho))) << falho.toStdString();
+        if (*c.arquivoFalho) {
+            EXPECT_TRUE(falho.endsWith(QString::fromLatin1(c.arquivoFalho))) << falho.toStdString();
+        }
         EXPECT_FALSE(QFile::exists(falho)) << falho.toStdString();
-        if (!cheio) EXPECT_EQ(primeiro, QByteArray("written"));
+        if (!cheio) {
+            EXPECT_EQ(primeiro, QByteArray("written"));
+        }
         EXPECT_FALSE(mensagens.texts().contains(QStringLiteral("Arquivos Gerados Com Sucesso!"))) << c.estado;
         EXPECT_EQ(trava(), QDate()) << c.estado;
         delete form.data();
