@@ -2,7 +2,8 @@
 
 namespace marovia::test {
 
-MessageRecorder::MessageRecorder(std::initializer_list<ui::Answer> answers) : answers_(answers) {
+MessageRecorder::MessageRecorder(std::initializer_list<ui::Answer> answers) {
+    for (const ui::Answer& a : answers) answers_.enqueue(a);
     previousResponder_ = ui::MessageService::setResponder([this](const ui::MessageRequest& request) {
         messages_.append(request);
         const ui::Answer answer = answers_.isEmpty() ? ui::defaultAnswer(request) : answers_.dequeue();
