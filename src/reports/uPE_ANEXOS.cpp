@@ -19,12 +19,24 @@
 #include "reports/uDm_Anexo_IX.h"
 #include "reports/uDm_Anexo_V.h"
 #include "reports/uDm_Anexo_VI.h"
+#include "reports/uDm_Anexo_VII.h"
 #include "reports/uDm_Anexo_VIII.h"
 #include "reports/uDm_Anexo_X.h"
 #include "reports/uDm_Anexo_XI.h"
+#include "reports/uDm_Anexo_XII.h"
+#include "reports/uDm_Anexo_XIII.h"
 #include "reports/uDm_Anexo_XIV.h"
 #include "reports/uDm_Anexo_XV.h"
 #include "reports/uDm_Anexo_XVI.h"
+#include "reports/uDm_Anexo_XVIII.h"
+#include "reports/uDm_Anexo_TC17.h"
+#include "reports/uDm_Anexo_TC5A.h"
+#include "reports/uDm_Anexo_TC5B.h"
+#include "reports/uDm_Anexo_TC5C.h"
+#include "reports/uDm_Anexo_TC5D.h"
+#include "reports/uDm_Anexo_TC6.h"
+#include "reports/uDm_FunPrev_I.h"
+#include "reports/uDm_FunPrev_II.h"
 #include "reports/uFrmAnexo_I.h"
 #include "reports/uFrmAnexo_Oficio.h"
 #include "reports/uFrmAnexo_XVII.h"
@@ -86,6 +98,19 @@ void periodoEMes(Modulo& d, const EscolhaAnexo& e) {
 
 }  // namespace
 
+// Annexes VI-A and VI-B print from one module through their own routines,
+// each line on a module of its own.
+namespace {
+struct AnexoVIA : TdmAnexo_TC6 {
+    using TdmAnexo_TC6::TdmAnexo_TC6;
+    void imprime() { imprime6A(); }
+};
+struct AnexoVIB : TdmAnexo_TC6 {
+    using TdmAnexo_TC6::TdmAnexo_TC6;
+    void imprime() { imprime6B(); }
+};
+}  // namespace
+
 // The list in menu order: first column, second column, what the line needs,
 // and its action. Each row stands on its own lines so the lines of later
 // reports are filled without touching their neighbours.
@@ -144,7 +169,10 @@ const std::vector<LinhaAnexo>& LinhasAnexos() {
              });
          }},
         // 6
-        {"ANEXO VII", "Razão de Banco/Caixa", N::Periodo, {}},
+        {"ANEXO VII", "Razão de Banco/Caixa", N::Periodo,
+         [](TfrmPE_ANEXOS& m, const EscolhaAnexo& e) {
+             return m.ImprimeModulo<TdmAnexo_VII>(TextoAguarde::Aguarde, [&](TdmAnexo_VII& d) { periodoEMes(d, e); });
+         }},
         // 7
         {"ANEXO VIII", "Comparativo da Receita Orçada com a Arrecadada", N::Periodo,
          [](TfrmPE_ANEXOS& m, const EscolhaAnexo& e) {
@@ -180,9 +208,15 @@ const std::vector<LinhaAnexo>& LinhasAnexos() {
              });
          }},
         // 11
-        {"ANEXO XII", "Relação dos Pagamentos Efetuados no Mês", N::Periodo, {}},
+        {"ANEXO XII", "Relação dos Pagamentos Efetuados no Mês", N::Periodo,
+         [](TfrmPE_ANEXOS& m, const EscolhaAnexo& e) {
+             return m.ImprimeModulo<TdmAnexo_XII>(TextoAguarde::Aguarde, [&](TdmAnexo_XII& d) { periodoEMes(d, e); });
+         }},
         // 12
-        {"ANEXO XIII", "Relação dos Pagamentos Efetuados no Mês", N::Periodo, {}},
+        {"ANEXO XIII", "Relação dos Pagamentos Efetuados no Mês", N::Periodo,
+         [](TfrmPE_ANEXOS& m, const EscolhaAnexo& e) {
+             return m.ImprimeModulo<TdmAnexo_XIII>(TextoAguarde::Aguarde, [&](TdmAnexo_XIII& d) { periodoEMes(d, e); });
+         }},
         // 13
         {"ANEXO XIV", "Quadro Demonstrativo da Despesa com Pessoal", N::Mes,
          [](TfrmPE_ANEXOS& m, const EscolhaAnexo& e) {
@@ -229,9 +263,15 @@ const std::vector<LinhaAnexo>& LinhasAnexos() {
              return true;
          }},
         // 18
-        {"Fundo Previdência", "Execução Orçamentária", N::Periodo, {}},
+        {"Fundo Previdência", "Execução Orçamentária", N::Periodo,
+         [](TfrmPE_ANEXOS& m, const EscolhaAnexo& e) {
+             return m.ImprimeModulo<TdmFunPrev_I>(TextoAguarde::Aguarde, [&](TdmFunPrev_I& d) { periodoEMes(d, e); });
+         }},
         // 19
-        {"Fundo Previdência", "Acompanhamento Contábil", N::Periodo, {}},
+        {"Fundo Previdência", "Acompanhamento Contábil", N::Periodo,
+         [](TfrmPE_ANEXOS& m, const EscolhaAnexo& e) {
+             return m.ImprimeModulo<TdmFunPrev_II>(TextoAguarde::Aguarde, [&](TdmFunPrev_II& d) { periodoEMes(d, e); });
+         }},
         // 20
         {"Extrato Bancário", "Extrato de Conta Corrente", N::Periodo,
          [](TfrmPE_ANEXOS& m, const EscolhaAnexo&) {
@@ -244,39 +284,85 @@ const std::vector<LinhaAnexo>& LinhasAnexos() {
         // 21
         {"...", "...", N::Nada, {}},
         // 22
-        {"TC nº 112 - ANEXO V-A", "Restos a Pagar Processados e não Processados, Inscritos no Exercício", N::Mes, {}},
+        {"TC nº 112 - ANEXO V-A", "Restos a Pagar Processados e não Processados, Inscritos no Exercício", N::Mes, [](TfrmPE_ANEXOS& m, const EscolhaAnexo& e) {
+             return m.ImprimeModulo<TdmAnexo_TC5A>(TextoAguarde::Aguarde, [&](TdmAnexo_TC5A& d) {
+                 d.FormTag = e.mesIndex;
+                 d.mes = e.mes;
+             });
+         }},
         // 23
         {"TC nº 112 - ANEXO V-B",
          "Restos a Pagar Processado e não Processados do RPPS, Inscritos no Exercício",
          N::Mes,
-         {}},
+         [](TfrmPE_ANEXOS& m, const EscolhaAnexo& e) {
+             return m.ImprimeModulo<TdmAnexo_TC5B>(TextoAguarde::Aguarde, [&](TdmAnexo_TC5B& d) {
+                 d.FormTag = e.mesIndex;
+                 d.mes = e.mes;
+             });
+         }},
         // 24
         {"TC nº 112 - ANEXO V-C",
          "Restos a Pagar Processados e não Processados, Inscritos em Exercícios Anteriores",
          N::Mes,
-         {}},
+         [](TfrmPE_ANEXOS& m, const EscolhaAnexo& e) {
+             return m.ImprimeModulo<TdmAnexo_TC5C>(TextoAguarde::Aguarde, [&](TdmAnexo_TC5C& d) {
+                 d.FormTag = e.mesIndex;
+                 d.mes = e.mes;
+             });
+         }},
         // 25
         {"TC nº 112 - ANEXO V-D",
          "Restos a Pagar Processado e não Processados do RPPS, Inscritos em Exercícios Anteriores",
          N::Mes,
-         {}},
+         [](TfrmPE_ANEXOS& m, const EscolhaAnexo& e) {
+             return m.ImprimeModulo<TdmAnexo_TC5D>(TextoAguarde::Aguarde, [&](TdmAnexo_TC5D& d) {
+                 d.FormTag = e.mesIndex;
+                 d.mes = e.mes;
+             });
+         }},
         // 26
         {"TC nº 112 - ANEXO VI-A",
          "Restos a Pagar Procressados e não Processado Anteriores Pagos no Exercício",
          N::Mes,
-         {}},
+         [](TfrmPE_ANEXOS& m, const EscolhaAnexo& e) {
+             return m.ImprimeModulo<AnexoVIA>(TextoAguarde::Aguarde, [&](AnexoVIA& d) {
+                 d.FormTag = e.mesIndex;
+                 d.mes = e.mes;
+             });
+         }},
         // 27
         {"TC nº 112 - ANEXO VI-B",
          "Restos a Pagar Procressados e não Processado Anteriores Cancelados no Exercício",
          N::Mes,
-         {}},
+         [](TfrmPE_ANEXOS& m, const EscolhaAnexo& e) {
+             return m.ImprimeModulo<AnexoVIB>(TextoAguarde::Aguarde, [&](AnexoVIB& d) {
+                 d.FormTag = e.mesIndex;
+                 d.mes = e.mes;
+             });
+         }},
         // 28
-        {"TC nº 112 - ANEXO XVII", "Tipos de Créditos", N::Mes, {}},
+        {"TC nº 112 - ANEXO XVII", "Tipos de Créditos", N::Mes,
+         [](TfrmPE_ANEXOS& m, const EscolhaAnexo& e) {
+             QString filtro;
+             if (!m.EscolheFiltroEntidade(filtro)) return false;
+             return m.ImprimeModulo<TdmAnexo_TC17>(TextoAguarde::Aguarde, [&](TdmAnexo_TC17& d) {
+                 d.FormTag = e.mesIndex;
+                 d.mes = e.mes;
+                 d.FILTRO = filtro;
+             });
+         }},
         // 29
         {"TC nº 112 - ANEXO XVIII",
          "Demonstrativo dos recursos vinculados às Funções Educação e Saúde por fonte de recursos",
          N::MesEDatas,
-         {}},
+         [](TfrmPE_ANEXOS& m, const EscolhaAnexo& e) {
+             return m.ImprimeModulo<TdmAnexo_XVIII>(TextoAguarde::Aguarde, [&](TdmAnexo_XVIII& d) {
+                 d.DTAINICIO = e.inicioDigitado;
+                 d.DTAFIM = e.fimDigitado;
+                 d.FormTag = e.mesIndex;
+                 d.mes = e.mes;
+             });
+         }},
     };
     return linhas;
 }

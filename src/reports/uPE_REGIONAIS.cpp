@@ -1,5 +1,12 @@
 #include "reports/uPE_REGIONAIS.h"
 
+#include "reports/Anexo_EXTRA.h"
+#include "reports/Tabela_1.h"
+#include "reports/Tabela_2.h"
+#include "reports/Tabela_3.h"
+
+#include <memory>
+
 TfrmPE_REGIONAIS* frmPE_REGIONAIS = nullptr;
 
 // One row per line, each on its own lines so that a form's action is filled
@@ -8,13 +15,38 @@ TfrmPE_REGIONAIS* frmPE_REGIONAIS = nullptr;
 const std::vector<LinhaMenuMes>& LinhasRegionais() {
     static const std::vector<LinhaMenuMes> linhas = {
         // 0
-        {"TABELA I", "Informações Gerais", true, {}},
+        {"TABELA I", "Informações Gerais", true,
+         [](QWidget* menu, int mes, const QString&) {
+             std::unique_ptr<TTabela_I> forma(new TTabela_I(menu));
+             forma->Tag = mes;
+             forma->exec();
+             return true;
+         }},
         // 1
-        {"TABELA II", "Relatório de Empenhos", true, {}},
+        {"TABELA II", "Relatório de Empenhos", true,
+         [](QWidget* menu, int mes, const QString&) {
+             std::unique_ptr<TTabela_II> forma(new TTabela_II(menu));
+             forma->Tag = mes;
+             forma->exec();
+             return true;
+         }},
         // 2
-        {"TABELA III", "Processo Licitatório", true, {}},
+        {"TABELA III", "Processo Licitatório", true,
+         [](QWidget* menu, int mes, const QString&) {
+             std::unique_ptr<TTabela_III> forma(new TTabela_III(menu));
+             forma->Tag = mes;
+             forma->exec();
+             return true;
+         }},
         // 3
-        {"ANEXO ", "Empenhos/Liquidações/Pagamentos", true, {}},
+        {"ANEXO ", "Empenhos/Liquidações/Pagamentos", true,
+         [](QWidget* menu, int mes, const QString& mesTexto) {
+             std::unique_ptr<TFRMANEXO_EXTRA> forma(new TFRMANEXO_EXTRA(menu));
+             forma->Tag = mes;
+             forma->mesTexto = mesTexto;
+             forma->exec();
+             return true;
+         }},
         // 4
         {"ANUAIS", "Empenhos/Liquidações/Pagamentos", false, {}},
         // 5

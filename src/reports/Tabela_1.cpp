@@ -1,0 +1,150 @@
+#include "reports/Tabela_1.h"
+
+#include "app/BaseDados.h"
+#include "app/UAguardeVista.h"
+#include "platform/db/Query.h"
+#include "reports/uTabelasRegionais.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <memory>
+
+using marovia::db::Query;
+using marovia::report::Band;
+using marovia::report::Element;
+using marovia::report::ElementKind;
+using marovia::report::RowSet;
+using P = PecasRegionais;
+
+namespace {
+
+const char* const kTabela = R"(SELECT
+DISTINCT
+B.NOME,
+B.ENDER, B.COMPL, B.CEPCI, B.UF, B.CEP,
+B.INSMF,
+A.LICIT, A.PROCLIC AS NUMLIC
+    FROM DESPES A
+    LEFT JOIN DESFOR B ON B.CODIF = A.CODIF
+    WHERE A.DATAE <= :data
+    AND A.ELEMENTO LIKE '3%'
+ORDER BY B.NOME)";
+
+QString texto(const QVariant& v) {
+    return v.isNull() ? QString() : v.toString().trimmed();
+}
+
+}  // namespace
+
+TTabela_I::TTabela_I(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("Tabela_I"));
+    setWindowTitle(QStringLiteral("Tabela I"));
+    auto* raiz = new QVBoxLayout(this);
+    auto* titulo = new QLabel(QStringLiteral("Informações Gerais"), this);
+    QFont f = titulo->font();
+    f.setBold(true);
+    titulo->setFont(f);
+    raiz->addWidget(titulo);
+    raiz->addWidget(new QLabel(QStringLiteral("Nesse relatório, tambem inclui aquelas empresas que participaram nos \n"
+                                              "processos licitatórios, ainda que não tenham ganho qualquer item\n\n"
+                                              "Caso não haja processo licitatório será preenchido como \"não há\""),
+                               this));
+    auto* botoes = new QHBoxLayout;
+    botoes->addStretch(1);
+    BitBtn1 = new QPushButton(QStringLiteral("&Imprimir"), this);
+    BitBtn2 = new QPushButton(QStringLiteral("Fechar"), this);
+    botoes->addWidget(BitBtn1);
+    botoes->addWidget(BitBtn2);
+    raiz->addLayout(botoes);
+    connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
+    connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
+    qrTabela = new Query(dm->Conexao, QStringLiteral("qrTabela"), this);
+    montaRelatorio();
+}
+
+QString TTabela_I::Endereco(const QString& ender, const QString& compl_, const QString& cepci, const QString& uf,
+                            const QString& cep) {
+    QString r = ender;
+    if (!compl_.isEmpty()) r += QStringLiteral(" - ") + compl_;
+    if (!cepci.isEmpty()) r += QStringLiteral(" - ") + cepci;
+    if (!uf.isEmpty()) r += u'/' + uf;
+    if (!cep.isEmpty()) r += QStringLiteral(" - ") + cep;
+    return r;
+}
+
+QString TTabela_I::Licitacao(const QString& licit, const QString& numlic) {
+    if (licit == QLatin1String("DISPENSA")) return QStringLiteral("não há");
+    return licit + u' ' + numlic;
+}
+
+void TTabela_I::BitBtn1Click() {
+    const int ano = P::Cliente(QStringLiteral("mexer")).toInt();
+    const QDate dia = P::UltimoDia(Tag, ano);
+    BitBtn1->setEnabled(false);
+    BitBtn2->setEnabled(false);
+    struct Reabilita {
+        TTabela_I* f;
+        ~Reabilita() {
+            f->BitBtn1->setEnabled(true);
+            f->BitBtn2->setEnabled(true);
+        }
+    } reabilita{this};
+    auto espera = std::make_unique<TfrmAguardeVista>();
+    espera->show();
+    P::DefineTexto(relatorio, QStringLiteral("MesRef"), P::Referencia(Tag, ano));
+    qrTabela->close();
+    qrTabela->setSql(QString::fromLatin1(kTabela));
+    qrTabela->setParam(QStringLiteral("data"), dia);
+    linhas = RowSet({{QStringLiteral("NOME")},
+                     {QStringLiteral("INSMF")},
+                     {QStringLiteral("cpEndereco")},
+                     {QStringLiteral("cpLicitacao")}});
+    try {
+        for (qrTabela->open(); !qrTabela->eof(); qrTabela->next()) {
+            const auto v = [this](const char* c) { return texto(qrTabela->value(QString::fromLatin1(c))); };
+            linhas.addRow({v("NOME"), v("INSMF"), Endereco(v("ENDER"), v("COMPL"), v("CEPCI"), v("UF"), v("CEP")),
+                           Licitacao(v("LICIT"), v("NUMLIC"))});
+        }
+    } catch (...) {
+        qrTabela->close();
+        throw;
+    }
+    qrTabela->close();
+    P::DefineTexto(relatorio, QStringLiteral("Nome"), P::Cliente(QStringLiteral("clnt1")));
+    relatorio.setData(&linhas);
+    P::AplicaArquivo(relatorio, QStringLiteral("MAROVIA_Tabela_I.RTM"));
+    espera.reset();
+    relatorio.print();
+}
+
+void TTabela_I::montaRelatorio() {
+    auto& page = relatorio.layout().page;
+    page.paper = marovia::report::PaperSize::Letter;
+    page.orientation = marovia::report::Orientation::Landscape;
+    const double topo = P::MontaCabecalho(relatorio, {}, QStringLiteral("TABELA 1 - INFORMAÇÕES GERAIS"));
+    const double w = P::Largura(relatorio);
+    const double xs[] = {0, 80, 180, 222};
+    const double ls[] = {79, 99, 41, w - 222};
+    Band& ph = relatorio.layout().pageHeader;
+    const char* cabecalhos[] = {"Razão Social", "Endereço Completo", "CNPJ / CGC / CPF",
+                                "Nº do Processo\nLicitatório de Origem"};
+    for (int i = 0; i < 4; ++i) {
+        Element e = P::Rotulo({}, QString::fromUtf8(cabecalhos[i]), xs[i], topo + 1, ls[i], 10, true);
+        e.kind = ElementKind::Memo;
+        relatorio.add(ph, e);
+    }
+    relatorio.add(ph, P::Linha(0, topo + 11.5, w));
+    ph.height = topo + 12;
+    Band& d = relatorio.layout().detail;
+    d.height = 5;
+    relatorio.add(d, P::Campo(QStringLiteral("NOME"), xs[0], 0, ls[0]));
+    Element endereco = P::Campo(QStringLiteral("cpEndereco"), xs[1], 0, ls[1]);
+    endereco.kind = ElementKind::Memo;
+    endereco.stretch = true;
+    relatorio.add(d, endereco);
+    relatorio.add(d, P::Campo(QStringLiteral("INSMF"), xs[2], 0, ls[2]));
+    relatorio.add(d, P::Campo(QStringLiteral("cpLicitacao"), xs[3], 0, ls[3]));
+}

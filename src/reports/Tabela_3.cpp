@@ -1,0 +1,184 @@
+#include "reports/Tabela_3.h"
+
+#include "app/BaseDados.h"
+#include "app/Caminhos.h"
+#include "app/UAguardeVista.h"
+#include "platform/Error.h"
+#include "platform/dataset/ClientDataSet.h"
+#include "platform/dataset/DataSetTableModel.h"
+#include "platform/ui/MessageService.h"
+#include "reports/uTabelasRegionais.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QSaveFile>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include <memory>
+
+using marovia::dataset::ClientDataSet;
+using marovia::dataset::FieldDef;
+using marovia::report::Band;
+using marovia::report::Element;
+using marovia::report::ElementKind;
+using marovia::report::RowSet;
+using P = PecasRegionais;
+
+namespace {
+
+struct Coluna {
+    const char* campo;
+    const char* grade;
+    bool valor;
+};
+const Coluna kColunas[] = {
+    {"PROCESSO", "Nº Processo", false},
+    {"MODALIDADE", "Modalidade", false},
+    {"PARTICIPANTES", "Empresas Participantes", false},
+    {"VENCEDORA", "Empresas Vencedoras", false},
+    {"INICIAL", "Valor Contrato Inicial", true},
+    {"ADITIVOS", "Valor Aditamentos", true},
+};
+
+// The rows saved through a temporary name, so a failed write leaves the
+// previous file whole.
+void grava(const ClientDataSet& ds, const QString& caminho) {
+    QDir().mkpath(QFileInfo(caminho).absolutePath());
+    QSaveFile arquivo(caminho);
+    if (!arquivo.open(QIODevice::WriteOnly))
+        throw marovia::Error(QStringLiteral("Não foi possível gravar %1: %2").arg(caminho, arquivo.errorString()));
+    ds.saveToStream(arquivo);
+    if (!arquivo.commit())
+        throw marovia::Error(QStringLiteral("Não foi possível gravar %1: %2").arg(caminho, arquivo.errorString()));
+}
+
+}  // namespace
+
+TTabela_III::TTabela_III(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("Tabela_III"));
+    setWindowTitle(QStringLiteral("Tabela III"));
+    auto* raiz = new QVBoxLayout(this);
+    cdsDados = new ClientDataSet(QStringLiteral("cdsDados"), this);
+    modelo = new marovia::dataset::DataSetTableModel(cdsDados, this);
+    grade = new QTableView(this);
+    grade->setModel(modelo);
+    raiz->addWidget(grade, 1);
+    raiz->addWidget(new QLabel(QStringLiteral("Setas de Direção = Navegação    Ctrl + Del = Delete"), this));
+    auto* botoes = new QHBoxLayout;
+    botoes->addStretch(1);
+    btnOK = new QPushButton(QStringLiteral("&OK"), this);
+    BtnImprimir = new QPushButton(QStringLiteral("Imprimir"), this);
+    btncancelar = new QPushButton(QStringLiteral("Fechar"), this);
+    botoes->addWidget(btnOK);
+    botoes->addWidget(BtnImprimir);
+    botoes->addWidget(btncancelar);
+    raiz->addLayout(botoes);
+    connect(btnOK, &QPushButton::clicked, this, [this] { btnOKClick(); });
+    connect(BtnImprimir, &QPushButton::clicked, this, [this] { BtnImprimirClick(); });
+    connect(btncancelar, &QPushButton::clicked, this, &QDialog::reject);
+    montaRelatorio();
+}
+
+QString TTabela_III::Arquivo() {
+    return CaminhoSistema(QStringLiteral("D")) + QStringLiteral("MAROVIALICITPROCESSO.XML");
+}
+
+void TTabela_III::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (!mostrado_) {
+        mostrado_ = true;
+        FormShow();
+    }
+}
+
+void TTabela_III::FormShow() {
+    cdsDados->close();
+    const QString caminho = Arquivo();
+    // The fields with the grid's column titles; a loaded file keeps them.
+    cdsDados->clearFields();
+    for (const Coluna& c : kColunas) {
+        FieldDef d;
+        d.name = QString::fromLatin1(c.campo);
+        d.type = c.valor ? marovia::db::FieldType::Float : marovia::db::FieldType::String;
+        d.size = c.valor ? 0 : 256;
+        d.displayLabel = QString::fromUtf8(c.grade);
+        cdsDados->addField(d);
+    }
+    if (QFileInfo::exists(caminho)) {
+        // An unreadable file raises with its name and is left as it is.
+        cdsDados->loadFromFile(caminho);
+        cdsDados->first();
+    } else {
+        cdsDados->createDataSet();
+        grava(*cdsDados, caminho);
+    }
+    cdsDados->setIndexFieldNames(QStringLiteral("PROCESSO"));
+}
+
+void TTabela_III::btnOKClick() {
+    if (cdsDados->state() == marovia::dataset::DataSetState::Edit ||
+        cdsDados->state() == marovia::dataset::DataSetState::Insert)
+        cdsDados->post();
+    grava(*cdsDados, Arquivo());
+    marovia::ui::showMessage(QStringLiteral("Dados Salvos !"));
+}
+
+void TTabela_III::BtnImprimirClick() {
+    const int ano = P::Cliente(QStringLiteral("mexer")).toInt();
+    P::UltimoDia(Tag, ano);
+    auto espera = std::make_unique<TfrmAguardeVista>();
+    espera->show();
+    if (!cdsDados->active()) FormShow();
+    if (cdsDados->state() == marovia::dataset::DataSetState::Edit ||
+        cdsDados->state() == marovia::dataset::DataSetState::Insert)
+        cdsDados->post();
+    // The grid's rows as they stand, edits included, straight from memory.
+    linhas = TdmRelatorio::Linhas(*cdsDados);
+    P::DefineTexto(relatorio, QStringLiteral("MesRef"), P::Referencia(Tag, ano));
+    P::DefineTexto(relatorio, QStringLiteral("Nome"), P::Cliente(QStringLiteral("clnt1")));
+    relatorio.setData(&linhas);
+    P::AplicaArquivo(relatorio, QStringLiteral("Tabela_II.RTM"));
+    espera.reset();
+    relatorio.print();
+}
+
+void TTabela_III::montaRelatorio() {
+    auto& page = relatorio.layout().page;
+    page.paper = marovia::report::PaperSize::Letter;
+    page.orientation = marovia::report::Orientation::Landscape;
+    const double topo = P::MontaCabecalho(relatorio, {}, QStringLiteral("TABELA 3 - PROCESSO LICITATÓRIO"));
+    const double w = P::Largura(relatorio);
+    const double xs[] = {0, 30, 70, 130, 190, 228};
+    const double ls[] = {29, 39, 59, 59, 37, w - 228};
+    const char* cabecalhos[] = {"Nº do\nProcesso",
+                                "Modalidade\nda Licitação",
+                                "Empresas\nParticipantes",
+                                "Empresa (s)\nVencedora (s)",
+                                "Valor do Contrato\nInicial",
+                                "Valor de Termos\nAditivos"};
+    Band& ph = relatorio.layout().pageHeader;
+    for (int i = 0; i < 6; ++i) {
+        Element e = P::Rotulo({}, QString::fromUtf8(cabecalhos[i]), xs[i], topo + 1, ls[i], 10, true,
+                              i > 3 ? Qt::AlignRight : Qt::AlignLeft);
+        e.kind = ElementKind::Memo;
+        relatorio.add(ph, e);
+    }
+    relatorio.add(ph, P::Linha(0, topo + 11.5, w));
+    ph.height = topo + 12;
+    Band& d = relatorio.layout().detail;
+    d.height = 5;
+    for (int i = 0; i < 6; ++i) {
+        Element e = P::Campo(QString::fromLatin1(kColunas[i].campo), xs[i], 0, ls[i],
+                             kColunas[i].valor ? QStringLiteral("#,0.00;-#,0.00") : QString(),
+                             kColunas[i].valor ? Qt::AlignRight : Qt::AlignLeft);
+        if (i == 2 || i == 3) {
+            e.kind = ElementKind::RichText;
+            e.stretch = true;
+        }
+        relatorio.add(d, e);
+    }
+}

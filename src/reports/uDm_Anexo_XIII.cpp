@@ -1,0 +1,106 @@
+#include "reports/uDm_Anexo_XIII.h"
+
+#include "platform/db/Query.h"
+
+using marovia::db::Query;
+using marovia::report::Band;
+using marovia::report::Element;
+using marovia::report::ElementKind;
+
+namespace {
+
+const char* const kEmpenhos = R"(select v.dtpag, v.vapag, o.produ, f.nome, v.ordpg,
+(select first 1(conta) from cheqord where cheqord.ordpg=v.ordpg) conta,
+(select first 1(cheqn) from cheqord where cheqord.ordpg=v.ordpg) cheqn
+from viewvapag_ordpg(:ini, :fim) v
+inner join ordpag o on o.ordpg = v.ordpg
+inner join desfor f on f.codif = o.codif
+order by 1,5,6)";
+
+}  // namespace
+
+TdmAnexo_XIII::TdmAnexo_XIII(QObject* owner) : TdmRelatorio(owner) {
+    setObjectName(QStringLiteral("dmAnexo_XIII"));
+    cdsEmpenhos = new Query(nullptr, QStringLiteral("cdsEmpenhos"), this);
+    montaRelatorio();
+    ConectaSessao();
+}
+
+void TdmAnexo_XIII::imprime() {
+    const QDate inicio = LeData(DTAINICIO);
+    const QDate fim = LeData(DTAFIM);
+    AbreCliente();
+    PreencheCabecalho(relatorio);
+    FechaCliente();
+    cdsEmpenhos->close();
+    cdsEmpenhos->setSql(QString::fromLatin1(kEmpenhos));
+    cdsEmpenhos->setParam(QStringLiteral("ini"), inicio);
+    cdsEmpenhos->setParam(QStringLiteral("fim"), fim);
+    try {
+        cdsEmpenhos->open();
+        linhas_ = Linhas(*cdsEmpenhos);
+        cdsEmpenhos->close();
+        relatorio.setData(&linhas_);
+        AplicaLayout(relatorio);
+        relatorio.print();
+    } catch (...) {
+        cdsEmpenhos->close();
+        throw;
+    }
+}
+
+void TdmAnexo_XIII::montaRelatorio() {
+    auto& page = relatorio.layout().page;
+    page.paper = marovia::report::PaperSize::Letter;
+    page.orientation = marovia::report::Orientation::Landscape;
+    const double topo = MontaCabecalho(relatorio, QStringLiteral("ANEXO TC-13"),
+                                       QStringLiteral("RELAÇÃO DOS PAGAMENTOS EFETUADOS NO MÊS"));
+    const double w = Largura(relatorio);
+    Band& ph = relatorio.layout().pageHeader;
+    const double y = topo + 1;
+    const double xs[] = {0, 20, 50, 160, 236};
+    const double ls[] = {19, 29, 109, 75, 30};
+    relatorio.add(ph, Rotulo({}, QStringLiteral("DIA"), xs[0], y + 2, ls[0], 5, true));
+    relatorio.add(ph, Rotulo({}, QStringLiteral("No. Processo/ Ordem Pg"), xs[1], y, ls[1], 5, true));
+    relatorio.add(ph, Rotulo({}, QStringLiteral("Conta / Cheque"), xs[1], y + 5, ls[1], 5, true));
+    relatorio.add(ph, Rotulo({}, QStringLiteral("O B J E T O"), xs[2], y + 2, ls[2], 5, true, Qt::AlignHCenter));
+    relatorio.add(ph, Rotulo({}, QStringLiteral("CREDOR"), xs[3], y + 2, ls[3], 5, true));
+    relatorio.add(ph, Rotulo({}, QStringLiteral("VALOR (R$)"), xs[4], y + 2, ls[4], 5, true, Qt::AlignRight));
+    relatorio.add(ph, Linha(0, y + 10.5, w));
+    ph.height = y + 11;
+
+    Band& d = relatorio.layout().detail;
+    d.height = 10;
+    relatorio.add(d, Campo(QStringLiteral("DTPAG"), xs[0], 0, ls[0]));
+    relatorio.add(d, Campo(QStringLiteral("ORDPG"), xs[1], 0, ls[1]));
+    Element objeto = Campo(QStringLiteral("PRODU"), xs[2], 0, ls[2]);
+    objeto.kind = ElementKind::Memo;
+    objeto.stretch = true;
+    relatorio.add(d, objeto);
+    relatorio.add(d, Campo(QStringLiteral("NOME"), xs[3], 0, ls[3]));
+    relatorio.add(d, Campo(QStringLiteral("VAPAG"), xs[4], 0, ls[4], QStringLiteral("#,0.00;-#,0.00"), Qt::AlignRight));
+    relatorio.add(d, Campo(QStringLiteral("CONTA"), xs[1], 5, 17));
+    relatorio.add(d, Campo(QStringLiteral("CHEQN"), xs[1] + 18, 5, 11));
+
+    Band& s = relatorio.layout().summary;
+    relatorio.add(s, Linha(0, 0.5, w));
+    relatorio.add(s, Rotulo({}, QStringLiteral("TOTAL GERAL"), xs[3], 1.5, 50, 5, true));
+    Element total =
+        Campo(QStringLiteral("VAPAG"), xs[4] - 10, 1.5, ls[4] + 10, QStringLiteral("#,0.00;-#,0.00"), Qt::AlignRight);
+    total.kind = ElementKind::Sum;
+    total.name = QStringLiteral("TotalVAPAG");
+    total.font.bold = true;
+    relatorio.add(s, total);
+    relatorio.add(s, Rotulo(QStringLiteral("cidade"), {}, 0, 12, 80, 5));
+    relatorio.add(s, Rotulo(QStringLiteral("nomedata"), {}, 0, 17, 80, 5));
+    const double coluna = w / 3;
+    for (int i = 1; i <= 2; ++i) {
+        const QString n = QString::number(i == 1 ? 2 : 1);
+        const double x = coluna * i + 5;
+        relatorio.add(s, Rotulo({}, QStringLiteral("__________________________________"), x, 25, coluna - 10, 5, false,
+                                Qt::AlignHCenter));
+        relatorio.add(s, Rotulo(QStringLiteral("nome") + n, {}, x, 30, coluna - 10, 5, true, Qt::AlignHCenter));
+        relatorio.add(s, Rotulo(QStringLiteral("cargo") + n, {}, x, 35, coluna - 10, 5, false, Qt::AlignHCenter));
+    }
+    s.height = 41;
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "reports/uDm_Relatorio.h"
+
+#include <QDate>
+#include <QDialog>
+
+class QPushButton;
+namespace marovia::db {
+class Query;
+}  // namespace marovia::db
+
+// What the regional tables' forms share with the report modules: the header
+// pieces of the built-in layouts, the layout file rule and the reference
+// month. These forms are not report modules, so they reach the frame's
+// building helpers through this class only.
+class PecasRegionais : public TdmRelatorio {
+public:
+    using TdmRelatorio::Campo;
+    using TdmRelatorio::DefineTexto;
+    using TdmRelatorio::Largura;
+    using TdmRelatorio::Linha;
+    using TdmRelatorio::MontaAssinaturas;
+    using TdmRelatorio::MontaCabecalho;
+    using TdmRelatorio::Rotulo;
+
+    // The last day of month `tag` of the working year; a month outside 1 to
+    // 12 is refused.
+    static QDate UltimoDia(int tag, int ano);
+    // "03/2021".
+    static QString Referencia(int tag, int ano);
+    // The client's field, the client record opened when needed.
+    static QString Cliente(const QString& campo);
+    // Loads the layout file of that name from the report-layout folder when
+    // it is there.
+    static void AplicaArquivo(marovia::report::Report& relatorio, const QString& arquivo);
+};

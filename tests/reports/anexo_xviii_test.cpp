@@ -1,0 +1,138 @@
+// Education and health annex: the lines per court code folded from the local
+// funding sources, with the health and education totals.
+#include "RelatorioFixture.h"
+
+#include "reports/uDm_Anexo_XVIII.h"
+
+namespace {
+
+QStringList vinculados() {
+    return {
+        QStringLiteral("INSERT INTO VINGRUPO (VINGRUPO) VALUES ('001')"),
+        QStringLiteral("INSERT INTO VINCODIGO (VINGRUPO, VINCODIGO, VINCODIGONOME, VINCODIGO_TCE) "
+                       "VALUES ('001', '010', 'FMS SUS A', '212')"),
+        QStringLiteral("INSERT INTO VINCODIGO (VINGRUPO, VINCODIGO, VINCODIGONOME, VINCODIGO_TCE) "
+                       "VALUES ('001', '011', 'FMS SUS B', '212')"),
+        QStringLiteral("INSERT INTO VINCODIGO (VINGRUPO, VINCODIGO, VINCODIGONOME, VINCODIGO_TCE) "
+                       "VALUES ('001', '020', 'CONVENIO SAUDE', '220')"),
+        QStringLiteral("INSERT INTO VINCODIGO (VINGRUPO, VINCODIGO, VINCODIGONOME, VINCODIGO_TCE) "
+                       "VALUES ('001', '030', 'FUNDEB 60', '112')"),
+        QStringLiteral("INSERT INTO VINCODIGO (VINGRUPO, VINCODIGO, VINCODIGONOME, VINCODIGO_TCE) "
+                       "VALUES ('001', '031', 'CONV EDUC', '125')"),
+        // Revenue of both 212 sources, one on the period's last day; a code
+        // outside the prefixes; an entry after the period.
+        QStringLiteral(
+            "INSERT INTO RECDIS (FICHA, CODRE, VINGRUPO, VINCODIGO) VALUES (1, '1.7.1.8.03.1.1', '001', '010')"),
+        QStringLiteral("INSERT INTO RECDIS (FICHA, CODRE, VINGRUPO, VINCODIGO, EXTRA) "
+                       "VALUES (2, '17180311', '001', '011', 'N')"),
+        QStringLiteral("INSERT INTO RECDIS (FICHA, CODRE, VINGRUPO, VINCODIGO) VALUES (3, '9999.00.00', '001', '010')"),
+        QStringLiteral("INSERT INTO RECEIT (ID, FICHA, DTLAN, VAREC) VALUES (1, 1, '2021-03-01', 100)"),
+        QStringLiteral("INSERT INTO RECEIT (ID, FICHA, DTLAN, VAREC) VALUES (2, 2, '2021-03-31', 50)"),
+        QStringLiteral("INSERT INTO RECEIT (ID, FICHA, DTLAN, VAREC) VALUES (3, 3, '2021-03-10', 999)"),
+        QStringLiteral("INSERT INTO RECEIT (ID, FICHA, DTLAN, VAREC) VALUES (4, 1, '2021-04-01', 7)"),
+        // Expense fichas with a null EXTRA (counted in the SUS lines only)
+        // and a negative month of the health agreements.
+        QStringLiteral("INSERT INTO DESDIS (FICHA, VINGRUPO, VINCODIGO) VALUES (10, '001', '010')"),
+        QStringLiteral("INSERT INTO DESDIS (FICHA, VINGRUPO, VINCODIGO) VALUES (11, '001', '020')"),
+        QStringLiteral("INSERT INTO DESDIS (FICHA, VINGRUPO, VINCODIGO, EXTRA) VALUES (12, '001', '020', 'N')"),
+        QStringLiteral("INSERT INTO DESPES (PKEMP, FICHA, DATAE, VADEM, VINGRUPO, VINCODIGO) "
+                       "VALUES (1, 10, '2021-03-05', 80, '001', '010')"),
+        QStringLiteral("INSERT INTO DESPES (PKEMP, FICHA, DATAE, VADEM, VINGRUPO, VINCODIGO) "
+                       "VALUES (2, 11, '2021-03-05', 30, '001', '020')"),
+        QStringLiteral("INSERT INTO DESPES (PKEMP, FICHA, DATAE, VADEM, VINGRUPO, VINCODIGO) "
+                       "VALUES (3, 12, '2021-03-06', -20, '001', '020')"),
+        QStringLiteral("INSERT INTO DESSUB (PKEMP, NUMSUB, DATAE, VADEM, DTPAG, VAPAG) "
+                       "VALUES (1, 1, '2021-03-31', 60, '2021-03-31', 55)"),
+    };
+}
+
+class AnexoXVIII : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { instalacao_ = new RelatorioInstallation(vinculados()); }
+    static void TearDownTestSuite() {
+        delete instalacao_;
+        instalacao_ = nullptr;
+    }
+    void SetUp() override { instalacao_->previews.clear(); }
+    static RelatorioInstallation* instalacao_;
+};
+RelatorioInstallation* AnexoXVIII::instalacao_ = nullptr;
+
+QStringList sequencia(const marovia::report::Document& doc, const QStringList& nomes) {
+    QStringList r;
+    for (const auto& page : doc.pages) {
+        std::map<std::pair<double, double>, QString> ordem;
+        for (const auto& item : page.items)
+            if (nomes.contains(item.name) && !item.text.trimmed().isEmpty())
+                ordem[{item.rect.top(), item.rect.left()}] = item.name + u'=' + item.text.trimmed();
+        for (const auto& [pos, t] : ordem) r << t;
+    }
+    return r;
+}
+
+TEST_F(AnexoXVIII, LinesFoldedByCourtCodeWithGroupTotals) {
+    TdmAnexo_XVIII x;
+    x.DTAINICIO = QStringLiteral("01.03.2021");
+    x.DTAFIM = QStringLiteral("31.03.2021");
+    x.imprime();
+    ASSERT_EQ(instalacao_->previews.size(), 1u);
+    const QStringList nomes{QStringLiteral("GRUPO"),
+                            QStringLiteral("TIPO"),
+                            QStringLiteral("VINCODIGONOMETCE"),
+                            QStringLiteral("CodigoRECEITA_TRANSF"),
+                            QStringLiteral("VINCODIGONOME"),
+                            QStringLiteral("RECEITA_TRANSF"),
+                            QStringLiteral("EMPENHADO"),
+                            QStringLiteral("LIQUIDADO"),
+                            QStringLiteral("PAGO"),
+                            QStringLiteral("TotalGrupoNome"),
+                            QStringLiteral("GrupoRECEITA_TRANSF"),
+                            QStringLiteral("GrupoEMPENHADO")};
+    const QStringList esperada{
+        QStringLiteral("GRUPO=SAÚDE"), QStringLiteral("TIPO=SUS"),
+        // Two local sources of 212 in one line, named after the first.
+        QStringLiteral("VINCODIGONOMETCE=Transf. SUS Governos Municipais"),
+        QStringLiteral("CodigoRECEITA_TRANSF=150,00"), QStringLiteral("VINCODIGONOME=FMS SUS A"),
+        QStringLiteral("RECEITA_TRANSF=150,00"), QStringLiteral("EMPENHADO=80,00"), QStringLiteral("LIQUIDADO=60,00"),
+        QStringLiteral("PAGO=55,00"), QStringLiteral("TIPO=CONVÊNIOS"),
+        // A null EXTRA does not count here; a negative sum is no subtraction.
+        QStringLiteral("VINCODIGONOMETCE=Transf. de Convênios"), QStringLiteral("CodigoRECEITA_TRANSF=0,00"),
+        QStringLiteral("VINCODIGONOME=CONVENIO SAUDE"), QStringLiteral("RECEITA_TRANSF=0,00"),
+        QStringLiteral("EMPENHADO=0,00"), QStringLiteral("LIQUIDADO=0,00"), QStringLiteral("PAGO=0,00"),
+        QStringLiteral("TotalGrupoNome=TOTAL DE RECURSOS VINCULADOS À SAÚDE"),
+        QStringLiteral("GrupoRECEITA_TRANSF=150,00"), QStringLiteral("GrupoEMPENHADO=80,00"),
+        // Education on its own page, its agreements line apart from health's.
+        QStringLiteral("GRUPO=EDUCAÇÃO"), QStringLiteral("TIPO=FNDE"),
+        QStringLiteral("VINCODIGONOMETCE=Transf. Fundeb 60%"), QStringLiteral("CodigoRECEITA_TRANSF=0,00"),
+        QStringLiteral("VINCODIGONOME=FUNDEB 60"), QStringLiteral("RECEITA_TRANSF=0,00"),
+        QStringLiteral("EMPENHADO=0,00"), QStringLiteral("LIQUIDADO=0,00"), QStringLiteral("PAGO=0,00"),
+        QStringLiteral("TIPO=CONVÊNIOS"), QStringLiteral("VINCODIGONOMETCE=Transf. de Convênios"),
+        QStringLiteral("CodigoRECEITA_TRANSF=0,00"), QStringLiteral("VINCODIGONOME=CONV EDUC"),
+        QStringLiteral("RECEITA_TRANSF=0,00"), QStringLiteral("EMPENHADO=0,00"), QStringLiteral("LIQUIDADO=0,00"),
+        QStringLiteral("PAGO=0,00"), QStringLiteral("TotalGrupoNome=TOTAL DE RECURSOS VINCULADOS À EDUCAÇÃO"),
+        QStringLiteral("GrupoRECEITA_TRANSF=0,00"), QStringLiteral("GrupoEMPENHADO=0,00")};
+    EXPECT_EQ(sequencia(instalacao_->previews[0], nomes), esperada);
+}
+
+TEST_F(AnexoXVIII, AFoldingErrorIsReportedAndStopsTheFold) {
+    TdmAnexo_XVIII x;
+    marovia::report::RowSet linhas({{QStringLiteral("TIPO")},
+                                    {QStringLiteral("ID")},
+                                    {QStringLiteral("VINCODIGO_TCE")},
+                                    {QStringLiteral("VINCODIGONOMETCE")},
+                                    {QStringLiteral("VINGRUPO")},
+                                    {QStringLiteral("VINCODIGO")},
+                                    {QStringLiteral("VINCODIGONOME")},
+                                    {QStringLiteral("RECEITA_TRANSF")},
+                                    {QStringLiteral("EMPENHADO")},
+                                    {QStringLiteral("LIQUIDADO")},
+                                    {QStringLiteral("PAGO")}});
+    linhas.addRow({QStringLiteral("SUS"), QStringLiteral("1"), QStringLiteral("212"), QStringLiteral("A")});
+    linhas.addRow({QStringLiteral("SUS"), QStringLiteral("x"), QStringLiteral("212"), QStringLiteral("B")});
+    const auto r = x.GravarRegistrosAnexoXVIII(QStringLiteral("SAÚDE"), linhas);
+    EXPECT_FALSE(r.ok);
+    EXPECT_TRUE(r.mensagem.startsWith(QStringLiteral("Erro gravando registros do Anxo XVIII \r\r(")))
+        << r.mensagem.toStdString();
+}
+
+}  // namespace

@@ -1,0 +1,87 @@
+// The annex menu's pension fund, cash, payment, carried-over payables and
+// education and health lines over the demo database, as a new user meets
+// them: each prints December's figures.
+#include "AppInstallation.h"
+#include "MessageRecorder.h"
+#include "QtTestApplication.h"
+
+#include "app/BaseDados.h"
+#include "app/Commands.h"
+#include "app/PrincipalPE.h"
+#include "app/Startup.h"
+#include "controls/EDateEd.h"
+#include "platform/report/Report.h"
+#include "reports/uPE_ANEXOS.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+
+namespace {
+
+inline ::testing::Environment* const ambiente =
+    ::testing::AddGlobalTestEnvironment(new marovia::test::QtApplicationEnvironment<>);
+
+class Demo : public marovia::test::AppInstallation {
+public:
+    Demo() : AppInstallation(layout()) {}
+
+private:
+    static Layout layout() {
+        Layout l;
+        l.dataFolder = QStringLiteral("VOLM_8/CIDADES/DEMO/");
+        l.tabdefFolder = QStringLiteral("VOLM_8/TABDEF/");
+        const QString db = marovia::test::sourceDir() + QStringLiteral("/db/demo/");
+        l.extraAccountingScripts = {db + QStringLiteral("accounting")};
+        l.extraRulesScripts = {db + QStringLiteral("rules")};
+        return l;
+    }
+};
+
+bool mostra(const marovia::report::Document& d, const QString& texto) {
+    for (const auto& p : d.pages)
+        if (p.texts().contains(texto)) return true;
+    return false;
+}
+
+TEST(MenuAnexosDemo, FundCashPaymentPayablesAndEarmarkedLinesPrintDecember) {
+    Demo demo;
+    RegistraComandosRelatorios();
+    marovia::test::MessageRecorder mensagens;
+    std::vector<marovia::report::Document> previews;
+    marovia::report::Report::setPreviewHook([&](const marovia::report::Document& d) { previews.push_back(d); });
+    {
+        marovia::app::Startup startup;
+        ASSERT_EQ(startup.start({QStringLiteral("marovia"), QStringLiteral("mp"), QStringLiteral("ANA")}), -1);
+        startup.mainWindow()->openCommand(marovia::app::commands::PE_ANEXOS);
+        ASSERT_NE(frmPE_ANEXOS, nullptr);
+        TfrmPE_ANEXOS& menu = *frmPE_ANEXOS;
+        menu.cbMesRef->setCurrentIndex(12);
+        menu.evDTINI->setText(QStringLiteral("01/12/2026"));
+        menu.evDTFIM->setText(QStringLiteral("31/12/2026"));
+        // Line and a figure of the demo it shows.
+        const std::pair<int, const char*> linhas[] = {{6, "TARIFA BANCÁRIA"},
+                                                      {11, "952"},
+                                                      {12, "850001"},
+                                                      {18, "19.250,40"},
+                                                      {19, "ATIVO REAL LÍQUIDO"},
+                                                      {22, "9303"},
+                                                      {23, ""},
+                                                      {24, "9302"},
+                                                      {25, ""},
+                                                      {26, ""},
+                                                      {27, ""},
+                                                      {29, "35.600,00"}};
+        for (const auto& [linha, texto] : linhas) {
+            SCOPED_TRACE(linha);
+            const size_t antes = previews.size();
+            menu.ListView1Click(linha);
+            EXPECT_TRUE(menu.Marcada(linha));
+            ASSERT_EQ(previews.size(), antes + 1);
+            if (*texto) EXPECT_TRUE(mostra(previews.back(), QString::fromUtf8(texto)));
+        }
+        EXPECT_EQ(mensagens.count(), 0) << mensagens.texts().join(u'|').toStdString();
+    }
+    marovia::report::Report::resetPreviewHook();
+}
+
+}  // namespace
