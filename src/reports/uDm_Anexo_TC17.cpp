@@ -2,7 +2,7 @@
 
 #include "platform/Error.h"
 #include "platform/db/Query.h"
-#include "platform/report/Format.h"
+#include "platform/format/Format.h"
 
 #include <QRegularExpression>
 

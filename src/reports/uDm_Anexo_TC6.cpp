@@ -1,6 +1,6 @@
 #include "reports/uDm_Anexo_TC6.h"
 
-#include "platform/report/Format.h"
+#include "platform/format/Format.h"
 
 TdmAnexo_TC6::TdmAnexo_TC6(QObject* owner) : TdmAnexoRestos(Tipo::PagosCancelados, owner) {
     setObjectName(QStringLiteral("dmAnexo_TC6"));
@@ -35,7 +35,7 @@ void TdmAnexo_TC6::imprime(marovia::report::Report& relatorio, const QString& su
     DefineTexto(relatorio, QStringLiteral("Nome") + sufixo, Cliente(QStringLiteral("clnt1")));
     DefineTexto(relatorio, QStringLiteral("MesRef") + sufixo, mes + u'/' + Cliente(QStringLiteral("mexer")));
     DefineTexto(relatorio, QStringLiteral("Cidade") + sufixo, Cliente(QStringLiteral("cid")));
-    DefineTexto(relatorio, QStringLiteral("NomeData") + sufixo, marovia::report::longDate(QDate::currentDate()));
+    DefineTexto(relatorio, QStringLiteral("NomeData") + sufixo, marovia::format::longDate(QDate::currentDate()));
     DefineTexto(relatorio, QStringLiteral("Nome1") + sufixo, Cliente(QStringLiteral("conn")));
     DefineTexto(relatorio, QStringLiteral("Cargo1") + sufixo, Cliente(QStringLiteral("con")));
     DefineTexto(relatorio, QStringLiteral("Nome2") + sufixo, Cliente(QStringLiteral("pren")));
