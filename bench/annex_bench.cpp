@@ -1,6 +1,8 @@
 // Prints the monthly annexes of December over the export bench's generated
-// municipality: annex I, the bank statement, annex XV with its term, and the
-// expense annexes V, VI and XI. For each report: the time to prepare and lay
+// municipality: annex I, the bank statement, annex XV with its term, the
+// expense annexes V, VI and XI, the bank ledger VII, the payments XII, the
+// carried-over payables V-A, the personnel expense report and regional
+// table II. For each report: the time to prepare and lay
 // it out, beside the time its statements need alone on the database (each run
 // again and all its rows fetched), and the peak memory of the process.
 //
@@ -16,10 +18,15 @@
 #include "platform/ini/IniFile.h"
 #include "platform/report/Report.h"
 #include "platform/ui/MessageService.h"
+#include "reports/Tabela_2.h"
+#include "reports/f_impAnexo10.h"
 #include "reports/uDm_Anexo_I.h"
+#include "reports/uDm_Anexo_TC5A.h"
 #include "reports/uDm_Anexo_V.h"
 #include "reports/uDm_Anexo_VI.h"
+#include "reports/uDm_Anexo_VII.h"
 #include "reports/uDm_Anexo_XI.h"
+#include "reports/uDm_Anexo_XII.h"
 #include "reports/uDm_Anexo_XV.h"
 #include "reports/uDm_Extrato.h"
 
@@ -72,6 +79,14 @@ const char* const kComplemento[] = {
     "INSERT INTO TABCATEC (CATEC, NOME) SELECT DISTINCT CATEC, 'CATEGORIA ' || CATEC FROM DESDIS D "
     "WHERE CATEC IS NOT NULL AND NOT EXISTS (SELECT 1 FROM TABCATEC T WHERE T.CATEC = D.CATEC)",
     "UPDATE DESPES P SET CATEC = (SELECT D.CATEC FROM DESDIS D WHERE D.FICHA = P.FICHA)",
+    // The ledger's payment orders: a cheque per order, and the bank entries
+    // of the orders' payments pointing at it.
+    "INSERT INTO CHEQORD (CHEQORD, CONTA, CHEQN, ORDPG, DTLAN, VALOR) SELECT ORDPG, '1', "
+    "CAST(MOD(ORDPG, 999999) AS VARCHAR(6)), ORDPG, DTPAG, 0 FROM ORDPAG",
+    "INSERT INTO ORDCAI (REG, CONTA, DTLAN, NOME, DEBIT, CREDI, CHEQORD) SELECT 900000000 + R.ID, "
+    "COALESCE(R.CONTA, '1'), R.DTLAN, 'PAGAMENTO', SUM(R.VALOR), 0, MIN(R.ORDPG) FROM RATEIO_PAGAMENTO R "
+    "WHERE R.ORDPG IS NOT NULL GROUP BY R.ID, R.CONTA, R.DTLAN",
+    "UPDATE DESDIS SET EXTRA = 'N' WHERE EXTRA IS NULL",
 };
 
 }  // namespace
@@ -197,6 +212,39 @@ int main(int argc, char** argv) {
              m.FormTag = 12;
              m.mes = QStringLiteral("Dezembro");
              m.imprime();
+         }},
+        {"annex VII (bank ledger)",
+         [&] {
+             TdmAnexo_VII m;
+             m.DTAINICIO = inicio;
+             m.DTAFIM = fim;
+             m.imprime();
+         }},
+        {"annex XII (payments)",
+         [&] {
+             TdmAnexo_XII m;
+             m.DTAINICIO = inicio;
+             m.DTAFIM = fim;
+             m.imprime();
+         }},
+        {"annex V-A (payables)",
+         [&] {
+             TdmAnexo_TC5A m;
+             m.FormTag = 12;
+             m.mes = QStringLiteral("Dezembro");
+             m.imprime();
+         }},
+        {"personnel expense (LC 101)",
+         [&] {
+             TImpAnexo10 f;
+             f.COMBOMES = QStringLiteral("12 - Dezembro");
+             f.btncalculaClick();
+         }},
+        {"regional table II",
+         [&] {
+             TTabela_II f;
+             f.Tag = 12;
+             f.BitBtn1Click();
          }},
     };
     std::printf("\n%-32s %9s %6s %9s %10s %10s\n", "report", "report s", "stmts", "rows", "database s", "pages");

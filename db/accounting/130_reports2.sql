@@ -162,3 +162,28 @@ BEGIN
 END^
 
 SET TERM ; ^
+
+-- The class of a funding source, which the net current revenue report reads.
+SET TERM ^ ;
+
+EXECUTE BLOCK AS
+BEGIN
+  IF (NOT EXISTS (SELECT 1 FROM RDB$RELATION_FIELDS
+                  WHERE RDB$RELATION_NAME = 'VINCODIGO' AND TRIM(RDB$FIELD_NAME) = 'CLASSE')) THEN
+    EXECUTE STATEMENT 'ALTER TABLE VINCODIGO ADD CLASSE VARCHAR(2)';
+END^
+
+SET TERM ; ^
+
+-- The kind of a commitment ('PE' a court sentence of the period), which the
+-- personnel expense report reads.
+SET TERM ^ ;
+
+EXECUTE BLOCK AS
+BEGIN
+  IF (NOT EXISTS (SELECT 1 FROM RDB$RELATION_FIELDS
+                  WHERE RDB$RELATION_NAME = 'DESPES' AND TRIM(RDB$FIELD_NAME) = 'TIPO')) THEN
+    EXECUTE STATEMENT 'ALTER TABLE DESPES ADD TIPO VARCHAR(2)';
+END^
+
+SET TERM ; ^

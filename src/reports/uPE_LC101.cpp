@@ -1,5 +1,10 @@
 #include "reports/uPE_LC101.h"
 
+#include "reports/RCL.h"
+#include "reports/f_impAnexo10.h"
+
+#include <memory>
+
 TfrmPE_LC101* frmPE_LC101 = nullptr;
 
 // One row per line, each on its own lines so that a report's action is
@@ -7,9 +12,27 @@ TfrmPE_LC101* frmPE_LC101 = nullptr;
 const std::vector<LinhaMenuMes>& LinhasLC101() {
     static const std::vector<LinhaMenuMes> linhas = {
         // 0
-        {"ANEXO I", "RCL - Receita Corrente Líquida", true, {}},
+        {"ANEXO I", "RCL - Receita Corrente Líquida", true,
+         [](QWidget* menu, int, const QString& mesTexto) {
+             std::unique_ptr<TImpAnexo3> espera(new TImpAnexo3(menu));
+             espera->cbMesRef = mesTexto;
+             espera->show();
+             espera->repaint();
+             espera->btncalculaClick();
+             espera->close();
+             return true;
+         }},
         // 1
-        {"ANEXO II", "DTP - Despesa Total com Pessoal", true, {}},
+        {"ANEXO II", "DTP - Despesa Total com Pessoal", true,
+         [](QWidget* menu, int, const QString& mesTexto) {
+             std::unique_ptr<TImpAnexo10> espera(new TImpAnexo10(menu));
+             espera->show();
+             espera->COMBOMES = mesTexto;
+             espera->repaint();
+             espera->btncalculaClick();
+             espera->close();
+             return true;
+         }},
     };
     return linhas;
 }

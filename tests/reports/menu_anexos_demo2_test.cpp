@@ -1,6 +1,6 @@
 // The annex menu's pension fund, cash, payment, carried-over payables and
-// education and health lines over the demo database, as a new user meets
-// them: each prints December's figures.
+// education and health lines, and the fiscal-responsibility reports, over the
+// demo database, as a new user meets them: each prints December's figures.
 #include "AppInstallation.h"
 #include "MessageRecorder.h"
 #include "QtTestApplication.h"
@@ -12,6 +12,9 @@
 #include "controls/EDateEd.h"
 #include "platform/report/Report.h"
 #include "reports/uPE_ANEXOS.h"
+#include "reports/uPE_LC101.h"
+
+#include <QTreeWidget>
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -80,6 +83,21 @@ TEST(MenuAnexosDemo, FundCashPaymentPayablesAndEarmarkedLinesPrintDecember) {
             if (*texto) EXPECT_TRUE(mostra(previews.back(), QString::fromUtf8(texto)));
         }
         EXPECT_EQ(mensagens.count(), 0) << mensagens.texts().join(u'|').toStdString();
+
+        // The fiscal-responsibility menu's two reports for December; the demo
+        // has no previous year's database, which the net revenue says once.
+        startup.mainWindow()->openCommand(marovia::app::commands::PE_LC101);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_NE(frmPE_LC101, nullptr);
+        frmPE_LC101->cbMesRef->setCurrentIndex(12);
+        for (int linha : {0, 1}) {
+            SCOPED_TRACE(linha);
+            const size_t antes = previews.size();
+            frmPE_LC101->ListView2->setCurrentItem(frmPE_LC101->ListView2->topLevelItem(linha));
+            frmPE_LC101->Clique(linha);
+            EXPECT_EQ(previews.size(), antes + 1);
+        }
+        EXPECT_EQ(mensagens.count(), 1) << mensagens.texts().join(u'|').toStdString();
     }
     marovia::report::Report::resetPreviewHook();
 }

@@ -1,0 +1,32 @@
+#include "reports/f_impAnexo10.h"
+
+#include "reports/uDm_Anexo10.h"
+
+#include <QPushButton>
+#include <QVBoxLayout>
+
+TImpAnexo10::TImpAnexo10(QWidget* parent) : QDialog(parent, Qt::FramelessWindowHint | Qt::Dialog) {
+    setObjectName(QStringLiteral("ImpAnexo10"));
+    setWindowTitle(QStringLiteral("Anexo I Modelo 10"));
+    auto* l = new QVBoxLayout(this);
+    btncalcula = new QPushButton(QStringLiteral("Aguarde !!!"), this);
+    l->addWidget(btncalcula);
+    connect(btncalcula, &QPushButton::clicked, this, [this] { btncalculaClick(); });
+}
+
+void TImpAnexo10::FormShow() {
+    if (!_dmAnexo_10) _dmAnexo_10 = new Tdm_Anexo10(this);
+}
+
+void TImpAnexo10::btncalculaClick() {
+    FormShow();
+    _dmAnexo_10->COMBOMES = COMBOMES;
+    if (!_dmAnexo_10->Prepara_impressao()) return;
+    // The working copy goes when the preview closes, also after a failure.
+    struct Fecha {
+        Tdm_Anexo10* d;
+        ~Fecha() { d->relatorio1PreviewFormClose(); }
+    } fecha{_dmAnexo_10};
+    _dmAnexo_10->relatorio1.loadLayoutIfPresent(TdmRelatorio::CaminhoLayout(QStringLiteral("MAROVIA_ImpAnexo10.RTM")));
+    _dmAnexo_10->relatorio1.print();
+}
