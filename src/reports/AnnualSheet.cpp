@@ -7,7 +7,9 @@
 #include "controls/EDateEd.h"
 #include "controls/EGauge.h"
 #include "platform/Error.h"
+#include "platform/db/Decimal.h"
 #include "platform/ui/MessageService.h"
+#include "reports/uDm_Relatorio.h"
 #include "reports/uTabelasRegionais.h"
 
 #include <QEvent>
@@ -38,8 +40,12 @@ QVariant TextoData(const QVariant& valor) {
     return QStringLiteral(" ") + d.toString(QStringLiteral("dd/MM/yyyy"));
 }
 
+double Numero(const QVariant& valor) {
+    return valor.isValid() && !valor.isNull() ? TdmRelatorio::ValorDecimal(valor).toDouble() : 0.0;
+}
+
 QString TextoValor(const QVariant& valor) {
-    const double v = valor.isValid() && !valor.isNull() ? valor.toDouble() : 0.0;
+    const double v = Numero(valor);
     const qlonglong centavos = qRound64(std::abs(v) * 100.0);
     QString inteiro = QString::number(centavos / 100);
     for (int i = inteiro.size() - 3; i > 0; i -= 3) inteiro.insert(i, QLatin1Char('.'));

@@ -23,6 +23,8 @@ class TEvDateEdit;
 namespace anuais {
 // " DD/MM/YYYY" for a date, an empty cell for none.
 QVariant TextoData(const QVariant& valor);
+// A database amount (exact or floating) as a number; null is 0.
+double Numero(const QVariant& valor);
 // The amount as Brazilian text, "1.234,56"; a null amount is "0,00".
 QString TextoValor(const QVariant& valor);
 // The digits of a tax number as CPF (11) or CNPJ (14); anything else empty.

@@ -91,15 +91,17 @@ QList<QVariantList> TdmAnexo_ANUAIS::preparaDadosPlanilha(const QString& categor
             const auto it = busca.find(QSITUACAO->value(QStringLiteral("PKEMP")).toLongLong());
             QVariantList b = it != busca.end() ? it->second : QVariantList();
             while (b.size() < 23) b << QVariant();
-            const double v = Numero(QSITUACAO->value(QStringLiteral("V")));
-            const double l = Numero(QSITUACAO->value(QStringLiteral("L")));
-            const double p = Numero(QSITUACAO->value(QStringLiteral("P")));
+            const double v = anuais::Numero(QSITUACAO->value(QStringLiteral("V")));
+            const double l = anuais::Numero(QSITUACAO->value(QStringLiteral("L")));
+            const double p = anuais::Numero(QSITUACAO->value(QStringLiteral("P")));
             const QDate data = QSITUACAO->value(QStringLiteral("DATAE")).toDate();
             QVariantList c;
             c << Texto(QSITUACAO->value(QStringLiteral("NEMPG"))) << Texto(QSITUACAO->value(QStringLiteral("NUMSUB")))
               << Texto(b[1]) << (v != 0 ? QVariant(data) : QVariant()) << (l != 0 ? QVariant(data) : QVariant())
               << (p != 0 ? QVariant(data) : QVariant()) << anuais::CpfCnpj(Texto(b[2])) << Texto(b[3]);
-            for (int i = 4; i <= 14; ++i) c << Texto(b[i]);  // PODER .. VINCODIGO
+            // Columns 9 and 10 are the power and the organ; the unit is not listed.
+            c << Texto(b[4]) << Texto(b[5]);
+            for (int i = 7; i <= 14; ++i) c << Texto(b[i]);  // FUNCAO .. VINCODIGO
             c << v << l << p << EntreBrancos(b[16]) << EntreBrancos(b[17]);
             for (int i = 18; i <= 22; ++i) c << Texto(b[i]);  // CHEQN .. CONTAC
             c << Texto(b[15]);                                // PRODU

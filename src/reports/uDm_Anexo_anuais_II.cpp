@@ -80,7 +80,7 @@ QList<QVariantList> Tdm_Anexo_anuais_II::GERAR_PLANILHA(const QDate& inicio, con
                                    Texto(v("CONTA")),
                                    Texto(v("FONINDUSO")) + QStringLiteral("_") + Texto(v("FONGRUPO")) +
                                        QStringLiteral("_") + Texto(v("FONCODIGO")),
-                                   empresa.isNull() ? QVariant() : QVariant(empresa.toDouble())};
+                                   empresa.isNull() ? QVariant() : QVariant(anuais::Numero(empresa))};
         }
         QRECEITA->close();
     } catch (...) {

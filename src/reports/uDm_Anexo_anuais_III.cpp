@@ -129,7 +129,7 @@ QList<QVariantList> Tdm_Anexo_anuais_III::GERAR_PLANILHA(const QDate& inicio, co
                                    TextoValor(v("VLR_PREV")),
                                    TextoValor(v("VLR_OUTROS")),
                                    TextoValor(v("VLR_LIQPG")),
-                                   empresa.isNull() ? QVariant() : QVariant(empresa.toDouble())};
+                                   empresa.isNull() ? QVariant() : QVariant(anuais::Numero(empresa))};
         }
         QSITUACAO->close();
     } catch (...) {
