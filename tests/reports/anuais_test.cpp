@@ -10,6 +10,7 @@
 #include "platform/Error.h"
 #include "platform/db/Query.h"
 #include "platform/ini/IniFile.h"
+#include "platform/sheet/LibreOffice.h"
 #include "platform/sheet/MemoryEngine.h"
 #include "reports/Anexo_ANUAIS.h"
 #include "reports/Anexo_anuais_II.h"
@@ -19,6 +20,7 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QTableWidget>
@@ -281,6 +283,26 @@ TEST_F(Anuais, FailureAfterTheChecksWritesNothingAndKeepsTheForm) {
     for (QWidget* w : QApplication::topLevelWidgets()) EXPECT_FALSE(w->inherits("TfrmAguardeVista") && w->isVisible());
 }
 
+TEST_F(Anuais, TypedPathOfAnExistingFileIsReplacedOnlyWhenConfirmed) {
+    const QString caminho = pasta_.filePath(QStringLiteral("existe.xls"));
+    {
+        QFile arquivo(caminho);
+        ASSERT_TRUE(arquivo.open(QIODevice::WriteOnly));
+        arquivo.write("anterior");
+    }
+    for (const auto resposta : {marovia::ui::Answer::No, marovia::ui::Answer::Yes}) {
+        TFRMANEXO_ANUAIS_II f;
+        Prepara(f);
+        f.edCaminho->setText(caminho);
+        marovia::test::MessageRecorder mensagens({resposta});
+        EXPECT_EQ(f.GerarPlanilha(), resposta == marovia::ui::Answer::Yes);
+        ASSERT_GE(mensagens.count(), 1);
+        EXPECT_TRUE(mensagens.texts()[0].startsWith(QStringLiteral("O arquivo já existe:")));
+        EXPECT_EQ(engine_.savedBook(QFileInfo(caminho).absoluteFilePath()) != nullptr,
+                  resposta == marovia::ui::Answer::Yes);
+    }
+}
+
 TEST_F(Anuais, RevenueSheetRows) {
     {
         TFRMANEXO_ANUAIS_II f;
@@ -391,6 +413,36 @@ TEST_F(Anuais, FlagGridWritesEachClickAndShowsTheStoredFlagsAfterARefusal) {
     // The next click sends only its own change.
     f.DBGrid1CellClick(linhaDa(21), 0);
     EXPECT_EQ(gravado(21), QStringLiteral("SNNN"));
+}
+
+}  // namespace
+
+namespace {
+
+// One real save: the workbook LibreOffice writes reads back with the
+// headings and the entries as text.
+TEST_F(Anuais, RevenueSheetSavedByLibreOffice) {
+    auto lo = marovia::sheet::startHeadless(marovia::sheet::LibreOfficeOptions{});
+    QDir(pasta_.path()).mkpath(QStringLiteral("Relação anual"));
+    const QString caminho = pasta_.filePath(QStringLiteral("Relação anual/receita.xls"));
+    {
+        TFRMANEXO_ANUAIS_II f;
+        Prepara(f);
+        f.engineFactory = [&lo] { return std::make_unique<BorrowedEngine>(*lo); };
+        f.edCaminho->setText(caminho);
+        marovia::test::MessageRecorder mensagens;
+        ASSERT_TRUE(f.GerarPlanilha()) << mensagens.texts().join('|').toStdString();
+    }
+    ASSERT_TRUE(QFileInfo::exists(caminho));
+    auto wb = lo->open(caminho);
+    EXPECT_EQ(wb->cell(1, 1).value.toString(), QStringLiteral("CODIGO_RECEITA"));
+    EXPECT_EQ(wb->cell(1, 15).value.toString(), QStringLiteral("ENTIDADE"));
+    QStringList valores;
+    for (int r = 2; r <= 7; ++r) valores << wb->cell(r, 6).value.toString();
+    EXPECT_TRUE(valores.contains(QStringLiteral("1.000,00"))) << valores.join('|').toStdString();
+    EXPECT_EQ(wb->cell(2, 15).kind, marovia::sheet::CellKind::Number);
+    EXPECT_EQ(wb->cell(8, 1).kind, marovia::sheet::CellKind::Empty);
+    wb->close();
 }
 
 }  // namespace
