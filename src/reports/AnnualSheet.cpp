@@ -68,6 +68,21 @@ QString ComExtensaoXls(const QString& nome) {
     return nome.endsWith(QLatin1String(".xls"), Qt::CaseInsensitive) ? nome : nome + QStringLiteral(".xls");
 }
 
+void EscrevePlanilha(marovia::sheet::Workbook& planilha, const QStringList& titulos, const QList<QVariantList>& linhas,
+                     const std::function<void(int)>& progresso) {
+    planilha.selectSheet(1);
+    QVariantList cabecalho;
+    for (const QString& t : titulos) cabecalho << t;
+    planilha.setBlock(1, 1, {cabecalho});
+    // One range call per block of rows: a call per cell would take minutes
+    // on a year's movements.
+    constexpr int kBloco = 2000;
+    for (qsizetype i = 0; i < linhas.size(); i += kBloco) {
+        planilha.setBlock(int(i) + 2, 1, linhas.mid(i, kBloco));
+        if (progresso) progresso(int(std::min<qsizetype>(i + kBloco, linhas.size())));
+    }
+}
+
 }  // namespace anuais
 
 TFrmAnuaisBase::TFrmAnuaisBase(const QString& nome, const QString& titulo, QWidget* parent) : QDialog(parent) {
@@ -217,18 +232,10 @@ bool TFrmAnuaisBase::GerarPlanilha() {
         espera->repaint();
         engine = engineFactory ? engineFactory() : marovia::sheet::startHeadless(marovia::app::sheetOptions());
         planilha = engine->addWorkbook();
-        planilha->selectSheet(1);
-        QVariantList titulos;
-        for (const QString& t : Titulos()) titulos << t;
-        planilha->setBlock(1, 1, {titulos});
-        // One range call per block of rows: a call per cell would take
-        // minutes on a year's movements.
-        constexpr int kBloco = 2000;
-        for (qsizetype i = 0; i < linhas.size(); i += kBloco) {
-            planilha->setBlock(int(i) + 2, 1, linhas.mid(i, kBloco));
-            espera->PROGRESS->setProgress(int(std::min<qsizetype>(i + kBloco, linhas.size())));
+        anuais::EscrevePlanilha(*planilha, Titulos(), linhas, [&espera](int feitas) {
+            espera->PROGRESS->setProgress(feitas);
             espera->repaint();
-        }
+        });
         espera.reset();
         planilha->saveAs(caminho);
         planilha->close();

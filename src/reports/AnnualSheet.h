@@ -31,7 +31,11 @@ QString TextoValor(const QVariant& valor);
 QString CpfCnpj(const QString& insmf);
 // The save dialog's name with ".xls" unless it already ends so.
 QString ComExtensaoXls(const QString& nome);
-// The three messages of the checks.
+// The headings in row 1 and one row per record from row 2 on the first
+// sheet, in blocks; `progresso` hears the rows written so far.
+void EscrevePlanilha(marovia::sheet::Workbook& planilha, const QStringList& titulos, const QList<QVariantList>& linhas,
+                     const std::function<void(int)>& progresso = {});
+// The messages of the checks.
 extern const QString kCaminhoInvalido;
 extern const QString kDataInicialInvalida;
 extern const QString kDataFinalInvalida;
