@@ -28,7 +28,7 @@ TFRMANEXO_ANUAIS::TFRMANEXO_ANUAIS(QWidget* parent)
     auto* lc = new QHBoxLayout(gCat);
     editcategoria = new QLineEdit(gCat);
     editcategoria->setObjectName(QStringLiteral("editcategoria"));
-    editcategoria->setInputMask(QStringLiteral("9.9.99.99.99;_"));
+    editcategoria->setInputMask(QStringLiteral("0.0.00.00.00;_"));
     lc->addWidget(editcategoria);
     corpo->addWidget(gCat);
     auto* gTipo = new QGroupBox(this);

@@ -16,6 +16,7 @@
 #include "reports/Anexo_anuais_II.h"
 #include "reports/Anexo_anuais_III.h"
 #include "reports/AnnualSheet.h"
+#include "reports/uDm_Anexo_ANUAIS.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -229,6 +230,35 @@ TEST_F(Anuais, CommitmentsSheetRowsAndRememberedPath) {
         f.reject();
     }
     EXPECT_EQ(marovia::ini::IniFile(ini).readString("MAROVIA_2014", "CAMINHO_ANUAIS"), "/tmp/outra.xls");
+}
+
+TEST_F(Anuais, CommitmentsKindAndCategoryPattern) {
+    struct Caso {
+        const char* categoria;
+        int tipo;
+        QStringList empenhos;
+    };
+    const Caso casos[] = {
+        {" . .  .  .  ", 3, {"10", "10", "10", "11"}},  // untouched: any category of that shape
+        {"3.3.90.30.  ", 3, {"11"}},                    // partly typed: those beginning so
+        {"3.3.90.39.00", 0, {"10", "10", "10"}},        // budget kind
+        {" . .  .  .  ", 1, {}},                        // no extra-budget ficha
+        {"3'.3.90.39.", 3, {}},                         // a quote is only text
+    };
+    TdmAnexo_ANUAIS d;
+    for (const Caso& c : casos) {
+        QStringList empenhos;
+        for (const QVariantList& l :
+             d.preparaDadosPlanilha(QString::fromLatin1(c.categoria), c.tipo, QDate(2021, 12, 31), QDate(2021, 1, 1)))
+            empenhos << l[0].toString();
+        empenhos.sort();
+        EXPECT_EQ(empenhos, c.empenhos) << c.categoria << ' ' << c.tipo;
+    }
+    // The mask's untouched text is the blank pattern.
+    TFRMANEXO_ANUAIS f;
+    EXPECT_EQ(f.TextoCategoria(), QStringLiteral(" . .  .  .  "));
+    f.editcategoria->setText(QStringLiteral("3390"));
+    EXPECT_EQ(f.TextoCategoria(), QStringLiteral("3.3.90.  .  "));
 }
 
 TEST_F(Anuais, ChecksStopBeforeAnythingStarts) {
