@@ -76,6 +76,10 @@ TEST(AnuaisDemo, EachSheetHasRowsUnderItsHeadings) {
     f.Tag = 99;
     f.FormShow();
     EXPECT_GT(f.DBGrid1->rowCount(), 0);
+    // The grid paints its flags.
+    f.show();
+    EXPECT_FALSE(f.grab().isNull());
+    f.hide();
 }
 
 }  // namespace
