@@ -1,6 +1,9 @@
 #include "reports/uPE_REGIONAIS.h"
 
+#include "reports/Anexo_ANUAIS.h"
 #include "reports/Anexo_EXTRA.h"
+#include "reports/Anexo_anuais_II.h"
+#include "reports/Anexo_anuais_III.h"
 #include "reports/Tabela_1.h"
 #include "reports/Tabela_2.h"
 #include "reports/Tabela_3.h"
@@ -48,11 +51,29 @@ const std::vector<LinhaMenuMes>& LinhasRegionais() {
              return true;
          }},
         // 4
-        {"ANUAIS", "Empenhos/Liquidações/Pagamentos", false, {}},
+        {"ANUAIS", "Empenhos/Liquidações/Pagamentos", false,
+         [](QWidget* menu, int, const QString&) {
+             std::unique_ptr<TFRMANEXO_ANUAIS> forma(new TFRMANEXO_ANUAIS(menu));
+             forma->Tag = 99;
+             forma->exec();
+             return true;
+         }},
         // 5
-        {"ANUAIS II", "Relação da Receita", false, {}},
+        {"ANUAIS II", "Relação da Receita", false,
+         [](QWidget* menu, int, const QString&) {
+             std::unique_ptr<TFRMANEXO_ANUAIS_II> forma(new TFRMANEXO_ANUAIS_II(menu));
+             forma->Tag = 99;
+             forma->exec();
+             return true;
+         }},
         // 6
-        {"ANUAIS III", "Relação da Despesa", false, {}},
+        {"ANUAIS III", "Relação da Despesa", false,
+         [](QWidget* menu, int, const QString&) {
+             std::unique_ptr<TFRMANEXO_ANUAIS_III> forma(new TFRMANEXO_ANUAIS_III(menu));
+             forma->Tag = 99;
+             forma->exec();
+             return true;
+         }},
     };
     return linhas;
 }

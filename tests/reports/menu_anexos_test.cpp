@@ -294,11 +294,21 @@ TEST_F(MenuAnexos, SmallMenusNeedAMonthExceptTheAnnualLines) {
     regionais.ListView3Click(1);
     EXPECT_EQ(mensagens.texts(), QStringList{QStringLiteral("Escolha o Mês de Referência !")});
     EXPECT_EQ(regionais.EstadoLinha(1), TfrmPE_Base::Estado::Marcado);
-    // An annual line goes on without a month (to its form, once it exists).
+    // An annual line goes on without a month, to its form.
     mensagens.clear();
+    QString aberta;
+    QTimer fecha;
+    QObject::connect(&fecha, &QTimer::timeout, [&] {
+        if (auto* f = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            aberta = f->objectName();
+            f->reject();
+        }
+    });
+    fecha.start(10);
     regionais.ListView3Click(4);
-    ASSERT_EQ(mensagens.count(), 1);
-    EXPECT_NE(mensagens.last().text, QStringLiteral("Escolha o Mês de Referência !"));
+    fecha.stop();
+    EXPECT_EQ(aberta, QStringLiteral("FRMANEXO_ANUAIS"));
+    EXPECT_TRUE(mensagens.texts().isEmpty());
 }
 
 }  // namespace

@@ -1,0 +1,20 @@
+-- The annual spreadsheets on the demo: the revenue entries' collection date,
+-- history, entry number and account, the funding source of the revenue
+-- fichas, and the income-tax flag of the withholding ficha.
+UPDATE RECEIT SET DTREC = DTLAN WHERE DTREC IS NULL;
+UPDATE RECEIT SET NLANC = ID WHERE NLANC IS NULL;
+UPDATE RECEIT SET HISTO = 'ARRECADAÇÃO DO DIA ' || EXTRACT(DAY FROM DTLAN) WHERE HISTO IS NULL;
+UPDATE RECEIT SET CONTA = (SELECT FIRST 1 CONTA FROM DESCON ORDER BY CONTA) WHERE CONTA IS NULL;
+UPDATE RECDIS SET FONINDUSO = '1', FONGRUPO = VINGRUPO, FONCODIGO = VINCODIGO WHERE FONGRUPO IS NULL;
+UPDATE RECDIS SET IRRF = 'S' WHERE FICHA = 5102 AND IRRF IS NULL;
+UPDATE DESPES SET CONTRATO = '01/2026' WHERE PKEMP = 5101 AND CONTRATO IS NULL;
+-- The income-tax withholding ficha's name, for the flag grid.
+INSERT INTO RECTAB (CODRE, NOMRE)
+  SELECT '1113.05.01', 'IMPOSTO DE RENDA RETIDO NA FONTE' FROM RDB$DATABASE
+  WHERE NOT EXISTS (SELECT 1 FROM RECTAB WHERE CODRE = '1113.05.01');
+-- The commitments' expense category (category, group, modality, element,
+-- breakdown), which the commitments sheet's category mask reads.
+UPDATE DESPES P SET CATEC = (SELECT COALESCE(D.CATEGORIA, '3') || '.' || COALESCE(D.GRUPO, '3') || '.'
+    || COALESCE(D.MODALIDADE, '90') || '.' || COALESCE(P.ELEMENTO, D.ELEMENTO, '39') || '.'
+    || COALESCE(P.DESDOBRO, '00') FROM DESDIS D WHERE D.FICHA = P.FICHA)
+  WHERE P.CATEC IS NULL AND P.CATEC_ANT IS NULL;

@@ -1,0 +1,90 @@
+#pragma once
+
+#include "platform/sheet/Sheet.h"
+
+#include <QDate>
+#include <QDialog>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <functional>
+#include <memory>
+
+class QBoxLayout;
+class QLineEdit;
+class QPushButton;
+class QToolButton;
+class QWidget;
+class TEvDateEdit;
+
+// The value forms of the annual spreadsheets.
+namespace anuais {
+// " DD/MM/YYYY" for a date, an empty cell for none.
+QVariant TextoData(const QVariant& valor);
+// A database amount (exact or floating) as a number; null is 0.
+double Numero(const QVariant& valor);
+// The amount as Brazilian text, "1.234,56"; a null amount is "0,00".
+QString TextoValor(const QVariant& valor);
+// The digits of a tax number as CPF (11) or CNPJ (14); anything else empty.
+QString CpfCnpj(const QString& insmf);
+// The save dialog's name with ".xls" unless it already ends so.
+QString ComExtensaoXls(const QString& nome);
+// The headings in row 1 and one row per record from row 2 on the first
+// sheet, in blocks; `progresso` hears the rows written so far.
+void EscrevePlanilha(marovia::sheet::Workbook& planilha, const QStringList& titulos, const QList<QVariantList>& linhas,
+                     const std::function<void(int)>& progresso = {});
+// The messages of the checks.
+extern const QString kCaminhoInvalido;
+extern const QString kDataInicialInvalida;
+extern const QString kDataFinalInvalida;
+extern const QString kPeriodoInvertido;
+}  // namespace anuais
+
+// The frame of the annual spreadsheets: the period, the workbook's path, the
+// checks, the wait form and the writing of the headings and rows into a new
+// workbook saved under the path. A failure after the checks ends the engine,
+// leaves no file under the path and keeps the form open for another try.
+class TFrmAnuaisBase : public QDialog {
+    Q_OBJECT
+public:
+    explicit TFrmAnuaisBase(const QString& nome, const QString& titulo, QWidget* parent = nullptr);
+    ~TFrmAnuaisBase() override;
+
+    int Tag = 0;
+    TEvDateEdit* EvIni;
+    TEvDateEdit* EvFim;
+    QWidget* pArquivo;
+    QLineEdit* edCaminho;
+    QToolButton* btnAbrir;
+    QPushButton* btnGerar;
+    QPushButton* btnFechar;
+
+    // The spreadsheet program; the headless LibreOffice unless a test sets
+    // another.
+    std::function<std::unique_ptr<marovia::sheet::Engine>()> engineFactory;
+    // The save dialog; returns the chosen name, empty when cancelled.
+    std::function<QString()> escolheArquivo;
+
+    void btnAbrirClick();
+    // Checks and generates; true when the workbook was written.
+    bool GerarPlanilha();
+    void EvFimExit();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    // The period of the working year, for Tag 99.
+    void PreparaPeriodo();
+    // Where the form puts its own controls above the file panel.
+    QBoxLayout* corpo;
+    QString textoCarregando = QStringLiteral("Carregando Dados...\r Pode demorar.");
+
+    virtual QStringList Titulos() const = 0;
+    virtual QList<QVariantList> CarregaLinhas(const QDate& inicio, const QDate& fim) = 0;
+
+private:
+    // The path the save dialog confirmed (its own question covers an
+    // existing file).
+    QString caminhoConfirmado_;
+};
