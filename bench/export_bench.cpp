@@ -226,15 +226,15 @@ void saldosContasCorrentes(const QString& root, const ConnectionParams& params, 
         c.open();
         replay(c, passo);
         c.close();
-        std::printf("\nSaldosContasCorrentes (December, outside the run): %d lines, %.3f s; its %zu UNION "
-                    "statements alone %.3f s (%lld rows); peak memory %.1f MiB\n",
-                    n, segundos, passo.statements.size(), passo.databaseSeconds, (long long)passo.rows, peakMiB());
+        std::printf(
+            "\nSaldosContasCorrentes (December, outside the run): %d lines, %.3f s; its %zu UNION "
+            "statements alone %.3f s (%lld rows); peak memory %.1f MiB\n",
+            n, segundos, passo.statements.size(), passo.databaseSeconds, (long long)passo.rows, peakMiB());
     }
     dm->PCASP_OBJ.reset();
     delete dm;
     dm = nullptr;
 }
-
 
 struct RunResult {
     double scale = 0;

@@ -47,8 +47,12 @@ private:
     std::mt19937_64 engine_;
 };
 
-QVariant money(qint64 cents) { return QVariant::fromValue(Decimal(cents, 2)); }
-QVariant nulo() { return QVariant(); }
+QVariant money(qint64 cents) {
+    return QVariant::fromValue(Decimal(cents, 2));
+}
+QVariant nulo() {
+    return QVariant();
+}
 
 QString digits(Rng& r, int n) {
     QString s;
@@ -123,7 +127,9 @@ private:
     bool isJournal_ = false;
 };
 
-QStringList cols(const char* list) { return QString::fromLatin1(list).split(u',', Qt::SkipEmptyParts); }
+QStringList cols(const char* list) {
+    return QString::fromLatin1(list).split(u',', Qt::SkipEmptyParts);
+}
 
 struct Entidade {
     int codigo;
@@ -286,14 +292,16 @@ private:
         auto ord = tabela("KALDO_ORDENADOR", "CODIGO,CODIGO_AG,UNIDADE,DTINI,DTFIM");
         auto ges = tabela("KALDO_GESTOR", "CODIGO,CODIGO_AG,UNIDADE,DTINI,DTFIM");
         for (int i = 0; i < 20; ++i) {
-            const QString codlo = QStringLiteral("%1%2").arg(2 + i / 4, 2, 10, QChar(u'0')).arg(1 + i % 4, 3, 10, QChar(u'0'));
+            const QString codlo =
+                QStringLiteral("%1%2").arg(2 + i / 4, 2, 10, QChar(u'0')).arg(1 + i % 4, 3, 10, QChar(u'0'));
             unidades_.append(codlo);
             un.add({codlo, QStringLiteral("SECRETARIA MUNICIPAL %1").arg(i + 1), inclusao(i, 20)});
             const int codigo = 100 + i;
             ag.add({codigo, cpf(r_), digits(r_, 7), QStringLiteral("SSP-PB"),
                     QStringLiteral("AGENTE POLÍTICO %1").arg(i + 1), QStringLiteral("SÃO JOÃO DO BENCH"),
                     QStringLiteral("PB"), QStringLiteral("agente%1@bench.pb.gov.br").arg(i + 1),
-                    i == 19 ? QStringLiteral("2") : QStringLiteral("1"), i == 18 ? QDate(kAno, 12, 1) : QDate(kAno, 1, 2)});
+                    i == 19 ? QStringLiteral("2") : QStringLiteral("1"),
+                    i == 18 ? QDate(kAno, 12, 1) : QDate(kAno, 1, 2)});
             ord.add({codigo, codigo, codlo, QDate(kAno, 1, 1), QDate(kAno, 12, 31)});
             ges.add({codigo, codigo, codlo, QDate(kAno, 1, 1), QDate(kAno, 12, 31)});
         }
@@ -334,11 +342,15 @@ private:
     }
 
     // The bank accounts are numbered per entity: account k of entity e.
-    static QString contaDeEntidade(int entidade, int k) { return QStringLiteral("%1%2-%3").arg(entidade).arg(k, 4, 10, QChar(u'0')).arg((entidade * 7 + k) % 10); }
+    static QString contaDeEntidade(int entidade, int k) {
+        return QStringLiteral("%1%2-%3").arg(entidade).arg(k, 4, 10, QChar(u'0')).arg((entidade * 7 + k) % 10);
+    }
 
     void orcamento() {
-        tabela("PPA_CADASTRO", "ID,MODULO,TIPO_LANC,LEI,DTAPROV").add({1, QStringLiteral("PPA"), QStringLiteral("NV"), QStringLiteral("1234"), QDate(kAno - 1, 12, 15)});
-        tabela("PPA_CADASTRO", "ID,MODULO,TIPO_LANC,LEI,DTAPROV").add({2, QStringLiteral("LDO"), QStringLiteral("NV"), QStringLiteral("1240"), QDate(kAno - 1, 7, 10)});
+        tabela("PPA_CADASTRO", "ID,MODULO,TIPO_LANC,LEI,DTAPROV")
+            .add({1, QStringLiteral("PPA"), QStringLiteral("NV"), QStringLiteral("1234"), QDate(kAno - 1, 12, 15)});
+        tabela("PPA_CADASTRO", "ID,MODULO,TIPO_LANC,LEI,DTAPROV")
+            .add({2, QStringLiteral("LDO"), QStringLiteral("NV"), QStringLiteral("1240"), QDate(kAno - 1, 7, 10)});
         tabela("PARAMORC", "LEI").add({QStringLiteral("1250")});
         auto pr = tabela("TABPROGRAMA", "PROGRAMA,NOME,DT_INSERIR");
         auto ppa = tabela("PPATABPROGRAMAS", "PROGRAMA,OBJETIVOS");
@@ -352,14 +364,15 @@ private:
             const bool projeto = i % 4 == 0;
             const QString a = QStringLiteral("%1%2").arg(projeto ? 1 : 2).arg(i + 1, 3, 10, QChar(u'0'));
             acoes_.append(a);
-            ac.add({a, QStringLiteral("AÇÃO MUNICIPAL %1").arg(i + 1), projeto ? QStringLiteral("1") : QStringLiteral("2"),
-                    inclusao(i, 60)});
+            ac.add({a, QStringLiteral("AÇÃO MUNICIPAL %1").arg(i + 1),
+                    projeto ? QStringLiteral("1") : QStringLiteral("2"), inclusao(i, 60)});
         }
         // Budget lines.
         auto dd = tabela("DESDIS",
                          "FICHA,EMPRESA,CODLO,EXTRA,FUNCAO,SUBFUNCAO,PROGRAMA,PROJATIV,CATEGORIA,GRUPO,MODALIDADE,"
                          "ELEMENTO,VINGRUPO,VINCODIGO,DOTAC,CREDITO,BALCO,BALCO_TCE,DT_INSERIR");
-        static const char* const funcoes[][2] = {{"04", "122"}, {"10", "301"}, {"12", "361"}, {"15", "452"}, {"01", "031"}};
+        static const char* const funcoes[][2] = {
+            {"04", "122"}, {"10", "301"}, {"12", "361"}, {"15", "452"}, {"01", "031"}};
         for (int f = 1; f <= 600; ++f) {
             // The chamber's lines first, then the city hall's and the funds'.
             const int sorte = r_.below(100);
@@ -372,7 +385,8 @@ private:
                     acoes_[r_.below(acoes_.size())], QString::fromLatin1(el.categoria), QString::fromLatin1(el.grupo),
                     QString::fromLatin1(el.modalidade), QString::fromLatin1(el.elemento), QString::fromLatin1(v.grupo),
                     QString::fromLatin1(v.codigo), money(qint64(r_.between(50000, 5000000)) * 100),
-                    QStringLiteral("OR"), QStringLiteral("522110100"), QStringLiteral("522110100"), inclusao(f - 1, 600)});
+                    QStringLiteral("OR"), QStringLiteral("522110100"), QStringLiteral("522110100"),
+                    inclusao(f - 1, 600)});
             fichas_[empresa].push_back(f);
             fichaEmpresa_[f] = empresa;
             fichaVinculo_[f] = int(&v - kVinculos);
@@ -390,10 +404,14 @@ private:
         // Revenue classification and its fichas.
         auto rt = tabela("RECTAB", "CODRE,NOMRE,CODRE_ORIGEM,VALIDO,TIPO");
         static const char* const receitas[][2] = {
-            {"1112.50.0.1.00", "IPTU - PRINCIPAL"},   {"1112.53.0.1.00", "ITBI - PRINCIPAL"},
-            {"1113.05.0.1.00", "ISS - PRINCIPAL"},    {"1121.01.0.1.00", "TAXA DE LICENÇA"},
-            {"1711.51.1.1.00", "FPM - COTA MENSAL"},  {"1721.50.1.1.00", "ICMS - COTA-PARTE"},
-            {"1751.50.1.1.00", "FUNDEB"},             {"1321.00.1.1.00", "REMUNERAÇÃO DE DEPÓSITOS"},
+            {"1112.50.0.1.00", "IPTU - PRINCIPAL"},
+            {"1112.53.0.1.00", "ITBI - PRINCIPAL"},
+            {"1113.05.0.1.00", "ISS - PRINCIPAL"},
+            {"1121.01.0.1.00", "TAXA DE LICENÇA"},
+            {"1711.51.1.1.00", "FPM - COTA MENSAL"},
+            {"1721.50.1.1.00", "ICMS - COTA-PARTE"},
+            {"1751.50.1.1.00", "FUNDEB"},
+            {"1321.00.1.1.00", "REMUNERAÇÃO DE DEPÓSITOS"},
         };
         for (const auto& x : receitas)
             rt.add({QString::fromLatin1(x[0]), QString::fromUtf8(x[1]), QString::fromLatin1(x[0]).left(11),
@@ -423,8 +441,10 @@ private:
     void bancos() {
         auto b = tabela("BANCOS", "BANCO,SIGLA,NOME,DTINIC");
         b.add({QStringLiteral("001"), QStringLiteral("BB"), QStringLiteral("BANCO DO BRASIL S.A."), QDate(2000, 1, 1)});
-        b.add({QStringLiteral("104"), QStringLiteral("CEF"), QStringLiteral("CAIXA ECONÔMICA FEDERAL"), QDate(2000, 1, 1)});
-        b.add({QStringLiteral("237"), QStringLiteral("BRADESCO"), QStringLiteral("BANCO BRADESCO S.A."), QDate(2000, 1, 1)});
+        b.add({QStringLiteral("104"), QStringLiteral("CEF"), QStringLiteral("CAIXA ECONÔMICA FEDERAL"),
+               QDate(2000, 1, 1)});
+        b.add({QStringLiteral("237"), QStringLiteral("BRADESCO"), QStringLiteral("BANCO BRADESCO S.A."),
+               QDate(2000, 1, 1)});
         auto c = tabela("DESCON",
                         "CONTA,EMPRESA,BANCO,AGENCIA,CONTAC,BALCO,BALCO_TCE,RECUR,DTLAN,TIPO,VINGRUPO,VINCODIGO,CREDI,"
                         "DEBIT,SALDO,SALDOINICIAL,CLASSPI,DT_INSERIR");
@@ -433,12 +453,18 @@ private:
                 const bool caixa = k == 14;
                 const Vinculo& v = kVinculos[k % 3];
                 const QString conta = contaDeEntidade(e.codigo, k);
-                c.add({conta, e.codigo, caixa ? QStringLiteral("000") : k % 3 == 0 ? QStringLiteral("001") : k % 3 == 1 ? QStringLiteral("104") : QStringLiteral("237"),
-                       QStringLiteral("%1-%2").arg(1000 + k).arg(k % 10), conta, caixa ? QStringLiteral("111101") : QStringLiteral("111201"),
+                c.add({conta, e.codigo,
+                       caixa        ? QStringLiteral("000")
+                       : k % 3 == 0 ? QStringLiteral("001")
+                       : k % 3 == 1 ? QStringLiteral("104")
+                                    : QStringLiteral("237"),
+                       QStringLiteral("%1-%2").arg(1000 + k).arg(k % 10), conta,
+                       caixa ? QStringLiteral("111101") : QStringLiteral("111201"),
                        caixa ? QStringLiteral("111110100") : QStringLiteral("111110200"),
-                       caixa ? QStringLiteral("CAIXA") : QStringLiteral("MOVIMENTO %1").arg(k + 1), QDateTime(QDate(kAno, 1, 1), QTime()),
-                       QStringLiteral("FM"), QString::fromLatin1(v.grupo), QString::fromLatin1(v.codigo), money(0), money(0),
-                       money(0), money(qint64(r_.between(0, 500000)) * 100), QStringLiteral("1"), inclusao(k + 1, 15)});
+                       caixa ? QStringLiteral("CAIXA") : QStringLiteral("MOVIMENTO %1").arg(k + 1),
+                       QDateTime(QDate(kAno, 1, 1), QTime()), QStringLiteral("FM"), QString::fromLatin1(v.grupo),
+                       QString::fromLatin1(v.codigo), money(0), money(0), money(0),
+                       money(qint64(r_.between(0, 500000)) * 100), QStringLiteral("1"), inclusao(k + 1, 15)});
                 if (!caixa) contas_[e.codigo].append(conta);
             }
         }
@@ -459,7 +485,8 @@ private:
                     const int grupo = 1 + k;
                     cc.add({id++, conta, grupo, QStringLiteral("ITEM DE CONCILIAÇÃO %1").arg(k + 1),
                             QDate(kAno, 12, 1 + r_.below(31)), grupo == 1 ? QVariant(digits(r_, 6)) : nulo(),
-                            money(grupo % 2 ? 0 : r_.between(100, 100000)), money(grupo % 2 ? r_.between(100, 100000) : 0)});
+                            money(grupo % 2 ? 0 : r_.between(100, 100000)),
+                            money(grupo % 2 ? r_.between(100, 100000) : 0)});
                 }
     }
 
@@ -479,9 +506,8 @@ private:
             documentos_.append(d);
             nomesFornecedor_.append(pessoa ? QStringLiteral("FORNECEDOR PESSOA FISICA %1").arg(i + 1)
                                            : QStringLiteral("FORNECEDOR EMPRESA %1 LTDA").arg(i + 1));
-            f.add({codif, nomesFornecedor_.last(),
-                   pessoa ? cpfFormatado(d) : cnpjFormatado(d), d, pessoa ? 1 : 2, QStringLiteral("CAMPINA GRANDE"),
-                   QStringLiteral("PB")});
+            f.add({codif, nomesFornecedor_.last(), pessoa ? cpfFormatado(d) : cnpjFormatado(d), d, pessoa ? 1 : 2,
+                   QStringLiteral("CAMPINA GRANDE"), QStringLiteral("PB")});
         }
     }
 
@@ -492,9 +518,10 @@ private:
         const int n = int(fornecedores_.size());
         const int novos = std::max(1, n / 30);
         const int antigos = n - novos;
-        const int codif = data.year() == kAno && data.month() == 12 && r_.chance(5)
-                              ? fornecedores_[size_t(n - 1 - r_.below(novos))]
-                              : fornecedores_[size_t(r_.chance(60) ? r_.below(std::max(1, antigos / 10)) : r_.below(antigos))];
+        const int codif =
+            data.year() == kAno && data.month() == 12 && r_.chance(5)
+                ? fornecedores_[size_t(n - 1 - r_.below(novos))]
+                : fornecedores_[size_t(r_.chance(60) ? r_.below(std::max(1, antigos / 10)) : r_.below(antigos))];
         if (orcamentario) {
             const int mes = data.year() < kAno ? 1 : data.month();
             int& primeiro = primeiroMes_[codif];
@@ -518,10 +545,12 @@ private:
 
     // Journal row of a commitment, so that the expense check agrees.
     void diarioDespesa(int empresa, const QDate& d, qint64 cents) {
-        lancamentosControle_.push_back({empresa, d, QStringLiteral("522920101"), cents > 0 ? cents : 0, cents < 0 ? -cents : 0});
+        lancamentosControle_.push_back(
+            {empresa, d, QStringLiteral("522920101"), cents > 0 ? cents : 0, cents < 0 ? -cents : 0});
     }
     void diarioReceita(int empresa, const QDate& d, qint64 cents) {
-        lancamentosControle_.push_back({empresa, d, QStringLiteral("621200000"), cents < 0 ? -cents : 0, cents > 0 ? cents : 0});
+        lancamentosControle_.push_back(
+            {empresa, d, QStringLiteral("621200000"), cents < 0 ? -cents : 0, cents > 0 ? cents : 0});
     }
 
     struct Pagamento {
@@ -540,8 +569,9 @@ private:
         const qint64 liquidado = r_.chance(80) ? valor : valor * r_.between(30, 90) / 100;
         const bool pago = r_.chance(85);
         const QDate pag = depois(liq, r_.below(10));
-        dessub_->add({pkemp, 1, nulo(), liq, money(liquidado), QStringLiteral("Liquidação da nota fiscal %1").arg(pkemp),
-                      QStringLiteral("NF%1").arg(pkemp), pago ? QVariant(pag) : nulo(), pago ? money(liquidado) : nulo()});
+        dessub_->add({pkemp, 1, nulo(), liq, money(liquidado),
+                      QStringLiteral("Liquidação da nota fiscal %1").arg(pkemp), QStringLiteral("NF%1").arg(pkemp),
+                      pago ? QVariant(pag) : nulo(), pago ? money(liquidado) : nulo()});
         if (!pago) return;
         const qint64 retido = r_.chance(12) && fichaIss_ ? liquidado * 5 / 100 : 0;
         pagamentos_.push_back({pkemp, nempg, 1, empresa, pag, liquidado, retido});
@@ -576,24 +606,40 @@ private:
             const int codif = fornecedorSorteado(data);
             const auto base = [&](int pk, const QString& n, const QDate& d, qint64 val, const QVariant& reforco,
                                   const QVariant& pkempa, const QString& produ) {
-                dp.add({pk, ficha, n, d, money(val), codif, QString::fromLatin1(v.grupo), QString::fromLatin1(v.codigo),
-                        QString::fromLatin1(el.categoria), QString::fromLatin1(el.grupo),
-                        QString::fromLatin1(el.modalidade), QString::fromLatin1(el.elemento),
+                dp.add({pk,
+                        ficha,
+                        n,
+                        d,
+                        money(val),
+                        codif,
+                        QString::fromLatin1(v.grupo),
+                        QString::fromLatin1(v.codigo),
+                        QString::fromLatin1(el.categoria),
+                        QString::fromLatin1(el.grupo),
+                        QString::fromLatin1(el.modalidade),
+                        QString::fromLatin1(el.elemento),
                         r_.chance(50) ? QStringLiteral("00") : QStringLiteral("16"),
-                        QString::fromUtf8(modalidades[r_.below(4)]), QStringLiteral("%1/%2").arg(1 + r_.below(300)).arg(kAno % 100),
-                        QString::fromLatin1(tipos[r_.below(3)]), produ, reforco, pkempa, QStringLiteral("NF%1").arg(pk)});
+                        QString::fromUtf8(modalidades[r_.below(4)]),
+                        QStringLiteral("%1/%2").arg(1 + r_.below(300)).arg(kAno % 100),
+                        QString::fromLatin1(tipos[r_.below(3)]),
+                        produ,
+                        reforco,
+                        pkempa,
+                        QStringLiteral("NF%1").arg(pk)});
                 diarioDespesa(empresa, d, val);
             };
             base(pkemp, nempg, data, valor, nulo(), nulo(),
-                 QStringLiteral("Aquisição de bens e serviços para a secretaria municipal, processo %1/%2").arg(i + 1).arg(kAno));
+                 QStringLiteral("Aquisição de bens e serviços para a secretaria municipal, processo %1/%2")
+                     .arg(i + 1)
+                     .arg(kAno));
             if (r_.chance(8)) {
                 const qint64 reforco = valor / 5 + 1;
                 base(++pkemp_, QString::number(s_.commitments + 100000 + i), depois(data, r_.below(20)), reforco,
                      QStringLiteral("S"), pkemp, QStringLiteral("Reforço do empenho %1").arg(nempg));
             }
             if (r_.chance(5)) {
-                base(++pkemp_, QString::number(s_.commitments + 200000 + i), depois(data, r_.below(30)), -(valor / 4 + 1),
-                     nulo(), pkemp, QStringLiteral("Anulação parcial do empenho %1").arg(nempg));
+                base(++pkemp_, QString::number(s_.commitments + 200000 + i), depois(data, r_.below(30)),
+                     -(valor / 4 + 1), nulo(), pkemp, QStringLiteral("Anulação parcial do empenho %1").arg(nempg));
             } else if (r_.chance(90)) {
                 liquidaEPaga(pkemp, nempg, empresa, data, valor, false);
             }
@@ -612,9 +658,10 @@ private:
             fichas.push_back(f);
             fichaEmpresa_[f] = empresa;
         }
-        auto dp = tabela("DESPES",
-                         "PKEMP,FICHA,NEMPG,DATAE,VADEM,CODIF,VINGRUPO,VINCODIGO,CODLO_ANT,CFPRO_ANT,CATEC_ANT,ANO_RESTO,"
-                         "LICIT,PROCLIC,TPEM,DOCUM,PRODU,PKEMPA");
+        auto dp =
+            tabela("DESPES",
+                   "PKEMP,FICHA,NEMPG,DATAE,VADEM,CODIF,VINGRUPO,VINCODIGO,CODLO_ANT,CFPRO_ANT,CATEC_ANT,ANO_RESTO,"
+                   "LICIT,PROCLIC,TPEM,DOCUM,PRODU,PKEMPA");
         Inserter ds = tabela("DESSUB", "PKEMP,NUMSUB,NUMSUBA,DATAE,VADEM,PRODU,DOC,DTPAG,VAPAG");
         dessub_ = &ds;
         for (int i = 0; i < s_.carriedOver; ++i) {
@@ -630,10 +677,12 @@ private:
                                    const QString& produ) {
                 dp.add({pk, ficha, n, d, money(val), codif, QStringLiteral("001"), QStringLiteral("000"), unidade,
                         QStringLiteral("04.122.0001.2001"), QStringLiteral("3.3.90.30.16"), QString::number(kAno - 1),
-                        QStringLiteral("PREGÃO ELETRÔNICO"), QStringLiteral("%1/%2").arg(1 + r_.below(99)).arg((kAno - 1) % 100),
-                        QStringLiteral("OR"), QStringLiteral("NF%1").arg(pk), produ, pkempa});
+                        QStringLiteral("PREGÃO ELETRÔNICO"),
+                        QStringLiteral("%1/%2").arg(1 + r_.below(99)).arg((kAno - 1) % 100), QStringLiteral("OR"),
+                        QStringLiteral("NF%1").arg(pk), produ, pkempa});
             };
-            linha(pkemp, nempg, data, valor, nulo(), QStringLiteral("Aquisição do exercício anterior, processo %1").arg(i + 1));
+            linha(pkemp, nempg, data, valor, nulo(),
+                  QStringLiteral("Aquisição do exercício anterior, processo %1").arg(i + 1));
             if (r_.chance(10)) {
                 const QDate d = diaSorteado();
                 const qint64 cancelado = -(valor / 5 + 1);
@@ -734,7 +783,8 @@ private:
                 const QDate fim = QDate(kAno, mes, 1).addMonths(1).addDays(-1);
                 for (int k = 0; k < 3; ++k) {
                     const ContaDiario& c = kPlano[r_.below(int(std::size(kPlano)))];
-                    cd.add({++id, e.codigo, 4, QDate(kAno, mes, 1), QString::fromLatin1(c.balco), money(100), money(0), nulo()});
+                    cd.add({++id, e.codigo, 4, QDate(kAno, mes, 1), QString::fromLatin1(c.balco), money(100), money(0),
+                            nulo()});
                 }
                 cd.add({++id, e.codigo, 31, fim, QStringLiteral("821110100"), money(0), money(100), nulo()});
             }
@@ -755,14 +805,16 @@ private:
                            : nulo();
             };
             cd.add({++id, e, ie, d, QString::fromLatin1(a.balco), money(v), money(0), forn(a)});
-            if (i + 1 < s_.journalRows) cd.add({++id, e, ie, d, QString::fromLatin1(b.balco), money(0), money(v), forn(b)});
+            if (i + 1 < s_.journalRows)
+                cd.add({++id, e, ie, d, QString::fromLatin1(b.balco), money(0), money(v), forn(b)});
         }
         // The monthly trial balance of every entity.
         auto bal = tabela("CONPLA_TCE_MES", "UG,MES,BALCO");
         for (const Entidade& e : kEntidades)
             for (int mes = 1; mes <= 12; ++mes)
                 for (const ContaDiario& c : kPlano)
-                    bal.add({e.codigo, QStringLiteral("%1").arg(mes, 2, 10, QChar(u'0')), QString::fromLatin1(c.balco)});
+                    bal.add(
+                        {e.codigo, QStringLiteral("%1").arg(mes, 2, 10, QChar(u'0')), QString::fromLatin1(c.balco)});
     }
 
     struct Controle {

@@ -17,10 +17,10 @@
 namespace exportbench {
 
 struct Sizes {
-    int commitments = 30000;  // ordinary commitments of the year
-    int carriedOver = 3000;   // payables of the previous year
-    int collections = 20000;  // revenue collections
-    int journalRows = 300000; // routine journal rows besides those of the above
+    int commitments = 30000;   // ordinary commitments of the year
+    int carriedOver = 3000;    // payables of the previous year
+    int collections = 20000;   // revenue collections
+    int journalRows = 300000;  // routine journal rows besides those of the above
     int suppliers = 3000;
     int bankMovements = 20000;
 
@@ -33,8 +33,8 @@ constexpr int kAno = 2026;
 inline const QString kUnidade = QStringLiteral("201001");
 
 struct Counts {
-    qint64 rows = 0;      // rows inserted in all tables
-    qint64 journal = 0;   // of which CONDIA_TCE
+    qint64 rows = 0;     // rows inserted in all tables
+    qint64 journal = 0;  // of which CONDIA_TCE
 };
 
 // Creates the database from `scriptsFolder` (db/accounting) and fills it.

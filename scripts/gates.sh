@@ -16,7 +16,7 @@ for gate in "${gates[@]}"; do
   case "$gate" in
     format)
       echo "== gate: format"
-      git ls-files -z -- '*.cpp' '*.h' | xargs -0 clang-format --dry-run -Werror
+      git ls-files -z -- '*.cpp' '*.cxx' '*.h' | xargs -0 clang-format --dry-run -Werror
       ;;
     sanitizers)
       echo "== gate: sanitizers (platform, sagres)"

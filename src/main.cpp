@@ -4,8 +4,8 @@
 #include "licon/UGeraArquivoExcelLiCon.h"
 #include "licon/uDm_Licon.h"
 #include "pcasp/InstalaMotorPCASP.h"
-#include "reports/uPE_ANEXOS.h"
 #include "registers/ComandosRegistros.h"
+#include "reports/uPE_ANEXOS.h"
 #include "sagres/UGeraArquivoTXT.h"
 
 #include <QTimer>

@@ -17,12 +17,16 @@ QString setting(const char* variable, const char* key, const char* fallback) {
 
 }  // namespace
 
-QString launchToken() { return setting("MAROVIA_TOKEN", "TOKEN", "mp"); }
+QString launchToken() {
+    return setting("MAROVIA_TOKEN", "TOKEN", "mp");
+}
 
 DatabaseLogin databaseLogin() {
     return {setting("MAROVIA_DB_USER", "USUARIO_BD", "TRQVOLM8"), setting("MAROVIA_DB_PASSWORD", "SENHA_BD", "wumb")};
 }
 
-QString fixerDownloadAddress() { return setting("MAROVIA_URL_OSTREL", "URL_OSTREL", ""); }
+QString fixerDownloadAddress() {
+    return setting("MAROVIA_URL_OSTREL", "URL_OSTREL", "");
+}
 
 }  // namespace marovia::app

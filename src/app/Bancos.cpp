@@ -12,8 +12,8 @@ const QString kSqlBancos = QStringLiteral("select * from BANCOS ORDER BY BANCO")
 }
 
 TFRMBancos::TFRMBancos(QWidget* parent)
-    : LookupDialog(QStringLiteral("Cadastro de Bancos"), QStringLiteral("&OK"), QStringLiteral("&Cancelar"), ZebraSet::A,
-                   parent) {
+    : LookupDialog(QStringLiteral("Cadastro de Bancos"), QStringLiteral("&OK"), QStringLiteral("&Cancelar"),
+                   ZebraSet::A, parent) {
     setObjectName(QStringLiteral("FRMBancos"));
     const LookupDataSet ds = criaLookupDataSet(this, QStringLiteral("cdsBancos"), kSqlBancos);
     sqlBancos = ds.sql;

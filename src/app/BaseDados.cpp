@@ -94,13 +94,19 @@ marovia::dataset::FieldDef valor(const QString& nome) {
     return def;
 }
 
-marovia::dataset::FieldDef data(const QString& nome) { return campo(nome, marovia::db::FieldType::Date); }
+marovia::dataset::FieldDef data(const QString& nome) {
+    return campo(nome, marovia::db::FieldType::Date);
+}
 
 }  // namespace
 
-void Tdm::setRulesEngineFactory(RulesEngineFactory factory) { factoryStore() = std::move(factory); }
+void Tdm::setRulesEngineFactory(RulesEngineFactory factory) {
+    factoryStore() = std::move(factory);
+}
 
-const Tdm::RulesEngineFactory& Tdm::rulesEngineFactory() { return factoryStore(); }
+const Tdm::RulesEngineFactory& Tdm::rulesEngineFactory() {
+    return factoryStore();
+}
 
 Tdm::Tdm(QObject* owner, bool runCreate) : QObject(owner) {
     setObjectName(QStringLiteral("dm"));
@@ -124,7 +130,8 @@ void Tdm::buildComponents() {
 
     auto* sqlCliente = new Query(Conexao, QStringLiteral("sqlCliente"), this);
     sqlCliente->setSql(QStringLiteral("SELECT * FROM CADCLI"));
-    qrCliente = novoCds(this, QStringLiteral("qrCliente"), sqlCliente, true, marovia::dataset::UpdateMode::WhereKeyOnly);
+    qrCliente =
+        novoCds(this, QStringLiteral("qrCliente"), sqlCliente, true, marovia::dataset::UpdateMode::WhereKeyOnly);
 
     qrAux = new Query(Conexao, QStringLiteral("qrAux"), this);
     qrAtualiza = new Query(Conexao, QStringLiteral("qrAtualiza"), this);
@@ -150,12 +157,12 @@ void Tdm::buildComponents() {
     auto* sqlFornecedor = new Query(Conexao, QStringLiteral("sqlFORNECEDOR"), this);
     sqlFornecedor->setSql(QStringLiteral("SELECT * FROM SAGRES_FORNECEDOR"));
     cdsFORNECEDOR = novoCds(this, QStringLiteral("cdsFORNECEDOR"), sqlFornecedor);
-    for (const auto& def : {texto(QStringLiteral("CPFCNPJ"), 18, true), texto(QStringLiteral("REF"), 10, true),
-                            texto(QStringLiteral("NOME"), 80), texto(QStringLiteral("ENDERECO"), 120),
-                            texto(QStringLiteral("NUMERO"), 10), texto(QStringLiteral("BAIRRO"), 80),
-                            texto(QStringLiteral("CEP"), 10), texto(QStringLiteral("FONE"), 20),
-                            texto(QStringLiteral("TIPO"), 10), texto(QStringLiteral("UF"), 2),
-                            texto(QStringLiteral("CIDADE"), 80)})
+    for (const auto& def :
+         {texto(QStringLiteral("CPFCNPJ"), 18, true), texto(QStringLiteral("REF"), 10, true),
+          texto(QStringLiteral("NOME"), 80), texto(QStringLiteral("ENDERECO"), 120),
+          texto(QStringLiteral("NUMERO"), 10), texto(QStringLiteral("BAIRRO"), 80), texto(QStringLiteral("CEP"), 10),
+          texto(QStringLiteral("FONE"), 20), texto(QStringLiteral("TIPO"), 10), texto(QStringLiteral("UF"), 2),
+          texto(QStringLiteral("CIDADE"), 80)})
         cdsFORNECEDOR->addField(def);
 
     auto* sqlCC = new Query(Conexao, QStringLiteral("sqlCC"), this);
@@ -165,7 +172,8 @@ void Tdm::buildComponents() {
          {inteiro(QStringLiteral("EMPRESA")), texto(QStringLiteral("EXERCICIO"), 4), texto(QStringLiteral("MES"), 10),
           texto(QStringLiteral("BALCO"), 21), texto(QStringLiteral("CONTACORRENTE"), 60, true),
           campo(QStringLiteral("SALDO_INICIAL"), marovia::db::FieldType::Decimal, 18),
-          texto(QStringLiteral("SALDO_INICIAL_DC"), 1), campo(QStringLiteral("DEBITO"), marovia::db::FieldType::Decimal, 18),
+          texto(QStringLiteral("SALDO_INICIAL_DC"), 1),
+          campo(QStringLiteral("DEBITO"), marovia::db::FieldType::Decimal, 18),
           campo(QStringLiteral("CREDITO"), marovia::db::FieldType::Decimal, 18),
           campo(QStringLiteral("SALDO_FINAL"), marovia::db::FieldType::Decimal, 18),
           texto(QStringLiteral("SALDO_FINAL_DC"), 1),
@@ -179,10 +187,18 @@ void Tdm::buildComponents() {
     EvCheckCNPJ1->setObjectName(QStringLiteral("EvCheckCNPJ1"));
 }
 
-QString Tdm::getVOLM_Empresa() const { return {}; }
-QString Tdm::getVOLM_Usuario() const { return {}; }
-QString Tdm::getVOLM_Login() const { return {}; }
-QString Tdm::getVOLM_Codigo() const { return {}; }
+QString Tdm::getVOLM_Empresa() const {
+    return {};
+}
+QString Tdm::getVOLM_Usuario() const {
+    return {};
+}
+QString Tdm::getVOLM_Login() const {
+    return {};
+}
+QString Tdm::getVOLM_Codigo() const {
+    return {};
+}
 
 void Tdm::DataModuleCreate() {
     qrCliente->open();
@@ -222,10 +238,11 @@ void Tdm::ConexaoPCASPBeforeConnect(Connection& conexao) {
     QString dll = leVolm().dll;
     if (dll.isEmpty()) dll = QStringLiteral("FBCLIENT.DLL");
     if (!marovia::db::Connection::clientLibraryLoads(dll))
-        finaliza(QStringLiteral("Um arquivo DLL necessário para o correto funcionamento do sistema não foi encontrado "
-                                "(dbxfb.dlll) !!! \r\rSOLUÇÃO:\rFaça atualização do sistema utilizando o atualizador "
-                                "automático e marque a opção \"Biblioteca para Conexão Nova\" .\r\rO Sistema será "
-                                "finalizado."));
+        finaliza(
+            QStringLiteral("Um arquivo DLL necessário para o correto funcionamento do sistema não foi encontrado "
+                           "(dbxfb.dlll) !!! \r\rSOLUÇÃO:\rFaça atualização do sistema utilizando o atualizador "
+                           "automático e marque a opção \"Biblioteca para Conexão Nova\" .\r\rO Sistema será "
+                           "finalizado."));
     const QString arquivo = QStringLiteral("TCE_PCASP.FDB");
     if (const QString falha = DiagnosticoConexao(arquivo, QStringLiteral("TD")); !falha.isEmpty())
         finaliza(QStringLiteral("Base de Dados do sistema não encontrada ") + arquivo +
@@ -239,7 +256,9 @@ void Tdm::ConexaoPCASPBeforeConnect(Connection& conexao) {
 namespace {
 
 // Database errors of the registers reach the user translated.
-void mostraErroBanco(const QString& mensagem) { TrataErroBanco(mensagem); }
+void mostraErroBanco(const QString& mensagem) {
+    TrataErroBanco(mensagem);
+}
 
 const char* const kSelectOrdenadorGestor =
     "SELECT O.CODIGO, O.CODIGO_AG, A.CPF, A.NOME, O.UNIDADE, T.NOME AS NOME_UNIDADE, O.DTINI, O.DTFIM\r\n"
@@ -266,14 +285,13 @@ void Tdm::buildRegisterDataSets() {
     auto codigo = inteiro(QStringLiteral("CODIGO"), true);
     codigo.providerFlags |= marovia::dataset::InKey;
 
-    cdsAGENTE = registro(QStringLiteral("AGENTE"),
-                         QStringLiteral("SELECT * FROM KALDO_AGENTEPOLITICO AG\r\nWHERE CODIGO =:CODIGO"),
-                         UpdateMode::WhereKeyOnly,
-                         {codigo, texto(QStringLiteral("CPF"), 15), texto(QStringLiteral("RG"), 10),
-                          texto(QStringLiteral("ORGAO"), 10), texto(QStringLiteral("NOME"), 60),
-                          texto(QStringLiteral("MUNICIPIO"), 60), texto(QStringLiteral("UF"), 2),
-                          texto(QStringLiteral("EMAIL"), 50), texto(QStringLiteral("TIPO"), 1), data(QStringLiteral("DATA"))},
-                         sqlAGENTE, dspAGENTE);
+    cdsAGENTE = registro(
+        QStringLiteral("AGENTE"), QStringLiteral("SELECT * FROM KALDO_AGENTEPOLITICO AG\r\nWHERE CODIGO =:CODIGO"),
+        UpdateMode::WhereKeyOnly,
+        {codigo, texto(QStringLiteral("CPF"), 15), texto(QStringLiteral("RG"), 10), texto(QStringLiteral("ORGAO"), 10),
+         texto(QStringLiteral("NOME"), 60), texto(QStringLiteral("MUNICIPIO"), 60), texto(QStringLiteral("UF"), 2),
+         texto(QStringLiteral("EMAIL"), 50), texto(QStringLiteral("TIPO"), 1), data(QStringLiteral("DATA"))},
+        sqlAGENTE, dspAGENTE);
     const QList<FieldDef> camposUnidade{codigo,
                                         inteiro(QStringLiteral("CODIGO_AG")),
                                         texto(QStringLiteral("CPF"), 15),
@@ -288,35 +306,33 @@ void Tdm::buildRegisterDataSets() {
     cdsGESTOR = registro(QStringLiteral("GESTOR"),
                          QString::fromLatin1(kSelectOrdenadorGestor).arg(QStringLiteral("KALDO_GESTOR")),
                          UpdateMode::WhereKeyOnly, camposUnidade, sqlGESTOR, dspGESTOR);
-    cdsRESPO = registro(QStringLiteral("RESPO"), QStringLiteral("SELECT * FROM KALDO_RESPOSANVEL\r\nWHERE CODIGO =:CODIGO"),
-                        UpdateMode::WhereKeyOnly,
-                        {codigo, texto(QStringLiteral("CPF"), 11), texto(QStringLiteral("CRC"), 10),
-                         texto(QStringLiteral("NOME"), 60), texto(QStringLiteral("TIPO"), 1),
-                         texto(QStringLiteral("RAZAO"), 70), texto(QStringLiteral("CNPJ"), 14),
-                         texto(QStringLiteral("DDDFONE"), 2), texto(QStringLiteral("FONE"), 8),
-                         texto(QStringLiteral("CELULAR"), 8), texto(QStringLiteral("EMAIL"), 50),
-                         texto(QStringLiteral("ENDERECO"), 50), texto(QStringLiteral("NUMERO"), 4),
-                         texto(QStringLiteral("COMPLEMENTO"), 50), texto(QStringLiteral("BAIRRO"), 30),
-                         texto(QStringLiteral("MUNICIPIO"), 60), texto(QStringLiteral("ESTADO"), 2),
-                         texto(QStringLiteral("CEP"), 8), texto(QStringLiteral("ATIVO"), 1)},
-                        sqlRESPO, dspRESPO);
-    cdsMAROVIA_CPP = registro(QStringLiteral("MAROVIA_CPP"), QStringLiteral("select * from MAROVIA_CPP"),
-                              UpdateMode::WhereAll,
-                              {inteiro(QStringLiteral("TPREGIME")), texto(QStringLiteral("DESCREGIME"), 50),
-                               inteiro(QStringLiteral("TPFOLHA")), texto(QStringLiteral("DESCFOLHA"), 50),
-                               texto(QStringLiteral("MES"), 2, true), valor(QStringLiteral("VLBASECALC")),
-                               valor(QStringLiteral("VLREMUN")), valor(QStringLiteral("VLDEVIDO")),
-                               valor(QStringLiteral("VLCONTAB")), valor(QStringLiteral("VLBENEFICIO")),
-                               valor(QStringLiteral("VLRECOLHIDO")), valor(QStringLiteral("VLRECOLHIDO_MULTAS"))},
-                              sqlMAROVIA_CPP, dspMAROVIA_CPP);
-    cdsMAROVIA_CPS = registro(QStringLiteral("MAROVIA_CPS"), QStringLiteral("select * from MAROVIA_CPS"),
-                              UpdateMode::WhereAll,
-                              {inteiro(QStringLiteral("TPREGIME"), true), texto(QStringLiteral("DESCREGIME"), 50, true),
-                               inteiro(QStringLiteral("TPFOLHA"), true), texto(QStringLiteral("DESCFOLHA"), 50, true),
-                               texto(QStringLiteral("MES"), 2), valor(QStringLiteral("VLBASECALC")),
-                               valor(QStringLiteral("VLRETIDO")), valor(QStringLiteral("VLCONTAB")),
-                               valor(QStringLiteral("VLRECOPRIN")), valor(QStringLiteral("VLRECOMTJUROS"))},
-                              sqlMAROVIA_CPS, dspMAROVIA_CPS);
+    cdsRESPO = registro(
+        QStringLiteral("RESPO"), QStringLiteral("SELECT * FROM KALDO_RESPOSANVEL\r\nWHERE CODIGO =:CODIGO"),
+        UpdateMode::WhereKeyOnly,
+        {codigo, texto(QStringLiteral("CPF"), 11), texto(QStringLiteral("CRC"), 10), texto(QStringLiteral("NOME"), 60),
+         texto(QStringLiteral("TIPO"), 1), texto(QStringLiteral("RAZAO"), 70), texto(QStringLiteral("CNPJ"), 14),
+         texto(QStringLiteral("DDDFONE"), 2), texto(QStringLiteral("FONE"), 8), texto(QStringLiteral("CELULAR"), 8),
+         texto(QStringLiteral("EMAIL"), 50), texto(QStringLiteral("ENDERECO"), 50), texto(QStringLiteral("NUMERO"), 4),
+         texto(QStringLiteral("COMPLEMENTO"), 50), texto(QStringLiteral("BAIRRO"), 30),
+         texto(QStringLiteral("MUNICIPIO"), 60), texto(QStringLiteral("ESTADO"), 2), texto(QStringLiteral("CEP"), 8),
+         texto(QStringLiteral("ATIVO"), 1)},
+        sqlRESPO, dspRESPO);
+    cdsMAROVIA_CPP = registro(
+        QStringLiteral("MAROVIA_CPP"), QStringLiteral("select * from MAROVIA_CPP"), UpdateMode::WhereAll,
+        {inteiro(QStringLiteral("TPREGIME")), texto(QStringLiteral("DESCREGIME"), 50),
+         inteiro(QStringLiteral("TPFOLHA")), texto(QStringLiteral("DESCFOLHA"), 50),
+         texto(QStringLiteral("MES"), 2, true), valor(QStringLiteral("VLBASECALC")), valor(QStringLiteral("VLREMUN")),
+         valor(QStringLiteral("VLDEVIDO")), valor(QStringLiteral("VLCONTAB")), valor(QStringLiteral("VLBENEFICIO")),
+         valor(QStringLiteral("VLRECOLHIDO")), valor(QStringLiteral("VLRECOLHIDO_MULTAS"))},
+        sqlMAROVIA_CPP, dspMAROVIA_CPP);
+    cdsMAROVIA_CPS =
+        registro(QStringLiteral("MAROVIA_CPS"), QStringLiteral("select * from MAROVIA_CPS"), UpdateMode::WhereAll,
+                 {inteiro(QStringLiteral("TPREGIME"), true), texto(QStringLiteral("DESCREGIME"), 50, true),
+                  inteiro(QStringLiteral("TPFOLHA"), true), texto(QStringLiteral("DESCFOLHA"), 50, true),
+                  texto(QStringLiteral("MES"), 2), valor(QStringLiteral("VLBASECALC")),
+                  valor(QStringLiteral("VLRETIDO")), valor(QStringLiteral("VLCONTAB")),
+                  valor(QStringLiteral("VLRECOPRIN")), valor(QStringLiteral("VLRECOMTJUROS"))},
+                 sqlMAROVIA_CPS, dspMAROVIA_CPS);
 
     // New rows get CODIGO 0: the server assigns the real code.
     const auto novoRegistro = [](ClientDataSet& cds) { cds.fieldByName(QStringLiteral("CODIGO")).setValue(0); };

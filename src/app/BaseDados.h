@@ -70,7 +70,7 @@ public:
     marovia::dataset::ClientDataSet* cdsAuxAnt = nullptr;  // on ConexaoAnt
     marovia::dataset::ClientDataSet* CdsEntidade = nullptr;
     marovia::dataset::ClientDataSet* cdsCadCli = nullptr;
-    marovia::dataset::ClientDataSet* cdsXML = nullptr;  // no provider: an in-memory table
+    marovia::dataset::ClientDataSet* cdsXML = nullptr;    // no provider: an in-memory table
     marovia::dataset::ClientDataSet* cdsPCASP = nullptr;  // on ConexaoPCASP
     marovia::db::Query* sqlPCASP = nullptr;
     marovia::dataset::Provider* dspPCASP = nullptr;

@@ -70,17 +70,25 @@ void InicializaCaminhos() {
     PastaSistema = QStringLiteral("/usr/bin/");
 }
 
-QChar SeparadorPasta() { return QDir::separator(); }
+QChar SeparadorPasta() {
+    return QDir::separator();
+}
 
 QString IncluiBarraFinal(const QString& pasta) {
     return pasta.isEmpty() ? pasta : comBarra(pasta, SeparadorPasta());
 }
 
-QString PastaTemporaria() { return IncluiBarraFinal(marovia::sys::tempFolder()); }
+QString PastaTemporaria() {
+    return IncluiBarraFinal(marovia::sys::tempFolder());
+}
 
-bool PastaExiste(const QString& pasta) { return !pasta.isEmpty() && QFileInfo(pasta).isDir(); }
+bool PastaExiste(const QString& pasta) {
+    return !pasta.isEmpty() && QFileInfo(pasta).isDir();
+}
 
-QString LeVariavelAmbiente(const QString& nome) { return marovia::sys::environmentVariable(nome); }
+QString LeVariavelAmbiente(const QString& nome) {
+    return marovia::sys::environmentVariable(nome);
+}
 
 QString PastaIni(const QString& arquivo, bool forcaCopia) {
     if (NomeBaseExe.toLower().trimmed() != QStringLiteral("tarn_servidor")) InstalaTratadorExcecao();
@@ -192,7 +200,8 @@ ResolucaoCaminho ResolveCaminho(const ConfiguracaoVolm& cfg, const QString& codi
             r.caminho = comBarra(BaseProduto(cfg.diretorioServidorTabdef), h) + QStringLiteral("TABDEF") + h;
             cria(r.caminho, true);
         } else if (codigo == u"TB") {
-            r.caminho = comBarra(cfg.servidorTabdef + u':' + cfg.caminhoBaseDadosTabdef, sep) + QStringLiteral("TABDEF") + sep;
+            r.caminho =
+                comBarra(cfg.servidorTabdef + u':' + cfg.caminhoBaseDadosTabdef, sep) + QStringLiteral("TABDEF") + sep;
         } else if (codigo == u"BK") {
             r.caminho = cbd + arq + Y + sep;
         } else if (codigo == u"BKF") {
@@ -284,7 +293,8 @@ QString falhaDoIni() {
         if (!ini.sectionExists(kVolm)) return arquivo + QStringLiteral(": seção [VOLM] não encontrada");
         QStringList chaves{QStringLiteral("Ano")};
         // Without a server the folder of the databases comes from this key alone.
-        if (ini.readString(kVolm, QStringLiteral("Servidor")).isEmpty()) chaves.append(QStringLiteral("Caminho_Base_Dados"));
+        if (ini.readString(kVolm, QStringLiteral("Servidor")).isEmpty())
+            chaves.append(QStringLiteral("Caminho_Base_Dados"));
         for (const QString& chave : chaves)
             if (ini.readString(kVolm, chave).trimmed().isEmpty())
                 return arquivo + QStringLiteral(": chave %1 ausente na seção [VOLM]").arg(chave);

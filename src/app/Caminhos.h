@@ -57,7 +57,7 @@ ConfiguracaoVolm LeConfiguracaoVolm(const QString& arquivoIni);
 // folders, so that the tables can be checked for either kind of host.
 struct ResolucaoCaminho {
     QString caminho;
-    QString pastaCriar;  // empty: nothing to create
+    QString pastaCriar;        // empty: nothing to create
     bool todosNiveis = false;  // create every missing level, or only the last
 };
 ResolucaoCaminho ResolveCaminho(const ConfiguracaoVolm& cfg, const QString& codigo, QChar hostSep);

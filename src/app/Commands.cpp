@@ -12,17 +12,25 @@ QMap<QString, Command>& registry() {
 
 }  // namespace
 
-void CommandRegistry::add(const QString& name, Command command) { registry().insert(name, std::move(command)); }
+void CommandRegistry::add(const QString& name, Command command) {
+    registry().insert(name, std::move(command));
+}
 
-void CommandRegistry::remove(const QString& name) { registry().remove(name); }
+void CommandRegistry::remove(const QString& name) {
+    registry().remove(name);
+}
 
-bool CommandRegistry::contains(const QString& name) { return registry().contains(name); }
+bool CommandRegistry::contains(const QString& name) {
+    return registry().contains(name);
+}
 
 const Command* CommandRegistry::find(const QString& name) {
     const auto it = registry().constFind(name);
     return it == registry().constEnd() ? nullptr : &*it;
 }
 
-QStringList CommandRegistry::names() { return registry().keys(); }
+QStringList CommandRegistry::names() {
+    return registry().keys();
+}
 
 }  // namespace marovia::app

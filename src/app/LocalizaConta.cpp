@@ -120,9 +120,10 @@ TFrmpesqconta::TFrmpesqconta(QWidget* parent)
     g->addWidget(btnNovo, 4, 5);
     corpo->insertWidget(0, painel);
 
-    for (QWidget* w : {static_cast<QWidget*>(EDITCONTA), static_cast<QWidget*>(editRECUR),
-                       static_cast<QWidget*>(editbanco), static_cast<QWidget*>(edbalco), static_cast<QWidget*>(ENS),
-                       static_cast<QWidget*>(edVingrupo), static_cast<QWidget*>(edVinCodigo), static_cast<QWidget*>(grid)})
+    for (QWidget* w :
+         {static_cast<QWidget*>(EDITCONTA), static_cast<QWidget*>(editRECUR), static_cast<QWidget*>(editbanco),
+          static_cast<QWidget*>(edbalco), static_cast<QWidget*>(ENS), static_cast<QWidget*>(edVingrupo),
+          static_cast<QWidget*>(edVinCodigo), static_cast<QWidget*>(grid)})
         w->installEventFilter(this);
 
     connect(btnProcurar, &QPushButton::clicked, this, marovia::ui::guard(this, &TFrmpesqconta::btnProcurarClick));
@@ -151,7 +152,8 @@ void TFrmpesqconta::abreContas(const QString& sql, const QList<QPair<QString, QV
     for (const auto& p : parametros) cdsLocDescon->setParam(p.first, p.second);
     cdsLocDescon->open();
     for (const char* nome : {"CREDI", "DEBIT", "SALDO", "SALDOINICIAL"})
-        if (auto* f = cdsLocDescon->findField(QString::fromLatin1(nome))) f->setDisplayFormat(QStringLiteral("#,0.00;-#,0.00"));
+        if (auto* f = cdsLocDescon->findField(QString::fromLatin1(nome)))
+            f->setDisplayFormat(QStringLiteral("#,0.00;-#,0.00"));
     MostraColunas(grid, modelo,
                   {QStringLiteral("BANCO"), QStringLiteral("CONTA"), QStringLiteral("RECUR"), QStringLiteral("DEBIT"),
                    QStringLiteral("CREDI"), QStringLiteral("SALDO"), QStringLiteral("BALCO"), QStringLiteral("TIPO"),
@@ -192,7 +194,8 @@ void TFrmpesqconta::btnProcurarClick() {
         parametros.append({QStringLiteral("BALCO"), edbalco->text() + u'%'});
     }
     QString clausula;
-    for (int i = 0; i < condicoes.size(); ++i) clausula += (i == 0 ? QStringLiteral(" WHERE ") : QStringLiteral(" AND ")) + condicoes[i];
+    for (int i = 0; i < condicoes.size(); ++i)
+        clausula += (i == 0 ? QStringLiteral(" WHERE ") : QStringLiteral(" AND ")) + condicoes[i];
     abreContas(kSqlDescon + clausula, parametros);
     cdsLocDescon->setIndexFieldNames(QStringLiteral("RECUR"));
     cdsLocDescon->first();
@@ -225,8 +228,9 @@ void TFrmpesqconta::edVinCodigoExit() {
     if (codigo.isEmpty()) return;
     const QString grupo = edVingrupo->text();
     if (!ui::acceptTypedText({grupo, codigo}, this)) return;
-    if (existeVinculo(QStringLiteral("select * FROM VINCODIGO WHERE VINGRUPO LIKE ") + texto(QStringLiteral("VINGRUPO")) +
-                          QStringLiteral(" and VINCODIGO like ") + texto(QStringLiteral("VINCODIGO")),
+    if (existeVinculo(QStringLiteral("select * FROM VINCODIGO WHERE VINGRUPO LIKE ") +
+                          texto(QStringLiteral("VINGRUPO")) + QStringLiteral(" and VINCODIGO like ") +
+                          texto(QStringLiteral("VINCODIGO")),
                       {{QStringLiteral("VINGRUPO"), grupo + u'%'}, {QStringLiteral("VINCODIGO"), codigo + u'%'}}))
         return;
     ui::messageBox(QStringLiteral("Não existem vinculos iniciando com grupo \"") + grupo +
@@ -247,7 +251,9 @@ void TFrmpesqconta::btnconsultaPreClick() {
     edVingrupo->setFocus();
 }
 
-void TFrmpesqconta::DBGrid1TitleClick(int coluna) { OrdenaPelaColuna(cdsLocDescon, modelo, coluna); }
+void TFrmpesqconta::DBGrid1TitleClick(int coluna) {
+    OrdenaPelaColuna(cdsLocDescon, modelo, coluna);
+}
 
 void TFrmpesqconta::btnOKConta() {
     if (cdsLocDescon->active() && !cdsLocDescon->isEmpty())

@@ -13,8 +13,8 @@ const QString kSqlLocGrupo = QStringLiteral("select GRUPO, DESCRICAO  from TABEM
 }
 
 TFLocalizaEmpGrupo::TFLocalizaEmpGrupo(QWidget* parent)
-    : LookupDialog(QStringLiteral("Entidades Contábeis Grupo"), QStringLiteral("&Confirmar"), QStringLiteral("Cancela&r"),
-                   ZebraSet::A, parent),
+    : LookupDialog(QStringLiteral("Entidades Contábeis Grupo"), QStringLiteral("&Confirmar"),
+                   QStringLiteral("Cancela&r"), ZebraSet::A, parent),
       lblTitulo(new QLabel(QStringLiteral("   PESQUISA GRUPO DE ENTIDADES CONTÁBEIS"), this)) {
     setObjectName(QStringLiteral("FLocalizaEmpGrupo"));
     QFont negrito = lblTitulo->font();

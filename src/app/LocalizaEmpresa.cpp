@@ -7,12 +7,13 @@
 TFrmPesquisaEmpresa* FrmPesquisaEmpresa = nullptr;
 
 namespace {
-const QString kSqlLocEmpresa = QStringLiteral("select EMPRESA, NOME, CODAUDESP \r\nfrom TABEMPRESA \r\norder by EMPRESA");
+const QString kSqlLocEmpresa =
+    QStringLiteral("select EMPRESA, NOME, CODAUDESP \r\nfrom TABEMPRESA \r\norder by EMPRESA");
 }
 
 TFrmPesquisaEmpresa::TFrmPesquisaEmpresa(QWidget* parent)
-    : LookupDialog(QStringLiteral("Pesquisa de Empresas"), QStringLiteral("&Ok"), QStringLiteral("&Voltar"), ZebraSet::B,
-                   parent) {
+    : LookupDialog(QStringLiteral("Pesquisa de Empresas"), QStringLiteral("&Ok"), QStringLiteral("&Voltar"),
+                   ZebraSet::B, parent) {
     setObjectName(QStringLiteral("FrmPesquisaEmpresa"));
     const LookupDataSet ds = criaLookupDataSet(this, QStringLiteral("cdsLocEmpresa"), kSqlLocEmpresa);
     sqlLocEmpresa = ds.sql;

@@ -20,7 +20,8 @@ TFrmPesquisaVinculo* FrmPesquisaVinculo = nullptr;
 
 namespace {
 const QString kSqlLocVinculo = QStringLiteral(
-    "SELECT VINCODIGO.*,VINGRUPO.VINGRUPONOME FROM VINCODIGO LEFT JOIN VINGRUPO ON VINGRUPO.VINGRUPO=VINCODIGO.VINGRUPO "
+    "SELECT VINCODIGO.*,VINGRUPO.VINGRUPONOME FROM VINCODIGO LEFT JOIN VINGRUPO ON "
+    "VINGRUPO.VINGRUPO=VINCODIGO.VINGRUPO "
     "ORDER BY VINCODIGO.VINGRUPO,VINCODIGO.VINCODIGO");
 }
 
@@ -40,8 +41,8 @@ TFrmPesquisaVinculo::TFrmPesquisaVinculo(QWidget* parent)
     TreeView1->setHeaderHidden(true);
     TreeView1->setSelectionMode(QAbstractItemView::SingleSelection);
     const QColor selecao = colorFromRef(0x9CDEF7);
-    TreeView1->setStyleSheet(QStringLiteral("QTreeWidget::item:selected { background: %1; color: black; }")
-                                 .arg(selecao.name()));
+    TreeView1->setStyleSheet(
+        QStringLiteral("QTreeWidget::item:selected { background: %1; color: black; }").arg(selecao.name()));
     TreeView1->installEventFilter(this);
     connect(TreeView1, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) {
         marovia::ui::guarded(this, [&] {
@@ -110,9 +111,9 @@ void TFrmPesquisaVinculo::CARREGA() {
             grupo->setFont(0, grupoFonte);
             textoAnterior = textoGrupo;
         }
-        new QTreeWidgetItem(grupo, {codGrupo + u' ' + cdsLocVinculo->fieldByName(QStringLiteral("VINCODIGO")).asString() +
-                                    QStringLiteral("   ") +
-                                    cdsLocVinculo->fieldByName(QStringLiteral("VINCODIGONOME")).asString()});
+        new QTreeWidgetItem(
+            grupo, {codGrupo + u' ' + cdsLocVinculo->fieldByName(QStringLiteral("VINCODIGO")).asString() +
+                    QStringLiteral("   ") + cdsLocVinculo->fieldByName(QStringLiteral("VINCODIGONOME")).asString()});
     }
     TreeView1->expandAll();
     cdsLocVinculo->first();
@@ -121,8 +122,8 @@ void TFrmPesquisaVinculo::CARREGA() {
 void TFrmPesquisaVinculo::PEGA() {
     QTreeWidgetItem* selecionado = TreeView1->currentItem();
     if (!selecionado) {
-        ui::messageBox(QStringLiteral("Clique duas vezes sobre o grupo e escolha o vínculo!"), QStringLiteral("Atenção"),
-                       ui::MB_OK);
+        ui::messageBox(QStringLiteral("Clique duas vezes sobre o grupo e escolha o vínculo!"),
+                       QStringLiteral("Atenção"), ui::MB_OK);
         TreeView1->setFocus();
         return;
     }

@@ -58,6 +58,10 @@ void LookupDialog::ligaGrade(dataset::ClientDataSet* cds) {
     grid->horizontalHeader()->setSectionsClickable(true);
 }
 
-void LookupDialog::btnOKClick() { done(mrOk); }
+void LookupDialog::btnOKClick() {
+    done(mrOk);
+}
 
-void LookupDialog::btncancelarClick() { done(mrCancel); }
+void LookupDialog::btncancelarClick() {
+    done(mrCancel);
+}

@@ -56,7 +56,9 @@ MaroviaApplication::ExceptionHandler MaroviaApplication::setExceptionHandler(Exc
     return previous;
 }
 
-const MaroviaApplication::ExceptionHandler& MaroviaApplication::exceptionHandler() { return handlerStore(); }
+const MaroviaApplication::ExceptionHandler& MaroviaApplication::exceptionHandler() {
+    return handlerStore();
+}
 
 void MaroviaApplication::deliver(QObject* sender, std::exception_ptr error) {
     try {

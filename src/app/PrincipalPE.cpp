@@ -18,9 +18,9 @@
 #include "platform/ui/SlotGuard.h"
 
 #include <QDateTime>
-#include <QHash>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMdiArea>
@@ -29,8 +29,8 @@
 #include <QStatusBar>
 #include <QStyle>
 #include <QToolBox>
-#include <QToolTip>
 #include <QToolButton>
+#include <QToolTip>
 #include <QVBoxLayout>
 
 using marovia::app::CommandRegistry;
@@ -59,7 +59,9 @@ QString dataHoraPadrao(const QDateTime& momento) {
 
 }  // namespace
 
-QString VersaoExecutavel() { return marovia::sys::programVersion(); }
+QString VersaoExecutavel() {
+    return marovia::sys::programVersion();
+}
 
 TFrmPrincipalPE2018::TFrmPrincipalPE2018(QWidget* parent) : QMainWindow(parent) {
     setObjectName(QStringLiteral("FrmPrincipalPE2018"));
@@ -124,8 +126,9 @@ void TFrmPrincipalPE2018::buildTopBand() {
 
     auto* banner = new QLabel(QStringLiteral("  VOLM 8.0 - MAROVIA"), painel2);
     banner->setObjectName(QStringLiteral("Image1"));
-    banner->setStyleSheet(QStringLiteral("background: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 #408080, "
-                                         "stop:1 #000000); color: white; font: bold 20px Tahoma;"));
+    banner->setStyleSheet(
+        QStringLiteral("background: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 #408080, "
+                       "stop:1 #000000); color: white; font: bold 20px Tahoma;"));
     linha->addWidget(banner, 1);
     auto* resolucao = new QLabel(QStringLiteral("Resolução nº 3.163/96"), banner);
     resolucao->setObjectName(QStringLiteral("Label1"));
@@ -143,8 +146,9 @@ void TFrmPrincipalPE2018::buildTopBand() {
     spSair->setIconSize(QSize(24, 24));
     spSair->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     spSair->setAutoRaise(true);
-    spSair->setStyleSheet(QStringLiteral("QToolButton { color: white; font-weight: bold; }"
-                                         "QToolButton:hover, QToolButton:pressed { background: #2f4f4f; }"));
+    spSair->setStyleSheet(
+        QStringLiteral("QToolButton { color: white; font-weight: bold; }"
+                       "QToolButton:hover, QToolButton:pressed { background: #2f4f4f; }"));
     sairLayout->addWidget(spSair);
     linha->addWidget(painelSair);
     connect(spSair, &QToolButton::clicked, this, [this] { guarded([this] { spSairClick(); }); });
@@ -255,8 +259,9 @@ void TFrmPrincipalPE2018::buildNavigation() {
                commands::GeraArquivoExcelLiCon);
 
     QWidget* relacionamentos = grupo(QStringLiteral("RzGroup2"), QStringLiteral("Relacionamentos"));
-    bindMenuButton(navButton(relacionamentos, QStringLiteral("spTabelasSAGRES"), QStringLiteral("Relacionamentos SAGRES"), {}),
-                   popRelacionameto);
+    bindMenuButton(
+        navButton(relacionamentos, QStringLiteral("spTabelasSAGRES"), QStringLiteral("Relacionamentos SAGRES"), {}),
+        popRelacionameto);
 
     QWidget* cadastros = grupo(QStringLiteral("RzGroup3"), QStringLiteral("Cadastros"));
     bindButton(navButton(cadastros, QStringLiteral("SpeedButton1"), QStringLiteral("Técnico Resp. Envio"), {}),
@@ -265,7 +270,8 @@ void TFrmPrincipalPE2018::buildNavigation() {
                commands::AgPolitico);
     bindButton(navButton(cadastros, QStringLiteral("spOrdenadores"), QStringLiteral("Ordenadores por Unidade"), {}),
                commands::AgPoliticoOrdenador);
-    QToolButton* gestores = navButton(cadastros, QStringLiteral("spUnidadeOrc"), QStringLiteral("Gestores por Unidade"), {});
+    QToolButton* gestores =
+        navButton(cadastros, QStringLiteral("spUnidadeOrc"), QStringLiteral("Gestores por Unidade"), {});
     gestores->setProperty("command", commands::AgPoliticoGestorUnidade);
     gestores->setEnabled(CommandRegistry::contains(commands::AgPoliticoGestorUnidade));
     connect(gestores, &QToolButton::clicked, this, [this] { guarded([this] { spUnidadeOrcClick(); }); });
@@ -416,8 +422,8 @@ bool TFrmPrincipalPE2018::FormCreate(const QStringList& arguments) {
                        QStringLiteral("   Versão : ") + VersaoExecutavel());
     }
     if (arguments.value(1) != marovia::app::launchToken()) {
-        ui::messageBox(QStringLiteral("Este programa só pode ser executado pelo Módulo Principal !"),
-                       kAtencao, ui::MB_ICONERROR);
+        ui::messageBox(QStringLiteral("Este programa só pode ser executado pelo Módulo Principal !"), kAtencao,
+                       ui::MB_ICONERROR);
         return false;
     }
     panels_[2]->setText(arguments.value(2));
@@ -434,8 +440,9 @@ void TFrmPrincipalPE2018::FormShow() {
     if (!dm->Conexao->connected()) dm->Conexao->open();
 
     aux.close();
-    aux.setSql(QStringLiteral("SELECT TABEMPRESA.TIPO, CADCLI.CLNT1, CADCLI.MEXER FROM CADCLI INNER JOIN TABEMPRESA "
-                              "ON TABEMPRESA.EMPRESA = CADCLI.EMPRESA"));
+    aux.setSql(
+        QStringLiteral("SELECT TABEMPRESA.TIPO, CADCLI.CLNT1, CADCLI.MEXER FROM CADCLI INNER JOIN TABEMPRESA "
+                       "ON TABEMPRESA.EMPRESA = CADCLI.EMPRESA"));
     aux.open();
     if (!aux.eof()) {
         panels_[0]->setText(aux.text(QStringLiteral("MEXER")));
@@ -532,11 +539,12 @@ void TFrmPrincipalPE2018::spUnidadeOrcClick() {
     if (semUnidade) {
         // The managers register changed structure: rows without a budget unit
         // cannot be kept, so the register is emptied once, after telling why.
-        ui::showMessage(QStringLiteral("Foi Necessário mudar a Estrutura do Arquivo de Gestores,\r"
-                                       "agora os Gestores são cadastros como os Ordenadores de despesa\r"
-                                       "por Período e por Unidade Orçamentária, Portanto será necessário refazer "
-                                       "esse Cadastro!\r"
-                                       "Clique no Botão \"Excluir Todos\""));
+        ui::showMessage(
+            QStringLiteral("Foi Necessário mudar a Estrutura do Arquivo de Gestores,\r"
+                           "agora os Gestores são cadastros como os Ordenadores de despesa\r"
+                           "por Período e por Unidade Orçamentária, Portanto será necessário refazer "
+                           "esse Cadastro!\r"
+                           "Clique no Botão \"Excluir Todos\""));
         atualiza.setSql(QStringLiteral("DELETE FROM KALDO_GESTOR"));
         atualiza.execSql();
     }

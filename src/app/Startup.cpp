@@ -43,7 +43,9 @@ void guarded(F&& step) {
 
 }  // namespace
 
-void setExceptionDisplay(ExceptionDisplay display) { displayStore() = std::move(display); }
+void setExceptionDisplay(ExceptionDisplay display) {
+    displayStore() = std::move(display);
+}
 
 void showException(const std::exception& e) {
     if (dynamic_cast<const Abort*>(&e)) return;
@@ -54,11 +56,15 @@ void showException(const std::exception& e) {
     ui::messageBox(messageOf(e), QCoreApplication::applicationName(), ui::MB_ICONERROR);
 }
 
-void Startup::setLiconModuleFactory(ModuleFactory factory) { liconFactory() = std::move(factory); }
+void Startup::setLiconModuleFactory(ModuleFactory factory) {
+    liconFactory() = std::move(factory);
+}
 
 Startup::Startup(QObject* parent) : QObject(parent) {}
 
-Startup::~Startup() { release(); }
+Startup::~Startup() {
+    release();
+}
 
 void Startup::release() {
     delete window_.data();

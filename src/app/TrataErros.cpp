@@ -24,7 +24,8 @@ const QString kAtencaoErro = QStringLiteral("Atenção!!! ");
 void pedeFimPadrao() {
     auto* app = QCoreApplication::instance();
     if (!app) return;
-    QMetaObject::invokeMethod(app, [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        app, [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
 }
 
 marovia::app::ProgramEndRequest& pedidoFim() {
@@ -42,7 +43,9 @@ void caixa(const QString& texto, const QString& titulo, ui::Icon icone) {
     ui::MessageService::show(pedido);
 }
 
-void caixaErro(const QString& texto) { caixa(texto, QStringLiteral("Erro"), ui::Icon::Error); }
+void caixaErro(const QString& texto) {
+    caixa(texto, QStringLiteral("Erro"), ui::Icon::Error);
+}
 
 // A connection of its own to the working-year database, with the settings of
 // the connection test: user and password from the settings, the client
@@ -54,7 +57,8 @@ std::unique_ptr<Connection> conexaoDescartavel() {
     const marovia::app::DatabaseLogin login = marovia::app::databaseLogin();
 
     auto conexao = std::make_unique<Connection>(QStringLiteral("FBConnection"));
-    conexao->params().database = CaminhoSistema(QStringLiteral("B")) + QStringLiteral("VOLM") + cfg.ano + QStringLiteral(".FDB");
+    conexao->params().database =
+        CaminhoSistema(QStringLiteral("B")) + QStringLiteral("VOLM") + cfg.ano + QStringLiteral(".FDB");
     conexao->params().user = login.user;
     conexao->params().password = login.password;
     conexao->params().role = QStringLiteral("RoleName");
@@ -76,21 +80,28 @@ bool verificaDetalheDesconto(const QString& m) {
     try {
         auto conexao = conexaoDescartavel();
         const QString receita = valorConfig(
-            *conexao, QStringLiteral("SELECT A.* FROM CONFIG_VOLM A WHERE A.modulo = 'CONTAS' AND A.parametro = 'RECEITA_DETALHE' "));
+            *conexao,
+            QStringLiteral(
+                "SELECT A.* FROM CONFIG_VOLM A WHERE A.modulo = 'CONTAS' AND A.parametro = 'RECEITA_DETALHE' "));
         const QString desconto = valorConfig(
-            *conexao, QStringLiteral("SELECT A.* FROM CONFIG_VOLM A WHERE A.modulo = 'CONTAS' AND A.parametro = 'CTA_PAG_DESCO' "));
+            *conexao,
+            QStringLiteral(
+                "SELECT A.* FROM CONFIG_VOLM A WHERE A.modulo = 'CONTAS' AND A.parametro = 'CTA_PAG_DESCO' "));
         conexao->close();
         if (receita != QStringLiteral("N") && desconto != QStringLiteral("N")) return false;
-        caixa(QStringLiteral("Violação de Chave Única de Detalhamento ao inserir descontos de pagamento!") + CR + CR +
-                  QStringLiteral("Conforme parametrizado, o sistema está controlando o saldo financeiro do desconto pelo "
-                                 "Detalhamento da Ficha de Receita. ") +
-                  CR + CR +
-                  QStringLiteral("Verifique se existe Detalhamento da Conta Corrente igual o Detalhamento da Ficha de Receita. ") +
-                  CR + CR +
-                  QStringLiteral("OBS: Esta verificação ocorre independente do Detalhamento da Conta Corrente possuir data de "
-                                 "encerramento. ") +
-                  CR + CR + QStringLiteral("Descrição do problema: ") + CR + m,
-              QStringLiteral("Atenção"), ui::Icon::Warning);
+        caixa(
+            QStringLiteral("Violação de Chave Única de Detalhamento ao inserir descontos de pagamento!") + CR + CR +
+                QStringLiteral("Conforme parametrizado, o sistema está controlando o saldo financeiro do desconto pelo "
+                               "Detalhamento da Ficha de Receita. ") +
+                CR + CR +
+                QStringLiteral(
+                    "Verifique se existe Detalhamento da Conta Corrente igual o Detalhamento da Ficha de Receita. ") +
+                CR + CR +
+                QStringLiteral(
+                    "OBS: Esta verificação ocorre independente do Detalhamento da Conta Corrente possuir data de "
+                    "encerramento. ") +
+                CR + CR + QStringLiteral("Descrição do problema: ") + CR + m,
+            QStringLiteral("Atenção"), ui::Icon::Warning);
         return true;
     } catch (...) {
         return false;
@@ -110,10 +121,11 @@ bool verificaBloqueio(const QString& m) {
         q.close();
         conexao->close();
         if (bloqueado == QStringLiteral("S"))
-            caixaErro(kAtencaoErro + CR + CR + QStringLiteral("Operação não permitida, banco de dados bloqueado para manutenção!") +
-                      CR + CR + QStringLiteral("A Operação será cancelada.") + CR + CR +
-                      QStringLiteral("Usuário responsável pelo bloqueio: ") + nome + CR + QStringLiteral("Mensagem do usuário: ") +
-                      msg + CR + CR + QStringLiteral("Erro:") + m);
+            caixaErro(kAtencaoErro + CR + CR +
+                      QStringLiteral("Operação não permitida, banco de dados bloqueado para manutenção!") + CR + CR +
+                      QStringLiteral("A Operação será cancelada.") + CR + CR +
+                      QStringLiteral("Usuário responsável pelo bloqueio: ") + nome + CR +
+                      QStringLiteral("Mensagem do usuário: ") + msg + CR + CR + QStringLiteral("Erro:") + m);
         else
             caixaErro(m);
         return true;
@@ -160,31 +172,34 @@ bool TrataErroBanco(const QString& m) {
 
     if (u.contains(QLatin1String("DEADLOCK"))) {
         caixa(QStringLiteral("Ocorreram Problemas e o sistema será finalizado!") + CR + CR +
-                  QStringLiteral("Tente novamente! Se persistir o problema entre em contato com seu representante ou suporte "
-                                 "técnico, informando o problema abaixo.") +
+                  QStringLiteral(
+                      "Tente novamente! Se persistir o problema entre em contato com seu representante ou suporte "
+                      "técnico, informando o problema abaixo.") +
                   CR + CR + QStringLiteral("Descrição do problema: ") + CR + m,
               QStringLiteral("Atenção"), ui::Icon::Warning);
         mostrou = true;
         if (const auto& pedido = pedidoFim()) pedido();
     }
     if (const qsizetype p = u.indexOf(QLatin1String("VALOR_MENOR_ANULADO")); p >= 0) {
-        caixaErro(kAtencaoErro + CR + CR +
-                  QStringLiteral("Erro de checagem! Com essa alteração o valor poderá ficar negativo devido já existir uma "
-                                 "anulação! ") +
-                  CR + QStringLiteral("A Operação será cancelada.") + CR + CR + QStringLiteral(" Checagem:") +
-                  TrechoAteAspas(p, m));
+        caixaErro(
+            kAtencaoErro + CR + CR +
+            QStringLiteral("Erro de checagem! Com essa alteração o valor poderá ficar negativo devido já existir uma "
+                           "anulação! ") +
+            CR + QStringLiteral("A Operação será cancelada.") + CR + CR + QStringLiteral(" Checagem:") +
+            TrechoAteAspas(p, m));
         mostrou = true;
     }
     if (const qsizetype p = u.indexOf(QLatin1String("FK_")); p >= 0) {
-        caixaErro(kAtencaoErro + CR + CR +
-                  QStringLiteral("Existem Registros que dependem do Registro que você está tentando alterar ou excluir...") + CR +
-                  QStringLiteral("A Operação será cancelada.") + CR + CR + QStringLiteral(" Erro de chave estrangeira:") +
-                  TrechoAteAspas(p, m));
+        caixaErro(
+            kAtencaoErro + CR + CR +
+            QStringLiteral("Existem Registros que dependem do Registro que você está tentando alterar ou excluir...") +
+            CR + QStringLiteral("A Operação será cancelada.") + CR + CR +
+            QStringLiteral(" Erro de chave estrangeira:") + TrechoAteAspas(p, m));
         mostrou = true;
     }
     if (u.contains(QLatin1String("UNIQUE INDEX")) || u.contains(QLatin1String("PK_"))) {
-        caixaErro(kAtencaoErro + CR + CR + QStringLiteral("Violação de Chave Primária! Registro já Existe...") + CR + CR +
-                  QStringLiteral("A Operação será cancelada.") + CR + u);
+        caixaErro(kAtencaoErro + CR + CR + QStringLiteral("Violação de Chave Primária! Registro já Existe...") + CR +
+                  CR + QStringLiteral("A Operação será cancelada.") + CR + u);
         mostrou = true;
     }
     if (u.contains(QLatin1String("MUST HAVE A VALUE"))) {
@@ -202,8 +217,10 @@ bool TrataErroBanco(const QString& m) {
     bool buscaFalhou = false;
     if (u.contains(QStringLiteral("OPERAçãO NãO PERMITIDA, BANCO DE DADOS BLOQUEADO!")) ||
         u.contains(QStringLiteral("FALHA CATASTRóFICA"))) {
-        if (verificaBloqueio(m)) mostrou = true;
-        else buscaFalhou = true;
+        if (verificaBloqueio(m))
+            mostrou = true;
+        else
+            buscaFalhou = true;
     }
     if (!mostrou || buscaFalhou) caixaErro(QStringLiteral("Ocorreram Problemas...") + CR + m);
     return true;

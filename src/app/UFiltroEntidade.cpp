@@ -67,7 +67,8 @@ TFrmFiltroEntidade::TFrmFiltroEntidade(QWidget* parent) : QDialog(parent), REnti
     auto* caixa = new QGroupBox(this);
     caixa->setObjectName(QStringLiteral("REntidade"));
     auto* linha = new QHBoxLayout(caixa);
-    const QStringList itens{QStringLiteral("Consolidado"), QStringLiteral("Entidade   "), QStringLiteral("Grupo      ")};
+    const QStringList itens{QStringLiteral("Consolidado"), QStringLiteral("Entidade   "),
+                            QStringLiteral("Grupo      ")};
     for (int i = 0; i < itens.size(); ++i) {
         auto* r = new QRadioButton(itens[i], caixa);
         REntidade->addButton(r, i);
@@ -75,9 +76,10 @@ TFrmFiltroEntidade::TFrmFiltroEntidade(QWidget* parent) : QDialog(parent), REnti
     }
     REntidade->button(0)->setChecked(true);
 
-    PAINELEMPRESA = novoPainel(this, QStringLiteral("PAINELEMPRESA"), QStringLiteral("Entidade"), editempresa,
-                               QStringLiteral("editempresa"), LABELEMPRESA, QStringLiteral("LABELEMPRESA"), SpeedButton4,
-                               QStringLiteral("SpeedButton4"), QStringLiteral("Consulta tabela de Entidades"));
+    PAINELEMPRESA =
+        novoPainel(this, QStringLiteral("PAINELEMPRESA"), QStringLiteral("Entidade"), editempresa,
+                   QStringLiteral("editempresa"), LABELEMPRESA, QStringLiteral("LABELEMPRESA"), SpeedButton4,
+                   QStringLiteral("SpeedButton4"), QStringLiteral("Consulta tabela de Entidades"));
     PAINELGRUPO = novoPainel(this, QStringLiteral("PAINELGRUPO"), QStringLiteral("Grupo"), edgrupo,
                              QStringLiteral("edgrupo"), LBLGRUPO, QStringLiteral("LBLGRUPO"), spGrupo,
                              QStringLiteral("spGrupo"), QStringLiteral("Consulta tabela de Grupo de Entidades"));
@@ -108,7 +110,9 @@ TFrmFiltroEntidade::TFrmFiltroEntidade(QWidget* parent) : QDialog(parent), REnti
     LigaNavegaCampos(editempresa);
 }
 
-int TFrmFiltroEntidade::itemEscolhido() const { return REntidade->checkedId(); }
+int TFrmFiltroEntidade::itemEscolhido() const {
+    return REntidade->checkedId();
+}
 
 void TFrmFiltroEntidade::escolheItem(int item) {
     if (QAbstractButton* b = REntidade->button(item)) b->setChecked(true);
@@ -196,7 +200,8 @@ void TFrmFiltroEntidade::btnImprimirClick() {
             // The entity goes into the condition only as the number it is.
             const auto n = codigo(editempresa->text());
             if (!n) {
-                ui::messageBox(QStringLiteral("Empresa deve ser informada!"), QStringLiteral("Atenção"), ui::MB_OK, this);
+                ui::messageBox(QStringLiteral("Empresa deve ser informada!"), QStringLiteral("Atenção"), ui::MB_OK,
+                               this);
                 return;
             }
             condicao = TABELA_ENT + QStringLiteral(".EMPRESA") + QStringLiteral(" = ") + QString::number(*n);
@@ -213,10 +218,11 @@ void TFrmFiltroEntidade::btnImprimirClick() {
             condicao = FiltroGrupoEmpresas(TABELA_ENT + u'.', grupo);
             break;
         }
-        default: break;
+        default:
+            break;
     }
-    FILTRO_RETORNO = condicao.trimmed().isEmpty() ? QStringLiteral(" ")
-                                                  : QStringLiteral(" WHERE ") + condicao + QStringLiteral(" ");
+    FILTRO_RETORNO =
+        condicao.trimmed().isEmpty() ? QStringLiteral(" ") : QStringLiteral(" WHERE ") + condicao + QStringLiteral(" ");
 }
 
 bool TFrmFiltroEntidade::eventFilter(QObject* watched, QEvent* event) {

@@ -18,22 +18,33 @@ namespace {
 
 TFrmFundo** slotDoNivel(int nivel) {
     switch (nivel) {
-        case 1: return &FrmFundo;
-        case 2: return &FrmFundo2;
-        case 3: return &FrmFundo3;
-        case 4: return &FrmFundo4;
-        case 5: return &FrmFundo5;
-        default: return nullptr;
+        case 1:
+            return &FrmFundo;
+        case 2:
+            return &FrmFundo2;
+        case 3:
+            return &FrmFundo3;
+        case 4:
+            return &FrmFundo4;
+        case 5:
+            return &FrmFundo5;
+        default:
+            return nullptr;
     }
 }
 
 TFrmFundo* criaFundo(int nivel) {
     switch (nivel) {
-        case 1: return new TFrmFundo(1);
-        case 2: return new TFrmFundo2;
-        case 3: return new TFrmFundo3;
-        case 4: return new TFrmFundo4;
-        default: return new TFrmFundo5;
+        case 1:
+            return new TFrmFundo(1);
+        case 2:
+            return new TFrmFundo2;
+        case 3:
+            return new TFrmFundo3;
+        case 4:
+            return new TFrmFundo4;
+        default:
+            return new TFrmFundo5;
     }
 }
 
@@ -59,7 +70,9 @@ TFrmFundo::~TFrmFundo() {
     if (TFrmFundo** s = slot(); s && *s == this) *s = nullptr;
 }
 
-TFrmFundo** TFrmFundo::slot() const { return slotDoNivel(nivel_); }
+TFrmFundo** TFrmFundo::slot() const {
+    return slotDoNivel(nivel_);
+}
 
 void TFrmFundo::FormCreate() {
     QScreen* tela = QGuiApplication::primaryScreen();
@@ -76,8 +89,7 @@ void TFrmFundo::showEvent(QShowEvent* event) {
 
 void TFrmFundo::changeEvent(QEvent* event) {
     QDialog::changeEvent(event);
-    if (nivel_ >= 4 && event->type() == QEvent::ActivationChange && isActiveWindow() && !disparou_)
-        Timer1->start();
+    if (nivel_ >= 4 && event->type() == QEvent::ActivationChange && isActiveWindow() && !disparou_) Timer1->start();
 }
 
 void TFrmFundo::Timer1Timer() {

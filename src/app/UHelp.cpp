@@ -11,7 +11,9 @@
 #include <QVBoxLayout>
 
 // The images compiled into this library are registered before use.
-static void initAppImages() { Q_INIT_RESOURCE(app); }
+static void initAppImages() {
+    Q_INIT_RESOURCE(app);
+}
 
 namespace {
 
@@ -44,11 +46,14 @@ TFrmHelp::TFrmHelp(QWidget* parent)
     lblTexto->setFrameShape(QFrame::Box);
     lblTexto->setWordWrap(true);
     lblTexto->setStyleSheet(QStringLiteral("color: maroon"));
-    lblTexto->setText(QStringLiteral(
-        "Após importar os arquivo referênte ao mês de Janeiro, será necessário fazer uma vinculação manual dentro do "
-        "SAGRES\rpara isso acesse o Cadastro de Contas Bancária do SAGRES localize a Conta \"1 - Caixa\" que já vem "
-        "pré cadastrada no SAGRES\re vincule relacionando com a nossa conta contábil \"111210100000000 - CAIXA\", com "
-        "mostra a imagem abaixo.").replace(u'\r', u'\n'));
+    lblTexto->setText(QStringLiteral("Após importar os arquivo referênte ao mês de Janeiro, será necessário fazer uma "
+                                     "vinculação manual dentro do "
+                                     "SAGRES\rpara isso acesse o Cadastro de Contas Bancária do SAGRES localize a "
+                                     "Conta \"1 - Caixa\" que já vem "
+                                     "pré cadastrada no SAGRES\re vincule relacionando com a nossa conta contábil "
+                                     "\"111210100000000 - CAIXA\", com "
+                                     "mostra a imagem abaixo.")
+                          .replace(u'\r', u'\n'));
 
     // Our own rendering of the export window, from the demo run, is stretched
     // over this area.

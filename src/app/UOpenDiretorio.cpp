@@ -51,7 +51,8 @@ TfrmOpenDiretorio::TfrmOpenDiretorio(QWidget* parent)
             marovia::ui::guard(this, &TfrmOpenDiretorio::btnSelecionarClick));
     connect(btnSair, &QPushButton::clicked, this, marovia::ui::guard(this, &TfrmOpenDiretorio::btnSairClick));
 
-    InputQuery = [this](const QString& titulo, const QString& pergunta, const QString& padrao) -> std::optional<QString> {
+    InputQuery = [this](const QString& titulo, const QString& pergunta,
+                        const QString& padrao) -> std::optional<QString> {
         bool ok = false;
         const QString nome = QInputDialog::getText(this, titulo, pergunta, QLineEdit::Normal, padrao, &ok);
         if (!ok) return std::nullopt;
@@ -71,7 +72,9 @@ TfrmOpenDiretorio::TfrmOpenDiretorio(QWidget* parent)
     resize(420, 480);
 }
 
-QString TfrmOpenDiretorio::pastaMostrada() const { return RzStatusBar1->currentMessage(); }
+QString TfrmOpenDiretorio::pastaMostrada() const {
+    return RzStatusBar1->currentMessage();
+}
 
 void TfrmOpenDiretorio::selecionaPasta(const QString& pasta) {
     const QModelIndex indice = modeloPastas->index(QDir::cleanPath(pasta));
@@ -103,7 +106,8 @@ void TfrmOpenDiretorio::btnSairClick() {
 }
 
 void TfrmOpenDiretorio::btnNovaPastaClick() {
-    const auto nome = InputQuery(QStringLiteral("Nova Pasta"), QStringLiteral("Digite o Nome:"), QStringLiteral("Nova Pasta"));
+    const auto nome =
+        InputQuery(QStringLiteral("Nova Pasta"), QStringLiteral("Digite o Nome:"), QStringLiteral("Nova Pasta"));
     if (nome) {
         // The new folder goes inside the one shown: its name is one folder's
         // name, never a path that leads elsewhere.

@@ -91,7 +91,8 @@ void OrdenaPelaColuna(ClientDataSet* /*cds*/, DataSetTableModel* fonte, int colu
             CriaIndicesColuna(*ds, campo);
         } else {
             const bool descendente = atual->descending;
-            ds->setIndexName(QStringLiteral("idx") + campo + (descendente ? QStringLiteral("Asc") : QStringLiteral("Dec")));
+            ds->setIndexName(QStringLiteral("idx") + campo +
+                             (descendente ? QStringLiteral("Asc") : QStringLiteral("Dec")));
         }
     }
     ds->first();
@@ -109,9 +110,10 @@ void AbreAjuda(const QString& topico) {
         marovia::sys::openDocument(arquivo);
         return;
     }
-    marovia::ui::messageBox(QStringLiteral("O Arquivo de Ajuda do VOLM 8.0 (VOLM9.chm), \r\nNão foi Encontrado, Faça uma "
-                                           "Atualização do Item \"Arquivo de Ajuda do VOLM 8.0\"."),
-                            QStringLiteral("Arquivo de Ajuda"), marovia::ui::MB_ICONWARNING);
+    marovia::ui::messageBox(
+        QStringLiteral("O Arquivo de Ajuda do VOLM 8.0 (VOLM9.chm), \r\nNão foi Encontrado, Faça uma "
+                       "Atualização do Item \"Arquivo de Ajuda do VOLM 8.0\"."),
+        QStringLiteral("Arquivo de Ajuda"), marovia::ui::MB_ICONWARNING);
 }
 
 // ---- Text ---------------------------------------------------------------
@@ -124,7 +126,9 @@ QString MaiusculasAZ(const QString& texto) {
 }
 
 namespace {
-QString literal(QString texto) { return texto.replace(u'\'', QStringLiteral("''")); }
+QString literal(QString texto) {
+    return texto.replace(u'\'', QStringLiteral("''"));
+}
 }  // namespace
 
 QString TrocaEspacos(const QString& texto) {
@@ -201,7 +205,7 @@ double Arredonda(double valor, int casas) {
         ++expoente;
     }
     // Then the decimals asked for: the digit string as integer part and fraction.
-    const int inteiros = expoente + 1;  // digits before the point (may be <= 0)
+    const int inteiros = expoente + 1;    // digits before the point (may be <= 0)
     const int manter = inteiros + casas;  // significant digits kept
     std::string resultado;
     if (manter < 0) return 0.0;
@@ -261,7 +265,9 @@ QString NumeroZerosEsquerda(const QString& texto, int n) {
     return digitos.right(n);
 }
 
-QString RepeteCaractere(int n, QChar c) { return n <= 0 ? QString() : QString(n, c); }
+QString RepeteCaractere(int n, QChar c) {
+    return n <= 0 ? QString() : QString(n, c);
+}
 
 // ---- Messages -----------------------------------------------------------
 
@@ -271,11 +277,25 @@ void MostraMensagem(const QString& texto, TMsgDlgType tipo, marovia::ui::Buttons
     r.text = texto;
     r.buttons = botoes;
     switch (tipo) {
-        case TMsgDlgType::mtWarning: r.icon = Icon::Warning; r.caption = QStringLiteral("Aviso"); break;
-        case TMsgDlgType::mtError: r.icon = Icon::Error; r.caption = QStringLiteral("Erro"); break;
-        case TMsgDlgType::mtInformation: r.icon = Icon::Information; r.caption = QStringLiteral("Informação"); break;
-        case TMsgDlgType::mtConfirmation: r.icon = Icon::Question; r.caption = QStringLiteral("Confirmação"); break;
-        case TMsgDlgType::mtCustom: r.caption = QGuiApplication::applicationDisplayName(); break;
+        case TMsgDlgType::mtWarning:
+            r.icon = Icon::Warning;
+            r.caption = QStringLiteral("Aviso");
+            break;
+        case TMsgDlgType::mtError:
+            r.icon = Icon::Error;
+            r.caption = QStringLiteral("Erro");
+            break;
+        case TMsgDlgType::mtInformation:
+            r.icon = Icon::Information;
+            r.caption = QStringLiteral("Informação");
+            break;
+        case TMsgDlgType::mtConfirmation:
+            r.icon = Icon::Question;
+            r.caption = QStringLiteral("Confirmação");
+            break;
+        case TMsgDlgType::mtCustom:
+            r.caption = QGuiApplication::applicationDisplayName();
+            break;
     }
     marovia::ui::MessageService::show(r);
 }
@@ -301,7 +321,9 @@ void AvisaErroOperacao(ClientDataSet& cds) {
 
 namespace {
 
-QColor corJanela(QWidget* w) { return QApplication::palette(w).color(QPalette::Base); }
+QColor corJanela(QWidget* w) {
+    return QApplication::palette(w).color(QPalette::Base);
+}
 
 void pinta(QWidget* w, const QColor& cor) {
     QPalette p = w->palette();
@@ -319,10 +341,18 @@ void libera(QWidget* w) {
     pinta(w, corJanela(w));
 }
 
-bool ehEditDados(const QWidget* w) { return w->inherits("TDBEdit"); }
-bool ehDataDados(const QWidget* w) { return qobject_cast<const TEvDBDateEdit*>(w) != nullptr; }
-bool ehCheckDados(const QWidget* w) { return w->inherits("TRzDBCheckBox"); }
-bool ehComboDados(const QWidget* w) { return w->inherits("TRzDBComboBox"); }
+bool ehEditDados(const QWidget* w) {
+    return w->inherits("TDBEdit");
+}
+bool ehDataDados(const QWidget* w) {
+    return qobject_cast<const TEvDBDateEdit*>(w) != nullptr;
+}
+bool ehCheckDados(const QWidget* w) {
+    return w->inherits("TRzDBCheckBox");
+}
+bool ehComboDados(const QWidget* w) {
+    return w->inherits("TRzDBComboBox");
+}
 // Memo, masked edit and plain edit: the data-aware ones and the date edits
 // are of other kinds.
 bool ehEditSimples(const QWidget* w) {
@@ -330,12 +360,24 @@ bool ehEditSimples(const QWidget* w) {
     if (!qobject_cast<const QLineEdit*>(w)) return false;
     return !ehEditDados(w) && !ehDataDados(w) && !w->inherits("DateEditBase");
 }
-bool ehCombo(const QWidget* w) { return qobject_cast<const QComboBox*>(w) && !ehComboDados(w); }
-bool ehCheck(const QWidget* w) { return qobject_cast<const QCheckBox*>(w) && !ehCheckDados(w); }
-bool ehSpeed(const QWidget* w) { return qobject_cast<const QToolButton*>(w) != nullptr; }
-bool ehBitmap(const QWidget* w) { return w->inherits("TBitBtn"); }
-bool ehFlat(const QWidget* w) { return w->inherits("TRzBitBtn"); }
-bool ehPush(const QWidget* w) { return qobject_cast<const QPushButton*>(w) && !ehFlat(w); }
+bool ehCombo(const QWidget* w) {
+    return qobject_cast<const QComboBox*>(w) && !ehComboDados(w);
+}
+bool ehCheck(const QWidget* w) {
+    return qobject_cast<const QCheckBox*>(w) && !ehCheckDados(w);
+}
+bool ehSpeed(const QWidget* w) {
+    return qobject_cast<const QToolButton*>(w) != nullptr;
+}
+bool ehBitmap(const QWidget* w) {
+    return w->inherits("TBitBtn");
+}
+bool ehFlat(const QWidget* w) {
+    return w->inherits("TRzBitBtn");
+}
+bool ehPush(const QWidget* w) {
+    return qobject_cast<const QPushButton*>(w) && !ehFlat(w);
+}
 
 void limpa(QWidget* w) {
     if (auto* e = qobject_cast<QLineEdit*>(w)) e->clear();
@@ -475,7 +517,8 @@ QColor CorZebrada(ZebraSet set, int recNo, bool selecionada) {
     struct Cores {
         unsigned impar, par, selecao;
     };
-    static const Cores cores[] = {{0xE6EFEF, 0xEFF7F7, 0x9CDEF7}, {0xC5DADA, 0xF7F9F9, 0x6CB6FF}, {0xF1F1E2, 0xDCDCB8, 0x95B8FF}};
+    static const Cores cores[] = {
+        {0xE6EFEF, 0xEFF7F7, 0x9CDEF7}, {0xC5DADA, 0xF7F9F9, 0x6CB6FF}, {0xF1F1E2, 0xDCDCB8, 0x95B8FF}};
     const Cores& c = cores[int(set)];
     if (selecionada) return colorFromRef(c.selecao);
     return colorFromRef(recNo % 2 != 0 ? c.impar : c.par);
@@ -483,7 +526,8 @@ QColor CorZebrada(ZebraSet set, int recNo, bool selecionada) {
 
 DesenhaCelulaZebrada::DesenhaCelulaZebrada(ZebraSet set, QObject* parent) : QStyledItemDelegate(parent), set_(set) {}
 
-void DesenhaCelulaZebrada::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
+void DesenhaCelulaZebrada::paint(QPainter* painter, const QStyleOptionViewItem& option,
+                                 const QModelIndex& index) const {
     QStyleOptionViewItem opt(option);
     initStyleOption(&opt, index);
     const bool selecionada = opt.state & (QStyle::State_Selected | QStyle::State_HasFocus);
@@ -519,7 +563,8 @@ void ConfiguraGradeConsulta(QTableView* grade, DataSetTableModel* modelo, ZebraS
     });
 }
 
-void MostraColunas(QTableView* grade, DataSetTableModel* modelo, const QStringList& campos, const QStringList& titulos) {
+void MostraColunas(QTableView* grade, DataSetTableModel* modelo, const QStringList& campos,
+                   const QStringList& titulos) {
     ClientDataSet* ds = modelo->dataSet();
     if (!ds) return;
     for (int i = 0; i < campos.size(); ++i) {
@@ -551,7 +596,8 @@ bool NavegaCampos(QWidget* controle, int tecla) {
     if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter || tecla == Qt::Key_Down) {
         if (QWidget* proximo = controle->nextInFocusChain()) {
             QWidget* w = proximo;
-            while (w != controle && !(w->focusPolicy() & Qt::TabFocus && w->isEnabled() && w->isVisibleTo(controle->window())))
+            while (w != controle &&
+                   !(w->focusPolicy() & Qt::TabFocus && w->isEnabled() && w->isVisibleTo(controle->window())))
                 w = w->nextInFocusChain();
             w->setFocus(Qt::TabFocusReason);
         }
@@ -559,7 +605,8 @@ bool NavegaCampos(QWidget* controle, int tecla) {
     }
     if (tecla == Qt::Key_Up) {
         QWidget* w = controle->previousInFocusChain();
-        while (w && w != controle && !(w->focusPolicy() & Qt::TabFocus && w->isEnabled() && w->isVisibleTo(controle->window())))
+        while (w && w != controle &&
+               !(w->focusPolicy() & Qt::TabFocus && w->isEnabled() && w->isVisibleTo(controle->window())))
             w = w->previousInFocusChain();
         if (w) w->setFocus(Qt::BacktabFocusReason);
         return true;

@@ -47,7 +47,9 @@ QString trecho(const QString& texto, qsizetype inicio, qsizetype quantidade) {
     return texto.mid(inicio, quantidade);
 }
 
-QString ate(const QString& texto, qsizetype inicio) { return inicio >= texto.size() ? QString() : texto.mid(std::max<qsizetype>(0, inicio)); }
+QString ate(const QString& texto, qsizetype inicio) {
+    return inicio >= texto.size() ? QString() : texto.mid(std::max<qsizetype>(0, inicio));
+}
 
 // The text between the first pair of single quotes after a position.
 QString entreAspasSimples(const QString& m, qsizetype desde) {
@@ -77,8 +79,10 @@ QString valorFaixa(const QString& m) {
     const QString v = m.left(p).trimmed();
     const qsizetype inicioNome = p + frase.size() + 2;
     QString n = trecho(m, inicioNome, r - 3 - inicioNome).trimmed();
-    if (n == QStringLiteral("PercConsumo")) n = QStringLiteral("Percentual de Consumo");
-    else if (n == QStringLiteral("PercPerda")) n = QStringLiteral("Percentual da Perda");
+    if (n == QStringLiteral("PercConsumo"))
+        n = QStringLiteral("Percentual de Consumo");
+    else if (n == QStringLiteral("PercPerda"))
+        n = QStringLiteral("Percentual da Perda");
     const qsizetype inicioA = r < 0 ? 0 : r + faixa.size();
     const QString a = trecho(m, inicioA, to - inicioA).trimmed();
     const QString b = (to < 0 ? QString() : ate(m, to + 2)).trimmed();
@@ -96,27 +100,32 @@ std::optional<Caixa> caixaDeBanco(const QString& m, bool conexaoPerdida, bool& r
         const qsizetype pf = m.indexOf(QLatin1String("Field"));
         QString tabela = m.left(pf);
         tabela.chop(2);
-        return Caixa{QStringLiteral("O Campo \"") + entreAspasSimples(m, pf) + QStringLiteral("\" não foi encontrado na tabela ") +
-                         tabela + QStringLiteral("!! ") + CR + QStringLiteral("Atualize a estrutura dos arquivos!!!") + CR +
-                         QStringLiteral("Como: \"Módulo Principal\"- Menu \"Utilitarios\"-\"Atualização da Base de Dados\" !!!") +
-                         CR + CR +
-                         QStringLiteral("Caso a atualização não resolver o problema, atualize a \"Definição das tabelas\"-"
-                                        "\"TABDEF\" pelo \"ATUALIZADOR AUTOMÁTICO\" ou pela internet no site."),
-                     kErroEstrutura};
+        return Caixa{
+            QStringLiteral("O Campo \"") + entreAspasSimples(m, pf) +
+                QStringLiteral("\" não foi encontrado na tabela ") + tabela + QStringLiteral("!! ") + CR +
+                QStringLiteral("Atualize a estrutura dos arquivos!!!") + CR +
+                QStringLiteral(
+                    "Como: \"Módulo Principal\"- Menu \"Utilitarios\"-\"Atualização da Base de Dados\" !!!") +
+                CR + CR +
+                QStringLiteral("Caso a atualização não resolver o problema, atualize a \"Definição das tabelas\"-"
+                               "\"TABDEF\" pelo \"ATUALIZADOR AUTOMÁTICO\" ou pela internet no site."),
+            kErroEstrutura};
     }
     if (tem("Field") && u.contains(QLatin1String("IS NOT OF THE EXPECTED TYPE"))) {
         const qsizetype pf = m.indexOf(QLatin1String("Field"));
-        return Caixa{QStringLiteral("O Tipo do Campo \"") + entreAspasSimples(m, pf) + QStringLiteral("\" foi modificado !!  ") + CR +
-                         QStringLiteral("Atualize a estrutura dos arquivos!!!") + CR +
-                         QStringLiteral("Entre no \"Módulo Principal\"- Menu \"Utilitarios\"-\"Correção da Base de Dados\" - "
-                                        "\"Correção da Estrutura\"!!!") +
-                         CR + CR +
-                         QStringLiteral("Caso a atualização não resolver o problema, atualize a \"Definição das tabelas\" "
-                                        "pela internet no site."),
-                     kErroEstrutura};
+        return Caixa{
+            QStringLiteral("O Tipo do Campo \"") + entreAspasSimples(m, pf) + QStringLiteral("\" foi modificado !!  ") +
+                CR + QStringLiteral("Atualize a estrutura dos arquivos!!!") + CR +
+                QStringLiteral("Entre no \"Módulo Principal\"- Menu \"Utilitarios\"-\"Correção da Base de Dados\" - "
+                               "\"Correção da Estrutura\"!!!") +
+                CR + CR +
+                QStringLiteral("Caso a atualização não resolver o problema, atualize a \"Definição das tabelas\" "
+                               "pela internet no site."),
+            kErroEstrutura};
     }
     if (m == QLatin1String("Key violation"))
-        return Caixa{QStringLiteral("Não foi possível inserir este Registro. Violação de Chave!!"), kAtencao, ui::Icon::Warning};
+        return Caixa{QStringLiteral("Não foi possível inserir este Registro. Violação de Chave!!"), kAtencao,
+                     ui::Icon::Warning};
     if (m == QLatin1String("Master has detail records. Cannot delete or modify."))
         return Caixa{QStringLiteral("Não é possivel deletar este registro.") + CR +
                      QStringLiteral("Está sendo utilizado em outro(s) cadastro(s).") + CR + CR +
@@ -132,7 +141,8 @@ std::optional<Caixa> caixaDeBanco(const QString& m, bool conexaoPerdida, bool& r
         return Caixa{QStringLiteral("Acesso ao registro foi negado.") + CR + CR +
                      QStringLiteral("O mesmo esta em uso por outro usuário.") + CR + CR +
                      QStringLiteral("Verifique, ou tente mais tarde.")};
-    if (m == QLatin1String("Record/Key deleted")) return Caixa{QStringLiteral("Este registro foi excluído por outro usuário!!")};
+    if (m == QLatin1String("Record/Key deleted"))
+        return Caixa{QStringLiteral("Este registro foi excluído por outro usuário!!")};
     if (tem("Field value required")) {
         const qsizetype p = m.indexOf(QLatin1String("Field:")) + 1;  // 1-based, 0 when absent
         return Caixa{QStringLiteral("O Campo ") + trecho(m, p + 6, p + 27) + QStringLiteral(" deve ser preenchido!!")};
@@ -145,16 +155,19 @@ std::optional<Caixa> caixaDeBanco(const QString& m, bool conexaoPerdida, bool& r
         const qsizetype p = m.indexOf(QLatin1String("File:")) + 1;  // 1-based, 0 when absent
         return Caixa{QStringLiteral("O Arquivo não existe. -> ") + ate(m, p + 5)};
     }
-    if (tem("Dataset not in edit or insert mode")) return Caixa{QStringLiteral("O Arquivo não está em modo edição ou inserção!!")};
-    if (tem("Cannot focus a disable")) return Caixa{QStringLiteral("Não é possível focar uma janela invisível ou inexistente!!")};
+    if (tem("Dataset not in edit or insert mode"))
+        return Caixa{QStringLiteral("O Arquivo não está em modo edição ou inserção!!")};
+    if (tem("Cannot focus a disable"))
+        return Caixa{QStringLiteral("Não é possível focar uma janela invisível ou inexistente!!")};
     if (tem("empty dataset")) return Caixa{QStringLiteral("Operação inválida em uma tabela vazia!!")};
     if (tem("Circular datalinks are not")) return Caixa{QStringLiteral("Ocorreu um Circular Datalink!!")};
     if (tem("is not a valid floating point")) return Caixa{QStringLiteral("Número inválido favor redigitá-lo!")};
     if (tem("Key violation"))
         return Caixa{QStringLiteral("Violação de chave primária! Código já existe! Verifique! ") + CR + m};
     if (tem("Invalid input value."))
-        return Caixa{QStringLiteral("Conteúdo do campo informado Inválido!! Após [Ok], Pressione [Esc] para retornar o "
-                                    "conteúdo anterior")};
+        return Caixa{
+            QStringLiteral("Conteúdo do campo informado Inválido!! Após [Ok], Pressione [Esc] para retornar o "
+                           "conteúdo anterior")};
     if (tem("is not a valid value for field")) return Caixa{valorFaixa(m)};
     if (u.contains(QLatin1String("UNABLE TO COMPLETE")) || conexaoPerdida) {
         reconecta = true;
@@ -169,12 +182,14 @@ Caixa caixaGeral(const QString& m, bool& reconecta) {
     const QString u = asciiUpper(m);
     if (const qsizetype p = u.indexOf(QLatin1String("TABLE UNKNOWN")); p >= 0) {
         const QString nome = ateQuebra(m, p + 14);
-        return {QStringLiteral("A Tabela \"") + nome + QStringLiteral("\" não foi encontrada no banco de dados !! ") + CR +
-                    QStringLiteral("Atualize a estrutura dos arquivos!!!") + CR +
-                    QStringLiteral("Como: \"Módulo Principal\"- Menu \"Utilitarios\"-\"Atualização da Base de Dados\" !!!") + CR +
-                    CR +
-                    QStringLiteral("Caso a atualização não resolver o problema, atualize a \"Definição das tabelas\"-\"TABDEF\" "
-                                   "pelo atualizador automático ou pela internet no site. "),
+        return {QStringLiteral("A Tabela \"") + nome + QStringLiteral("\" não foi encontrada no banco de dados !! ") +
+                    CR + QStringLiteral("Atualize a estrutura dos arquivos!!!") + CR +
+                    QStringLiteral(
+                        "Como: \"Módulo Principal\"- Menu \"Utilitarios\"-\"Atualização da Base de Dados\" !!!") +
+                    CR + CR +
+                    QStringLiteral(
+                        "Caso a atualização não resolver o problema, atualize a \"Definição das tabelas\"-\"TABDEF\" "
+                        "pelo atualizador automático ou pela internet no site. "),
                 kErroEstrutura};
     }
     if (u.contains(QLatin1String("COLUMN UNKNOWN"))) {
@@ -182,10 +197,12 @@ Caixa caixaGeral(const QString& m, bool& reconecta) {
         const QString nome = ateQuebra(m, p + 8, 19999);
         return {QStringLiteral("O Campo \"") + nome + QStringLiteral("\" não foi encontrado na tabela !! ") + CR +
                     QStringLiteral("Atualize a estrutura dos arquivos!!!") + CR +
-                    QStringLiteral("Como: \"Módulo Principal\"- Menu \"Utilitarios\"-\"Atualização da Base de Dados\" !!!") + CR +
-                    CR +
-                    QStringLiteral("Caso a atualização não resolver o problema, atualize a \"Definição das tabelas\"-\"TABDEF\" "
-                                   "através do módulo \"atualizador automático via internet\" ou pelo site."),
+                    QStringLiteral(
+                        "Como: \"Módulo Principal\"- Menu \"Utilitarios\"-\"Atualização da Base de Dados\" !!!") +
+                    CR + CR +
+                    QStringLiteral(
+                        "Caso a atualização não resolver o problema, atualize a \"Definição das tabelas\"-\"TABDEF\" "
+                        "através do módulo \"atualizador automático via internet\" ou pelo site."),
                 kErroEstrutura};
     }
     if (u.contains(QLatin1String("UNABLE TO COMPLETE"))) {
@@ -241,7 +258,9 @@ void reconectaConexao() {
 
 }  // namespace
 
-TfrmAppException::TfrmAppException(QObject* owner) : QObject(owner) { setObjectName(QStringLiteral("frmAppException")); }
+TfrmAppException::TfrmAppException(QObject* owner) : QObject(owner) {
+    setObjectName(QStringLiteral("frmAppException"));
+}
 
 TfrmAppException::~TfrmAppException() {
     if (frmAppException == this) frmAppException = nullptr;
@@ -258,7 +277,8 @@ void TfrmAppException::AppException(QObject* /*sender*/, const std::exception& e
             if (const auto caixa = caixaDeBanco(m, conexaoPerdida(error), reconecta)) mostra(*caixa);
         } else if (dynamic_cast<const marovia::ConvertError*>(&error)) {
             mostra({QStringLiteral("Data ou Número Inválido.") + CR +
-                    QStringLiteral(" Verifique se os dados digitados estão dentro da faixa permitida! O seguinte Erro Ocorreu:") +
+                    QStringLiteral(
+                        " Verifique se os dados digitados estão dentro da faixa permitida! O seguinte Erro Ocorreu:") +
                     m});
         } else {
             mostra(caixaGeral(m, reconecta));
@@ -289,21 +309,30 @@ void InstalaTratadorExcecao() {
 void MostraErroInterbase(qint64 codigo, const QString& m) {
     QString texto;
     switch (codigo) {
-        case 335544321: texto = QStringLiteral("Expressão numérica inválida ou string truncada. Contate Suporte"); break;
-        case 335544324: texto = QStringLiteral("Endereço inválido para o Banco de dados. Conexão não está Ativa") + m; break;
-        case 335544346: texto = QStringLiteral("Tabelas de Sistema Corrompidas"); break;
+        case 335544321:
+            texto = QStringLiteral("Expressão numérica inválida ou string truncada. Contate Suporte");
+            break;
+        case 335544324:
+            texto = QStringLiteral("Endereço inválido para o Banco de dados. Conexão não está Ativa") + m;
+            break;
+        case 335544346:
+            texto = QStringLiteral("Tabelas de Sistema Corrompidas");
+            break;
         case 335544363:
             texto = QStringLiteral("Operação inválida. Transação inválida ou Nula. Reinicie o Computador ");
             break;
         case 335544375:
-            texto = QStringLiteral("O Serviço do Interbase está desligado.") + CR + QStringLiteral("Causas prováveis:") + CR +
-                    QStringLiteral("(*) O Interbase Server não foi instalado") + CR +
-                    QStringLiteral("(*) O Interbase Server foi desinstalado do Servidor") + CR +
-                    QStringLiteral("(*) O Serviço do Interbase Server não está sendo ativado na inicalização do Windows") + CR +
-                    QStringLiteral("digite CTRL+ALT+DEL Verifique se o serviço INTERBASE SERVER está ativo");
+            texto =
+                QStringLiteral("O Serviço do Interbase está desligado.") + CR + QStringLiteral("Causas prováveis:") +
+                CR + QStringLiteral("(*) O Interbase Server não foi instalado") + CR +
+                QStringLiteral("(*) O Interbase Server foi desinstalado do Servidor") + CR +
+                QStringLiteral("(*) O Serviço do Interbase Server não está sendo ativado na inicalização do Windows") +
+                CR + QStringLiteral("digite CTRL+ALT+DEL Verifique se o serviço INTERBASE SERVER está ativo");
             break;
         case 335544402:
-        case 335544415: texto = QStringLiteral("Internal ERROR. ") + m; break;
+        case 335544415:
+            texto = QStringLiteral("Internal ERROR. ") + m;
+            break;
         case 335544404:
             texto = QStringLiteral("Foi detecado corrupção no Banco de Dados.") + CR +
                     QStringLiteral(" Anote o módulo que está operando e contate ") +
@@ -318,16 +347,33 @@ void MostraErroInterbase(qint64 codigo, const QString& m) {
                     QStringLiteral("Existem outros que dependem dele e que não foram excluídos");
             break;
         case 335544472:
-            texto = QStringLiteral("Você não tem Acesso ao Banco de Dados. Erro de Acesso, contate o Administrador") + m;
+            texto =
+                QStringLiteral("Você não tem Acesso ao Banco de Dados. Erro de Acesso, contate o Administrador") + m;
             break;
-        case 335544517: texto = QStringLiteral("Exceção encontrata no banco de dados. ") + m; break;
-        case 335544531: texto = QStringLiteral("Voce não pode entrar com um Registro NULO."); break;
-        case 335544665: texto = QStringLiteral("Chave Primária já existente. Regitro não pode ser duplicado"); break;
-        case 335544676: texto = QStringLiteral("Falta de Memória no Servidor Interbase"); break;
-        case 335544706: texto = QStringLiteral("O Nome do Servidor não foi Encontrado ") + m; break;
-        case 335544721: texto = QStringLiteral("O servidor de rede selecionado no SetupServer não foi encontrado ") + m; break;
-        case 335544722: texto = QStringLiteral("Erro na Conexão de Rede Local ") + m; break;
-        case 335544726: texto = QStringLiteral("Erro Lendo dados da Conexão. Contate o Adminstrador da Rede"); break;
+        case 335544517:
+            texto = QStringLiteral("Exceção encontrata no banco de dados. ") + m;
+            break;
+        case 335544531:
+            texto = QStringLiteral("Voce não pode entrar com um Registro NULO.");
+            break;
+        case 335544665:
+            texto = QStringLiteral("Chave Primária já existente. Regitro não pode ser duplicado");
+            break;
+        case 335544676:
+            texto = QStringLiteral("Falta de Memória no Servidor Interbase");
+            break;
+        case 335544706:
+            texto = QStringLiteral("O Nome do Servidor não foi Encontrado ") + m;
+            break;
+        case 335544721:
+            texto = QStringLiteral("O servidor de rede selecionado no SetupServer não foi encontrado ") + m;
+            break;
+        case 335544722:
+            texto = QStringLiteral("Erro na Conexão de Rede Local ") + m;
+            break;
+        case 335544726:
+            texto = QStringLiteral("Erro Lendo dados da Conexão. Contate o Adminstrador da Rede");
+            break;
         case 335544741:
             texto = QStringLiteral("Base de Dados está fora do ar. Favor entrar") + CR +
                     QStringLiteral("em contato com o responsável pela rede na ") + CR +
@@ -336,11 +382,20 @@ void MostraErroInterbase(qint64 codigo, const QString& m) {
         case 335544751:
             texto = QStringLiteral("O Protocolo de Rede informado na Conexão com o servidor Interbase é Inválido");
             break;
-        case 335544753: texto = QStringLiteral("Usuário Já Existente no Interbase"); break;
-        case 335544754: texto = QStringLiteral("Erro Adicionando Usuário"); break;
-        case 335544755: texto = QStringLiteral("Erro Modificando dados do Usuário"); break;
-        case 335544756: texto = QStringLiteral("Erro deletando Usuário do Servidor Interbase"); break;
-        default: return;
+        case 335544753:
+            texto = QStringLiteral("Usuário Já Existente no Interbase");
+            break;
+        case 335544754:
+            texto = QStringLiteral("Erro Adicionando Usuário");
+            break;
+        case 335544755:
+            texto = QStringLiteral("Erro Modificando dados do Usuário");
+            break;
+        case 335544756:
+            texto = QStringLiteral("Erro deletando Usuário do Servidor Interbase");
+            break;
+        default:
+            return;
     }
     mostra({texto});
 }

@@ -53,15 +53,31 @@ void TdmBase::SetConexao(Connection* conexao) {
     for (Query* q : findChildren<Query*>(QString(), Qt::FindDirectChildrenOnly)) q->setConnection(conexao);
 }
 
-QString TdmBase::Volm_Empresa() const { return dm ? dm->getVOLM_Empresa() : QString(); }
-QString TdmBase::Volm_Usuario() const { return dm ? dm->getVOLM_Usuario() : QString(); }
-QString TdmBase::Volm_Codigo() const { return dm ? dm->getVOLM_Codigo() : QString(); }
-QString TdmBase::Volm_Login() const { return dm ? dm->getVOLM_Login() : QString(); }
+QString TdmBase::Volm_Empresa() const {
+    return dm ? dm->getVOLM_Empresa() : QString();
+}
+QString TdmBase::Volm_Usuario() const {
+    return dm ? dm->getVOLM_Usuario() : QString();
+}
+QString TdmBase::Volm_Codigo() const {
+    return dm ? dm->getVOLM_Codigo() : QString();
+}
+QString TdmBase::Volm_Login() const {
+    return dm ? dm->getVOLM_Login() : QString();
+}
 
-void TdmBase::sqlAuxBeforeOpen(Query& query) { query.setConnection(FConexao); }
-void TdmBase::sqlValidaBeforeOpen(Query& query) { query.setConnection(FConexao); }
-void TdmBase::sqlBuscaBeforeOpen(Query& query) { query.setConnection(FConexao); }
-void TdmBase::sqlAtualizaBeforeOpen(Query& query) { query.setConnection(FConexao); }
+void TdmBase::sqlAuxBeforeOpen(Query& query) {
+    query.setConnection(FConexao);
+}
+void TdmBase::sqlValidaBeforeOpen(Query& query) {
+    query.setConnection(FConexao);
+}
+void TdmBase::sqlBuscaBeforeOpen(Query& query) {
+    query.setConnection(FConexao);
+}
+void TdmBase::sqlAtualizaBeforeOpen(Query& query) {
+    query.setConnection(FConexao);
+}
 
 void TdmBase::LimparMsgs() {
     FMsgSucesso.clear();
@@ -75,10 +91,13 @@ void TdmBase::LimparMsgs() {
 
 void TdmBase::Tratar_Erro_Base(const QString& erroDado) {
     if (erroDado.trimmed().isEmpty()) return;
-    const QString erro = erroDado == QLatin1String("Operation aborted") ? QStringLiteral("Operação Cancelada") : erroDado;
+    const QString erro =
+        erroDado == QLatin1String("Operation aborted") ? QStringLiteral("Operação Cancelada") : erroDado;
     if (FMsgErro.contains(erro)) return;
-    if (FMsgErro.trimmed().isEmpty()) FMsgErro = erro;
-    else FMsgErro += QStringLiteral("\r\r") + erro;
+    if (FMsgErro.trimmed().isEmpty())
+        FMsgErro = erro;
+    else
+        FMsgErro += QStringLiteral("\r\r") + erro;
 }
 
 QString TdmBase::FormataComMascara(const QString& mascara, const QVariant& valor) {

@@ -53,7 +53,9 @@ QString linhas(const QStringList& lista) {
 }
 
 // The user as the row keeps it: trimmed, cut to 30, trimmed again.
-QString usuarioLog(const QString& usuario) { return usuario.trimmed().left(30).trimmed(); }
+QString usuarioLog(const QString& usuario) {
+    return usuario.trimmed().left(30).trimmed();
+}
 
 // Unassigned, null, or a value whose text is empty (an empty text or blob).
 bool vazio(const QVariant& v) {
@@ -67,17 +69,28 @@ bool vazio(const QVariant& v) {
 
 QString TextoAcao(TAcao acao) {
     switch (acao) {
-        case TAcao::acIncluiu: return QStringLiteral("INCLUIU");
-        case TAcao::acAlterou: return QStringLiteral("ALTEROU");
-        case TAcao::acExcluiu: return QStringLiteral("EXCLUIU");
-        case TAcao::acExecutou: return QStringLiteral("EXECUTOU");
-        case TAcao::acEntrou: return QStringLiteral("ENTROU");
-        case TAcao::acSaiu: return QStringLiteral("SAIU");
-        case TAcao::acSQL: return QStringLiteral("SQL");
-        case TAcao::acErro: return QStringLiteral("ERRO");
-        case TAcao::acMsg: return QStringLiteral("MSG");
-        case TAcao::acLayout: return QStringLiteral("LAYOUT");
-        case TAcao::acImplanta: return QStringLiteral("IMPLANTA");
+        case TAcao::acIncluiu:
+            return QStringLiteral("INCLUIU");
+        case TAcao::acAlterou:
+            return QStringLiteral("ALTEROU");
+        case TAcao::acExcluiu:
+            return QStringLiteral("EXCLUIU");
+        case TAcao::acExecutou:
+            return QStringLiteral("EXECUTOU");
+        case TAcao::acEntrou:
+            return QStringLiteral("ENTROU");
+        case TAcao::acSaiu:
+            return QStringLiteral("SAIU");
+        case TAcao::acSQL:
+            return QStringLiteral("SQL");
+        case TAcao::acErro:
+            return QStringLiteral("ERRO");
+        case TAcao::acMsg:
+            return QStringLiteral("MSG");
+        case TAcao::acLayout:
+            return QStringLiteral("LAYOUT");
+        case TAcao::acImplanta:
+            return QStringLiteral("IMPLANTA");
     }
     return {};
 }
@@ -122,11 +135,14 @@ QString TdmNewLog::FormataValorLog(FieldType tipo, const QVariant& valor) {
     switch (tipo) {
         case FieldType::String:
         case FieldType::Memo:
-        case FieldType::Blob: return valor.toString();
+        case FieldType::Blob:
+            return valor.toString();
         case FieldType::SmallInt:
         case FieldType::Integer:
-        case FieldType::LargeInt: return QString::number(valor.toLongLong());
-        case FieldType::Boolean: return valor.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+        case FieldType::LargeInt:
+            return QString::number(valor.toLongLong());
+        case FieldType::Boolean:
+            return valor.toBool() ? QStringLiteral("True") : QStringLiteral("False");
         case FieldType::Float:
         case FieldType::Decimal:
             // The picture has no grouping, so its only comma is the decimal one.
@@ -138,11 +154,14 @@ QString TdmNewLog::FormataValorLog(FieldType tipo, const QVariant& valor) {
                                                    QStringLiteral("hh:nn:ss"));
         case FieldType::DateTime:
             return marovia::format::formatDateTime(valor.toDateTime(), QStringLiteral("dd/mm/yyyy hh:nn:ss"));
-        default: return {};
+        default:
+            return {};
     }
 }
 
-QString TdmNewLog::NomeComputador() { return marovia::sys::computerName(); }
+QString TdmNewLog::NomeComputador() {
+    return marovia::sys::computerName();
+}
 
 QString TdmNewLog::UsuarioWindows() {
     // The name was read into a buffer of 20 characters, terminator included.
@@ -188,7 +207,10 @@ QString TdmNewLog::ChavePrimariaLog(ClientDataSet& cds, UpdateKind tipo) {
         const QString nome = qrPK->text(QStringLiteral("CAMPO")).trimmed();
         chave.append({nome, cds.findField(nome)});
     }
-    const auto velho = [](const Coluna& c) { return c.campo ? FormataValorLog(c.campo->type(), c.campo->oldValue()) : FormataValorLog(FieldType::Unknown, {}); };
+    const auto velho = [](const Coluna& c) {
+        return c.campo ? FormataValorLog(c.campo->type(), c.campo->oldValue())
+                       : FormataValorLog(FieldType::Unknown, {});
+    };
     // A new value is "assigned" when it is new: any value on insertion, a
     // changed one on modification; an unassigned one is written as blank.
     const auto novoValor = [&](const Coluna& c) -> QVariant {
@@ -232,7 +254,8 @@ void TdmNewLog::CamposAlteradosLog(ClientDataSet& cds, UpdateKind tipo, QStringL
                 break;
             case UpdateKind::Modify:
                 if (novo == velho) break;
-                linhasLog << f.name() + QStringLiteral(" -> Old=") + FormataValorLog(f.type(), velho) + QStringLiteral(" -> New=") +
+                linhasLog << f.name() + QStringLiteral(" -> Old=") + FormataValorLog(f.type(), velho) +
+                                 QStringLiteral(" -> New=") +
                                  (vazio(novo) ? QStringLiteral("Apagou") : FormataValorLog(f.type(), novo));
                 break;
         }
@@ -247,7 +270,8 @@ void TdmNewLog::Log(const QString& usuario, const QString& tabela, UpdateKind ti
     qrPK->close();
     qrPK->setParam(QStringLiteral("TABELA"), nomeTabela);
     qrPK->open();
-    lista << (qrPK->eof() ? QStringLiteral("Tabela não existe... Erro no processo de LOG") : ChavePrimariaLog(cds, tipo));
+    lista << (qrPK->eof() ? QStringLiteral("Tabela não existe... Erro no processo de LOG")
+                          : ChavePrimariaLog(cds, tipo));
     qrPK->close();
 
     TAcao acao = TAcao::acExecutou;
@@ -271,7 +295,8 @@ void TdmNewLog::Log(const QString& usuario, const QString& tabela, UpdateKind ti
     grava(usuario, acao, nomeTabela, linhas(lista));
 }
 
-void TdmNewLog::Log_ExecSQL(const QString& usuario, const QString& log, const QList<QPair<QString, QVariant>>& parametros) {
+void TdmNewLog::Log_ExecSQL(const QString& usuario, const QString& log,
+                            const QList<QPair<QString, QVariant>>& parametros) {
     if (FIgnoraLog) return;
     vPlataforma.clear();
     QString texto = log;
@@ -288,15 +313,20 @@ void TdmNewLog::Log_SQL(const QString& usuario, const QString& log, TAcao acao) 
     grava(usuario, acao, QVariant(), vPlataforma + log);
 }
 
-void TdmNewLog::Log_Msg(const QString& usuario, const QString& log) { Log_SQL(usuario, log, TAcao::acMsg); }
+void TdmNewLog::Log_Msg(const QString& usuario, const QString& log) {
+    Log_SQL(usuario, log, TAcao::acMsg);
+}
 
-void TdmNewLog::Log_Implanta(const QString& usuario, const QString& log) { Log_SQL(usuario, log, TAcao::acImplanta); }
+void TdmNewLog::Log_Implanta(const QString& usuario, const QString& log) {
+    Log_SQL(usuario, log, TAcao::acImplanta);
+}
 
 void TdmNewLog::Log_Login(const QString& usuario) {
     if (FIgnoraLog) return;
     vPlataforma.clear();
-    const QStringList lista{QStringLiteral("Computador utilizado: ") + NomeComputador() + QStringLiteral(" (") + EnderecoIP() + u')',
-                            QStringLiteral("Usuário do Windows: ") + UsuarioWindows(), vPlataforma};
+    const QStringList lista{
+        QStringLiteral("Computador utilizado: ") + NomeComputador() + QStringLiteral(" (") + EnderecoIP() + u')',
+        QStringLiteral("Usuário do Windows: ") + UsuarioWindows(), vPlataforma};
     grava(usuario, TAcao::acEntrou, QVariant(), linhas(lista));
 }
 
@@ -306,7 +336,8 @@ void TdmNewLog::Log_Login_Erro(const QString& usuario) {
     const QStringList lista{
         QStringLiteral("Computador utilizado: ") + NomeComputador() + QStringLiteral(" (") + EnderecoIP() + u')',
         QStringLiteral("Usuário do Windows: ") + UsuarioWindows(),
-        QStringLiteral("Tentativa de acesso com usuário '") + usuario + QStringLiteral("' não cadastrado ou senha inválida."),
+        QStringLiteral("Tentativa de acesso com usuário '") + usuario +
+            QStringLiteral("' não cadastrado ou senha inválida."),
         vPlataforma};
     grava(usuario, TAcao::acEntrou, QVariant(), linhas(lista), QStringLiteral("ACESSO"));
 }

@@ -15,7 +15,19 @@ class Connection;
 class Query;
 }  // namespace marovia::db
 
-enum class TAcao { acIncluiu, acAlterou, acExcluiu, acExecutou, acEntrou, acSaiu, acSQL, acErro, acMsg, acLayout, acImplanta };
+enum class TAcao {
+    acIncluiu,
+    acAlterou,
+    acExcluiu,
+    acExecutou,
+    acEntrou,
+    acSaiu,
+    acSQL,
+    acErro,
+    acMsg,
+    acLayout,
+    acImplanta
+};
 
 // The text written to LOG_DB.ACAO for an action.
 QString TextoAcao(TAcao acao);

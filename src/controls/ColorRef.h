@@ -18,6 +18,6 @@ constexpr TColor clBtnShadow = 0x80000010;
 constexpr TColor clGrayText = 0x80000011;
 constexpr TColor clBtnText = 0x80000012;
 constexpr TColor clBtnHighlight = 0x80000014;
-} // namespace syscolor
+}  // namespace syscolor
 
 QColor colorFromRef(TColor ref);

@@ -25,8 +25,7 @@ QPixmap DefaultCalendarGlyph() {
         p.drawRect(left + 1, 1, 10, 10);
         p.fillRect(left + 2, 2, 9, 3, band);
         for (int row = 0; row < 2; ++row) {
-            for (int col = 0; col < 3; ++col)
-                p.fillRect(left + 3 + col * 3, 6 + row * 3, 2, 2, ink);
+            for (int col = 0; col < 3; ++col) p.fillRect(left + 3 + col * 3, 6 + row * 3, 2, 2, ink);
         }
     };
     drawPage(0, QColor(0xC0, 0x20, 0x20), QColor(0x20, 0x20, 0x20));
@@ -50,8 +49,7 @@ void TEvBtnDateEdit::paintEvent(QPaintEvent*) {
     const QSize logical = pixmap.deviceIndependentSize().toSize();
     const int shift = isDown() ? 1 : 0;
     p.drawPixmap((width() - logical.width()) / 2 + shift, (height() - logical.height()) / 2 + shift, pixmap);
-    if (isDown())
-        return;
+    if (isDown()) return;
     // Raised look: outer frame button face over window frame, inner
     // highlight over shadow.
     const QRect r = rect().adjusted(0, 0, -1, -1);
@@ -103,8 +101,7 @@ QString DateEditBase::DateMask() const {
 }
 
 QString DateEditBase::Text() const {
-    if (inputMask().isEmpty())
-        return text();
+    if (inputMask().isEmpty()) return text();
     QString shown = displayText();
     shown.replace(FBaseChar, u' ');
     return shown;
@@ -119,21 +116,18 @@ void DateEditBase::RemoveMask() {
 }
 
 void DateEditBase::SetMaskedText(const QString& value) {
-    if (inputMask().isEmpty())
-        ApplyMask();
+    if (inputMask().isEmpty()) ApplyMask();
     setText(value);
 }
 
 void DateEditBase::setBaseChar(QChar value) {
-    if (value.isNull() || value == FBaseChar)
-        return;
+    if (value.isNull() || value == FBaseChar) return;
     FBaseChar = value;
     FormatChanged();
 }
 
 void DateEditBase::setCentury(bool value) {
-    if (value == FCentury)
-        return;
+    if (value == FCentury) return;
     FCentury = value;
     FormatChanged();
 }
@@ -167,13 +161,11 @@ void DateEditBase::UpdateButtonIcon() {
     int count = 1;
     const int w = FGlyph.width();
     const int h = FGlyph.height();
-    if (h > 0 && w % h == 0 && w / h <= 4)
-        count = w / h;
+    if (h > 0 && w % h == 0 && w / h <= 4) count = w / h;
     const int imageWidth = w / count;
     QIcon icon;
     icon.addPixmap(FGlyph.copy(0, 0, imageWidth, h), QIcon::Normal);
-    if (count >= 2)
-        icon.addPixmap(FGlyph.copy(imageWidth, 0, imageWidth, h), QIcon::Disabled);
+    if (count >= 2) icon.addPixmap(FGlyph.copy(imageWidth, 0, imageWidth, h), QIcon::Disabled);
     FButton->setIcon(icon);
     FButton->setIconSize(QSize(imageWidth, h));
 }
@@ -212,8 +204,7 @@ void DateEditBase::BtnClick() {
 }
 
 void DateEditBase::Change() {
-    if (!FSettingMask && OnChange)
-        OnChange(this);
+    if (!FSettingMask && OnChange) OnChange(this);
 }
 
 void DateEditBase::keyPressEvent(QKeyEvent* event) {
@@ -242,15 +233,13 @@ void DateEditBase::keyPressEvent(QKeyEvent* event) {
 }
 
 void DateEditBase::focusInEvent(QFocusEvent* event) {
-    if (!IsWindowFocusChange(event))
-        FSelectOnClick = event->reason() == Qt::MouseFocusReason;
+    if (!IsWindowFocusChange(event)) FSelectOnClick = event->reason() == Qt::MouseFocusReason;
     QLineEdit::focusInEvent(event);
 }
 
 void DateEditBase::mousePressEvent(QMouseEvent* event) {
     QLineEdit::mousePressEvent(event);
-    if (FSelectOnClick)
-        selectAll();
+    if (FSelectOnClick) selectAll();
     FSelectOnClick = false;
 }
 
@@ -263,18 +252,15 @@ void DateEditBase::focusOutEvent(QFocusEvent* event) {
     const QString normalized = NormalizeDateText(Text(), rules);
     const bool empty = IsEmptyDateText(normalized);
     if (empty || IsValidDateText(normalized, rules.today)) {
-        if (!empty)
-            SetMaskedText(CompleteDateText(normalized, rules));
+        if (!empty) SetMaskedText(CompleteDateText(normalized, rules));
     } else if (FAssumeDefault) {
         SetMaskedText(CompleteDateText(normalized, rules));
     } else {
         DateError();
         return;
     }
-    if (!FinishExit(event))
-        return;
-    if (OnExit)
-        OnExit(this);
+    if (!FinishExit(event)) return;
+    if (OnExit) OnExit(this);
 }
 
 void DateEditBase::DateError() {

@@ -23,8 +23,8 @@ QChar DateSeparator();
 // The settings of one edit that the rules depend on.
 struct DateEntryRules {
     QChar separator = u'/';
-    bool century = true;   // four-digit years
-    int overCentury = 0;   // two-digit years above it belong to the last century; 0: none
+    bool century = true;  // four-digit years
+    int overCentury = 0;  // two-digit years above it belong to the last century; 0: none
     QDate today;
 };
 

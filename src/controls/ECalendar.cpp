@@ -14,13 +14,19 @@
 
 namespace {
 
-const QColor kFormColor(0x00, 0x00, 0x40);        // $00400000
+const QColor kFormColor(0x00, 0x00, 0x40);          // $00400000
 const QColor kActiveHeaderColor(0x2B, 0x44, 0x53);  // $0053442B
 
 // Stand-ins for the system colours the calendar is drawn in.
-QColor activeCaption() { return QApplication::palette().color(QPalette::Active, QPalette::Highlight); }
-QColor captionText() { return QApplication::palette().color(QPalette::Active, QPalette::HighlightedText); }
-QColor inactiveCaption() { return QApplication::palette().color(QPalette::Disabled, QPalette::Highlight); }
+QColor activeCaption() {
+    return QApplication::palette().color(QPalette::Active, QPalette::Highlight);
+}
+QColor captionText() {
+    return QApplication::palette().color(QPalette::Active, QPalette::HighlightedText);
+}
+QColor inactiveCaption() {
+    return QApplication::palette().color(QPalette::Disabled, QPalette::Highlight);
+}
 QColor inactiveCaptionText() {
     return QApplication::palette().color(QPalette::Disabled, QPalette::HighlightedText);
 }
@@ -53,8 +59,7 @@ QDate StepCalendar(const QDate& active, int increment, Qt::KeyboardModifiers mod
     return QDate(year, month, qMin(active.day(), DaysInMonth(month, year)));
 }
 
-QPoint CalendarPosition(const QPoint& editOrigin, const QSize& editSize, const QSize& formSize,
-                        const QRect& desktop) {
+QPoint CalendarPosition(const QPoint& editOrigin, const QSize& editSize, const QSize& formSize, const QRect& desktop) {
     const int x = editOrigin.x();
     const int y = editOrigin.y();
     const int left = desktop.right() + 1 < x + 179 ? x + editSize.width() - formSize.width() - 2 : x - 2;
@@ -97,43 +102,41 @@ void TEvCalendarGrid::paintEvent(QPaintEvent*) {
 
 void TEvCalendarGrid::keyPressEvent(QKeyEvent* event) {
     switch (event->key()) {
-    case Qt::Key_Left:
-        MoveCursor(FCol - 1, FRow);
-        return;
-    case Qt::Key_Right:
-        MoveCursor(FCol + 1, FRow);
-        return;
-    case Qt::Key_Up:
-        MoveCursor(FCol, FRow - 1);
-        return;
-    case Qt::Key_Down:
-        MoveCursor(FCol, FRow + 1);
-        return;
-    case Qt::Key_Tab:
-        if (FCol < 6)
-            MoveCursor(FCol + 1, FRow);
-        else if (FRow < 6)
-            MoveCursor(0, FRow + 1);
-        return;
-    case Qt::Key_Backtab:
-        if (FCol > 0)
+        case Qt::Key_Left:
             MoveCursor(FCol - 1, FRow);
-        else if (FRow > 1)
-            MoveCursor(6, FRow - 1);
-        return;
-    default:
-        FForm->StrGridKeyPress(event);
+            return;
+        case Qt::Key_Right:
+            MoveCursor(FCol + 1, FRow);
+            return;
+        case Qt::Key_Up:
+            MoveCursor(FCol, FRow - 1);
+            return;
+        case Qt::Key_Down:
+            MoveCursor(FCol, FRow + 1);
+            return;
+        case Qt::Key_Tab:
+            if (FCol < 6)
+                MoveCursor(FCol + 1, FRow);
+            else if (FRow < 6)
+                MoveCursor(0, FRow + 1);
+            return;
+        case Qt::Key_Backtab:
+            if (FCol > 0)
+                MoveCursor(FCol - 1, FRow);
+            else if (FRow > 1)
+                MoveCursor(6, FRow - 1);
+            return;
+        default:
+            FForm->StrGridKeyPress(event);
     }
 }
 
 void TEvCalendarGrid::mousePressEvent(QMouseEvent* event) {
     FForm->PanMonthMouseDown(event->globalPosition().toPoint());
-    if (event->button() != Qt::LeftButton)
-        return;
+    if (event->button() != Qt::LeftButton) return;
     const int col = int(event->position().x()) / ColWidth;
     const int row = int(event->position().y()) / RowHeight;
-    if (row >= 1 && row <= 6 && col >= 0 && col <= 6)
-        MoveCursor(col, row);
+    if (row >= 1 && row <= 6 && col >= 0 && col <= 6) MoveCursor(col, row);
 }
 
 void TEvCalendarGrid::mouseMoveEvent(QMouseEvent* event) {
@@ -141,8 +144,7 @@ void TEvCalendarGrid::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void TEvCalendarGrid::mouseDoubleClickEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton)
-        FForm->StrGridDblClick();
+    if (event->button() == Qt::LeftButton) FForm->StrGridDblClick();
 }
 
 bool TEvCalendarGrid::focusNextPrevChild(bool) {
@@ -178,8 +180,7 @@ TEvCalendarForm::TEvCalendarForm(QWidget* parent)
     FUpDownNext->setGeometry(141, 1, 15, 13);
     connect(FUpDownPrior, &QToolButton::clicked, this, marovia::ui::guard(this, [this] { UpDownMonthClick(-1); }));
     connect(FUpDownNext, &QToolButton::clicked, this, marovia::ui::guard(this, [this] { UpDownMonthClick(1); }));
-    for (QToolButton* b : {FUpDownPrior, FUpDownNext})
-        b->setFocusPolicy(Qt::NoFocus);
+    for (QToolButton* b : {FUpDownPrior, FUpDownNext}) b->setFocusPolicy(Qt::NoFocus);
 
     FBtnClose = new QToolButton(FPanMonth);
     FBtnClose->setText(QStringLiteral("×"));
@@ -201,8 +202,7 @@ TEvCalendarForm::TEvCalendarForm(QWidget* parent)
 void TEvCalendarForm::FormCreate() {
     FChangingCel = false;
     const QLocale locale;
-    for (int i = 0; i < 7; ++i)
-        FDayNames[i] = locale.dayName(i == 0 ? 7 : i, QLocale::ShortFormat);
+    for (int i = 0; i < 7; ++i) FDayNames[i] = locale.dayName(i == 0 ? 7 : i, QLocale::ShortFormat);
 }
 
 void TEvCalendarForm::paintHeader(bool active) {
@@ -218,14 +218,12 @@ void TEvCalendarForm::FormActivate() {
 
 void TEvCalendarForm::FormDeactivate() {
     paintHeader(false);
-    if (FOnwerEdt && FOnwerEdt->AutoHideCalendar())
-        close();
+    if (FOnwerEdt && FOnwerEdt->AutoHideCalendar()) close();
 }
 
 void TEvCalendarForm::changeEvent(QEvent* event) {
     QDialog::changeEvent(event);
-    if (event->type() != QEvent::ActivationChange)
-        return;
+    if (event->type() != QEvent::ActivationChange) return;
     if (isActiveWindow())
         FormActivate();
     else if (isVisible())
@@ -235,8 +233,7 @@ void TEvCalendarForm::changeEvent(QEvent* event) {
 void TEvCalendarForm::FillGrid() {
     FStart = CalendarGridStart(FActiveDate);
     QString caption = QLocale().toString(FActiveDate, QStringLiteral("MMMM/yyyy"));
-    if (!caption.isEmpty() && caption.at(0) >= u'a' && caption.at(0) <= u'z')
-        caption[0] = caption.at(0).toUpper();
+    if (!caption.isEmpty() && caption.at(0) >= u'a' && caption.at(0) <= u'z') caption[0] = caption.at(0).toUpper();
     FPanMonth->setText(caption);
     FChangingCel = true;
     const qint64 offset = FStart.daysTo(FActiveDate);
@@ -249,40 +246,32 @@ QString TEvCalendarForm::Caption() const {
 }
 
 QString TEvCalendarForm::CellText(int col, int row) const {
-    if (row == 0)
-        return FDayNames[col];
-    if (!FStart.isValid())
-        return {};
+    if (row == 0) return FDayNames[col];
+    if (!FStart.isValid()) return {};
     return QString::number(CellDate(col, row).day());
 }
 
 QDate TEvCalendarForm::CellDate(int col, int row) const {
-    if (row < 1 || !FStart.isValid())
-        return {};
+    if (row < 1 || !FStart.isValid()) return {};
     return FStart.addDays((row - 1) * 7 + col);
 }
 
 QColor TEvCalendarForm::CellTextColor(int col, int row) const {
-    if (row == 0)
-        return activeCaption();
-    if (col == FStrGrid->Col() && row == FStrGrid->Row())
-        return captionText();
+    if (row == 0) return activeCaption();
+    if (col == FStrGrid->Col() && row == FStrGrid->Row()) return captionText();
     if (CellDate(col, row).month() != FActiveDate.month())
         return QApplication::palette().color(QPalette::Disabled, QPalette::Text);
     return QApplication::palette().color(QPalette::Active, QPalette::Text);
 }
 
 QColor TEvCalendarForm::CellBackColor(int col, int row) const {
-    if (row == 0)
-        return QApplication::palette().color(QPalette::Button);
-    if (col == FStrGrid->Col() && row == FStrGrid->Row())
-        return activeCaption();
+    if (row == 0) return QApplication::palette().color(QPalette::Button);
+    if (col == FStrGrid->Col() && row == FStrGrid->Row()) return activeCaption();
     return QApplication::palette().color(QPalette::Base);
 }
 
 void TEvCalendarForm::StrGridClick() {
-    if (FChangingCel)
-        return;
+    if (FChangingCel) return;
     const QDate previous = FActiveDate;
     FActiveDate = CellDate(FStrGrid->Col(), FStrGrid->Row());
     if (FActiveDate.month() != previous.month() || FActiveDate.year() != previous.year())
@@ -314,8 +303,7 @@ void TEvCalendarForm::PanMonthMouseDown(const QPoint& globalPos) {
 }
 
 void TEvCalendarForm::PanMonthMouseMove(const QPoint& globalPos, Qt::MouseButtons buttons) {
-    if (!(buttons & Qt::LeftButton))
-        return;
+    if (!(buttons & Qt::LeftButton)) return;
     move(x() + globalPos.x() - FLastX, y() + globalPos.y() - FLastY);
     FLastX = globalPos.x();
     FLastY = globalPos.y();

@@ -19,8 +19,7 @@ QDate CalendarGridStart(const QDate& active);
 QDate StepCalendar(const QDate& active, int increment, Qt::KeyboardModifiers modifiers);
 // Below the edit, left-aligned with it; flipped to its right edge or above it
 // when the form would leave the desktop.
-QPoint CalendarPosition(const QPoint& editOrigin, const QSize& editSize, const QSize& formSize,
-                        const QRect& desktop);
+QPoint CalendarPosition(const QPoint& editOrigin, const QSize& editSize, const QSize& formSize, const QRect& desktop);
 
 class TEvCalendarForm;
 

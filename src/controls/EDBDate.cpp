@@ -62,11 +62,9 @@ bool TEvDBDateEdit::CanModify() const {
 }
 
 bool TEvDBDateEdit::EditCanModify() {
-    if (!CanModify())
-        return false;
+    if (!CanModify()) return false;
     // A browsing dataset goes into edit mode only when it may do so by itself.
-    if (!FDataLink->editing() && !FAutoEdit)
-        return false;
+    if (!FDataLink->editing() && !FAutoEdit) return false;
     return FDataLink->edit();
 }
 
@@ -80,9 +78,8 @@ void TEvDBDateEdit::DataChange() {
     FSettingText = true;
     const marovia::dataset::Field* field = Field();
     if (field && FDataLink->active()) {
-        const QString shown = FDataLink->text().isEmpty()
-                                  ? QString()
-                                  : FormatDate(DateToDays(field->asDate()), Rules());
+        const QString shown =
+            FDataLink->text().isEmpty() ? QString() : FormatDate(DateToDays(field->asDate()), Rules());
         // The same date shown again (the dataset going into edit mode under
         // the first key) keeps the cursor and selection the key works on.
         const QString before = displayText();
@@ -104,8 +101,7 @@ void TEvDBDateEdit::DataChange() {
     FSettingText = wasSetting;
     // Without a field the calendar has nowhere to write.
     setEnabledBtn(field != nullptr);
-    if (hasFocus() && !Editing())
-        selectAll();
+    if (hasFocus() && !Editing()) selectAll();
     update();
 }
 
@@ -141,30 +137,24 @@ void TEvDBDateEdit::Reset() {
 }
 
 void TEvDBDateEdit::SetFocused(bool value) {
-    if (FFocused == value)
-        return;
+    if (FFocused == value) return;
     FFocused = value;
     update();
     FDataLink->reset();
 }
 
 void TEvDBDateEdit::Change() {
-    if (!FSettingText)
-        FDataLink->setModified(true);
+    if (!FSettingText) FDataLink->setModified(true);
     DateEditBase::Change();
 }
 
 bool TEvDBDateEdit::ModifiesText(const QKeyEvent* event) {
     const int key = event->key();
-    if (key == Qt::Key_Backspace || key == Qt::Key_Delete)
-        return true;
-    if (event->matches(QKeySequence::Paste) || event->matches(QKeySequence::Cut))
-        return true;
-    if (key == Qt::Key_Insert && event->modifiers().testFlag(Qt::ShiftModifier))
-        return true;
+    if (key == Qt::Key_Backspace || key == Qt::Key_Delete) return true;
+    if (event->matches(QKeySequence::Paste) || event->matches(QKeySequence::Cut)) return true;
+    if (key == Qt::Key_Insert && event->modifiers().testFlag(Qt::ShiftModifier)) return true;
     const QString typed = event->text();
-    if (typed.size() != 1)
-        return false;
+    if (typed.size() != 1) return false;
     const QChar c = typed.front();
     return (c >= u'0' && c <= u'9') || c == DateSeparator() || c == u'.';
 }
@@ -172,14 +162,12 @@ bool TEvDBDateEdit::ModifiesText(const QKeyEvent* event) {
 void TEvDBDateEdit::keyPressEvent(QKeyEvent* event) {
     // The dataset goes into edit mode before the key changes the text; when
     // it cannot, the edit stays locked and the key changes nothing.
-    if (ModifiesText(event))
-        EditCanModify();
+    if (ModifiesText(event)) EditCanModify();
     DateEditBase::keyPressEvent(event);
 }
 
 void TEvDBDateEdit::EnterOrEscape(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Escape)
-        Reset();
+    if (event->key() == Qt::Key_Escape) Reset();
     // The form sees both keys too (its default and cancel buttons).
     event->ignore();
 }
@@ -197,8 +185,7 @@ void TEvDBDateEdit::focusInEvent(QFocusEvent* event) {
 
 bool TEvDBDateEdit::FinishExit(QFocusEvent* event) {
     try {
-        if (FDataLink->modified())
-            UpdateData();
+        if (FDataLink->modified()) UpdateData();
     } catch (...) {
         // The dataset refused: the user stays on the date and the handler
         // of the application reports why.
@@ -216,10 +203,8 @@ QString TEvDBDateEdit::UnfocusedText() const {
 }
 
 void TEvDBDateEdit::ShowCalendar() {
-    if (!Field())
-        return;
-    if (!FAutoEdit && !FDataLink->editing())
-        return;
+    if (!Field()) return;
+    if (!FAutoEdit && !FDataLink->editing()) return;
     TFrmDBDateEdCal* form = TFrmDBDateEdCal::Instance();
     form->move(CalendarOrigin(form->size()));
     form->setOwnerEdt(this);
@@ -234,8 +219,7 @@ void TEvDBDateEdit::ShowCalendar() {
 
 void TEvDBDateEdit::EnterDate(const QDate& date) {
     // A field that cannot be changed now does not take the day.
-    if (!EditCanModify())
-        return;
+    if (!EditCanModify()) return;
     setFocus(Qt::OtherFocusReason);
     // The entry starts here even while the calendar still holds the window
     // activation, so that coming back does not show the field again.
@@ -247,12 +231,10 @@ void TEvDBDateEdit::EnterDate(const QDate& date) {
 TFrmDBDateEdCal* TFrmDBDateEdCal::Instance() {
     // Made on first use and kept for the rest of the run.
     static QPointer<TFrmDBDateEdCal> instance;
-    if (!instance)
-        instance = new TFrmDBDateEdCal;
+    if (!instance) instance = new TFrmDBDateEdCal;
     return instance;
 }
 
 void TFrmDBDateEdCal::HandBack() {
-    if (auto* edit = qobject_cast<TEvDBDateEdit*>(OwnerEdt()))
-        edit->EnterDate(ActiveDate());
+    if (auto* edit = qobject_cast<TEvDBDateEdit*>(OwnerEdt())) edit->EnterDate(ActiveDate());
 }

@@ -32,8 +32,7 @@ void TEvDateEdit::UpdateText() {
         setText(FormatDate(FDate, Rules()));
     }
     FUpdatingText = false;
-    if (hasFocus())
-        selectAll();
+    if (hasFocus()) selectAll();
     update();
 }
 
@@ -60,8 +59,7 @@ void TEvDateEdit::SetMask() {
     FUpdatingText = true;
     clear();
     ApplyMask();
-    if (remembered != EmptyDate)
-        setText(FormatDate(remembered, Rules()));
+    if (remembered != EmptyDate) setText(FormatDate(remembered, Rules()));
     FDate = remembered;
     FUpdatingText = wasUpdating;
     FSettingMask = wasSetting;
@@ -86,8 +84,7 @@ void TEvDateEdit::focusInEvent(QFocusEvent* event) {
         return;
     }
     FSettingMask = true;
-    if (!FFocused)
-        SetMask();
+    if (!FFocused) SetMask();
     DateEditBase::focusInEvent(event);
     selectAll();
     FFocused = true;
@@ -119,15 +116,13 @@ void TEvDateEdit::ShowCalendar() {
 TFrmDateEdCal* TFrmDateEdCal::Instance() {
     // Made on first use and kept for the rest of the run.
     static QPointer<TFrmDateEdCal> instance;
-    if (!instance)
-        instance = new TFrmDateEdCal;
+    if (!instance) instance = new TFrmDateEdCal;
     return instance;
 }
 
 void TFrmDateEdCal::HandBack() {
     auto* edit = qobject_cast<TEvDateEdit*>(OwnerEdt());
-    if (!edit)
-        return;
+    if (!edit) return;
     edit->setDateValue(DateToDays(ActiveDate()));
     edit->setFocus(Qt::OtherFocusReason);
     edit->selectAll();

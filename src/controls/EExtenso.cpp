@@ -8,12 +8,12 @@
 namespace {
 
 const char* const kUnits[10] = {"", "um", "dois", "três", "quatro", "cinco", "seis", "sete", "oito", "nove"};
-const char* const kTens[10] = {"", "dez", "vinte", "trinta", "quarenta", "cinquenta", "sessenta", "setenta",
-                               "oitenta", "noventa"};
-const char* const kHundreds[10] = {"", "cento", "duzentos", "trezentos", "quatrocentos", "quinhentos",
-                                   "seiscentos", "setecentos", "oitocentos", "novecentos"};
-const char* const kTeens[10] = {"", "onze", "doze", "treze", "quatorze", "quinze", "dezesseis", "dezessete",
-                                "dezoito", "dezenove"};
+const char* const kTens[10] = {"",          "dez",      "vinte",   "trinta",  "quarenta",
+                               "cinquenta", "sessenta", "setenta", "oitenta", "noventa"};
+const char* const kHundreds[10] = {"",           "cento",      "duzentos",   "trezentos",  "quatrocentos",
+                                   "quinhentos", "seiscentos", "setecentos", "oitocentos", "novecentos"};
+const char* const kTeens[10] = {"",       "onze",      "doze",      "treze",   "quatorze",
+                                "quinze", "dezesseis", "dezessete", "dezoito", "dezenove"};
 
 constexpr std::int64_t kTrillionCents = 100'000'000'000'000LL;
 
@@ -21,8 +21,7 @@ constexpr std::int64_t kTrillionCents = 100'000'000'000'000LL;
 // decimal form (the digits a user typed), so that 1.005 rounds up although its
 // binary value lies just below. Nothing for amounts out of the words' range.
 std::optional<std::int64_t> roundedCents(double value) {
-    if (!(value > 0) || value >= 1e12)
-        return std::nullopt;
+    if (!(value > 0) || value >= 1e12) return std::nullopt;
     const QString text = QString::number(value, 'f', QLocale::FloatingPointShortest);
     const qsizetype point = text.indexOf(u'.');
     const QString whole = point < 0 ? text : text.left(point);
@@ -30,10 +29,8 @@ std::optional<std::int64_t> roundedCents(double value) {
     std::int64_t cents = whole.toLongLong() * 100;
     cents += fraction.size() > 0 ? fraction.at(0).digitValue() * 10 : 0;
     cents += fraction.size() > 1 ? fraction.at(1).digitValue() : 0;
-    if (fraction.size() > 2 && fraction.at(2).digitValue() >= 5)
-        ++cents;
-    if (cents <= 0 || cents >= kTrillionCents)
-        return std::nullopt;
+    if (fraction.size() > 2 && fraction.at(2).digitValue() >= 5) ++cents;
+    if (cents <= 0 || cents >= kTrillionCents) return std::nullopt;
     return cents;
 }
 
@@ -44,8 +41,7 @@ bool hasOddHundreds(int n) {
 }  // namespace
 
 QString ExtensoGrupo(int group, const QString& singular, const QString& plural) {
-    if (group == 0)
-        return {};
+    if (group == 0) return {};
     const int d1 = group / 100;
     const int d2 = group / 10 % 10;
     const int d3 = group % 10;
@@ -57,10 +53,8 @@ QString ExtensoGrupo(int group, const QString& singular, const QString& plural) 
     if (d2 == 1 && d3 != 0) {
         words << QString::fromUtf8(kTeens[d3]);
     } else {
-        if (d2 != 0)
-            words << QString::fromUtf8(kTens[d2]);
-        if (d3 != 0)
-            words << QString::fromUtf8(kUnits[d3]);
+        if (d2 != 0) words << QString::fromUtf8(kTens[d2]);
+        if (d3 != 0) words << QString::fromUtf8(kUnits[d3]);
     }
     return words.join(QStringLiteral(" e ")) + (group < 2 ? singular : plural);
 }
@@ -71,14 +65,12 @@ TEvExtenso::TEvExtenso(QObject* owner) : QObject(owner) {
 }
 
 void TEvExtenso::setCurrency(const QStringList& lines) {
-    for (int i = 0; i < 4 && i < lines.size(); ++i)
-        FCurrency[i] = lines.at(i);
+    for (int i = 0; i < 4 && i < lines.size(); ++i) FCurrency[i] = lines.at(i);
     FText = GetExtenso(FValue);
 }
 
 void TEvExtenso::setValue(double value) {
-    if (value == FValue)
-        return;
+    if (value == FValue) return;
     FValue = value;
     FText = GetExtenso(FValue);
 }
@@ -90,8 +82,7 @@ QString TEvExtenso::GetExtenso(double value) const {
 QString TEvExtenso::GetExtensoFmt(double value, const QString& unitSingular, const QString& unitPlural,
                                   const QString& fractionSingular, const QString& fractionPlural) const {
     const std::optional<std::int64_t> cents = roundedCents(value);
-    if (!cents)
-        return {};
+    if (!cents) return {};
     const std::int64_t whole = *cents / 100;
     const int B = int(whole / 1'000'000'000);
     const int M = int(whole / 1'000'000 % 1000);
@@ -130,7 +121,6 @@ QString TEvExtenso::GetExtensoFmt(double value, const QString& unitSingular, con
         text += u' ' + unitPlural;
     else if (whole >= 1)
         text += u' ' + unitSingular;
-    if (!text.isEmpty() && !w5.isEmpty())
-        text += QStringLiteral(" e ");
+    if (!text.isEmpty() && !w5.isEmpty()) text += QStringLiteral(" e ");
     return text + w5;
 }

@@ -36,8 +36,7 @@ QPointer<TEvFocusColor>& activeInstance() {
 
 void followFocus() {
     static bool connected = false;
-    if (connected || !qApp)
-        return;
+    if (connected || !qApp) return;
     connected = true;
     QObject::connect(qApp, &QApplication::focusChanged, qApp, [](QWidget*, QWidget* now) {
         // A focus that leaves the application changes no control of ours.
@@ -49,12 +48,10 @@ void followFocus() {
 // The control behind an inner editor: an editable combo box or a spin box
 // hands its focus to its line edit.
 QWidget* controlOf(QWidget* widget) {
-    if (!widget)
-        return nullptr;
+    if (!widget) return nullptr;
     if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
         QWidget* parent = edit->parentWidget();
-        if (qobject_cast<QComboBox*>(parent) || qobject_cast<QAbstractSpinBox*>(parent))
-            return parent;
+        if (qobject_cast<QComboBox*>(parent) || qobject_cast<QAbstractSpinBox*>(parent)) return parent;
     }
     return widget;
 }
@@ -89,8 +86,7 @@ TEvFocusColor::TEvFocusColor(QObject* owner)
 
 TEvFocusColor::~TEvFocusColor() {
     // Focus changes after the component is gone highlight nothing.
-    if (activeInstance() == this)
-        activeInstance() = nullptr;
+    if (activeInstance() == this) activeInstance() = nullptr;
     highlight().control = nullptr;
 }
 
@@ -103,22 +99,19 @@ void TEvFocusColor::refresh() {
 }
 
 void TEvFocusColor::setChangeColor(bool value) {
-    if (value == FChangeColor)
-        return;
+    if (value == FChangeColor) return;
     FChangeColor = value;
     refresh();
 }
 
 void TEvFocusColor::setChangeFont(bool value) {
-    if (value == FChangeFont)
-        return;
+    if (value == FChangeFont) return;
     FChangeFont = value;
     refresh();
 }
 
 void TEvFocusColor::setColor(const QColor& value) {
-    if (value == FColor)
-        return;
+    if (value == FColor) return;
     FColor = value;
     refresh();
 }
@@ -134,22 +127,17 @@ void TEvFocusColor::setSpecialControls(const QStringList& value) {
 }
 
 bool TEvFocusColor::IsWatchedControl(QWidget* control) const {
-    if (!control)
-        return false;
-    if (qobject_cast<QTextEdit*>(control))
-        return FControls.contains(fcRichEdit);
-    if (qobject_cast<QPlainTextEdit*>(control))
-        return FControls.contains(fcMemo);
+    if (!control) return false;
+    if (qobject_cast<QTextEdit*>(control)) return FControls.contains(fcRichEdit);
+    if (qobject_cast<QPlainTextEdit*>(control)) return FControls.contains(fcMemo);
     if (qobject_cast<QLineEdit*>(control) || qobject_cast<QAbstractSpinBox*>(control))
         return FControls.contains(fcEdit);
-    if (qobject_cast<QComboBox*>(control))
-        return FControls.contains(fcComboBox);
+    if (qobject_cast<QComboBox*>(control)) return FControls.contains(fcComboBox);
     if (auto* list = qobject_cast<QListView*>(control)) {
         // An icon view is the list view of the set; a plain list is a list box.
         return FControls.contains(list->viewMode() == QListView::IconMode ? fcListView : fcListBox);
     }
-    if (qobject_cast<QTreeView*>(control))
-        return FControls.contains(fcTreeView);
+    if (qobject_cast<QTreeView*>(control)) return FControls.contains(fcTreeView);
     return FSpecialControls.contains(unqualified(control->metaObject()->className()), Qt::CaseInsensitive);
 }
 
@@ -162,19 +150,14 @@ void TEvFocusColor::ActiveControlChange() {
         state.control = nullptr;
     }
     QWidget* control = controlOf(QApplication::focusWidget());
-    if (!IsWatchedControl(control) || !(FChangeColor || FChangeFont))
-        return;
+    if (!IsWatchedControl(control) || !(FChangeColor || FChangeFont)) return;
     bool change = !(FSkipTag != 0 && componentTag(control) == FSkipTag);
-    if (change && OnChangeControl)
-        OnChangeControl(this, control, change);
-    if (!change)
-        return;
+    if (change && OnChangeControl) OnChangeControl(this, control, change);
+    if (!change) return;
     state.control = control;
     state.savedColor = colorOf(control);
     state.savedFont = control->font();
-    if (FChangeColor)
-        setColorOf(control, FColor);
-    if (FChangeFont)
-        control->setFont(FFont);
+    if (FChangeColor) setColorOf(control, FColor);
+    if (FChangeFont) control->setFont(FFont);
     control->update();
 }

@@ -19,13 +19,36 @@ class QWidget;
 // The flat skin's palette: one set of 30 named colours for the whole
 // application, changed only through ChangeColor.
 enum class XPColor {
-    clEditBorder, clBtnFaceShadow, clBtnFaceLight, clBtnBorder, clBtnGrayText,
-    clBtnFaceSilver, clCheckBorder, clCheckMark, clCheckMarkGrayed, clGroupBoxBorder,
-    clGroupBoxTitle, clProgressBorder, clProgressBackground, clProgressBar,
-    clArrowBtnBorder, clArrowBtnBorderShadow, clArrowBtnBorderDisable, clArrowBtnFace,
-    clArrowBtnFaceLight, clArrowBtnFaceShadow, clArrowBtnFaceDisable, clArrow,
-    clArrowDisable, clPageControlBorder, clPageControlFace, clPageControlTabBorder,
-    clStatusBarBorder, clGridHeaderFace, clGridHeaderBorder, clGridHeaderSelected,
+    clEditBorder,
+    clBtnFaceShadow,
+    clBtnFaceLight,
+    clBtnBorder,
+    clBtnGrayText,
+    clBtnFaceSilver,
+    clCheckBorder,
+    clCheckMark,
+    clCheckMarkGrayed,
+    clGroupBoxBorder,
+    clGroupBoxTitle,
+    clProgressBorder,
+    clProgressBackground,
+    clProgressBar,
+    clArrowBtnBorder,
+    clArrowBtnBorderShadow,
+    clArrowBtnBorderDisable,
+    clArrowBtnFace,
+    clArrowBtnFaceLight,
+    clArrowBtnFaceShadow,
+    clArrowBtnFaceDisable,
+    clArrow,
+    clArrowDisable,
+    clPageControlBorder,
+    clPageControlFace,
+    clPageControlTabBorder,
+    clStatusBarBorder,
+    clGridHeaderFace,
+    clGridHeaderBorder,
+    clGridHeaderSelected,
 };
 constexpr int XPColorCount = int(XPColor::clGridHeaderSelected) + 1;
 
@@ -54,15 +77,15 @@ XPFrameSet xpFrameSet(XPFrame which);
 // Drawing helpers shared by the painters.
 QColor MixColors(const QColor& c1, const QColor& c2, int percent);
 // 256 bands from startColor (top or left) to endColor (bottom or right).
-void GradientFill(QPainter& painter, const QRect& rect, Qt::Orientation orientation,
-                  const QColor& startColor, const QColor& endColor);
+void GradientFill(QPainter& painter, const QRect& rect, Qt::Orientation orientation, const QColor& startColor,
+                  const QColor& endColor);
 void DrawFrames(QPainter& painter, const QRect& rect, const XPFrameSet& frames);
 void SoftenCorners(QPainter& painter, const QRect& rect, const QColor& line, const QColor& background);
 void SoftenCornerPixels(QPainter& painter, const QRect& rect, const QColor& line, const QColor& background);
 enum class XPArrow { Down, Up, Right, Left };
 void DrawArrow(QPainter& painter, const QRect& rect, XPArrow kind, int size);
-void DrawArrowButton(QPainter& painter, const QRect& rect, bool enabled, int size, XPArrow kind,
-                     bool pressed, bool hot);
+void DrawArrowButton(QPainter& painter, const QRect& rect, bool enabled, int size, XPArrow kind, bool pressed,
+                     bool hot);
 void DrawTick(QPainter& painter, const QRect& rect, const QColor& color);
 
 // Where DrawGlyphAndText puts the image and the caption's box inside a
@@ -72,8 +95,8 @@ struct GlyphAndTextPlacement {
     QRect textRect;
 };
 enum XPGlyphLayout { glyphLeft = 0, glyphRight = 1, glyphTop = 2, glyphBottom = 3 };
-GlyphAndTextPlacement GlyphAndTextLayout(const QSize& area, const QSize& image, const QSize& text,
-                                         bool centred, bool pressed, XPGlyphLayout layout, int spacing);
+GlyphAndTextPlacement GlyphAndTextLayout(const QSize& area, const QSize& image, const QSize& text, bool centred,
+                                         bool pressed, XPGlyphLayout layout, int spacing);
 
 // The face of speed and tool buttons: which fill, outline, inner frames and
 // corner colour a state gets. Missing values are not drawn.
@@ -90,7 +113,7 @@ struct FlatFaceLook {
     std::optional<QColor> outline;
     std::optional<XPFrame> frames;
     std::optional<QColor> cornerColor;
-    QColor textColor; // invalid: the button's own text colour
+    QColor textColor;  // invalid: the button's own text colour
 };
 FlatFaceLook DrawFlatFace(const FlatFaceInput& in);
 
@@ -99,8 +122,8 @@ struct SortIndexDef {
     QString fields;
     bool descending = false;
 };
-int ColumnSortState(bool hasDataset, const QString& fieldName, const QString& indexFieldNames,
-                    bool isClientDataset, const std::optional<SortIndexDef>& currentIndex);
+int ColumnSortState(bool hasDataset, const QString& fieldName, const QString& indexFieldNames, bool isClientDataset,
+                    const std::optional<SortIndexDef>& currentIndex);
 
 // A disabled item's image: each pixel a grey of its channels' mean plus 20,
 // at most 246.

@@ -4,9 +4,9 @@
 #include "controls/EXPStyle.h"
 
 #include <QAbstractButton>
-#include <QApplication>
 #include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
+#include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -18,33 +18,27 @@
 
 namespace {
 
-QColor windowColor()
-{
+QColor windowColor() {
     return colorFromRef(syscolor::clWindow);
 }
 
 // The colour behind the control: its parent's background.
-QColor parentColor(const QStyleOption* option, const QWidget* widget)
-{
-    if (widget && widget->parentWidget())
-        return widget->parentWidget()->palette().color(QPalette::Window);
+QColor parentColor(const QStyleOption* option, const QWidget* widget) {
+    if (widget && widget->parentWidget()) return widget->parentWidget()->palette().color(QPalette::Window);
     return option->palette.color(QPalette::Window);
 }
 
-bool isHot(const QStyleOption* option)
-{
+bool isHot(const QStyleOption* option) {
     return (option->state & QStyle::State_MouseOver) && (option->state & QStyle::State_Enabled);
 }
 
-void outline(QPainter& p, const QRect& r, const QColor& color)
-{
+void outline(QPainter& p, const QRect& r, const QColor& color) {
     p.setPen(color);
     p.setBrush(Qt::NoBrush);
     p.drawRect(r.adjusted(0, 0, -1, -1));
 }
 
-void roundedOutline(QPainter& p, const QRect& r, const QColor& color, qreal radius)
-{
+void roundedOutline(QPainter& p, const QRect& r, const QColor& color, qreal radius) {
     p.save();
     p.setRenderHint(QPainter::Antialiasing, false);
     p.setPen(color);
@@ -53,22 +47,19 @@ void roundedOutline(QPainter& p, const QRect& r, const QColor& color, qreal radi
     p.restore();
 }
 
-void drawEditBorder(QPainter& p, const QRect& r, const QColor& controlColor)
-{
+void drawEditBorder(QPainter& p, const QRect& r, const QColor& controlColor) {
     outline(p, r, xpColor(XPColor::clEditBorder));
     outline(p, r.adjusted(1, 1, -1, -1), controlColor);
 }
 
-void drawProgressFrame(QPainter& p, const QRect& r, const QColor& parent)
-{
+void drawProgressFrame(QPainter& p, const QRect& r, const QColor& parent) {
     outline(p, r, parent);
     roundedOutline(p, r, xpColor(XPColor::clProgressBorder), 2);
     DrawFrames(p, r.adjusted(1, 1, -1, -1), xpFrameSet(XPFrame::Check));
     SoftenCorners(p, r, xpColor(XPColor::clProgressBorder), parent);
 }
 
-void drawButton(const QStyleOptionButton* opt, QPainter& p, const QWidget* widget)
-{
+void drawButton(const QStyleOptionButton* opt, QPainter& p, const QWidget* widget) {
     const QRect r = opt->rect;
     const bool enabled = opt->state & QStyle::State_Enabled;
     const bool hot = isHot(opt);
@@ -91,8 +82,8 @@ void drawButton(const QStyleOptionButton* opt, QPainter& p, const QWidget* widge
         const QRect inner = r.adjusted(1, 1, -1, -1);
         // A default button shows the focus frames only while no other button
         // holds the focus, since Enter then goes to that other button.
-        const bool isDefault = (opt->features & QStyleOptionButton::DefaultButton)
-                               && !qobject_cast<QAbstractButton*>(QApplication::focusWidget());
+        const bool isDefault = (opt->features & QStyleOptionButton::DefaultButton) &&
+                               !qobject_cast<QAbstractButton*>(QApplication::focusWidget());
         if (hot)
             DrawFrames(p, inner, xpFrameSet(XPFrame::Hot));
         else if (focused || isDefault)
@@ -131,8 +122,7 @@ void drawButton(const QStyleOptionButton* opt, QPainter& p, const QWidget* widge
     }
 }
 
-void drawCheckBox(const QStyleOption* opt, QPainter& p)
-{
+void drawCheckBox(const QStyleOption* opt, QPainter& p) {
     const bool enabled = opt->state & QStyle::State_Enabled;
     const bool hot = isHot(opt);
     const QRect box(opt->rect.left(), opt->rect.top() + (opt->rect.height() - 13) / 2, 13, 13);
@@ -146,15 +136,13 @@ void drawCheckBox(const QStyleOption* opt, QPainter& p)
     outline(p, box, enabled ? xpColor(XPColor::clCheckBorder) : colorFromRef(syscolor::clBtnShadow));
     DrawFrames(p, box.adjusted(1, 1, -1, -1), xpFrameSet(hot ? XPFrame::Hot : XPFrame::Check));
     if (opt->state & QStyle::State_NoChange) {
-        p.fillRect(box.adjusted(3, 3, -3, -3),
-                   xpColor(hot ? XPColor::clCheckMark : XPColor::clCheckMarkGrayed));
+        p.fillRect(box.adjusted(3, 3, -3, -3), xpColor(hot ? XPColor::clCheckMark : XPColor::clCheckMarkGrayed));
     } else if (opt->state & QStyle::State_On) {
         DrawTick(p, box, enabled ? colorFromRef(0x0021A121) : colorFromRef(syscolor::clBtnShadow));
     }
 }
 
-void drawRadio(const QStyleOption* opt, QPainter& p)
-{
+void drawRadio(const QStyleOption* opt, QPainter& p) {
     const bool hot = isHot(opt);
     const bool enabled = opt->state & QStyle::State_Enabled;
     const QColor control = opt->palette.color(QPalette::Window);
@@ -182,8 +170,7 @@ void drawRadio(const QStyleOption* opt, QPainter& p)
     p.restore();
 }
 
-void drawComboBox(const QStyleOptionComboBox* opt, QPainter& p, const QStyle* style, const QWidget* widget)
-{
+void drawComboBox(const QStyleOptionComboBox* opt, QPainter& p, const QStyle* style, const QWidget* widget) {
     const QColor base = opt->palette.color(QPalette::Base);
     p.fillRect(opt->rect, base);
     drawEditBorder(p, opt->rect, base);
@@ -198,14 +185,11 @@ void drawComboBox(const QStyleOptionComboBox* opt, QPainter& p, const QStyle* st
     DrawArrowButton(p, button, opt->state & QStyle::State_Enabled, 1, XPArrow::Down, pressed, hot);
 }
 
-void drawSpinBox(const QStyleOptionSpinBox* opt, QPainter& p, const QStyle* style, const QWidget* widget)
-{
+void drawSpinBox(const QStyleOptionSpinBox* opt, QPainter& p, const QStyle* style, const QWidget* widget) {
     const QColor base = opt->palette.color(QPalette::Base);
     p.fillRect(opt->rect, base);
-    if (opt->frame)
-        drawEditBorder(p, opt->rect, base);
-    if (opt->buttonSymbols == QAbstractSpinBox::NoButtons)
-        return;
+    if (opt->frame) drawEditBorder(p, opt->rect, base);
+    if (opt->buttonSymbols == QAbstractSpinBox::NoButtons) return;
     const bool enabled = opt->state & QStyle::State_Enabled;
     const bool hot = isHot(opt);
     const bool sunken = opt->state & QStyle::State_Sunken;
@@ -220,15 +204,13 @@ void drawSpinBox(const QStyleOptionSpinBox* opt, QPainter& p, const QStyle* styl
                     sunken && inDown, hot && inDown);
 }
 
-void drawGroupBox(const QStyleOptionGroupBox* opt, QPainter& p, const QWidget* widget)
-{
+void drawGroupBox(const QStyleOptionGroupBox* opt, QPainter& p, const QWidget* widget) {
     const QColor control = opt->palette.color(QPalette::Window);
     const QFontMetrics metrics = opt->fontMetrics;
     const int frameTop = opt->rect.top() + metrics.height() / 2;
     const QRect frame(opt->rect.left(), frameTop, opt->rect.width(), opt->rect.bottom() - frameTop + 1);
     roundedOutline(p, frame, xpColor(XPColor::clGroupBoxBorder), 6);
-    if (opt->text.isEmpty())
-        return;
+    if (opt->text.isEmpty()) return;
     const int textWidth = metrics.horizontalAdvance(opt->text) + 2;
     const QRect title(opt->rect.left() + 8, opt->rect.top(), textWidth, metrics.height());
     p.fillRect(title, control);
@@ -237,18 +219,15 @@ void drawGroupBox(const QStyleOptionGroupBox* opt, QPainter& p, const QWidget* w
     p.drawText(title, Qt::AlignCenter | Qt::TextSingleLine | Qt::TextShowMnemonic, opt->text);
 }
 
-void drawTab(const QStyleOptionTab* opt, QPainter& p, const QWidget* widget)
-{
+void drawTab(const QStyleOptionTab* opt, QPainter& p, const QWidget* widget) {
     const bool active = opt->state & QStyle::State_Selected;
     const bool hot = isHot(opt);
     QRect r = opt->rect;
-    if (!active)
-        r.adjust(0, 2, 0, 0);
+    if (!active) r.adjust(0, 2, 0, 0);
     p.fillRect(opt->rect, parentColor(opt, widget));
     p.fillRect(r.adjusted(1, 1, -1, 0), xpColor(active ? XPColor::clPageControlFace : XPColor::clBtnFaceLight));
     roundedOutline(p, r.adjusted(0, 0, 0, 1), xpColor(XPColor::clPageControlTabBorder), 4);
-    if (!active)
-        DrawFrames(p, r.adjusted(1, 1, -1, 0), xpFrameSet(XPFrame::Tab));
+    if (!active) DrawFrames(p, r.adjusted(1, 1, -1, 0), xpFrameSet(XPFrame::Tab));
     if (active || hot) {
         const QRect strip(r.left(), r.top(), r.width(), 3);
         p.fillRect(strip, colorFromRef(0x003BB7F9));
@@ -258,21 +237,21 @@ void drawTab(const QStyleOptionTab* opt, QPainter& p, const QWidget* widget)
         p.drawLine(strip.right(), strip.top() + 1, strip.right(), strip.bottom());
         p.setPen(colorFromRef(0x0089D8FD));
         p.drawLine(strip.left() + 1, strip.bottom(), strip.right() - 1, strip.bottom());
-        SoftenCornerPixels(p, QRect(r.topLeft(), QSize(r.width(), 3)), colorFromRef(0x000097E5), parentColor(opt, widget));
+        SoftenCornerPixels(p, QRect(r.topLeft(), QSize(r.width(), 3)), colorFromRef(0x000097E5),
+                           parentColor(opt, widget));
     } else {
         SoftenCornerPixels(p, QRect(r.topLeft(), QSize(r.width(), 3)), xpColor(XPColor::clPageControlTabBorder),
                            parentColor(opt, widget));
     }
 }
 
-void drawHeaderCell(const QStyleOptionHeader* opt, QPainter& p)
-{
+void drawHeaderCell(const QStyleOptionHeader* opt, QPainter& p) {
     const QRect r = opt->rect;
     const bool pressed = opt->state & QStyle::State_Sunken;
     const bool selected = opt->state & QStyle::State_On;
     const QColor border = xpColor(XPColor::clGridHeaderBorder);
-    const QColor face = pressed ? MixColors(xpColor(XPColor::clGridHeaderFace), border, 50)
-                                : xpColor(XPColor::clGridHeaderFace);
+    const QColor face =
+        pressed ? MixColors(xpColor(XPColor::clGridHeaderFace), border, 50) : xpColor(XPColor::clGridHeaderFace);
     p.fillRect(r, face);
     GradientFill(p, QRect(r.left(), r.top(), r.width(), r.height() - 3), Qt::Vertical,
                  MixColors(face, windowColor(), 40), face);
@@ -290,8 +269,7 @@ void drawHeaderCell(const QStyleOptionHeader* opt, QPainter& p)
     p.drawLine(r.right() - 2, r.top() + 2, r.right() - 2, r.bottom() - 5);
 }
 
-void drawMenuItem(const QStyleOptionMenuItem* opt, QPainter& p, const QWidget* widget)
-{
+void drawMenuItem(const QStyleOptionMenuItem* opt, QPainter& p, const QWidget* widget) {
     constexpr int iconColumn = 24;
     const QRect r = opt->rect;
     const bool enabled = opt->state & QStyle::State_Enabled;
@@ -320,10 +298,9 @@ void drawMenuItem(const QStyleOptionMenuItem* opt, QPainter& p, const QWidget* w
     } else if (!opt->icon.isNull()) {
         const int side = 16;
         QImage image = opt->icon.pixmap(QSize(side, side)).toImage();
-        if (!enabled)
-            image = GreyedImage(image);
-        p.drawImage(column.left() + (iconColumn - image.width()) / 2, column.top() + (column.height() - image.height()) / 2,
-                    image);
+        if (!enabled) image = GreyedImage(image);
+        p.drawImage(column.left() + (iconColumn - image.width()) / 2,
+                    column.top() + (column.height() - image.height()) / 2, image);
     }
 
     QString caption = opt->text;
@@ -334,16 +311,13 @@ void drawMenuItem(const QStyleOptionMenuItem* opt, QPainter& p, const QWidget* w
         caption.truncate(tab);
     }
     QFont font = opt->font;
-    if (opt->menuItemType == QStyleOptionMenuItem::DefaultItem)
-        font.setBold(true);
+    if (opt->menuItemType == QStyleOptionMenuItem::DefaultItem) font.setBold(true);
     p.setFont(font);
-    p.setPen(enabled ? opt->palette.color(QPalette::Active, QPalette::WindowText)
-                     : colorFromRef(syscolor::clGrayText));
+    p.setPen(enabled ? opt->palette.color(QPalette::Active, QPalette::WindowText) : colorFromRef(syscolor::clGrayText));
     const QRect textArea = text.adjusted(6, 0, -6, 0);
     const int flags = Qt::AlignVCenter | Qt::TextSingleLine | Qt::TextShowMnemonic;
     p.drawText(textArea, flags | Qt::AlignLeft, caption);
-    if (!shortcut.isEmpty())
-        p.drawText(textArea.adjusted(0, 0, -10, 0), flags | Qt::AlignRight, shortcut);
+    if (!shortcut.isEmpty()) p.drawText(textArea.adjusted(0, 0, -10, 0), flags | Qt::AlignRight, shortcut);
     if (opt->menuItemType == QStyleOptionMenuItem::SubMenu) {
         p.setPen(p.pen().color());
         DrawArrow(p, QRect(r.right() - 12, r.top(), 10, r.height()), XPArrow::Right, 1);
@@ -351,8 +325,7 @@ void drawMenuItem(const QStyleOptionMenuItem* opt, QPainter& p, const QWidget* w
     Q_UNUSED(widget);
 }
 
-void drawMenuBarItem(const QStyleOptionMenuItem* opt, QPainter& p)
-{
+void drawMenuBarItem(const QStyleOptionMenuItem* opt, QPainter& p) {
     const QRect r = opt->rect;
     const bool enabled = opt->state & QStyle::State_Enabled;
     p.fillRect(r, windowColor());
@@ -368,245 +341,224 @@ void drawMenuBarItem(const QStyleOptionMenuItem* opt, QPainter& p)
     p.drawText(r, Qt::AlignCenter | Qt::TextSingleLine | Qt::TextShowMnemonic, opt->text);
 }
 
-} // namespace
+}  // namespace
 
 XPProxyStyle::XPProxyStyle() = default;
 
-bool XPProxyStyle::skinned(const QWidget* widget) const
-{
+bool XPProxyStyle::skinned(const QWidget* widget) const {
     const TEvXPStyle* skin = TEvXPStyle::Instance();
     return skin && skin->IsSkinned(widget);
 }
 
-bool XPProxyStyle::menuSkinned(const QWidget* widget) const
-{
+bool XPProxyStyle::menuSkinned(const QWidget* widget) const {
     const TEvXPStyle* skin = TEvXPStyle::Instance();
     return skin && skin->IsMenuSkinned(widget);
 }
 
-void XPProxyStyle::polish(QWidget* widget)
-{
+void XPProxyStyle::polish(QWidget* widget) {
     QProxyStyle::polish(widget);
     // Hover states come from the platform only for widgets that ask for them.
-    if (qobject_cast<QAbstractButton*>(widget) || qobject_cast<QComboBox*>(widget)
-        || qobject_cast<QAbstractSpinBox*>(widget) || qobject_cast<QTabBar*>(widget)
-        || qobject_cast<QHeaderView*>(widget))
+    if (qobject_cast<QAbstractButton*>(widget) || qobject_cast<QComboBox*>(widget) ||
+        qobject_cast<QAbstractSpinBox*>(widget) || qobject_cast<QTabBar*>(widget) || qobject_cast<QHeaderView*>(widget))
         widget->setAttribute(Qt::WA_Hover, true);
 }
 
-void XPProxyStyle::unpolish(QWidget* widget)
-{
+void XPProxyStyle::unpolish(QWidget* widget) {
     QProxyStyle::unpolish(widget);
 }
 
 void XPProxyStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
-                                 const QWidget* widget) const
-{
+                                 const QWidget* widget) const {
     if (element == PE_EvGaugeFrame) {
-        if (skinned(widget))
-            drawProgressFrame(*painter, option->rect, parentColor(option, widget));
+        if (skinned(widget)) drawProgressFrame(*painter, option->rect, parentColor(option, widget));
         return;
     }
-    if (!skinned(widget))
-        return QProxyStyle::drawPrimitive(element, option, painter, widget);
+    if (!skinned(widget)) return QProxyStyle::drawPrimitive(element, option, painter, widget);
 
     switch (element) {
-    case PE_PanelLineEdit: {
-        const auto* frame = qstyleoption_cast<const QStyleOptionFrame*>(option);
-        const QColor base = option->palette.color(QPalette::Base);
-        painter->fillRect(option->rect, base);
-        if (frame && frame->lineWidth > 0)
-            drawEditBorder(*painter, option->rect, base);
-        return;
-    }
-    case PE_FrameLineEdit:
-        drawEditBorder(*painter, option->rect, option->palette.color(QPalette::Base));
-        return;
-    case PE_Frame:
-        if (qobject_cast<const QAbstractScrollArea*>(widget) && (option->state & (State_Sunken | State_Raised))) {
-            drawEditBorder(*painter, option->rect, option->palette.color(QPalette::Base));
+        case PE_PanelLineEdit: {
+            const auto* frame = qstyleoption_cast<const QStyleOptionFrame*>(option);
+            const QColor base = option->palette.color(QPalette::Base);
+            painter->fillRect(option->rect, base);
+            if (frame && frame->lineWidth > 0) drawEditBorder(*painter, option->rect, base);
             return;
         }
-        break;
-    case PE_PanelButtonTool: {
-        FlatFaceInput in;
-        in.hot = isHot(option);
-        in.pressed = option->state & State_Sunken;
-        in.down = option->state & State_On;
-        in.enabled = option->state & State_Enabled;
-        in.flat = option->state & State_AutoRaise;
-        in.parentColor = parentColor(option, widget);
-        const FlatFaceLook look = DrawFlatFace(in);
-        const QRect r = option->rect;
-        painter->fillRect(r, in.parentColor);
-        if (look.outline) {
-            painter->fillRect(r.adjusted(1, 1, -1, -1), look.fill);
-            roundedOutline(*painter, r, *look.outline, 4);
-        } else {
-            painter->fillRect(r, look.fill);
-        }
-        if (look.frames)
-            DrawFrames(*painter, r.adjusted(1, 1, -1, -1), xpFrameSet(*look.frames));
-        if (look.cornerColor)
-            SoftenCorners(*painter, r, *look.cornerColor, in.parentColor);
-        return;
-    }
-    case PE_IndicatorCheckBox:
-        drawCheckBox(option, *painter);
-        return;
-    case PE_IndicatorRadioButton:
-        drawRadio(option, *painter);
-        return;
-    case PE_FrameTabWidget:
-        painter->fillRect(option->rect, xpColor(XPColor::clPageControlFace));
-        outline(*painter, option->rect, xpColor(XPColor::clPageControlBorder));
-        return;
-    case PE_PanelStatusBar: {
-        const QColor bar = option->palette.color(QPalette::Window);
-        const QColor border = xpColor(XPColor::clStatusBarBorder);
-        painter->fillRect(option->rect, bar);
-        QRect r = option->rect;
-        for (int percent : {0, 38, 76}) {
-            outline(*painter, r, MixColors(border, bar, percent));
-            r.adjust(1, 1, -1, -1);
-        }
-        return;
-    }
-    case PE_FrameStatusBarItem: {
-        const QRect r = option->rect;
-        const QColor line = MixColors(xpColor(XPColor::clStatusBarBorder), option->palette.color(QPalette::Window), 50);
-        painter->setPen(line);
-        painter->drawLine(r.right() - 1, r.top(), r.right() - 1, r.bottom());
-        painter->setPen(windowColor());
-        painter->drawLine(r.right(), r.top(), r.right(), r.bottom());
-        return;
-    }
-    case PE_IndicatorHeaderArrow: {
-        const auto* header = qstyleoption_cast<const QStyleOptionHeader*>(option);
-        if (!header)
+        case PE_FrameLineEdit:
+            drawEditBorder(*painter, option->rect, option->palette.color(QPalette::Base));
+            return;
+        case PE_Frame:
+            if (qobject_cast<const QAbstractScrollArea*>(widget) && (option->state & (State_Sunken | State_Raised))) {
+                drawEditBorder(*painter, option->rect, option->palette.color(QPalette::Base));
+                return;
+            }
             break;
-        painter->setPen(xpSortArrowColor());
-        const QRect arrow(option->rect.center() - QPoint(6, 6), QSize(12, 12));
-        DrawArrow(*painter, arrow, header->sortIndicator == QStyleOptionHeader::SortDown ? XPArrow::Down : XPArrow::Up, 2);
-        return;
-    }
-    default:
-        break;
+        case PE_PanelButtonTool: {
+            FlatFaceInput in;
+            in.hot = isHot(option);
+            in.pressed = option->state & State_Sunken;
+            in.down = option->state & State_On;
+            in.enabled = option->state & State_Enabled;
+            in.flat = option->state & State_AutoRaise;
+            in.parentColor = parentColor(option, widget);
+            const FlatFaceLook look = DrawFlatFace(in);
+            const QRect r = option->rect;
+            painter->fillRect(r, in.parentColor);
+            if (look.outline) {
+                painter->fillRect(r.adjusted(1, 1, -1, -1), look.fill);
+                roundedOutline(*painter, r, *look.outline, 4);
+            } else {
+                painter->fillRect(r, look.fill);
+            }
+            if (look.frames) DrawFrames(*painter, r.adjusted(1, 1, -1, -1), xpFrameSet(*look.frames));
+            if (look.cornerColor) SoftenCorners(*painter, r, *look.cornerColor, in.parentColor);
+            return;
+        }
+        case PE_IndicatorCheckBox:
+            drawCheckBox(option, *painter);
+            return;
+        case PE_IndicatorRadioButton:
+            drawRadio(option, *painter);
+            return;
+        case PE_FrameTabWidget:
+            painter->fillRect(option->rect, xpColor(XPColor::clPageControlFace));
+            outline(*painter, option->rect, xpColor(XPColor::clPageControlBorder));
+            return;
+        case PE_PanelStatusBar: {
+            const QColor bar = option->palette.color(QPalette::Window);
+            const QColor border = xpColor(XPColor::clStatusBarBorder);
+            painter->fillRect(option->rect, bar);
+            QRect r = option->rect;
+            for (int percent : {0, 38, 76}) {
+                outline(*painter, r, MixColors(border, bar, percent));
+                r.adjust(1, 1, -1, -1);
+            }
+            return;
+        }
+        case PE_FrameStatusBarItem: {
+            const QRect r = option->rect;
+            const QColor line =
+                MixColors(xpColor(XPColor::clStatusBarBorder), option->palette.color(QPalette::Window), 50);
+            painter->setPen(line);
+            painter->drawLine(r.right() - 1, r.top(), r.right() - 1, r.bottom());
+            painter->setPen(windowColor());
+            painter->drawLine(r.right(), r.top(), r.right(), r.bottom());
+            return;
+        }
+        case PE_IndicatorHeaderArrow: {
+            const auto* header = qstyleoption_cast<const QStyleOptionHeader*>(option);
+            if (!header) break;
+            painter->setPen(xpSortArrowColor());
+            const QRect arrow(option->rect.center() - QPoint(6, 6), QSize(12, 12));
+            DrawArrow(*painter, arrow,
+                      header->sortIndicator == QStyleOptionHeader::SortDown ? XPArrow::Down : XPArrow::Up, 2);
+            return;
+        }
+        default:
+            break;
     }
     QProxyStyle::drawPrimitive(element, option, painter, widget);
 }
 
 void XPProxyStyle::drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
-                               const QWidget* widget) const
-{
-    if (element == CE_MenuItem || element == CE_MenuBarItem || element == CE_MenuBarEmptyArea
-        || element == CE_MenuEmptyArea) {
+                               const QWidget* widget) const {
+    if (element == CE_MenuItem || element == CE_MenuBarItem || element == CE_MenuBarEmptyArea ||
+        element == CE_MenuEmptyArea) {
         const QWidget* menu = widget;
         if (element == CE_MenuBarItem || element == CE_MenuBarEmptyArea) {
             // A menu bar belongs to its window; it is skipped only with it.
-            if (!skinned(widget))
-                return QProxyStyle::drawControl(element, option, painter, widget);
+            if (!skinned(widget)) return QProxyStyle::drawControl(element, option, painter, widget);
         } else if (!menuSkinned(menu)) {
             return QProxyStyle::drawControl(element, option, painter, widget);
         }
         const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
         switch (element) {
-        case CE_MenuItem:
-            if (item)
-                return drawMenuItem(item, *painter, widget);
-            break;
-        case CE_MenuBarItem:
-            if (item)
-                return drawMenuBarItem(item, *painter);
-            break;
-        case CE_MenuBarEmptyArea:
-            painter->fillRect(option->rect, Qt::white);
-            return;
-        case CE_MenuEmptyArea:
-            painter->fillRect(option->rect, windowColor());
-            return;
-        default:
-            break;
+            case CE_MenuItem:
+                if (item) return drawMenuItem(item, *painter, widget);
+                break;
+            case CE_MenuBarItem:
+                if (item) return drawMenuBarItem(item, *painter);
+                break;
+            case CE_MenuBarEmptyArea:
+                painter->fillRect(option->rect, Qt::white);
+                return;
+            case CE_MenuEmptyArea:
+                painter->fillRect(option->rect, windowColor());
+                return;
+            default:
+                break;
         }
         return QProxyStyle::drawControl(element, option, painter, widget);
     }
-    if (!skinned(widget))
-        return QProxyStyle::drawControl(element, option, painter, widget);
+    if (!skinned(widget)) return QProxyStyle::drawControl(element, option, painter, widget);
 
     switch (element) {
-    case CE_PushButton:
-        if (const auto* button = qstyleoption_cast<const QStyleOptionButton*>(option)) {
-            if (!(button->features & QStyleOptionButton::Flat) || (option->state & (State_Sunken | State_On)))
-                return drawButton(button, *painter, widget);
-        }
-        break;
-    case CE_ProgressBarGroove:
-        painter->fillRect(option->rect, xpColor(XPColor::clProgressBackground));
-        drawProgressFrame(*painter, option->rect, parentColor(option, widget));
-        return;
-    case CE_ProgressBarContents:
-        if (const auto* bar = qstyleoption_cast<const QStyleOptionProgressBar*>(option)) {
-            const bool horizontal = bar->state & State_Horizontal;
-            const qint64 range = qint64(bar->maximum) - bar->minimum;
-            if (!horizontal || range <= 0)
-                break;
-            const QRect area = option->rect.adjusted(3, 3, -3, -3);
-            const qint64 done = qint64(bar->progress) - bar->minimum;
-            const int filled = int(area.width() * std::clamp<qint64>(done, 0, range) / range);
-            const QRect chunk = bar->invertedAppearance
-                                    ? QRect(area.right() - filled + 1, area.top(), filled, area.height())
-                                    : QRect(area.left(), area.top(), filled, area.height());
-            painter->fillRect(chunk, xpColor(XPColor::clProgressBar));
+        case CE_PushButton:
+            if (const auto* button = qstyleoption_cast<const QStyleOptionButton*>(option)) {
+                if (!(button->features & QStyleOptionButton::Flat) || (option->state & (State_Sunken | State_On)))
+                    return drawButton(button, *painter, widget);
+            }
+            break;
+        case CE_ProgressBarGroove:
+            painter->fillRect(option->rect, xpColor(XPColor::clProgressBackground));
+            drawProgressFrame(*painter, option->rect, parentColor(option, widget));
             return;
-        }
-        break;
-    case CE_TabBarTabShape:
-        if (const auto* tab = qstyleoption_cast<const QStyleOptionTab*>(option)) {
-            if (tab->shape == QTabBar::RoundedNorth || tab->shape == QTabBar::TriangularNorth)
-                return drawTab(tab, *painter, widget);
-        }
-        break;
-    case CE_HeaderSection:
-        if (const auto* header = qstyleoption_cast<const QStyleOptionHeader*>(option))
-            return drawHeaderCell(header, *painter);
-        break;
-    default:
-        break;
+        case CE_ProgressBarContents:
+            if (const auto* bar = qstyleoption_cast<const QStyleOptionProgressBar*>(option)) {
+                const bool horizontal = bar->state & State_Horizontal;
+                const qint64 range = qint64(bar->maximum) - bar->minimum;
+                if (!horizontal || range <= 0) break;
+                const QRect area = option->rect.adjusted(3, 3, -3, -3);
+                const qint64 done = qint64(bar->progress) - bar->minimum;
+                const int filled = int(area.width() * std::clamp<qint64>(done, 0, range) / range);
+                const QRect chunk = bar->invertedAppearance
+                                        ? QRect(area.right() - filled + 1, area.top(), filled, area.height())
+                                        : QRect(area.left(), area.top(), filled, area.height());
+                painter->fillRect(chunk, xpColor(XPColor::clProgressBar));
+                return;
+            }
+            break;
+        case CE_TabBarTabShape:
+            if (const auto* tab = qstyleoption_cast<const QStyleOptionTab*>(option)) {
+                if (tab->shape == QTabBar::RoundedNorth || tab->shape == QTabBar::TriangularNorth)
+                    return drawTab(tab, *painter, widget);
+            }
+            break;
+        case CE_HeaderSection:
+            if (const auto* header = qstyleoption_cast<const QStyleOptionHeader*>(option))
+                return drawHeaderCell(header, *painter);
+            break;
+        default:
+            break;
     }
     QProxyStyle::drawControl(element, option, painter, widget);
 }
 
 void XPProxyStyle::drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
-                                      const QWidget* widget) const
-{
-    if (!skinned(widget))
-        return QProxyStyle::drawComplexControl(control, option, painter, widget);
+                                      const QWidget* widget) const {
+    if (!skinned(widget)) return QProxyStyle::drawComplexControl(control, option, painter, widget);
     switch (control) {
-    case CC_ComboBox:
-        if (const auto* combo = qstyleoption_cast<const QStyleOptionComboBox*>(option); combo && combo->frame)
-            return drawComboBox(combo, *painter, this, widget);
-        break;
-    case CC_SpinBox:
-        if (const auto* spin = qstyleoption_cast<const QStyleOptionSpinBox*>(option))
-            return drawSpinBox(spin, *painter, this, widget);
-        break;
-    case CC_GroupBox:
-        if (const auto* box = qstyleoption_cast<const QStyleOptionGroupBox*>(option)) {
-            if (!(box->subControls & SC_GroupBoxCheckBox))
-                return drawGroupBox(box, *painter, widget);
-        }
-        break;
-    default:
-        break;
+        case CC_ComboBox:
+            if (const auto* combo = qstyleoption_cast<const QStyleOptionComboBox*>(option); combo && combo->frame)
+                return drawComboBox(combo, *painter, this, widget);
+            break;
+        case CC_SpinBox:
+            if (const auto* spin = qstyleoption_cast<const QStyleOptionSpinBox*>(option))
+                return drawSpinBox(spin, *painter, this, widget);
+            break;
+        case CC_GroupBox:
+            if (const auto* box = qstyleoption_cast<const QStyleOptionGroupBox*>(option)) {
+                if (!(box->subControls & SC_GroupBoxCheckBox)) return drawGroupBox(box, *painter, widget);
+            }
+            break;
+        default:
+            break;
     }
     QProxyStyle::drawComplexControl(control, option, painter, widget);
 }
 
 QSize XPProxyStyle::sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& size,
-                                     const QWidget* widget) const
-{
+                                     const QWidget* widget) const {
     const QSize platform = QProxyStyle::sizeFromContents(type, option, size, widget);
-    if (type == CT_MenuItem && menuSkinned(widget))
-        return MeasureMenuItem(platform, false);
+    if (type == CT_MenuItem && menuSkinned(widget)) return MeasureMenuItem(platform, false);
     return platform;
 }

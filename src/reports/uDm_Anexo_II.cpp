@@ -52,15 +52,18 @@ QString TdmAnexo_II::FiltroVinculo() const {
 
 QString TdmAnexo_II::ComandoNiveis() const {
     const QString filtro = FiltroVinculo();
-    const QString origem = QStringLiteral("FROM RECEITA_NIVEL(:DTAINICIO, :DTAFIM) A INNER JOIN RECDIS ON RECDIS.FICHA=A.FICHA ");
+    const QString origem =
+        QStringLiteral("FROM RECEITA_NIVEL(:DTAINICIO, :DTAFIM) A INNER JOIN RECDIS ON RECDIS.FICHA=A.FICHA ");
     QStringList niveis;
-    niveis << QStringLiteral("SELECT A.N1 NIVEL, A.NOME1 NOME, SUM(A.ORCADA_ATUAL) PREVISTO, SUM(A.MES) MES, "
-                             "SUM(A.ATUAL) ATUAL ") +
-                  origem + QStringLiteral("WHERE A.N1 IS NOT NULL ") + filtro + QStringLiteral(" GROUP BY A.N1, A.NOME1 ");
+    niveis << QStringLiteral(
+                  "SELECT A.N1 NIVEL, A.NOME1 NOME, SUM(A.ORCADA_ATUAL) PREVISTO, SUM(A.MES) MES, "
+                  "SUM(A.ATUAL) ATUAL ") +
+                  origem + QStringLiteral("WHERE A.N1 IS NOT NULL ") + filtro +
+                  QStringLiteral(" GROUP BY A.N1, A.NOME1 ");
     for (int n = 2; n <= 7; ++n) {
         const QString k = QString::number(n);
-        const QString condicao = n == 2 ? QStringLiteral("WHERE A.N2 IS NOT NULL ")
-                                        : QStringLiteral("WHERE NOT A.N%1 IS NULL ").arg(k);
+        const QString condicao =
+            n == 2 ? QStringLiteral("WHERE A.N2 IS NOT NULL ") : QStringLiteral("WHERE NOT A.N%1 IS NULL ").arg(k);
         niveis << QStringLiteral("SELECT A.N%1, A.NOME%1, SUM(A.ORCADA_ATUAL), SUM(A.MES), SUM(A.ATUAL)").arg(k) +
                       origem + condicao + filtro + QStringLiteral(" GROUP BY A.N%1, A.NOME%1 ").arg(k);
     }

@@ -146,7 +146,7 @@ void TdmAnexo_III::imprime() {
         QList<QPair<QString, QVariant>> parametros;
         for (int k = 1; k <= bimestre; ++k) {
             partes << QString::fromUtf8(kResumo).arg(k).arg(QString::fromLatin1(kMeses[2 * k - 2]),
-                                                              QString::fromLatin1(kMeses[2 * k - 1]));
+                                                            QString::fromLatin1(kMeses[2 * k - 1]));
             parametros.append({QStringLiteral("INI%1").arg(k), InicioBimestre(k, ano)});
             parametros.append({QStringLiteral("FIM%1").arg(k), FimBimestre(k, ano)});
         }

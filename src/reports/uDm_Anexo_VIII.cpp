@@ -148,8 +148,10 @@ void TdmAnexo_VIII::cdsReceitasCalcFields(ClientDataSet& ds) {
     // sign of the plain difference.
     const Decimal diferenca = previsto - atual;
     const Decimal d = zero < previsto ? diferenca : zero - diferenca;
-    if (zero < d) ds.fieldByName(QStringLiteral("DIFMENOS")).setValue(QVariant::fromValue(diferenca));
-    else if (d < zero) ds.fieldByName(QStringLiteral("DIFMAIS")).setValue(QVariant::fromValue(atual - previsto));
+    if (zero < d)
+        ds.fieldByName(QStringLiteral("DIFMENOS")).setValue(QVariant::fromValue(diferenca));
+    else if (d < zero)
+        ds.fieldByName(QStringLiteral("DIFMAIS")).setValue(QVariant::fromValue(atual - previsto));
 }
 
 void TdmAnexo_VIII::montaRelatorio() {
@@ -166,10 +168,12 @@ void TdmAnexo_VIII::montaRelatorio() {
     Band& h = ppReport1.layout().pageHeader;
     ppReport1.add(h, Rotulo({}, QStringLiteral("TÍTULOS"), x[0], y + 2, l[0], 5, true));
     ppReport1.add(h, Rotulo({}, QStringLiteral("ORÇADA (R$)"), x[1], y + 2, l[1], 5, true, Qt::AlignRight));
-    ppReport1.add(h, Rotulo({}, QStringLiteral("ARRECADADA (R$)"), x[2], y, l[2] + l[3] + 2, 5, true, Qt::AlignHCenter));
+    ppReport1.add(h,
+                  Rotulo({}, QStringLiteral("ARRECADADA (R$)"), x[2], y, l[2] + l[3] + 2, 5, true, Qt::AlignHCenter));
     ppReport1.add(h, Rotulo({}, QStringLiteral("NO MÊS"), x[2], y + 5, l[2], 5, true, Qt::AlignRight));
     ppReport1.add(h, Rotulo({}, QStringLiteral("ATÉ O MÊS"), x[3], y + 5, l[3], 5, true, Qt::AlignRight));
-    ppReport1.add(h, Rotulo({}, QStringLiteral("DIFERENÇAS (R$)"), x[4], y, l[4] + l[5] + 2, 5, true, Qt::AlignHCenter));
+    ppReport1.add(h,
+                  Rotulo({}, QStringLiteral("DIFERENÇAS (R$)"), x[4], y, l[4] + l[5] + 2, 5, true, Qt::AlignHCenter));
     ppReport1.add(h, Rotulo({}, QStringLiteral("PARA (+)"), x[4], y + 5, l[4], 5, true, Qt::AlignRight));
     ppReport1.add(h, Rotulo({}, QStringLiteral("PARA (-)"), x[5], y + 5, l[5], 5, true, Qt::AlignRight));
     ppReport1.add(h, Linha(0, y + 11, w));

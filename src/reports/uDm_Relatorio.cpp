@@ -71,7 +71,9 @@ Element elemento(ElementKind tipo, const QString& nome, double x, double y, doub
 
 }  // namespace
 
-const std::vector<MembroRelatorio>& MembrosRelatorio() { return kMembros; }
+const std::vector<MembroRelatorio>& MembrosRelatorio() {
+    return kMembros;
+}
 
 const MembroRelatorio* MembroRelatorioDe(const QString& modulo) {
     for (const MembroRelatorio& m : kMembros)
@@ -129,9 +131,13 @@ QString TdmRelatorio::FormataTotal(const QVariant& valor) {
     return marovia::format::formatNumber(numero, QStringLiteral(",0.00"));
 }
 
-QString TdmRelatorio::CaminhoLayout(const QString& arquivo) { return CaminhoSistema(QStringLiteral("RTM")) + arquivo; }
+QString TdmRelatorio::CaminhoLayout(const QString& arquivo) {
+    return CaminhoSistema(QStringLiteral("RTM")) + arquivo;
+}
 
-RowSet TdmRelatorio::Linhas(const ClientDataSet& ds) { return marovia::report::rowsOf(ds); }
+RowSet TdmRelatorio::Linhas(const ClientDataSet& ds) {
+    return marovia::report::rowsOf(ds);
+}
 
 RowSet TdmRelatorio::Linhas(marovia::db::Query& q) {
     std::vector<RowSet::Column> colunas;
@@ -197,9 +203,13 @@ void TdmRelatorio::AbreCliente() {
     if (!dm->qrCliente->active()) dm->qrCliente->open();
 }
 
-void TdmRelatorio::FechaCliente() { dm->qrCliente->close(); }
+void TdmRelatorio::FechaCliente() {
+    dm->qrCliente->close();
+}
 
-QString TdmRelatorio::Cliente(const QString& campo) const { return dm->qrCliente->fieldByName(campo).asString(); }
+QString TdmRelatorio::Cliente(const QString& campo) const {
+    return dm->qrCliente->fieldByName(campo).asString();
+}
 
 void TdmRelatorio::DefineTexto(Report& relatorio, const QString& elemento, const QString& texto) {
     if (Element* e = relatorio.findElement(elemento)) e->text = texto;
@@ -299,10 +309,10 @@ double TdmRelatorio::MontaCabecalho(Report& relatorio, const QString& anexo, con
     Element tit = Rotulo(QStringLiteral("Titulo"), titulo, 0, 11, w, 6, true, Qt::AlignHCenter);
     tit.font.pointSize = 11;
     relatorio.add(b, tit);
-    relatorio.add(b, Rotulo(QStringLiteral("Nome"), QStringLiteral("NOME DA ENTIDADE"), 0, 17, w, 5, true,
-                            Qt::AlignHCenter));
-    relatorio.add(b, Rotulo(QStringLiteral("MesRef"), QStringLiteral("MES REFERENTE"), 0, 22, w, 5, false,
-                            Qt::AlignHCenter));
+    relatorio.add(
+        b, Rotulo(QStringLiteral("Nome"), QStringLiteral("NOME DA ENTIDADE"), 0, 17, w, 5, true, Qt::AlignHCenter));
+    relatorio.add(
+        b, Rotulo(QStringLiteral("MesRef"), QStringLiteral("MES REFERENTE"), 0, 22, w, 5, false, Qt::AlignHCenter));
     relatorio.add(b, Linha(0, 28, w));
     b.height = 29;
     return b.height;

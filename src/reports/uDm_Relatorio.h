@@ -146,8 +146,8 @@ protected:
     static void DefineTexto(marovia::report::Report& relatorio, const QString& elemento, const QString& texto);
 
     // --- Pieces of the built-in layouts (millimetres).
-    static marovia::report::Element Rotulo(const QString& nome, const QString& texto, double x, double y, double largura,
-                                           double altura = 5, bool negrito = false,
+    static marovia::report::Element Rotulo(const QString& nome, const QString& texto, double x, double y,
+                                           double largura, double altura = 5, bool negrito = false,
                                            Qt::Alignment alinhamento = Qt::AlignLeft);
     static marovia::report::Element Campo(const QString& campo, double x, double y, double largura,
                                           const QString& formato = {}, Qt::Alignment alinhamento = Qt::AlignLeft);

@@ -17,6 +17,12 @@
 #include "reports/uDm_Anexo_III.h"
 #include "reports/uDm_Anexo_IV.h"
 #include "reports/uDm_Anexo_IX.h"
+#include "reports/uDm_Anexo_TC17.h"
+#include "reports/uDm_Anexo_TC5A.h"
+#include "reports/uDm_Anexo_TC5B.h"
+#include "reports/uDm_Anexo_TC5C.h"
+#include "reports/uDm_Anexo_TC5D.h"
+#include "reports/uDm_Anexo_TC6.h"
 #include "reports/uDm_Anexo_V.h"
 #include "reports/uDm_Anexo_VI.h"
 #include "reports/uDm_Anexo_VII.h"
@@ -29,12 +35,6 @@
 #include "reports/uDm_Anexo_XV.h"
 #include "reports/uDm_Anexo_XVI.h"
 #include "reports/uDm_Anexo_XVIII.h"
-#include "reports/uDm_Anexo_TC17.h"
-#include "reports/uDm_Anexo_TC5A.h"
-#include "reports/uDm_Anexo_TC5B.h"
-#include "reports/uDm_Anexo_TC5C.h"
-#include "reports/uDm_Anexo_TC5D.h"
-#include "reports/uDm_Anexo_TC6.h"
 #include "reports/uDm_FunPrev_I.h"
 #include "reports/uDm_FunPrev_II.h"
 #include "reports/uFrmAnexo_I.h"
@@ -284,16 +284,15 @@ const std::vector<LinhaAnexo>& LinhasAnexos() {
         // 21
         {"...", "...", N::Nada, {}},
         // 22
-        {"TC nº 112 - ANEXO V-A", "Restos a Pagar Processados e não Processados, Inscritos no Exercício", N::Mes, [](TfrmPE_ANEXOS& m, const EscolhaAnexo& e) {
+        {"TC nº 112 - ANEXO V-A", "Restos a Pagar Processados e não Processados, Inscritos no Exercício", N::Mes,
+         [](TfrmPE_ANEXOS& m, const EscolhaAnexo& e) {
              return m.ImprimeModulo<TdmAnexo_TC5A>(TextoAguarde::Aguarde, [&](TdmAnexo_TC5A& d) {
                  d.FormTag = e.mesIndex;
                  d.mes = e.mes;
              });
          }},
         // 23
-        {"TC nº 112 - ANEXO V-B",
-         "Restos a Pagar Processado e não Processados do RPPS, Inscritos no Exercício",
-         N::Mes,
+        {"TC nº 112 - ANEXO V-B", "Restos a Pagar Processado e não Processados do RPPS, Inscritos no Exercício", N::Mes,
          [](TfrmPE_ANEXOS& m, const EscolhaAnexo& e) {
              return m.ImprimeModulo<TdmAnexo_TC5B>(TextoAguarde::Aguarde, [&](TdmAnexo_TC5B& d) {
                  d.FormTag = e.mesIndex;
@@ -301,8 +300,7 @@ const std::vector<LinhaAnexo>& LinhasAnexos() {
              });
          }},
         // 24
-        {"TC nº 112 - ANEXO V-C",
-         "Restos a Pagar Processados e não Processados, Inscritos em Exercícios Anteriores",
+        {"TC nº 112 - ANEXO V-C", "Restos a Pagar Processados e não Processados, Inscritos em Exercícios Anteriores",
          N::Mes,
          [](TfrmPE_ANEXOS& m, const EscolhaAnexo& e) {
              return m.ImprimeModulo<TdmAnexo_TC5C>(TextoAguarde::Aguarde, [&](TdmAnexo_TC5C& d) {
@@ -312,8 +310,7 @@ const std::vector<LinhaAnexo>& LinhasAnexos() {
          }},
         // 25
         {"TC nº 112 - ANEXO V-D",
-         "Restos a Pagar Processado e não Processados do RPPS, Inscritos em Exercícios Anteriores",
-         N::Mes,
+         "Restos a Pagar Processado e não Processados do RPPS, Inscritos em Exercícios Anteriores", N::Mes,
          [](TfrmPE_ANEXOS& m, const EscolhaAnexo& e) {
              return m.ImprimeModulo<TdmAnexo_TC5D>(TextoAguarde::Aguarde, [&](TdmAnexo_TC5D& d) {
                  d.FormTag = e.mesIndex;
@@ -321,9 +318,7 @@ const std::vector<LinhaAnexo>& LinhasAnexos() {
              });
          }},
         // 26
-        {"TC nº 112 - ANEXO VI-A",
-         "Restos a Pagar Procressados e não Processado Anteriores Pagos no Exercício",
-         N::Mes,
+        {"TC nº 112 - ANEXO VI-A", "Restos a Pagar Procressados e não Processado Anteriores Pagos no Exercício", N::Mes,
          [](TfrmPE_ANEXOS& m, const EscolhaAnexo& e) {
              return m.ImprimeModulo<AnexoVIA>(TextoAguarde::Aguarde, [&](AnexoVIA& d) {
                  d.FormTag = e.mesIndex;
@@ -331,8 +326,7 @@ const std::vector<LinhaAnexo>& LinhasAnexos() {
              });
          }},
         // 27
-        {"TC nº 112 - ANEXO VI-B",
-         "Restos a Pagar Procressados e não Processado Anteriores Cancelados no Exercício",
+        {"TC nº 112 - ANEXO VI-B", "Restos a Pagar Procressados e não Processado Anteriores Cancelados no Exercício",
          N::Mes,
          [](TfrmPE_ANEXOS& m, const EscolhaAnexo& e) {
              return m.ImprimeModulo<AnexoVIB>(TextoAguarde::Aguarde, [&](AnexoVIB& d) {
@@ -353,8 +347,7 @@ const std::vector<LinhaAnexo>& LinhasAnexos() {
          }},
         // 29
         {"TC nº 112 - ANEXO XVIII",
-         "Demonstrativo dos recursos vinculados às Funções Educação e Saúde por fonte de recursos",
-         N::MesEDatas,
+         "Demonstrativo dos recursos vinculados às Funções Educação e Saúde por fonte de recursos", N::MesEDatas,
          [](TfrmPE_ANEXOS& m, const EscolhaAnexo& e) {
              return m.ImprimeModulo<TdmAnexo_XVIII>(TextoAguarde::Aguarde, [&](TdmAnexo_XVIII& d) {
                  d.DTAINICIO = e.inicioDigitado;

@@ -22,7 +22,9 @@ const QString kTipoTecnico = QStringLiteral("TÉCNICO RESPONSÁVEL");
 const QString kSolucaoTecnico =
     QStringLiteral("INFORME NESSE MODULO CADASTRO AUXILIARES MENU CADASTRO DO TÉCNICO RESPONSÁVEL");
 
-bool vazio(const QString& s) { return s.trimmed().isEmpty(); }
+bool vazio(const QString& s) {
+    return s.trimmed().isEmpty();
+}
 
 // The run's month as two digits, ready for SQL: only a month number of the
 // run state gets through.

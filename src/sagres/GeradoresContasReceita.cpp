@@ -185,8 +185,8 @@ void TdmGeraArquivoTxt::CadastroContas(ClientDataSet& lista, TEvGauge*, TEvGauge
     runGenerator([&] {
         // Every month, January included: the January run has stamped every
         // account with the first of January before the files are written.
-        FILTRA_DATA = QStringLiteral(" WHERE DESCON.BALCO_TCE NOT LIKE '111110100%' AND (DESCON.DT_INSERIR >= ") + sDtIni +
-                      QStringLiteral(" AND DESCON.DT_INSERIR<= ") + sDtFim + u')';
+        FILTRA_DATA = QStringLiteral(" WHERE DESCON.BALCO_TCE NOT LIKE '111110100%' AND (DESCON.DT_INSERIR >= ") +
+                      sDtIni + QStringLiteral(" AND DESCON.DT_INSERIR<= ") + sDtFim + u')';
         const QString sql =
             QString::fromUtf8(kSqlCadastroContas) + FILTRA_DATA + entityFilter(*this, QStringLiteral("DESCON"));
         const QString tipo = QStringLiteral("CADASTRO DE CONTA BANCARIA");

@@ -265,20 +265,23 @@ void TdmGeraArquivoTxt::Pagamentos(TEvGauge*, TEvGauge*) {
     runGenerator([&] {
         const QString filtro = entityFilter(*this, QStringLiteral("C"));
         const QString sql =
-            QStringLiteral("SELECT DISTINCT    CAST(T.CODLO AS VARCHAR(8)) AS \"UNIDADE\",    CAST(A.NEMPG AS INTEGER) "
-                           "AS \"NEMPG\",    CAST(A.NUMSUB AS INTEGER) AS \"NUMSUB\",    CAST(A.DTLAN AS DATE) AS "
-                           "\"DTLAN\"  FROM RATEIO_PAGAMENTO A         INNER JOIN DESPES B     ON B.PKEMP = A.PKEMP    "
-                           "     INNER JOIN DESDIS C     ON C.FICHA = B.FICHA         LEFT  JOIN TABUNIDADE T ON T.CODLO "
-                           "= C.CODLO  WHERE      (A.DTLAN >= ") +
+            QStringLiteral(
+                "SELECT DISTINCT    CAST(T.CODLO AS VARCHAR(8)) AS \"UNIDADE\",    CAST(A.NEMPG AS INTEGER) "
+                "AS \"NEMPG\",    CAST(A.NUMSUB AS INTEGER) AS \"NUMSUB\",    CAST(A.DTLAN AS DATE) AS "
+                "\"DTLAN\"  FROM RATEIO_PAGAMENTO A         INNER JOIN DESPES B     ON B.PKEMP = A.PKEMP    "
+                "     INNER JOIN DESDIS C     ON C.FICHA = B.FICHA         LEFT  JOIN TABUNIDADE T ON T.CODLO "
+                "= C.CODLO  WHERE      (A.DTLAN >= ") +
             sDtIni + QStringLiteral(" AND A.DTLAN <= ") + sDtFim + QStringLiteral(") ") +
             QStringLiteral(" AND (C.EXTRA = 'N') ") + QStringLiteral(" AND (A.VALOR > 0) ") + filtro +
             QStringLiteral("UNION ") + QStringLiteral("SELECT DISTINCT ") +
             QStringLiteral("   CAST(T.CODLO AS VARCHAR(8)) AS \"UNIDADE\", ") +
             QStringLiteral("   CAST(B.NEMPG AS INTEGER) AS \"NEMPG\", ") +
             QStringLiteral("    CAST((CASE COALESCE(A.NUMSUB,'') ") + QStringLiteral("            WHEN '' THEN '1' ") +
-            QStringLiteral("            ELSE A.NUMSUB ") + QStringLiteral("          END) AS INTEGER) AS \"NUMSUB\", ") +
+            QStringLiteral("            ELSE A.NUMSUB ") +
+            QStringLiteral("          END) AS INTEGER) AS \"NUMSUB\", ") +
             QStringLiteral("   CAST(A.DTLAN AS DATE) AS \"DTLAN\" ") + QStringLiteral(" FROM RECEIT A ") +
-            QStringLiteral("   INNER JOIN DESCSUB S ON S.PKEMP = A.PKEMP AND S.NUMSUB = A.NUMSUB AND S.FICHA = A.FICHA ") +
+            QStringLiteral(
+                "   INNER JOIN DESCSUB S ON S.PKEMP = A.PKEMP AND S.NUMSUB = A.NUMSUB AND S.FICHA = A.FICHA ") +
             QStringLiteral("   INNER JOIN DESPES B ON B.PKEMP = A.PKEMP ") +
             QStringLiteral("   INNER JOIN DESFOR E ON E.CODIF = B.CODIF ") +
             QStringLiteral("   INNER JOIN DESDIS C ON C.FICHA = B.FICHA ") +

@@ -89,26 +89,25 @@ void TdmGeraArquivoTxt::PagamentoRestoEstorno(ClientDataSet& cdsXML_Erros, TEvGa
             sDtIni + QStringLiteral(" AND A.DTLAN <= ") + sDtFim + QStringLiteral(")") +
             QStringLiteral(" AND (A.VALOR < 0) ") + QStringLiteral(" AND (C.BALCO LIKE '3211%') ") +
             entityFilter(*this, QStringLiteral("C")) + QStringLiteral(" ORDER BY 5");
-        writeCourtFile(
-            *this, QStringLiteral("PagamentoRestoEstorno"), sql, [this, &cdsXML_Erros](ClientDataSet& ds) {
-                const QString nempg = fieldText(ds, QStringLiteral("NEMPG"));
-                if (SoNumeros(fieldText(ds, QStringLiteral("VINCODIGO_TCE"))).trimmed().isEmpty()) {
-                    GravaErro(cdsXML_Erros, 35, QStringLiteral("ESTORNO PAGAMENTOS RESTOS"),
-                              QStringLiteral("EMPENHO: ") + nempg,
-                              QStringLiteral("RELACIONAMENTO DOS VINCULOS DE APLICAÇÃO NÃO PREENCHIDOS"),
-                              QStringLiteral("INFORME NESSE MÓDULO NO MENU \"RELACIONAMENTO DAS TABELAS\"> "
-                                             "\"RELACIONAMENTO DOS VINCULOS DE APLICAÇÃO\""));
-                    STATUS_TXT = QStringLiteral("0");
-                }
-                return QStringList{
-                    CampoTexto(4, yearText(ds.fieldByName(QStringLiteral("DATAE")).asDate())),
-                    CampoTexto(10, ZerosEsquerdaFixo(fieldText(ds, QStringLiteral("UNIDADE")), 10)),
-                    CampoTexto(10, CampoNumerico(DEVOLVE_NEMPG(nempg, TipoNEMPG), 10)),
-                    CampoTexto(7, CampoNumerico(fieldText(ds, QStringLiteral("ID")), 7)),
-                    CampoTexto(8, DataDDMMAAAA(ds.fieldByName(QStringLiteral("DTLAN")).asDate())),
-                    amountField(ds.fieldByName(QStringLiteral("VALOR")).asDecimal(), true),
-                    CampoTexto(150, QStringLiteral("NADA INFORMADO")),
-                };
-            });
+        writeCourtFile(*this, QStringLiteral("PagamentoRestoEstorno"), sql, [this, &cdsXML_Erros](ClientDataSet& ds) {
+            const QString nempg = fieldText(ds, QStringLiteral("NEMPG"));
+            if (SoNumeros(fieldText(ds, QStringLiteral("VINCODIGO_TCE"))).trimmed().isEmpty()) {
+                GravaErro(cdsXML_Erros, 35, QStringLiteral("ESTORNO PAGAMENTOS RESTOS"),
+                          QStringLiteral("EMPENHO: ") + nempg,
+                          QStringLiteral("RELACIONAMENTO DOS VINCULOS DE APLICAÇÃO NÃO PREENCHIDOS"),
+                          QStringLiteral("INFORME NESSE MÓDULO NO MENU \"RELACIONAMENTO DAS TABELAS\"> "
+                                         "\"RELACIONAMENTO DOS VINCULOS DE APLICAÇÃO\""));
+                STATUS_TXT = QStringLiteral("0");
+            }
+            return QStringList{
+                CampoTexto(4, yearText(ds.fieldByName(QStringLiteral("DATAE")).asDate())),
+                CampoTexto(10, ZerosEsquerdaFixo(fieldText(ds, QStringLiteral("UNIDADE")), 10)),
+                CampoTexto(10, CampoNumerico(DEVOLVE_NEMPG(nempg, TipoNEMPG), 10)),
+                CampoTexto(7, CampoNumerico(fieldText(ds, QStringLiteral("ID")), 7)),
+                CampoTexto(8, DataDDMMAAAA(ds.fieldByName(QStringLiteral("DTLAN")).asDate())),
+                amountField(ds.fieldByName(QStringLiteral("VALOR")).asDecimal(), true),
+                CampoTexto(150, QStringLiteral("NADA INFORMADO")),
+            };
+        });
     });
 }

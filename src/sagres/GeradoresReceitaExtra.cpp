@@ -19,7 +19,9 @@ namespace {
 
 const QString kTabelaDespesaExtra = QStringLiteral("MAROVIA_DESPESAEXT_2015.XML");
 
-bool positivo(const Decimal& valor) { return Decimal(0, 0) < valor; }
+bool positivo(const Decimal& valor) {
+    return Decimal(0, 0) < valor;
+}
 
 }  // namespace
 
@@ -27,8 +29,9 @@ void TdmGeraArquivoTxt::ReceitaOrcamentaria(TEvGauge*, TEvGauge*) {
     runGenerator([&] {
         const QString filtro = entityFilter(*this, QStringLiteral("E"));
         const QString sql =
-            QStringLiteral("SELECT   A.N7 AS CODRE,   E.CODAUDESP, (R.VINGRUPO||R.VINCODIGO) AS VINCODIGO_TCE, "
-                           "SUM(A.MES) AS VAREC FROM RECEITA_NIVEL(") +
+            QStringLiteral(
+                "SELECT   A.N7 AS CODRE,   E.CODAUDESP, (R.VINGRUPO||R.VINCODIGO) AS VINCODIGO_TCE, "
+                "SUM(A.MES) AS VAREC FROM RECEITA_NIVEL(") +
             sDtIni + QStringLiteral(",") + sDtFim + QStringLiteral(") A ") +
             QStringLiteral("   INNER JOIN RECDIS R ON R.FICHA = A.FICHA ") +
             QStringLiteral("   INNER JOIN TABEMPRESA E ON E.EMPRESA = R.EMPRESA ") +
@@ -37,8 +40,9 @@ void TdmGeraArquivoTxt::ReceitaOrcamentaria(TEvGauge*, TEvGauge*) {
             QStringLiteral(" AND (SUBSTRING(R.CODRE FROM 1 FOR 4) <> '9510') ") +
             QStringLiteral(" AND (NOT A.N7 IS NULL) ") + filtro +
             QStringLiteral("GROUP BY A.N7, E.CODAUDESP, (R.VINGRUPO||R.VINCODIGO) ") + QStringLiteral("UNION ") +
-            QStringLiteral("SELECT CAST('9'||SUBSTRING(D.CODRE FROM 2 FOR 12) AS VARCHAR(15)) AS CODRE, E.CODAUDESP, "
-                           "(R.VINGRUPO||R.VINCODIGO) AS VINCODIGO_TCE, SUM(A.VAREC) AS VAREC ") +
+            QStringLiteral(
+                "SELECT CAST('9'||SUBSTRING(D.CODRE FROM 2 FOR 12) AS VARCHAR(15)) AS CODRE, E.CODAUDESP, "
+                "(R.VINGRUPO||R.VINCODIGO) AS VINCODIGO_TCE, SUM(A.VAREC) AS VAREC ") +
             QStringLiteral("FROM RECEIT A ") +
             QStringLiteral("   INNER JOIN RECORC_DEDUCOES D ON D.FICHA = A.FICHADEDUZ ") +
             QStringLiteral("   INNER JOIN RECDIS R ON R.FICHA  = D.FICHA ") +
@@ -49,8 +53,9 @@ void TdmGeraArquivoTxt::ReceitaOrcamentaria(TEvGauge*, TEvGauge*) {
             QStringLiteral("AND (SUBSTRING(D.CODRE_REF FROM 1 FOR 4) = '9510') ") +
             QStringLiteral("AND (T.VALIDO = 'S') ") + QStringLiteral("AND (A.DTLAN >= ") + sDtIni +
             QStringLiteral(" AND A.DTLAN <= ") + sDtFim + QStringLiteral(") ") + filtro +
-            QStringLiteral("GROUP BY CAST('9'||SUBSTRING(D.CODRE FROM 2 FOR 12) AS VARCHAR(15)), E.CODAUDESP, "
-                           "(R.VINGRUPO||R.VINCODIGO)");
+            QStringLiteral(
+                "GROUP BY CAST('9'||SUBSTRING(D.CODRE FROM 2 FOR 12) AS VARCHAR(15)), E.CODAUDESP, "
+                "(R.VINGRUPO||R.VINCODIGO)");
         writeCourtFile(*this, QStringLiteral("ReceitaOrcamentaria"), sql, [&](ClientDataSet& ds) {
             const QString codre = fieldText(ds, QStringLiteral("CODRE"));
             const Decimal varec = ds.fieldByName(QStringLiteral("VAREC")).asDecimal();

@@ -89,7 +89,8 @@ QString pagamentoEnviado(TdmGeraArquivoTxt& m, const QVariant& pkemp) {
 QString tipoRetencao(const QVariant& pkemp) {
     marovia::db::Query& q = *dm->qrAtualiza;
     q.close();
-    q.setSql(QStringLiteral("SELECT D.CODRE FROM RECEIT A LEFT JOIN RECDIS D ON D.FICHA = A.FICHA WHERE A.PKEMP = :PKEMP"));
+    q.setSql(
+        QStringLiteral("SELECT D.CODRE FROM RECEIT A LEFT JOIN RECDIS D ON D.FICHA = A.FICHA WHERE A.PKEMP = :PKEMP"));
     q.setParam(QStringLiteral("PKEMP"), pkemp);
     q.open();
     const QString codre = q.eof() ? QString() : q.text(QStringLiteral("CODRE"));
@@ -166,8 +167,7 @@ void TdmGeraArquivoTxt::RestosInscritos(ClientDataSet& cdsXML_Erros, TEvGauge*, 
 
                 const QString agCpf = campo("AG_CPF");
                 QString licitacao = licitationNumber(campo("NUMLIC"), v);
-                if (unidade.isEmpty())
-                    erro(QStringLiteral("EMPENHO: ") + ValorOuVazio(nempg) + entidade, erroUnidade);
+                if (unidade.isEmpty()) erro(QStringLiteral("EMPENHO: ") + ValorOuVazio(nempg) + entidade, erroUnidade);
 
                 // Every record carries its own nature and creditor; a unit of
                 // the "99" series only skips the checks.
@@ -255,8 +255,8 @@ void TdmGeraArquivoTxt::EstornoRestos(TEvGauge*, TEvGauge*) {
                             entityFilter(*this, QStringLiteral("B")) + QStringLiteral(" AND (B.BALCO LIKE '3211%') ");
         writeCourtFile(*this, QStringLiteral("EstornoRestos"), sql, [this](ClientDataSet& ds) {
             const QString produ = fieldText(ds, QStringLiteral("PRODU"));
-            const QString hist = produ.isEmpty() ? QStringLiteral("NAO INFORMADO")
-                                                 : LimpaTexto(RemoveQuebraLinha(produ)).left(120);
+            const QString hist =
+                produ.isEmpty() ? QStringLiteral("NAO INFORMADO") : LimpaTexto(RemoveQuebraLinha(produ)).left(120);
             return QStringList{
                 CampoTexto(4, yearText(ds.fieldByName(QStringLiteral("DATAE")).asDate())),
                 CampoTexto(10, ZerosEsquerdaFixo(fieldText(ds, QStringLiteral("UNIDADE")), 10)),
@@ -276,10 +276,11 @@ void TdmGeraArquivoTxt::PagamentosRestos(ClientDataSet& cdsXML_Erros, TEvGauge*,
         const QString periodo = sDtIni + QStringLiteral(" AND A.DTLAN <= ") + sDtFim + QStringLiteral(")") +
                                 entityFilter(*this, QStringLiteral("C"));
         const QString sql =
-            QStringLiteral("SELECT DISTINCT B.CODLO_ANT AS UNIDADE, A.NEMPG, A.ID, B.DATAE, A.DTLAN     "
-                           "FROM RATEIO_PAGAMENTO A        INNER JOIN DESPES B ON B.PKEMP = A.PKEMP        "
-                           "INNER JOIN DESDIS C ON C.FICHA = B.FICHA        INNER JOIN DESCON D ON A.CONTA = D.CONTA "
-                           "    WHERE         (A.DTLAN >= ") +
+            QStringLiteral(
+                "SELECT DISTINCT B.CODLO_ANT AS UNIDADE, A.NEMPG, A.ID, B.DATAE, A.DTLAN     "
+                "FROM RATEIO_PAGAMENTO A        INNER JOIN DESPES B ON B.PKEMP = A.PKEMP        "
+                "INNER JOIN DESDIS C ON C.FICHA = B.FICHA        INNER JOIN DESCON D ON A.CONTA = D.CONTA "
+                "    WHERE         (A.DTLAN >= ") +
             periodo + QStringLiteral("    AND (C.BALCO LIKE  '3211%') ") + QStringLiteral("    AND (A.VALOR > 0) ") +
             QStringLiteral("    AND (NOT D.BALCO LIKE '3111%' OR D.BALCO IS NULL) ") + QStringLiteral("UNION ALL ") +
             QStringLiteral("SELECT DISTINCT B.CODLO_ANT AS UNIDADE, A.NEMPG, A.ID, B.DATAE, A.DTLAN ") +
@@ -290,24 +291,23 @@ void TdmGeraArquivoTxt::PagamentosRestos(ClientDataSet& cdsXML_Erros, TEvGauge*,
             QStringLiteral("        (A.DTLAN >= ") + periodo + QStringLiteral("    AND (C.BALCO LIKE '3211%') ") +
             QStringLiteral("    AND (D.BALCO LIKE '3111%') ") + QStringLiteral("    AND (A.VALOR > 0) ") +
             QStringLiteral("ORDER BY 2");
-        writeCourtFile(
-            *this, QStringLiteral("PagamentosRestos"), sql, [this, &cdsXML_Erros](ClientDataSet& ds) {
-                const QString unidade = fieldText(ds, QStringLiteral("UNIDADE"));
-                const QString nempg = fieldText(ds, QStringLiteral("NEMPG"));
-                if (SoNumeros(unidade).trimmed().isEmpty()) {
-                    GravaErro(cdsXML_Erros, 26, QStringLiteral("PAGAMENTOSRESTOS"), QStringLiteral("EMPENHO: ") + nempg,
-                              QStringLiteral("UNINADE NÃO INFORMADA NO CADASTRO DO EMPENHO"),
-                              QStringLiteral("INFORME NO MÓDULO CONTAS \"DESPESA\"> \"EMPENHO\"> CAMPO \"LOCAL\""));
-                    STATUS_TXT = QStringLiteral("0");
-                }
-                return QStringList{
-                    CampoTexto(4, yearText(ds.fieldByName(QStringLiteral("DATAE")).asDate())),
-                    CampoTexto(10, ZerosEsquerdaFixo(unidade, 10)),
-                    CampoTexto(10, CampoNumerico(DEVOLVE_NEMPG(nempg, TipoNEMPG), 10)),
-                    CampoTexto(7, CampoNumerico(fieldText(ds, QStringLiteral("ID")), 7)),
-                    CampoTexto(8, DataDDMMAAAA(ds.fieldByName(QStringLiteral("DTLAN")).asDate())),
-                };
-            });
+        writeCourtFile(*this, QStringLiteral("PagamentosRestos"), sql, [this, &cdsXML_Erros](ClientDataSet& ds) {
+            const QString unidade = fieldText(ds, QStringLiteral("UNIDADE"));
+            const QString nempg = fieldText(ds, QStringLiteral("NEMPG"));
+            if (SoNumeros(unidade).trimmed().isEmpty()) {
+                GravaErro(cdsXML_Erros, 26, QStringLiteral("PAGAMENTOSRESTOS"), QStringLiteral("EMPENHO: ") + nempg,
+                          QStringLiteral("UNINADE NÃO INFORMADA NO CADASTRO DO EMPENHO"),
+                          QStringLiteral("INFORME NO MÓDULO CONTAS \"DESPESA\"> \"EMPENHO\"> CAMPO \"LOCAL\""));
+                STATUS_TXT = QStringLiteral("0");
+            }
+            return QStringList{
+                CampoTexto(4, yearText(ds.fieldByName(QStringLiteral("DATAE")).asDate())),
+                CampoTexto(10, ZerosEsquerdaFixo(unidade, 10)),
+                CampoTexto(10, CampoNumerico(DEVOLVE_NEMPG(nempg, TipoNEMPG), 10)),
+                CampoTexto(7, CampoNumerico(fieldText(ds, QStringLiteral("ID")), 7)),
+                CampoTexto(8, DataDDMMAAAA(ds.fieldByName(QStringLiteral("DTLAN")).asDate())),
+            };
+        });
     });
 }
 
@@ -316,25 +316,29 @@ void TdmGeraArquivoTxt::ItemPagamentosRestos(ClientDataSet& cdsXML_Erros, TEvGau
     const QString periodo = sDtIni + QStringLiteral(" AND A.DTLAN <= ") + sDtFim + QStringLiteral(")") +
                             entityFilter(*this, QStringLiteral("C"));
     const QString sql =
-        QStringLiteral("SELECT DISTINCT B.CODLO_ANT AS UNIDADE, A.NEMPG, A.ID, A.DTLAN, A.VALOR, A.CONTA, D.BALCO, "
-                       "A.CHEQN, B.DATAE, D.CLASSPI,  CASE WHEN    A.NUMSUB = 0 THEN      (SELECT FIRST 1 G.DOCUM "
-                       "FROM DESPES G WHERE G.PKEMP = A.PKEMP)    ELSE      (SELECT FIRST 1 H.DOC FROM DESSUB H "
-                       "WHERE H.PKEMP = A.PKEMP)  END AS NRNOTA, (B.VINGRUPO||B.VINCODIGO) AS VINCODIGO_TCE     "
-                       "FROM RATEIO_PAGAMENTO A        INNER JOIN DESPES B ON B.PKEMP = A.PKEMP        "
-                       "INNER JOIN DESDIS C ON C.FICHA = B.FICHA        INNER JOIN DESCON D ON A.CONTA = D.CONTA    "
-                       "    INNER JOIN VINCODIGO V ON V.VINGRUPO = B.VINGRUPO AND V.VINCODIGO = B.VINCODIGO     "
-                       "WHERE         (A.DTLAN >= ") +
+        QStringLiteral(
+            "SELECT DISTINCT B.CODLO_ANT AS UNIDADE, A.NEMPG, A.ID, A.DTLAN, A.VALOR, A.CONTA, D.BALCO, "
+            "A.CHEQN, B.DATAE, D.CLASSPI,  CASE WHEN    A.NUMSUB = 0 THEN      (SELECT FIRST 1 G.DOCUM "
+            "FROM DESPES G WHERE G.PKEMP = A.PKEMP)    ELSE      (SELECT FIRST 1 H.DOC FROM DESSUB H "
+            "WHERE H.PKEMP = A.PKEMP)  END AS NRNOTA, (B.VINGRUPO||B.VINCODIGO) AS VINCODIGO_TCE     "
+            "FROM RATEIO_PAGAMENTO A        INNER JOIN DESPES B ON B.PKEMP = A.PKEMP        "
+            "INNER JOIN DESDIS C ON C.FICHA = B.FICHA        INNER JOIN DESCON D ON A.CONTA = D.CONTA    "
+            "    INNER JOIN VINCODIGO V ON V.VINGRUPO = B.VINGRUPO AND V.VINCODIGO = B.VINCODIGO     "
+            "WHERE         (A.DTLAN >= ") +
         periodo + QStringLiteral("    AND (C.BALCO LIKE  '3211%')") + QStringLiteral("    AND (A.VALOR > 0) ") +
         QStringLiteral("    AND (NOT D.BALCO LIKE '3111%' OR D.BALCO IS NULL) ") + QStringLiteral(" ") +
         QStringLiteral("UNION ALL ") + QStringLiteral(" ") +
-        QStringLiteral("SELECT DISTINCT B.CODLO_ANT AS UNIDADE, A.NEMPG, A.ID, A.DTLAN, A.VALOR, "
-                       "CAST('000000000000' AS VARCHAR(12)) AS CONTA, D.BALCO, A.CHEQN, B.DATAE, "
-                       "CAST('1' AS VARCHAR(2)), ") +
+        QStringLiteral(
+            "SELECT DISTINCT B.CODLO_ANT AS UNIDADE, A.NEMPG, A.ID, A.DTLAN, A.VALOR, "
+            "CAST('000000000000' AS VARCHAR(12)) AS CONTA, D.BALCO, A.CHEQN, B.DATAE, "
+            "CAST('1' AS VARCHAR(2)), ") +
         QStringLiteral(" CASE WHEN ") + QStringLiteral("   A.NUMSUB = 0 THEN ") +
         QStringLiteral("     (SELECT FIRST 1 G.DOCUM FROM DESPES G WHERE G.PKEMP = A.PKEMP) ") +
-        QStringLiteral("   ELSE ") + QStringLiteral("     (SELECT FIRST 1 H.DOC FROM DESSUB H WHERE H.PKEMP = A.PKEMP) ") +
+        QStringLiteral("   ELSE ") +
+        QStringLiteral("     (SELECT FIRST 1 H.DOC FROM DESSUB H WHERE H.PKEMP = A.PKEMP) ") +
         QStringLiteral(" END AS NRNOTA, (B.VINGRUPO||B.VINCODIGO) AS VINCODIGO_TCE ") +
-        QStringLiteral("    FROM RATEIO_PAGAMENTO A ") + QStringLiteral("       INNER JOIN DESPES B ON B.PKEMP = A.PKEMP ") +
+        QStringLiteral("    FROM RATEIO_PAGAMENTO A ") +
+        QStringLiteral("       INNER JOIN DESPES B ON B.PKEMP = A.PKEMP ") +
         QStringLiteral("       INNER JOIN DESDIS C ON C.FICHA = B.FICHA ") +
         QStringLiteral("       INNER JOIN DESCON D ON A.CONTA = D.CONTA ") +
         QStringLiteral("       INNER JOIN VINCODIGO V ON V.VINGRUPO = B.VINGRUPO AND V.VINCODIGO = B.VINCODIGO ") +
@@ -346,48 +350,47 @@ void TdmGeraArquivoTxt::ItemPagamentosRestos(ClientDataSet& cdsXML_Erros, TEvGau
     // statement's order.
     QString chaveAnterior;
     int item = 0;
-    writeCourtFile(
-        *this, QStringLiteral("ItemPagamentosRestos"), sql,
-        [&](ClientDataSet& ds) {
-            const QString unidade = fieldText(ds, QStringLiteral("UNIDADE"));
-            const QString nempg = fieldText(ds, QStringLiteral("NEMPG"));
-            const QString id = fieldText(ds, QStringLiteral("ID"));
-            const QString chave = QStringList{unidade, nempg, id}.join(QChar(0x1f));
-            const auto erro = [&](const QString& texto, const QString& solucao) {
-                GravaErro(cdsXML_Erros, 27, QStringLiteral("PAGAMENTOS RESTOS"), QStringLiteral("EMPENHO: ") + nempg,
-                          texto, solucao);
-                STATUS_TXT = QStringLiteral("0");
-            };
-            if (SoNumeros(fieldText(ds, QStringLiteral("VINCODIGO_TCE"))).trimmed().isEmpty())
-                erro(QStringLiteral("RELACIONAMENTO DOS VINCULOS DE APLICAÇÃO NÃO PREENCHIDOS"),
-                     QStringLiteral("INFORME NESSE MÓDULO NO MENU \"RELACIONAMENTO DAS TABELAS\"> "
-                                    "\"RELACIONAMENTO DOS VINCULOS DE APLICAÇÃO\""));
-            if (SoNumeros(unidade).trimmed().isEmpty())
-                erro(QStringLiteral("UNINADE NÃO INFORMADA NO CADASTRO DO EMPENHO"),
-                     QStringLiteral("INFORME NO MÓDULO CONTAS \"DESPESA\"> \"EMPENHO\"> CAMPO \"LOCAL\""));
-            item = (item > 0 && chave == chaveAnterior) ? item + 1 : 1;
-            chaveAnterior = chave;
-            const QString conta = fieldText(ds, QStringLiteral("BALCO")) == QStringLiteral("311101")
-                                      ? QStringLiteral("000000000000")
-                                      : CampoNumerico(fieldText(ds, QStringLiteral("CONTA")).trimmed(), 12);
-            return QStringList{
-                CampoTexto(4, yearText(ds.fieldByName(QStringLiteral("DATAE")).asDate())),
-                CampoTexto(10, ZerosEsquerdaFixo(unidade, 10)),
-                CampoTexto(10, CampoNumerico(DEVOLVE_NEMPG(nempg, TipoNEMPG), 10)),
-                CampoTexto(7, CampoNumerico(id, 7)),
-                amountField(ds.fieldByName(QStringLiteral("VALOR")).asDecimal(), true),
-                CampoTexto(12, conta),
-                CampoTexto(6, CampoNumerico(fieldText(ds, QStringLiteral("CHEQN")), 6)),
-                CampoTexto(11, CampoNumerico(QStringLiteral("0"), 11)),
-                CampoTexto(3, CampoNumerico(QStringLiteral("0"), 3)),
-                CampoTexto(6, CampoNumerico(QStringLiteral("0"), 6)),
-                CampoTexto(12, CampoNumerico(QStringLiteral("0"), 12)),
-                CampoTexto(6, CampoNumerico(fieldText(ds, QStringLiteral("VINCODIGO_TCE")), 6)),
-                CampoTexto(1, fieldText(ds, QStringLiteral("CLASSPI"))),
-                CampoTexto(7, CampoNumerico(QString::number(item), 7)),
-            };
-        },
-        {.afterOpen = [this](ClientDataSet& ds) { guardaLinhasValidas(*this, ds); }});
+    writeCourtFile(*this, QStringLiteral("ItemPagamentosRestos"), sql,
+                   [&](ClientDataSet& ds) {
+                       const QString unidade = fieldText(ds, QStringLiteral("UNIDADE"));
+                       const QString nempg = fieldText(ds, QStringLiteral("NEMPG"));
+                       const QString id = fieldText(ds, QStringLiteral("ID"));
+                       const QString chave = QStringList{unidade, nempg, id}.join(QChar(0x1f));
+                       const auto erro = [&](const QString& texto, const QString& solucao) {
+                           GravaErro(cdsXML_Erros, 27, QStringLiteral("PAGAMENTOS RESTOS"),
+                                     QStringLiteral("EMPENHO: ") + nempg, texto, solucao);
+                           STATUS_TXT = QStringLiteral("0");
+                       };
+                       if (SoNumeros(fieldText(ds, QStringLiteral("VINCODIGO_TCE"))).trimmed().isEmpty())
+                           erro(QStringLiteral("RELACIONAMENTO DOS VINCULOS DE APLICAÇÃO NÃO PREENCHIDOS"),
+                                QStringLiteral("INFORME NESSE MÓDULO NO MENU \"RELACIONAMENTO DAS TABELAS\"> "
+                                               "\"RELACIONAMENTO DOS VINCULOS DE APLICAÇÃO\""));
+                       if (SoNumeros(unidade).trimmed().isEmpty())
+                           erro(QStringLiteral("UNINADE NÃO INFORMADA NO CADASTRO DO EMPENHO"),
+                                QStringLiteral("INFORME NO MÓDULO CONTAS \"DESPESA\"> \"EMPENHO\"> CAMPO \"LOCAL\""));
+                       item = (item > 0 && chave == chaveAnterior) ? item + 1 : 1;
+                       chaveAnterior = chave;
+                       const QString conta = fieldText(ds, QStringLiteral("BALCO")) == QStringLiteral("311101")
+                                                 ? QStringLiteral("000000000000")
+                                                 : CampoNumerico(fieldText(ds, QStringLiteral("CONTA")).trimmed(), 12);
+                       return QStringList{
+                           CampoTexto(4, yearText(ds.fieldByName(QStringLiteral("DATAE")).asDate())),
+                           CampoTexto(10, ZerosEsquerdaFixo(unidade, 10)),
+                           CampoTexto(10, CampoNumerico(DEVOLVE_NEMPG(nempg, TipoNEMPG), 10)),
+                           CampoTexto(7, CampoNumerico(id, 7)),
+                           amountField(ds.fieldByName(QStringLiteral("VALOR")).asDecimal(), true),
+                           CampoTexto(12, conta),
+                           CampoTexto(6, CampoNumerico(fieldText(ds, QStringLiteral("CHEQN")), 6)),
+                           CampoTexto(11, CampoNumerico(QStringLiteral("0"), 11)),
+                           CampoTexto(3, CampoNumerico(QStringLiteral("0"), 3)),
+                           CampoTexto(6, CampoNumerico(QStringLiteral("0"), 6)),
+                           CampoTexto(12, CampoNumerico(QStringLiteral("0"), 12)),
+                           CampoTexto(6, CampoNumerico(fieldText(ds, QStringLiteral("VINCODIGO_TCE")), 6)),
+                           CampoTexto(1, fieldText(ds, QStringLiteral("CLASSPI"))),
+                           CampoTexto(7, CampoNumerico(QString::number(item), 7)),
+                       };
+                   },
+                   {.afterOpen = [this](ClientDataSet& ds) { guardaLinhasValidas(*this, ds); }});
 }
 
 void TdmGeraArquivoTxt::RetencaoRestos(TEvGauge*, TEvGauge*) {

@@ -44,9 +44,10 @@ const QString kSelecaoConcedida = QStringLiteral(
     "(O.CODAUDESP = ");
 
 QString selecaoTransferencia(const QString& inicio, const QString& sDtIni, const QString& sDtFim) {
-    return inicio + QStringLiteral("CAST(:UNIDADE AS BIGINT)") + QStringLiteral(") ") + QStringLiteral("AND (T.DTLAN >= ") +
-           sDtIni + QStringLiteral(" AND T.DTLAN <= ") + sDtFim + QStringLiteral(") ") +
-           QStringLiteral("AND (D.CODAUDESP <> O.CODAUDESP) ") + QStringLiteral("GROUP BY 1, 2, 3, 4");
+    return inicio + QStringLiteral("CAST(:UNIDADE AS BIGINT)") + QStringLiteral(") ") +
+           QStringLiteral("AND (T.DTLAN >= ") + sDtIni + QStringLiteral(" AND T.DTLAN <= ") + sDtFim +
+           QStringLiteral(") ") + QStringLiteral("AND (D.CODAUDESP <> O.CODAUDESP) ") +
+           QStringLiteral("GROUP BY 1, 2, 3, 4");
 }
 
 // One side of the transfers: the unit of that side's file first.

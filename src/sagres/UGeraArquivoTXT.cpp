@@ -63,10 +63,14 @@ struct ParadaDoUsuario {};
 QIcon iconeStatus(int status) {
     QStyle* s = QApplication::style();
     switch (status) {
-        case 0: return s->standardIcon(QStyle::SP_MessageBoxCritical);
-        case 1: return s->standardIcon(QStyle::SP_DialogApplyButton);
-        case 2: return s->standardIcon(QStyle::SP_BrowserReload);
-        default: return s->standardIcon(QStyle::SP_MessageBoxInformation);
+        case 0:
+            return s->standardIcon(QStyle::SP_MessageBoxCritical);
+        case 1:
+            return s->standardIcon(QStyle::SP_DialogApplyButton);
+        case 2:
+            return s->standardIcon(QStyle::SP_BrowserReload);
+        default:
+            return s->standardIcon(QStyle::SP_MessageBoxInformation);
     }
 }
 
@@ -79,7 +83,7 @@ public:
         QStyleOptionViewItem opcao = option;
         initStyleOption(&opcao, index);
         const bool selecionada = opcao.state & (QStyle::State_Selected | QStyle::State_HasFocus);
-        const QColor fundo = selecionada ? QColor(255, 184, 149)
+        const QColor fundo = selecionada             ? QColor(255, 184, 149)
                              : (index.row() + 1) % 2 ? QColor(226, 241, 241)
                                                      : QColor(184, 220, 220);
         painter->fillRect(opcao.rect, fundo);
@@ -141,11 +145,11 @@ void TfrmGeraArquivoTXT::montaTela() {
     QFont courier(QStringLiteral("Courier New"));
     courier.setBold(true);
     cboMesSAGRES->setFont(courier);
-    cboMesSAGRES->addItems({QStringLiteral("01 - Janeiro"), QStringLiteral("02 - Fevereiro"), QStringLiteral("03 - Março"),
-                            QStringLiteral("04 - Abril"), QStringLiteral("05 - Maio"), QStringLiteral("06 - Junho"),
-                            QStringLiteral("07 - Julho"), QStringLiteral("08 - Agosto"), QStringLiteral("09 - Setembro"),
-                            QStringLiteral("10 - Outubro"), QStringLiteral("11 - Novembro"),
-                            QStringLiteral("12 - Dezembro")});
+    cboMesSAGRES->addItems({QStringLiteral("01 - Janeiro"), QStringLiteral("02 - Fevereiro"),
+                            QStringLiteral("03 - Março"), QStringLiteral("04 - Abril"), QStringLiteral("05 - Maio"),
+                            QStringLiteral("06 - Junho"), QStringLiteral("07 - Julho"), QStringLiteral("08 - Agosto"),
+                            QStringLiteral("09 - Setembro"), QStringLiteral("10 - Outubro"),
+                            QStringLiteral("11 - Novembro"), QStringLiteral("12 - Dezembro")});
     cboMesSAGRES->setCurrentIndex(-1);
     cboMesSAGRES->setEditText(QStringLiteral(" <Escolha o Mês>"));
     referencia->layout()->addWidget(cboMesSAGRES);
@@ -442,7 +446,8 @@ void TfrmGeraArquivoTXT::btnEntidadeClick() {
             edUnidade->setText(unidade);
         else
             mostraAvisoUnidadeGestora(QStringLiteral(
-                "Antes de Gerar os Arquivos Certifique-se que os Relacionamentos da \"Unidade Gestora\"\rEstão Corretos "
+                "Antes de Gerar os Arquivos Certifique-se que os Relacionamentos da \"Unidade Gestora\"\rEstão "
+                "Corretos "
                 "e de Acordo Com os Códigos do S A G R E S!\r\rPara isso Utilize o Menu:\r   >Relacionamento das "
                 "Tabelas\r   >    >Relacionamento das Entidades Contábeis (VOLM - SAGRES)"));
         marovia::db::Query& q = *dm->qrAtualiza;
@@ -461,13 +466,13 @@ void TfrmGeraArquivoTXT::btnEntidadeClick() {
     }
     edEmpresa->setFocus();
     delete lookup;
-    ui::messageBox(QStringLiteral(
-                       "Ficam obrigados ao envio de remessa de dados e informações individualizados:\r\r    "
+    ui::messageBox(
+        QStringLiteral("Ficam obrigados ao envio de remessa de dados e informações individualizados:\r\r    "
                        "Prefeituras;\r    Câmaras municipais;\r    Entidades vinculadas ao regime próprio de "
                        "previdência social – RPPS,\r\rAs outras entidades devem usar o mesmo Código SAGRES da "
                        "Prefeitura\r\rOBS: O gerador disponibilizará a remessa de dados do 13 de forma consolidada "
                        "por medidas do TCE."),
-                   QStringLiteral("Atenção!"), ui::MB_ICONWARNING);
+        QStringLiteral("Atenção!"), ui::MB_ICONWARNING);
 }
 
 void TfrmGeraArquivoTXT::btnAbrirClick() {
@@ -720,7 +725,8 @@ void TfrmGeraArquivoTXT::executaRemessa() {
 
         if (m.GerouArquivos()) {
             ui::messageBox(m.MsgSucesso(), QStringLiteral("Resultado..."), ui::MB_ICONINFORMATION);
-            if (!m.FMsgAux.isEmpty()) ui::messageBox(m.FMsgAux, QStringLiteral("Informação"), ui::MB_ICONINFORMATION, this);
+            if (!m.FMsgAux.isEmpty())
+                ui::messageBox(m.FMsgAux, QStringLiteral("Informação"), ui::MB_ICONINFORMATION, this);
             btnVisualizar->setVisible(false);
         } else {
             ui::messageBox(m.MsgErro(), QStringLiteral("Resultado..."), ui::MB_ICONWARNING);
@@ -728,9 +734,10 @@ void TfrmGeraArquivoTXT::executaRemessa() {
         }
 
         if (m.vMES == QStringLiteral("01")) {
-            ui::messageBox(QStringLiteral("Não Esqueça de Relacionar a Conta Caixa no Sagres \r\ncomo Mostra a Figura a "
-                                          "Seguir!"),
-                           QStringLiteral("Instruções"), ui::MB_ICONINFORMATION);
+            ui::messageBox(
+                QStringLiteral("Não Esqueça de Relacionar a Conta Caixa no Sagres \r\ncomo Mostra a Figura a "
+                               "Seguir!"),
+                QStringLiteral("Instruções"), ui::MB_ICONINFORMATION);
             auto* ajuda = new TFrmHelp(this);
             MostraModalComFundo(ajuda);
             delete ajuda;
@@ -813,7 +820,9 @@ void TfrmGeraArquivoTXT::BitVerificacaoClick() {
         dmGeraArquivoTxt->previewRelErro();
 }
 
-void TfrmGeraArquivoTXT::spHelpClick() { AbreAjuda(QStringLiteral("::/IDH_Topic160.htm")); }
+void TfrmGeraArquivoTXT::spHelpClick() {
+    AbreAjuda(QStringLiteral("::/IDH_Topic160.htm"));
+}
 
 void TfrmGeraArquivoTXT::lstStatusDblClick() {
     try {
@@ -841,8 +850,8 @@ void TfrmGeraArquivoTXT::closeEvent(QCloseEvent* event) {
                        ui::MB_ICONINFORMATION);
         return;
     }
-    marovia::ini::IniFile(arquivoIniParametros()).writeString(kSecao, QStringLiteral("PNLERRO"),
-                                                              QString::number(partilhaSplitter()));
+    marovia::ini::IniFile(arquivoIniParametros())
+        .writeString(kSecao, QStringLiteral("PNLERRO"), QString::number(partilhaSplitter()));
     NomeExeMaiusculo = NomeBaseExe.toUpper();
     salvaLayoutGrade();
     event->accept();

@@ -13,7 +13,9 @@ namespace {
 const QChar kBlank(u' ');
 const QChar kZero(u'0');
 
-bool isBlankOrControl(QChar c) { return c.unicode() <= 0x20; }
+bool isBlankOrControl(QChar c) {
+    return c.unicode() <= 0x20;
+}
 
 QString trimmed(const QString& texto) {
     qsizetype first = 0;
@@ -56,7 +58,9 @@ ExactDigits decimalDigits(double magnitude, int precision) {
 }
 
 // How many significant digits a value keeps: up to its last decimal, at most 18.
-int keptDigits(int integerDigits, int decimals) { return std::min(18, integerDigits + decimals); }
+int keptDigits(int integerDigits, int decimals) {
+    return std::min(18, integerDigits + decimals);
+}
 
 ExactDigits exactDigits(double magnitude, int decimals) {
     // Fifty digits decide almost every rounding. Only when they read as a half
@@ -141,11 +145,15 @@ QString numericDigits(const QString& semPontos, int n) {
     return ZerosEsquerda(t, n);
 }
 
-QString withoutPoints(QString texto) { return texto.remove(QLatin1Char('.')); }
+QString withoutPoints(QString texto) {
+    return texto.remove(QLatin1Char('.'));
+}
 
 }  // namespace
 
-QString CampoNumerico(const QString& texto, int n) { return numericDigits(withoutPoints(texto), n); }
+QString CampoNumerico(const QString& texto, int n) {
+    return numericDigits(withoutPoints(texto), n);
+}
 
 QString CampoNumericoSinal(const QString& texto, int n) {
     const QString t = withoutPoints(texto);
@@ -173,10 +181,9 @@ QString RemoveAcentos(const QString& texto) {
         const char16_t* from;
         char16_t to;
     } table[] = {
-        {u"áâãàäå", u'a'}, {u"ÁÂÃÀÄÅ", u'A'}, {u"éêèë", u'e'}, {u"ÉÊÈË", u'E'}, {u"íîìï", u'i'},
-        {u"ÍÎÌÏ", u'I'},   {u"óôõòö", u'o'},  {u"ÓÔÕÒÖ", u'O'}, {u"úûùü", u'u'}, {u"ÚÛÙÜ", u'U'},
-        {u"ç", u'c'},      {u"Ç", u'C'},      {u"ñ", u'n'},     {u"Ñ", u'N'},    {u"ýÿ", u'y'},
-        {u"Ý", u'Y'},
+        {u"áâãàäå", u'a'}, {u"ÁÂÃÀÄÅ", u'A'}, {u"éêèë", u'e'}, {u"ÉÊÈË", u'E'}, {u"íîìï", u'i'}, {u"ÍÎÌÏ", u'I'},
+        {u"óôõòö", u'o'},  {u"ÓÔÕÒÖ", u'O'},  {u"úûùü", u'u'}, {u"ÚÛÙÜ", u'U'}, {u"ç", u'c'},    {u"Ç", u'C'},
+        {u"ñ", u'n'},      {u"Ñ", u'N'},      {u"ýÿ", u'y'},   {u"Ý", u'Y'},
     };
     QString r = texto;
     for (QChar& c : r) {
@@ -288,13 +295,12 @@ bool DataValida(const QDateTime& data) {
 
 QString DataDDMMAAAA(const QDate& data) {
     const QDate d = data.isValid() ? data : kDiaZero;
-    return QStringLiteral("%1%2%3")
-        .arg(d.day(), 2, 10, kZero)
-        .arg(d.month(), 2, 10, kZero)
-        .arg(d.year(), 4, 10, kZero);
+    return QStringLiteral("%1%2%3").arg(d.day(), 2, 10, kZero).arg(d.month(), 2, 10, kZero).arg(d.year(), 4, 10, kZero);
 }
 
-QString DataDDMMAAAA(const QDateTime& data) { return DataDDMMAAAA(data.isValid() ? data.date() : QDate()); }
+QString DataDDMMAAAA(const QDateTime& data) {
+    return DataDDMMAAAA(data.isValid() ? data.date() : QDate());
+}
 
 namespace {
 
@@ -307,12 +313,15 @@ QString naturezaPorSinal(int sinal, const QString& marcador, const QString& cont
         case u'1':
         case u'3':
         case u'5':
-        case u'7': return QStringLiteral("0");
+        case u'7':
+            return QStringLiteral("0");
         case u'2':
         case u'4':
         case u'6':
-        case u'8': return QStringLiteral("1");
-        default: return {};
+        case u'8':
+            return QStringLiteral("1");
+        default:
+            return {};
     }
 }
 
@@ -337,7 +346,9 @@ QString DEVOLVE_NEMPG(const QString& NEMPG, const QString& Tipo) {
     return NEMPG.left(4) + NEMPG.mid(5, 3);
 }
 
-QString TipoContabil(const QString& campo) { return campo.left(1); }
+QString TipoContabil(const QString& campo) {
+    return campo.left(1);
+}
 
 QString ValorOuVazio(const QString& texto) {
     for (QChar c : texto)

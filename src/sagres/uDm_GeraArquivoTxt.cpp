@@ -272,13 +272,17 @@ void TdmGeraArquivoTxt::LimpaMensagens() {
     LimparMsgs();
 }
 
-QString TdmGeraArquivoTxt::CaminhoPasta(const QString& tipo) { return CaminhoSistema(tipo); }
+QString TdmGeraArquivoTxt::CaminhoPasta(const QString& tipo) {
+    return CaminhoSistema(tipo);
+}
 
 QString TdmGeraArquivoTxt::DEVOLVE_NEMPG(const QString& NEMPG, const QString& Tipo) {
     return funcoes_tce::DEVOLVE_NEMPG(NEMPG, Tipo);
 }
 
-QString TdmGeraArquivoTxt::TipoContabil(const QString& campo) { return funcoes_tce::TipoContabil(campo); }
+QString TdmGeraArquivoTxt::TipoContabil(const QString& campo) {
+    return funcoes_tce::TipoContabil(campo);
+}
 
 void TdmGeraArquivoTxt::runGenerator(const std::function<void()>& corpo) {
     try {
@@ -331,7 +335,8 @@ bool TdmGeraArquivoTxt::GerouArquivos() {
     q.close();
     if (trava.isValid() && trava > DtFim) return true;
 
-    q.setSql(QStringLiteral("update tabempresa set travadiario = ") + sDtFim + QStringLiteral(" where empresa = :EMPRESA"));
+    q.setSql(QStringLiteral("update tabempresa set travadiario = ") + sDtFim +
+             QStringLiteral(" where empresa = :EMPRESA"));
     q.setParam(QStringLiteral("EMPRESA"), empresa_);
     q.execSql();
     FMsgAux = QStringLiteral("Trava Diário adicionada com sucesso! Data(") + QString(sDtFim).replace(u'.', u'/') +
@@ -351,7 +356,8 @@ void TdmGeraArquivoTxt::buscaConplaTce() {
         "\"ESCRITURACAO\",   CONPLA_TCE.FUNCAO,   CASE     WHEN CONPLA_TCE.GRUPO = 'O' THEN '1'     WHEN "
         "CONPLA_TCE.GRUPO = 'C' THEN '4'     WHEN CONPLA_TCE.GRUPO = 'P' THEN '3'   ELSE '3'   END AS \"SISTEMA\",   "
         "CASE    WHEN SUBSTRING(CONPLA_TCE.ESPECIFIC FROM 2 FOR 1) = '' THEN '99'    WHEN CONPLA_TCE.ESPECIFIC IS NULL "
-        "THEN '99'    ELSE SUBSTRING(CONPLA_TCE.ESPECIFIC FROM 2 FOR 1)   END AS ESPECIFIC FROM CONPLA_TCE ORDER BY 1"));
+        "THEN '99'    ELSE SUBSTRING(CONPLA_TCE.ESPECIFIC FROM 2 FOR 1)   END AS ESPECIFIC FROM CONPLA_TCE ORDER BY "
+        "1"));
     cdsAux->open();
     cdsAux->first();
 }

@@ -33,11 +33,11 @@ struct TCamposValidacao {
 
 // One court file of the monthly run, in the court's order.
 struct CourtFile {
-    int numero;          // the court's file number (SEQ of its error rows)
-    QString textoStatus; // what the status line shows while it is written
-    QString nome;        // "Empenhos.txt"
-    QString gerador;     // the generator's name, "Empenhos"
-    bool listaErros;     // the generator records data errors
+    int numero;           // the court's file number (SEQ of its error rows)
+    QString textoStatus;  // what the status line shows while it is written
+    QString nome;         // "Empenhos.txt"
+    QString gerador;      // the generator's name, "Empenhos"
+    bool listaErros;      // the generator records data errors
 };
 
 // The 43 files of a run in the order the court expects them.

@@ -77,7 +77,8 @@ void cabecalho(Report& rel, const QStringList& titulos) {
     double y = 17;
     int n = 0;
     for (const QString& t : titulos) {
-        Element e = label(QStringLiteral("ppTituloRelatorio") + (n ? QString::number(n) : QString()), t, 0, y, 197, true);
+        Element e =
+            label(QStringLiteral("ppTituloRelatorio") + (n ? QString::number(n) : QString()), t, 0, y, 197, true);
         e.alignment = Qt::AlignHCenter | Qt::AlignVCenter;
         rel.add(b, e);
         y += 5;
@@ -110,8 +111,7 @@ void TdmGeraArquivoTxt::montaRelatorios() {
     }
 
     // RelRestos: carried-over payables dated in the working year.
-    cabecalho(RelRestos,
-              {QStringLiteral("RELAÇÃO DE RESTOS A PAGAR COM DATA DE EMPENHO IGUAL A DATA DO EXERCÍCIO")});
+    cabecalho(RelRestos, {QStringLiteral("RELAÇÃO DE RESTOS A PAGAR COM DATA DE EMPENHO IGUAL A DATA DO EXERCÍCIO")});
     {
         Band& h = RelRestos.layout().pageHeader;
         const double y = h.height;
@@ -146,9 +146,9 @@ void TdmGeraArquivoTxt::montaRelatorios() {
     {
         Band& t = ppReport.layout().pageHeader;
         t.height = 16;
-        Element titulo = label(QStringLiteral("ppTituloRelatorio"),
-                               QStringLiteral("Relação de Ordens de Pagamentos com mais de um CHEQUE cadastrado"), 0, 0,
-                               197, true);
+        Element titulo =
+            label(QStringLiteral("ppTituloRelatorio"),
+                  QStringLiteral("Relação de Ordens de Pagamentos com mais de um CHEQUE cadastrado"), 0, 0, 197, true);
         titulo.alignment = Qt::AlignHCenter | Qt::AlignVCenter;
         ppReport.add(t, titulo);
         const char* titulos[] = {"Entidade", "Ordem Pag.", "Ano", "Empenho", "Parcela", "Qtd. de Cheques"};
@@ -161,7 +161,8 @@ void TdmGeraArquivoTxt::montaRelatorios() {
         }
         Band& r = ppReport.layout().pageFooter;
         r.height = 5;
-        ppReport.add(r, label({}, QStringLiteral("Inconsistencias para Exportação de Arquivos para o SAGRES"), 0, 0, 150));
+        ppReport.add(r,
+                     label({}, QStringLiteral("Inconsistencias para Exportação de Arquivos para o SAGRES"), 0, 0, 150));
         ppReport.add(r, pagina(157, 0));
     }
 
@@ -192,7 +193,8 @@ void TdmGeraArquivoTxt::montaRelatorios() {
         texto.width = 197;
         texto.height = 20;
         texto.text = QStringLiteral(
-            "As contas relacionadas anteriormente causam duplicidade no sistema SAGRES, então, é de extrema importância "
+            "As contas relacionadas anteriormente causam duplicidade no sistema SAGRES, então, é de extrema "
+            "importância "
             "eliminar essa duplicidade, para tanto será necessário alterar uma ou mais contas para que assim possam "
             "ficar diferentes.\rApós alterar as informações com objetivo de diferenciar as contas, deve-se:\r-Fazer um "
             "rateio de pagamento;\r-Refazer os lançamentos do Diário/Razão\r-Gerar novamente os arquivos para o "
@@ -259,7 +261,8 @@ void TdmGeraArquivoTxt::previewRelContas() {
     std::vector<int> ordem(size_t(todas.rowCount()));
     for (int i = 0; i < todas.rowCount(); ++i) ordem[size_t(i)] = i;
     std::stable_sort(ordem.begin(), ordem.end(), [&](int a, int b) {
-        return todas.value(a, QStringLiteral("sagres")).toString() < todas.value(b, QStringLiteral("sagres")).toString();
+        return todas.value(a, QStringLiteral("sagres")).toString() <
+               todas.value(b, QStringLiteral("sagres")).toString();
     });
     rowsContas_ = RowSet(todas.columns());
     for (int i : ordem) {

@@ -30,7 +30,9 @@ Decimal totalEmCentavos(const QVariant& v) {
     return amountOf(v).rescaled(2);
 }
 
-QString formataTotal(const Decimal& valor) { return marovia::format::formatNumber(valor, QStringLiteral("#,##0.00")); }
+QString formataTotal(const Decimal& valor) {
+    return marovia::format::formatNumber(valor, QStringLiteral("#,##0.00"));
+}
 
 // The unit code is read as a 64-bit number: 18 digits always fit.
 constexpr int kMaxDigitosUnidade = 18;
@@ -89,8 +91,9 @@ bool TdmGeraArquivoTxt::validaEntidadeUnidade() {
                               .toInt();
     if (entidades == 0) {
         FMsgErro = QStringLiteral("Nenhuma Entidade Contábil está Relacionada com a Unidade Gestora (") + unidade +
-                   QStringLiteral(")!\rPara isso Utilize o Menu:\r   > Relacionamento das Tabelas\r   >> "
-                                  "Relacionamento das Entidades Contábeis (VOLM - SAGRES)");
+                   QStringLiteral(
+                       ")!\rPara isso Utilize o Menu:\r   > Relacionamento das Tabelas\r   >> "
+                       "Relacionamento das Entidades Contábeis (VOLM - SAGRES)");
         FComponenteFocus = QStringLiteral("edUnidade");
         return false;
     }
@@ -181,8 +184,8 @@ bool TdmGeraArquivoTxt::verificaTabelasVazias() {
         {"SELECT COUNT(*) TOT FROM KALDO_GESTOR", "TOT", false,
          "Não foi Encontrado Nenhum Gestor Cadastrado, Cadastre-os antes de Continuar!\rAcesse o Menu \"Cadastros "
          "Auxiliares\" > \"Cadastro de Gestores\""},
-        {"SELECT  COUNT(*) AS TOT_REC FROM RECTAB R WHERE (R.VALIDO = 'S') AND (R.CODRE_ORIGEM LIKE '1111%')", "TOT_REC",
-         true,
+        {"SELECT  COUNT(*) AS TOT_REC FROM RECTAB R WHERE (R.VALIDO = 'S') AND (R.CODRE_ORIGEM LIKE '1111%')",
+         "TOT_REC", true,
          "A tabela da Receita Está DESATUALIZADA!, Para Corrigir Acesse:\"\rNo Módulo Contas o Menu \"Cadastros "
          "Auxiliares\" > \"Tabela da Receita\" >> Clique em \"ATUALIZAR RECEITA\""},
     };
@@ -200,10 +203,11 @@ bool TdmGeraArquivoTxt::verificaOrdemPagamento() {
     LimpaMensagens();
     Query& q = *dm->qrAux;
     q.close();
-    q.setSql(QStringLiteral("SELECT ORDPAG.ORDPG,ORDPAG.ORDPGSEQ,ORDPAG.EMPRESA FROM ORDPAG LEFT JOIN RATEIO_PAGAMENTO RP "
-                            "ON RP.ORDPG=ORDPAG.ORDPG  WHERE    ID IS NULL  AND ORDPAG.COMP='S' AND ORDPAG.EMPRESA = "
-                            ":EMPRESA AND ORDPAG.DTPAG>=") +
-             sDtIni + QStringLiteral(" AND ORDPAG.DTPAG<=") + sDtFim);
+    q.setSql(
+        QStringLiteral("SELECT ORDPAG.ORDPG,ORDPAG.ORDPGSEQ,ORDPAG.EMPRESA FROM ORDPAG LEFT JOIN RATEIO_PAGAMENTO RP "
+                       "ON RP.ORDPG=ORDPAG.ORDPG  WHERE    ID IS NULL  AND ORDPAG.COMP='S' AND ORDPAG.EMPRESA = "
+                       ":EMPRESA AND ORDPAG.DTPAG>=") +
+        sDtIni + QStringLiteral(" AND ORDPAG.DTPAG<=") + sDtFim);
     q.setParam(QStringLiteral("EMPRESA"), empresa_);
     q.open();
     if (q.eof()) {
@@ -213,7 +217,8 @@ bool TdmGeraArquivoTxt::verificaOrdemPagamento() {
     FMsgErro = QStringLiteral(
         "Foram encontrados alguns pagamentos sem especificação do empenho!\rEntre no módulo contas, no menu \"Conta "
         "Corrente\" - \"Ordem de pagamento\" - \"Efetuar Rateio dos cheques p/ empenhos\"!");
-    FMsgAux = QStringLiteral("Se o Rateio já foi efetuado. Então verifique um possível problema com a ORDEM DE PAGAMENTO N.") +
+    FMsgAux = QStringLiteral(
+                  "Se o Rateio já foi efetuado. Então verifique um possível problema com a ORDEM DE PAGAMENTO N.") +
               q.text(QStringLiteral("ORDPGSEQ")) + QStringLiteral(" ENTIDADE:") + q.text(QStringLiteral("EMPRESA")) +
               QStringLiteral("!");
     q.close();
@@ -225,15 +230,18 @@ bool TdmGeraArquivoTxt::verificaRateioPagamento() {
     const QString& S = sDtIni;
     const QString& E = sDtFim;
     const QString sql =
-        QStringLiteral("SELECT B.PKEMP,b.nempg,SUM(B.VALOR) RATEIO,(SELECT SUM(A.VAPAG) FROM DESSUB A WHERE A.DTPAG>=") + S +
-        QStringLiteral(" AND ") + QStringLiteral("A.DTPAG<=") + E + QStringLiteral(" AND ") +
+        QStringLiteral(
+            "SELECT B.PKEMP,b.nempg,SUM(B.VALOR) RATEIO,(SELECT SUM(A.VAPAG) FROM DESSUB A WHERE A.DTPAG>=") +
+        S + QStringLiteral(" AND ") + QStringLiteral("A.DTPAG<=") + E + QStringLiteral(" AND ") +
         QStringLiteral("A.PKEMP=B.PKEMP) DESSUB,SUM(B.VALOR) -(SELECT SUM(A.VAPAG) ") +
         QStringLiteral("FROM DESSUB A WHERE A.PKEMP=B.PKEMP AND   ") + QStringLiteral("A.DTPAG>=") + S +
-        QStringLiteral(" AND ") + QStringLiteral("A.DTPAG<=") + E + QStringLiteral(" ) DIF FROM RATEIO_PAGAMENTO B WHERE  ") +
-        QStringLiteral("B.DTLAN>=") + S + QStringLiteral(" AND ") + QStringLiteral("B.DTLAN<=") + E +
-        QStringLiteral(" AND ITEM <> '99999' ") + QStringLiteral("GROUP BY 1,2 ") +
-        QStringLiteral("HAVING CAST(SUM(B.VALOR) AS NUMERIC(14,2)) <>CAST((SELECT SUM(A.VAPAG) FROM DESSUB A WHERE "
-                       "A.PKEMP=B.PKEMP AND ") +
+        QStringLiteral(" AND ") + QStringLiteral("A.DTPAG<=") + E +
+        QStringLiteral(" ) DIF FROM RATEIO_PAGAMENTO B WHERE  ") + QStringLiteral("B.DTLAN>=") + S +
+        QStringLiteral(" AND ") + QStringLiteral("B.DTLAN<=") + E + QStringLiteral(" AND ITEM <> '99999' ") +
+        QStringLiteral("GROUP BY 1,2 ") +
+        QStringLiteral(
+            "HAVING CAST(SUM(B.VALOR) AS NUMERIC(14,2)) <>CAST((SELECT SUM(A.VAPAG) FROM DESSUB A WHERE "
+            "A.PKEMP=B.PKEMP AND ") +
         QStringLiteral("A.DTPAG>=") + S + QStringLiteral(" AND ") + QStringLiteral("A.DTPAG<=") + E +
         QStringLiteral(" ) AS  NUMERIC(14,2)) ");
     Query& q = *dm->qrAux;
@@ -247,8 +255,8 @@ bool TdmGeraArquivoTxt::verificaRateioPagamento() {
     FMsgErro = QStringLiteral(
         "Foram encontrados alguns Empenhos com problemas no rateio de pagamento!\rEntre no módulo contas, no menu "
         "\"Conta Corrente\" - \"Ordem de pagamento\" - \"Efetuar Rateio dos cheques p/ empenhos\"!");
-    FMsgAux = QStringLiteral("Se o Rateio já foi efetuado. Então verifique um possível problema com o empenho N. ") + numero +
-              QStringLiteral("!");
+    FMsgAux = QStringLiteral("Se o Rateio já foi efetuado. Então verifique um possível problema com o empenho N. ") +
+              numero + QStringLiteral("!");
     return false;
 }
 
@@ -269,7 +277,8 @@ bool TdmGeraArquivoTxt::verificaPagtoChequeConta() {
     LimpaMensagens();
     if ((TIPOENTIDADE != QStringLiteral("1") && TIPOENTIDADE != QStringLiteral("8")) ||
         camposValidacao.CheckEmpresaAtivado) {
-        FILTRO_EMPRESA = QStringLiteral(" AND (TABEMPRESA.EMPRESA IN (") + QString::number(empresa_) + QStringLiteral(")) ");
+        FILTRO_EMPRESA =
+            QStringLiteral(" AND (TABEMPRESA.EMPRESA IN (") + QString::number(empresa_) + QStringLiteral(")) ");
     } else {
         openOn(*cdsAux, QStringLiteral("SELECT EMPRESA FROM TABEMPRESA WHERE CODAUDESP = ") +
                             QString::number(unidade_) + QStringLiteral(" order BY 1"));
@@ -351,7 +360,8 @@ bool TdmGeraArquivoTxt::verificaRelacionamentoEntidades() {
             .toInt();
     if (total <= 0) return true;
     FMsgErro = QStringLiteral(
-        "Existem Entidades sem o Relacionamento com os Códigos do SAGRES \rPara Corrigir Acesse o Menu \"Relacionamento "
+        "Existem Entidades sem o Relacionamento com os Códigos do SAGRES \rPara Corrigir Acesse o Menu "
+        "\"Relacionamento "
         "das Tabelas\" item \"Relacionamento das Entidades Contábeis (VOLM - SAGRES)\"");
     return false;
 }
@@ -368,7 +378,8 @@ bool TdmGeraArquivoTxt::verificaOrdenadores() {
             .toInt();
     if (total > 0) {
         FMsgErro = QStringLiteral(
-            "Existem Ordenadores e ou Gestores Com Preenchimento Incorreto!\ras colunas \"COD\" e \"UNIDADE\" devem ficar "
+            "Existem Ordenadores e ou Gestores Com Preenchimento Incorreto!\ras colunas \"COD\" e \"UNIDADE\" devem "
+            "ficar "
             "preenchidas, verifique\rPara Corrigir Acesse o Menu \"Cadastros Auxiliares\" itens:\r     \"Cadastro de "
             "Ordenadores de Despesas (por Unidade Orçamentária)\"\r     \"Cadastro de Gestores (por Unidade "
             "Orçamentária)\"");
@@ -410,10 +421,10 @@ bool TdmGeraArquivoTxt::verificaRestos() {
     if (cdsRESTOS->isEmpty()) return true;
     FMsgErro = QStringLiteral(
         "Existem Restos à Pagar com Data do Empenho Dentro do Exercício Atual!\rSerá Necessário Corrigir Essas "
-        "Informações Antes de Continuar\r\rSerá Exibido a Seguir uma Lista com Todos Esses Empenhos Relacionados\rNão é "
+        "Informações Antes de Continuar\r\rSerá Exibido a Seguir uma Lista com Todos Esses Empenhos Relacionados\rNão "
+        "é "
         "Recomendado Continuar Sem Corrigir Esse Problema!");
-    FMsgPergunta =
-        QStringLiteral("Foi Encontrado Problemas nos Restos à Pagar!, Deseja Interromper a Exportação?");
+    FMsgPergunta = QStringLiteral("Foi Encontrado Problemas nos Restos à Pagar!, Deseja Interromper a Exportação?");
     preencheCabecalho(RelRestos);
     return false;
 }
@@ -435,12 +446,13 @@ bool TdmGeraArquivoTxt::CONFRONTA_RECEITA_CONTAS_CONDIA_TCE() {
                            ":EMPRESA"),
         QStringLiteral("TOTAL"), empresa));
     if (t1 == t2) return true;
-    FMsgErro = QStringLiteral(
-                   "Receitas orçamentárias lançadas no periodo não estão atualizadas no diário Razão.\rEfetue novamente "
-                   "no diário razão os lançamentos de rotina do periodo! \r\r----------------TOTAL ORÇAMENTÁRIO DE "
-                   "RECEITAS---------------\rMÓDULO CONTAS           = ") +
-               formataTotal(t1) + QStringLiteral("\r") + QStringLiteral("MÓDULO DIÁRIO-PCASP = ") + formataTotal(t2) +
-               QStringLiteral("\r") + QStringLiteral("-------------------------------------------------------------");
+    FMsgErro =
+        QStringLiteral(
+            "Receitas orçamentárias lançadas no periodo não estão atualizadas no diário Razão.\rEfetue novamente "
+            "no diário razão os lançamentos de rotina do periodo! \r\r----------------TOTAL ORÇAMENTÁRIO DE "
+            "RECEITAS---------------\rMÓDULO CONTAS           = ") +
+        formataTotal(t1) + QStringLiteral("\r") + QStringLiteral("MÓDULO DIÁRIO-PCASP = ") + formataTotal(t2) +
+        QStringLiteral("\r") + QStringLiteral("-------------------------------------------------------------");
     return false;
 }
 
@@ -465,7 +477,8 @@ bool TdmGeraArquivoTxt::CONFRONTA_DESPESA_CONTAS_CONDIA_TCE() {
                    "\rEfetue novamente no diário razão os lançamentos de rotina do periodo!\r\r-------------TOTAL "
                    "ORÇAMENTÁRIO DE DESPESAS EMPENHADAS-----------\rMÓDULO CONTAS           = ") +
                formataTotal(t1) + QStringLiteral("\r") + QStringLiteral("MÓDULO DIÁRIO-PCASP = ") + formataTotal(t2) +
-               QStringLiteral("\r") + QStringLiteral("-----------------------------------------------------------------");
+               QStringLiteral("\r") +
+               QStringLiteral("-----------------------------------------------------------------");
     return false;
 }
 
@@ -556,9 +569,8 @@ bool TdmGeraArquivoTxt::verificaContas() {
     if (cdsXMLContaErro->isEmpty()) return true;
 
     const QSet<QString> chaves(repetidas.begin(), repetidas.end());
-    cdsXMLConta->setFilter([chaves](ClientDataSet& ds) {
-        return chaves.contains(ds.fieldByName(QStringLiteral("sagres")).asString());
-    });
+    cdsXMLConta->setFilter(
+        [chaves](ClientDataSet& ds) { return chaves.contains(ds.fieldByName(QStringLiteral("sagres")).asString()); });
     cdsXMLConta->setFiltered(true);
     FMsgErro = QStringLiteral(
         "Foram encontrado contas bancárias em duplicidade, é de estrema importância eliminar essa duplicidade, \rpara "

@@ -53,9 +53,7 @@ INSERT INTO DESCON (CONTA, BANCO, BALCO, RECUR, TIPO, VINGRUPO, VINCODIGO) VALUE
     }
 
     // Puts the grid on a row, as a click on it does.
-    static void escolheLinha(LookupDialog& d, int linha) {
-        d.grid->setCurrentIndex(d.modelo->index(linha, 0));
-    }
+    static void escolheLinha(LookupDialog& d, int linha) { d.grid->setCurrentIndex(d.modelo->index(linha, 0)); }
 
     static QStringList contas(ClientDataSet* cds) {
         QStringList r;
@@ -83,8 +81,8 @@ TEST_F(Localiza, EntityLookupReturnsTheChosenRowOnOkAndNothingOnCancel) {
     EXPECT_EQ(pesquisa.cdsLocEmpresa->fieldByName(QStringLiteral("NOME")).asString(), QStringLiteral("CAMARA"));
     EXPECT_EQ(pesquisa.cdsLocEmpresa->fieldByName(QStringLiteral("CODAUDESP")).asString(), QStringLiteral("201002"));
     EXPECT_EQ(pesquisa.windowTitle(), QStringLiteral("Pesquisa de Empresas"));
-    EXPECT_GE(larguraNome,
-              pesquisa.grid->fontMetrics().horizontalAdvance(QStringLiteral("FUNDO MUNICIPAL DE SAUDE DE SAO JOAO DO DEMO")));
+    EXPECT_GE(larguraNome, pesquisa.grid->fontMetrics().horizontalAdvance(
+                               QStringLiteral("FUNDO MUNICIPAL DE SAUDE DE SAO JOAO DO DEMO")));
 
     TFrmPesquisaEmpresa outra;
     quandoVisivel(&outra, [&] { outra.btncancelar->click(); });
@@ -133,14 +131,18 @@ TEST_F(Localiza, AccountSearchPanelConditions) {
         {"account start", [&] { pesquisa.EDITCONTA->setText(QStringLiteral("10")); }, {"1001", "1002"}},
         {"contains after ;", [&] { pesquisa.editRECUR->setText(QStringLiteral(";und")); }, {"1002"}},
         {"bank", [&] { pesquisa.editbanco->setText(QStringLiteral("104")); }, {"1002", "2001"}},
-        {"types", [&] {
+        {"types",
+         [&] {
              pesquisa.ENS->item(2)->setCheckState(Qt::Checked);
              pesquisa.ENS->item(3)->setCheckState(Qt::Checked);
-         }, {"1002", "2001"}},
-        {"link group and code", [&] {
+         },
+         {"1002", "2001"}},
+        {"link group and code",
+         [&] {
              pesquisa.edVingrupo->setText(QStringLiteral("002"));
              pesquisa.edVinCodigo->setText(QStringLiteral("10"));
-         }, {"1002", "2001"}},
+         },
+         {"1002", "2001"}},
         {"balance code", [&] { pesquisa.edbalco->setText(QStringLiteral("1113")); }, {"2001"}},
         {"hostile bank", [&] { pesquisa.editbanco->setText(QStringLiteral("1' OR '1'='1")); }, {}},
         {"hostile account", [&] { pesquisa.EDITCONTA->setText(QStringLiteral("x') OR ('1'='1")); }, {}},

@@ -38,8 +38,8 @@ public:
         connection_ = std::make_unique<marovia::db::Connection>(QStringLiteral("teste"));
         connection_->params() = params();
         connection_->open();
-        connection_->executeScript(QStringLiteral(
-            "INSERT INTO CADCLI (EMPRESA, MEXER, CLNT1, EST) VALUES (1, '2026', 'MUNICIPIO', 'PB');"));
+        connection_->executeScript(
+            QStringLiteral("INSERT INTO CADCLI (EMPRESA, MEXER, CLNT1, EST) VALUES (1, '2026', 'MUNICIPIO', 'PB');"));
         dm = new Tdm;
     }
     ~ShellDatabase() {

@@ -1,5 +1,5 @@
-#include "ShellTestSupport.h"
 #include "app/UAguardeVista.h"
+#include "ShellTestSupport.h"
 #include "controls/EGauge.h"
 
 #include <QLabel>

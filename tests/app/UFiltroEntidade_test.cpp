@@ -1,7 +1,7 @@
+#include "app/UFiltroEntidade.h"
 #include "MessageRecorder.h"
 #include "ShellTestSupport.h"
 #include "app/LocalizaEmpresa.h"
-#include "app/UFiltroEntidade.h"
 #include "app/UFundo.h"
 #include "platform/dataset/ClientDataSet.h"
 #include "platform/dataset/DataSetTableModel.h"

@@ -1,5 +1,5 @@
-#include "ShellTestSupport.h"
 #include "app/UFundo.h"
+#include "ShellTestSupport.h"
 #include "app/UHelp.h"
 #include "platform/Error.h"
 

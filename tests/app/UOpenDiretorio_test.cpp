@@ -1,7 +1,7 @@
+#include "app/UOpenDiretorio.h"
 #include "MessageRecorder.h"
 #include "ShellTestSupport.h"
 #include "app/UFundo.h"
-#include "app/UOpenDiretorio.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -82,33 +82,42 @@ TEST(AppException, DatabaseMessagesByTheTableOfPatterns) {
     };
     const QList<Caso> casos{
         {QStringLiteral("qrAux: Field 'CODTCE' not found"),
-         Caixa{QStringLiteral("O Campo \"CODTCE\" não foi encontrado na tabela qrAux!! \rAtualize a estrutura dos arquivos!!!\r"
-                              "Como: \"Módulo Principal\"- Menu \"Utilitarios\"-\"Atualização da Base de Dados\" !!!\r\r"
-                              "Caso a atualização não resolver o problema, atualize a \"Definição das tabelas\"-\"TABDEF\" "
-                              "pelo \"ATUALIZADOR AUTOMÁTICO\" ou pela internet no site."),
+         Caixa{QStringLiteral(
+                   "O Campo \"CODTCE\" não foi encontrado na tabela qrAux!! \rAtualize a estrutura dos arquivos!!!\r"
+                   "Como: \"Módulo Principal\"- Menu \"Utilitarios\"-\"Atualização da Base de Dados\" !!!\r\r"
+                   "Caso a atualização não resolver o problema, atualize a \"Definição das tabelas\"-\"TABDEF\" "
+                   "pelo \"ATUALIZADOR AUTOMÁTICO\" ou pela internet no site."),
                estrutura}},
         {QStringLiteral("Field 'VALOR' is not of the expected type"),
-         Caixa{QStringLiteral("O Tipo do Campo \"VALOR\" foi modificado !!  \rAtualize a estrutura dos arquivos!!!\rEntre no "
-                              "\"Módulo Principal\"- Menu \"Utilitarios\"-\"Correção da Base de Dados\" - \"Correção da "
-                              "Estrutura\"!!!\r\rCaso a atualização não resolver o problema, atualize a \"Definição das "
-                              "tabelas\" pela internet no site."),
+         Caixa{QStringLiteral(
+                   "O Tipo do Campo \"VALOR\" foi modificado !!  \rAtualize a estrutura dos arquivos!!!\rEntre no "
+                   "\"Módulo Principal\"- Menu \"Utilitarios\"-\"Correção da Base de Dados\" - \"Correção da "
+                   "Estrutura\"!!!\r\rCaso a atualização não resolver o problema, atualize a \"Definição das "
+                   "tabelas\" pela internet no site."),
                estrutura}},
         // Exactly "Key violation" and a text that only contains it.
         {QStringLiteral("Key violation"),
          Caixa{QStringLiteral("Não foi possível inserir este Registro. Violação de Chave!!"), QStringLiteral("Atenção"),
                Icon::Warning}},
         {QStringLiteral("Key violation.\nIndex: IDX1"),
-         Caixa{QStringLiteral("Violação de chave primária! Código já existe! Verifique! \rKey violation.\nIndex: IDX1")}},
-        {QStringLiteral("Field 'NOME' must have a value"), Caixa{QStringLiteral("O Campo 'NOME' deve ser preenchido!!")}},
-        {QStringLiteral("Field value required. Field: VALOR"), Caixa{QStringLiteral("O Campo VALOR deve ser preenchido!!")}},
-        {QStringLiteral("Table does not exist. File: AGENTE.DB"), Caixa{QStringLiteral("O Arquivo não existe. -> AGENTE.DB")}},
+         Caixa{
+             QStringLiteral("Violação de chave primária! Código já existe! Verifique! \rKey violation.\nIndex: IDX1")}},
+        {QStringLiteral("Field 'NOME' must have a value"),
+         Caixa{QStringLiteral("O Campo 'NOME' deve ser preenchido!!")}},
+        {QStringLiteral("Field value required. Field: VALOR"),
+         Caixa{QStringLiteral("O Campo VALOR deve ser preenchido!!")}},
+        {QStringLiteral("Table does not exist. File: AGENTE.DB"),
+         Caixa{QStringLiteral("O Arquivo não existe. -> AGENTE.DB")}},
         {QStringLiteral("150 is not a valid value for field 'PercConsumo'. The allowed range is 0 to 100"),
-         Caixa{QStringLiteral("O Valor Informado de: <150%> é Inválido!!  O Valor do Campo  <Percentual de Consumo>  deve "
-                              "estar entre  <0>  e  <100%>")}},
+         Caixa{QStringLiteral(
+             "O Valor Informado de: <150%> é Inválido!!  O Valor do Campo  <Percentual de Consumo>  deve "
+             "estar entre  <0>  e  <100%>")}},
         {QStringLiteral("7 is not a valid value for field 'Nivel'. The allowed range is 1 to 5"),
-         Caixa{QStringLiteral("O Valor Informado de: <7%> é Inválido!!  O Valor do Campo  <Nivel>  deve estar entre  <1>  e  "
-                              "<5%>")}},
-        {QStringLiteral("'31/02/2026' is not a valid date"), Caixa{QStringLiteral("Data inválida, favor redigitá-la.")}},
+         Caixa{QStringLiteral(
+             "O Valor Informado de: <7%> é Inválido!!  O Valor do Campo  <Nivel>  deve estar entre  <1>  e  "
+             "<5%>")}},
+        {QStringLiteral("'31/02/2026' is not a valid date"),
+         Caixa{QStringLiteral("Data inválida, favor redigitá-la.")}},
         {QStringLiteral("Record/Key deleted"), Caixa{QStringLiteral("Este registro foi excluído por outro usuário!!")}},
         {QStringLiteral("Sem padrão conhecido"), Caixa{QStringLiteral("Sem padrão conhecido")}},
         {QString(), std::nullopt},
@@ -121,16 +130,19 @@ TEST(AppException, DatabaseMessagesByTheTableOfPatterns) {
 
 TEST(AppException, OtherKindsOfException) {
     confere(marovia::ConvertError(QStringLiteral("'x' is not a valid integer value")),
-            Caixa{QStringLiteral("Data ou Número Inválido.\r Verifique se os dados digitados estão dentro da faixa permitida! O "
-                                 "seguinte Erro Ocorreu:'x' is not a valid integer value")});
+            Caixa{QStringLiteral(
+                "Data ou Número Inválido.\r Verifique se os dados digitados estão dentro da faixa permitida! O "
+                "seguinte Erro Ocorreu:'x' is not a valid integer value")});
     confere(marovia::Abort(), std::nullopt);
     confere(std::runtime_error("sem memória"), Caixa{QStringLiteral("O seguinte erro ocorreu...\rErro:sem memória")});
     // The general branch reads the names from the text as the server words it.
     const auto tabela = trata(marovia::Error(QStringLiteral("Dynamic SQL Error\n-Table unknown\n-AGENTE\n-At line 1")));
     ASSERT_EQ(tabela.size(), 1);
     EXPECT_EQ(tabela[0].caption, QStringLiteral("ERRO DE ESTRUTURA"));
-    EXPECT_TRUE(tabela[0].text.startsWith(QStringLiteral("A Tabela \"-AGENTE\" não foi encontrada no banco de dados !! \r")));
-    const auto coluna = trata(marovia::Error(QStringLiteral("Dynamic SQL Error\n-Column unknown\n-CODTCE\n-At line 1")));
+    EXPECT_TRUE(
+        tabela[0].text.startsWith(QStringLiteral("A Tabela \"-AGENTE\" não foi encontrada no banco de dados !! \r")));
+    const auto coluna =
+        trata(marovia::Error(QStringLiteral("Dynamic SQL Error\n-Column unknown\n-CODTCE\n-At line 1")));
     ASSERT_EQ(coluna.size(), 1);
     EXPECT_TRUE(coluna[0].text.startsWith(QStringLiteral("O Campo \"-CODTCE\" não foi encontrado na tabela !! \r")));
 }
@@ -145,7 +157,8 @@ TEST(AppException, TextsOfTheDataLayers) {
     const auto semCampo = erroDe([&] { q.value(QStringLiteral("CODTCE")); });
     const auto caixas = trata(semCampo);
     ASSERT_EQ(caixas.size(), 1);
-    EXPECT_TRUE(caixas[0].text.startsWith(QStringLiteral("O Campo \"CODTCE\" não foi encontrado na tabela qrAux!! \r")));
+    EXPECT_TRUE(
+        caixas[0].text.startsWith(QStringLiteral("O Campo \"CODTCE\" não foi encontrado na tabela qrAux!! \r")));
 
     marovia::dataset::ClientDataSet cds(QStringLiteral("cdsAgente"));
     marovia::dataset::FieldDef nome;
@@ -163,8 +176,8 @@ TEST(AppException, TextsOfTheDataLayers) {
     cds.append();
     cds.fieldByName(QStringLiteral("NOME")).setValue(QStringLiteral("ANA"));
     confere(erroDe([&] { cds.post(); }),
-            Caixa{QStringLiteral("Não foi possível inserir este Registro. Violação de Chave!!"), QStringLiteral("Atenção"),
-                  Icon::Warning});
+            Caixa{QStringLiteral("Não foi possível inserir este Registro. Violação de Chave!!"),
+                  QStringLiteral("Atenção"), Icon::Warning});
 }
 
 // The lost connection as the Firebird client reports it, then one
@@ -255,8 +268,9 @@ TEST(MostraErroInterbase, TextByErrorCode) {
     const QList<Caso> casos{
         {335544324, QStringLiteral("Endereço inválido para o Banco de dados. Conexão não está AtivaM")},
         {335544415, QStringLiteral("Internal ERROR. M")},
-        {335544466, QStringLiteral("Este registro não pode ser excluído porque\rExistem outros que dependem dele e que não foram "
-                                   "excluídos")},
+        {335544466,
+         QStringLiteral("Este registro não pode ser excluído porque\rExistem outros que dependem dele e que não foram "
+                        "excluídos")},
         {335544665, QStringLiteral("Chave Primária já existente. Regitro não pode ser duplicado")},
         {335544756, QStringLiteral("Erro deletando Usuário do Servidor Interbase")},
     };
@@ -308,7 +322,8 @@ public:
         dica.ai_socktype = SOCK_STREAM;
         addrinfo* achados = nullptr;
         if (::getaddrinfo(host.toUtf8().constData(), porta.isEmpty() ? "3050" : porta.toUtf8().constData(), &dica,
-                          &achados) == 0 && achados) {
+                          &achados) == 0 &&
+            achados) {
             std::memcpy(&servidor_, achados->ai_addr, achados->ai_addrlen);
             tamanhoServidor_ = achados->ai_addrlen;
             familiaServidor_ = achados->ai_family;
@@ -412,12 +427,12 @@ TEST(AppException, ServerConnectionLostUnderAnOpenAttachment) {
     conexao->open();
 
     rede.derruba();
-    const auto perdida = erroDoServidor([&] {
-        conexao->execute(QStringLiteral("INSERT INTO TABEMPRESA (EMPRESA, NOME) VALUES (1, 'PREFEITURA')"));
-    });
+    const auto perdida = erroDoServidor(
+        [&] { conexao->execute(QStringLiteral("INSERT INTO TABEMPRESA (EMPRESA, NOME) VALUES (1, 'PREFEITURA')")); });
     // The client says "Error reading data from the connection." here, not
     // "Unable to complete network request": the handler knows it by its code.
-    ASSERT_TRUE(perdida.hasCode(335544726) || perdida.hasCode(335544727) || perdida.hasCode(335544721)) << perdida.what();
+    ASSERT_TRUE(perdida.hasCode(335544726) || perdida.hasCode(335544727) || perdida.hasCode(335544721))
+        << perdida.what();
 
     const auto caixas = trata(perdida);
     ASSERT_EQ(caixas.size(), 1);

@@ -23,7 +23,12 @@ TEST(UltimoDiaMes, LastDayWithTheRollOverOfMonthsOutsideTheYear) {
     struct Case {
         quint16 month, year, day;
     };
-    for (const Case c : {Case{2, 2020, 29}, {2, 2021, 28}, {12, 2021, 31}, {4, 2021, 30}, {0, 2021, 31}, {13, 2021, 31},
+    for (const Case c : {Case{2, 2020, 29},
+                         {2, 2021, 28},
+                         {12, 2021, 31},
+                         {4, 2021, 30},
+                         {0, 2021, 31},
+                         {13, 2021, 31},
                          {200, 2021, 31}}) {
         SCOPED_TRACE(testing::Message() << c.month << "/" << c.year);
         EXPECT_EQ(UltimoDiaMes(c.month, c.year), c.day);
@@ -138,8 +143,8 @@ TEST_F(MainDataModule, RegisterRowsGetTheServersCodeAndRejectedDeletionsComeBack
     const qint64 codigo = count(QStringLiteral("SELECT CODIGO FROM KALDO_AGENTEPOLITICO WHERE NOME = 'MARIA'"));
     EXPECT_GT(codigo, 0);
 
-    dm->Conexao->execute(QStringLiteral("INSERT INTO KALDO_ORDENADOR (CODIGO, CODIGO_AG, UNIDADE) VALUES (0, %1, '02001')")
-                             .arg(codigo));
+    dm->Conexao->execute(
+        QStringLiteral("INSERT INTO KALDO_ORDENADOR (CODIGO, CODIGO_AG, UNIDADE) VALUES (0, %1, '02001')").arg(codigo));
     agentes.close();
     agentes.setParam(QStringLiteral("CODIGO"), codigo);
     agentes.open();
@@ -159,9 +164,10 @@ TEST_F(MainDataModule, MissingPreviousYearOnlyWarnsThenTheConnectionFails) {
     ASSERT_GE(messages.count(), 1);
     EXPECT_EQ(messages.messages().first().caption, QStringLiteral("Atençao"));
     EXPECT_EQ(messages.messages().first().icon, ui::Icon::Warning);
-    EXPECT_EQ(messages.messages().first().text,
-              QStringLiteral("Não foi encontrada a Base de Dados do ano Anterior ! Alguns relatórios ficarão incompletos "
-                             "sem essas informações!"));
+    EXPECT_EQ(
+        messages.messages().first().text,
+        QStringLiteral("Não foi encontrada a Base de Dados do ano Anterior ! Alguns relatórios ficarão incompletos "
+                       "sem essas informações!"));
 }
 
 // The three fatal messages end the program at once (ProgramEnd).
@@ -177,8 +183,9 @@ TEST(MainDataModuleFatal, WorkingYearDatabaseMissing) {
     ASSERT_EQ(messages.count(), 1);
     EXPECT_EQ(messages.last().caption, QStringLiteral("Erro na Base de Dados"));
     EXPECT_EQ(messages.last().icon, ui::Icon::Error);
-    EXPECT_EQ(messages.last().text, QStringLiteral("Base de Dados do sistema não encontrada !!! O Sistema será finalizado.\r") +
-                                        inst.workingYear() + QStringLiteral(": arquivo não encontrado"));
+    EXPECT_EQ(messages.last().text,
+              QStringLiteral("Base de Dados do sistema não encontrada !!! O Sistema será finalizado.\r") +
+                  inst.workingYear() + QStringLiteral(": arquivo não encontrado"));
 }
 
 // Each start-up fault keeps the fatal text and names, on a second line, the
@@ -199,14 +206,16 @@ TEST(MainDataModuleFatal, SecondLineNamesTheFileAndTheReason) {
     const std::vector<Case> cases{
         {"settings file missing", false, [&](const Installation& i) { QFile::remove(ini(i)); },
          [&](const Installation& i) { return ini(i) + QStringLiteral(": arquivo de configuração não encontrado"); }},
-        {"settings file garbled", false, [&](const Installation& i) { escreve(ini(i), QByteArray("\x01\xff[[=\x00\x02", 9)); },
+        {"settings file garbled", false,
+         [&](const Installation& i) { escreve(ini(i), QByteArray("\x01\xff[[=\x00\x02", 9)); },
          [&](const Installation& i) { return ini(i) + QStringLiteral(": seção [VOLM] não encontrada"); }},
         {"year key missing", false,
-         [&](const Installation& i) {
-             escreve(ini(i), "[VOLM]\r\nCaminho_Base_Dados=" + i.data().toUtf8() + "\r\n");
-         },
+         [&](const Installation& i) { escreve(ini(i), "[VOLM]\r\nCaminho_Base_Dados=" + i.data().toUtf8() + "\r\n"); },
          [&](const Installation& i) { return ini(i) + QStringLiteral(": chave Ano ausente na seção [VOLM]"); }},
-        {"wrong year", true, [](const Installation& i) { i.writeIni(QStringLiteral("VOLM"), QStringLiteral("Ano"), QStringLiteral("2031")); },
+        {"wrong year", true,
+         [](const Installation& i) {
+             i.writeIni(QStringLiteral("VOLM"), QStringLiteral("Ano"), QStringLiteral("2031"));
+         },
          [](const Installation& i) {
              return i.data() + QStringLiteral("ARQ2031/VOLM2031.FDB: arquivo não encontrado");
          }},

@@ -33,8 +33,10 @@ class EnvGuard {
 public:
     explicit EnvGuard(const char* name) : name_(name), had_(qEnvironmentVariableIsSet(name)), old_(qgetenv(name)) {}
     ~EnvGuard() {
-        if (had_) qputenv(name_, old_);
-        else qunsetenv(name_);
+        if (had_)
+            qputenv(name_, old_);
+        else
+            qunsetenv(name_);
     }
 
 private:
@@ -55,35 +57,36 @@ TEST(CaminhoSistema, ServerModeTableOverEveryCode) {
     inst.writeIni("VOLM", "Caminho_Base_Fotos", "C:\\FOTOS\\");
     inst.writeIni("VOLM", "Diretorio_Servidor", "M:\\VOLM_8\\CIDADES\\X\\");
     inst.writeIni("VOLM", "Diretorio_Servidor_FOTOS", "  ");
-    expectTable(configFrom(inst), u'\\',
-                {{"D", "M:\\VOLM_8\\CIDADES\\X\\ARQ2026\\"},
-                 {"DF", "M:\\VOLM_8\\CIDADES\\X\\FOTOS\\"},
-                 {"B", "srv:C:\\Volm_8\\CIDADES\\X\\ARQ2026\\"},
-                 {"BF", "fotosrv:C:\\FOTOS\\FOTOS\\VOLMFOTOS.FDB"},
-                 {"DA", "M:\\VOLM_8\\CIDADES\\X\\ARQ2025\\"},
-                 {"da3", "M:\\VOLM_8\\CIDADES\\X\\ARQ2023\\"},
-                 {"DS", "M:\\VOLM_8\\CIDADES\\X\\ARQ2027\\"},
-                 {"BA", "srv:C:\\Volm_8\\CIDADES\\X\\ARQ2025\\"},
-                 {"BA2", "srv:C:\\Volm_8\\CIDADES\\X\\ARQ2024\\"},
-                 {"BS", "srv:C:\\Volm_8\\CIDADES\\X\\ARQ2027\\"},
-                 {"B3A", "srv:C:\\Volm_8\\CIDADES\\X\\ARQ2023\\"},
-                 {"TD", "M:\\VOLM_8\\TABDEF\\", "M:\\VOLM_8\\TABDEF\\", true},
-                 // ServidorTABDEF and its path default to the server and the product base.
-                 {"TB", "srv:C:\\VOLM_8\\TABDEF\\"},
-                 {"BK", "C:\\Volm_8\\CIDADES\\X\\ARQ2026\\"},
-                 {"BKF", "C:\\FOTOS\\FOTOS\\VOLMFOTOS.FDB"},
-                 {"BKA", "C:\\Volm_8\\CIDADES\\X\\ARQ2025\\"},
-                 {"BKT", "C:\\Volm_8\\CIDADES\\X\\ARQ2026\\TEMP\\"},
-                 {"BKAD", "M:\\VOLM_8\\CIDADES\\X\\ARQ2026\\BCK\\", "M:\\VOLM_8\\CIDADES\\X\\ARQ2026\\BCK\\", true},
-                 {"BKAB", "C:\\Volm_8\\CIDADES\\X\\ARQ2026\\BCK\\", "M:\\VOLM_8\\CIDADES\\X\\ARQ2026\\BCK\\", true},
-                 {"AP", "M:\\VOLM_8\\CIDADES\\X\\"},
-                 {"TPD", "M:\\VOLM_8\\CIDADES\\X\\ARQ2026\\TEMP\\", "M:\\VOLM_8\\CIDADES\\X\\ARQ2026\\TEMP\\", false},
-                 {"TPB", "C:\\Volm_8\\CIDADES\\X\\ARQ2026\\TEMP\\", "M:\\VOLM_8\\CIDADES\\X\\ARQ2026\\TEMP\\", false},
-                 {"DE", "M:\\VOLM_8\\CIDADES\\X\\ARQ2026\\EXPORTA\\", "M:\\VOLM_8\\CIDADES\\X\\ARQ2026\\EXPORTA\\", true},
-                 {"DI", "M:\\VOLM_8\\CIDADES\\X\\ARQ2026\\IMPORTA\\", "M:\\VOLM_8\\CIDADES\\X\\ARQ2026\\IMPORTA\\", true},
-                 {"RTM", "M:\\VOLM_8\\CIDADES\\X\\RTM\\", "M:\\VOLM_8\\CIDADES\\X\\RTM\\", false},
-                 {"EXE", "M:\\VOLM_8\\"},
-                 {"XYZ", ""}});
+    expectTable(
+        configFrom(inst), u'\\',
+        {{"D", "M:\\VOLM_8\\CIDADES\\X\\ARQ2026\\"},
+         {"DF", "M:\\VOLM_8\\CIDADES\\X\\FOTOS\\"},
+         {"B", "srv:C:\\Volm_8\\CIDADES\\X\\ARQ2026\\"},
+         {"BF", "fotosrv:C:\\FOTOS\\FOTOS\\VOLMFOTOS.FDB"},
+         {"DA", "M:\\VOLM_8\\CIDADES\\X\\ARQ2025\\"},
+         {"da3", "M:\\VOLM_8\\CIDADES\\X\\ARQ2023\\"},
+         {"DS", "M:\\VOLM_8\\CIDADES\\X\\ARQ2027\\"},
+         {"BA", "srv:C:\\Volm_8\\CIDADES\\X\\ARQ2025\\"},
+         {"BA2", "srv:C:\\Volm_8\\CIDADES\\X\\ARQ2024\\"},
+         {"BS", "srv:C:\\Volm_8\\CIDADES\\X\\ARQ2027\\"},
+         {"B3A", "srv:C:\\Volm_8\\CIDADES\\X\\ARQ2023\\"},
+         {"TD", "M:\\VOLM_8\\TABDEF\\", "M:\\VOLM_8\\TABDEF\\", true},
+         // ServidorTABDEF and its path default to the server and the product base.
+         {"TB", "srv:C:\\VOLM_8\\TABDEF\\"},
+         {"BK", "C:\\Volm_8\\CIDADES\\X\\ARQ2026\\"},
+         {"BKF", "C:\\FOTOS\\FOTOS\\VOLMFOTOS.FDB"},
+         {"BKA", "C:\\Volm_8\\CIDADES\\X\\ARQ2025\\"},
+         {"BKT", "C:\\Volm_8\\CIDADES\\X\\ARQ2026\\TEMP\\"},
+         {"BKAD", "M:\\VOLM_8\\CIDADES\\X\\ARQ2026\\BCK\\", "M:\\VOLM_8\\CIDADES\\X\\ARQ2026\\BCK\\", true},
+         {"BKAB", "C:\\Volm_8\\CIDADES\\X\\ARQ2026\\BCK\\", "M:\\VOLM_8\\CIDADES\\X\\ARQ2026\\BCK\\", true},
+         {"AP", "M:\\VOLM_8\\CIDADES\\X\\"},
+         {"TPD", "M:\\VOLM_8\\CIDADES\\X\\ARQ2026\\TEMP\\", "M:\\VOLM_8\\CIDADES\\X\\ARQ2026\\TEMP\\", false},
+         {"TPB", "C:\\Volm_8\\CIDADES\\X\\ARQ2026\\TEMP\\", "M:\\VOLM_8\\CIDADES\\X\\ARQ2026\\TEMP\\", false},
+         {"DE", "M:\\VOLM_8\\CIDADES\\X\\ARQ2026\\EXPORTA\\", "M:\\VOLM_8\\CIDADES\\X\\ARQ2026\\EXPORTA\\", true},
+         {"DI", "M:\\VOLM_8\\CIDADES\\X\\ARQ2026\\IMPORTA\\", "M:\\VOLM_8\\CIDADES\\X\\ARQ2026\\IMPORTA\\", true},
+         {"RTM", "M:\\VOLM_8\\CIDADES\\X\\RTM\\", "M:\\VOLM_8\\CIDADES\\X\\RTM\\", false},
+         {"EXE", "M:\\VOLM_8\\"},
+         {"XYZ", ""}});
 }
 
 // On this host the machine's folders take "/", while the server's paths
@@ -107,25 +110,26 @@ TEST(CaminhoSistema, LocalModeTableOverEveryCode) {
     Installation inst(false);
     inst.writeIni("VOLM", "Caminho_Base_Dados", "D:\\VOLM_8\\CIDADES\\X\\");
     const char* tabdef = "D:\\VOLM_8\\TABDEF\\";
-    expectTable(configFrom(inst), u'\\',
-                {{"B", "D:\\VOLM_8\\CIDADES\\X\\ARQ2026\\"},
-                 {"D", "D:\\VOLM_8\\CIDADES\\X\\ARQ2026\\"},
-                 {"BK", "D:\\VOLM_8\\CIDADES\\X\\ARQ2026\\"},
-                 {"ba", "D:\\VOLM_8\\CIDADES\\X\\ARQ2025\\"},
-                 {"DA4", "D:\\VOLM_8\\CIDADES\\X\\ARQ2022\\"},
-                 {"B2A", "D:\\VOLM_8\\CIDADES\\X\\ARQ2024\\"},
-                 {"AP", "D:\\VOLM_8\\CIDADES\\X\\"},
-                 {"BKAB", "D:\\VOLM_8\\CIDADES\\X\\ARQ2026\\BCK\\", "D:\\VOLM_8\\CIDADES\\X\\ARQ2026\\BCK\\", true},
-                 {"TPD", "D:\\VOLM_8\\CIDADES\\X\\ARQ2026\\TEMP\\", "D:\\VOLM_8\\CIDADES\\X\\ARQ2026\\TEMP\\", false},
-                 {"DE", "D:\\VOLM_8\\CIDADES\\X\\ARQ2026\\EXPORTA\\", "D:\\VOLM_8\\CIDADES\\X\\ARQ2026\\EXPORTA\\", true},
-                 {"DI", "D:\\VOLM_8\\CIDADES\\X\\ARQ2026\\IMPORTA\\", "D:\\VOLM_8\\CIDADES\\X\\ARQ2026\\IMPORTA\\", true},
-                 {"RTM", "D:\\VOLM_8\\CIDADES\\X\\RTM\\", "D:\\VOLM_8\\CIDADES\\X\\RTM\\", false},
-                 {"EXE", "D:\\VOLM_8\\"},
-                 {"TD", tabdef},
-                 {"TB", tabdef},
-                 {"DS", tabdef},
-                 {"BKF", tabdef},
-                 {"XYZ", tabdef}});
+    expectTable(
+        configFrom(inst), u'\\',
+        {{"B", "D:\\VOLM_8\\CIDADES\\X\\ARQ2026\\"},
+         {"D", "D:\\VOLM_8\\CIDADES\\X\\ARQ2026\\"},
+         {"BK", "D:\\VOLM_8\\CIDADES\\X\\ARQ2026\\"},
+         {"ba", "D:\\VOLM_8\\CIDADES\\X\\ARQ2025\\"},
+         {"DA4", "D:\\VOLM_8\\CIDADES\\X\\ARQ2022\\"},
+         {"B2A", "D:\\VOLM_8\\CIDADES\\X\\ARQ2024\\"},
+         {"AP", "D:\\VOLM_8\\CIDADES\\X\\"},
+         {"BKAB", "D:\\VOLM_8\\CIDADES\\X\\ARQ2026\\BCK\\", "D:\\VOLM_8\\CIDADES\\X\\ARQ2026\\BCK\\", true},
+         {"TPD", "D:\\VOLM_8\\CIDADES\\X\\ARQ2026\\TEMP\\", "D:\\VOLM_8\\CIDADES\\X\\ARQ2026\\TEMP\\", false},
+         {"DE", "D:\\VOLM_8\\CIDADES\\X\\ARQ2026\\EXPORTA\\", "D:\\VOLM_8\\CIDADES\\X\\ARQ2026\\EXPORTA\\", true},
+         {"DI", "D:\\VOLM_8\\CIDADES\\X\\ARQ2026\\IMPORTA\\", "D:\\VOLM_8\\CIDADES\\X\\ARQ2026\\IMPORTA\\", true},
+         {"RTM", "D:\\VOLM_8\\CIDADES\\X\\RTM\\", "D:\\VOLM_8\\CIDADES\\X\\RTM\\", false},
+         {"EXE", "D:\\VOLM_8\\"},
+         {"TD", tabdef},
+         {"TB", tabdef},
+         {"DS", tabdef},
+         {"BKF", tabdef},
+         {"XYZ", tabdef}});
 }
 
 // A settings file without its base folder never yields a relative path:
@@ -170,8 +174,8 @@ TEST(CaminhoSistema, CreatesFoldersAndReportsOneItCannotCreate) {
         CaminhoSistema(QStringLiteral("DE"));
         FAIL() << "no error";
     } catch (const marovia::Error& e) {
-        EXPECT_EQ(e.message(), QStringLiteral("Não é possível criar o diretório: ") + blocked +
-                                   QStringLiteral("ARQ2026/EXPORTA/"));
+        EXPECT_EQ(e.message(),
+                  QStringLiteral("Não é possível criar o diretório: ") + blocked + QStringLiteral("ARQ2026/EXPORTA/"));
     }
 }
 

@@ -7,9 +7,9 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 
+#include <arpa/inet.h>
 #include <netdb.h>
 #include <unistd.h>
-#include <arpa/inet.h>
 
 #include <QDate>
 #include <QTime>
@@ -33,10 +33,10 @@ class TdmNewLogDb : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         banco = std::make_unique<marovia::test::TestDatabase>();
-        banco->connection().executeScript(QStringLiteral(
-            "CREATE TABLE SEM_CHAVE (NOME VARCHAR(10));\n"
-            "CREATE TABLE DUAS_CHAVES (ANO INTEGER NOT NULL, NUM INTEGER NOT NULL, NOME VARCHAR(10),"
-            " CONSTRAINT PK_DUAS_CHAVES PRIMARY KEY (ANO, NUM));\n"));
+        banco->connection().executeScript(
+            QStringLiteral("CREATE TABLE SEM_CHAVE (NOME VARCHAR(10));\n"
+                           "CREATE TABLE DUAS_CHAVES (ANO INTEGER NOT NULL, NUM INTEGER NOT NULL, NOME VARCHAR(10),"
+                           " CONSTRAINT PK_DUAS_CHAVES PRIMARY KEY (ANO, NUM));\n"));
     }
     static void TearDownTestSuite() { banco.reset(); }
 
@@ -50,8 +50,8 @@ protected:
         q.setSql(QStringLiteral("SELECT * FROM LOG_DB ORDER BY ID"));
         QList<Linha> r;
         for (q.open(); !q.eof(); q.next())
-            r.append({q.text("USUARIO"), q.text("ACAO"), q.text("TABELA"), q.text("LOG"), q.isNull("SQL"), q.text("CAMINHOARQ"),
-                      q.text("NOMEARQ"), q.text("VERSAOARQ")});
+            r.append({q.text("USUARIO"), q.text("ACAO"), q.text("TABELA"), q.text("LOG"), q.isNull("SQL"),
+                      q.text("CAMINHOARQ"), q.text("NOMEARQ"), q.text("VERSAOARQ")});
         return r;
     }
 
@@ -110,7 +110,9 @@ TEST_F(TdmNewLogDb, RowsOfAnInsertAModificationAndADeletion) {
     EXPECT_EQ(rows[0].usuario, QStringLiteral("ana"));
     EXPECT_EQ(rows[0].acao, QStringLiteral("INCLUIU"));
     EXPECT_EQ(rows[0].tabela, QStringLiteral("KALDO_AGENTEPOLITICO"));
-    EXPECT_EQ(rows[0].log, QStringLiteral(" -> New PK: CODIGO=7\r\n\r\n---[ Registro Incluído ]---\r\n\r\nCODIGO=7\r\nNOME=JOSÉ\r\n"));
+    EXPECT_EQ(
+        rows[0].log,
+        QStringLiteral(" -> New PK: CODIGO=7\r\n\r\n---[ Registro Incluído ]---\r\n\r\nCODIGO=7\r\nNOME=JOSÉ\r\n"));
     EXPECT_TRUE(rows[0].sqlNulo);
     EXPECT_EQ(rows[0].caminho, NomeCompletoExe.trimmed());
     EXPECT_EQ(rows[0].nome, NomeArquivoExe.trimmed());
@@ -188,9 +190,11 @@ TEST_F(TdmNewLogDb, UserCutToThirtyAndOtherOperations) {
     EXPECT_EQ(rows[1].log, QStringLiteral("UPDATE X\r\n\r\n---[ Parâmetros ]---\r\n\r\nCOD=3\r\nVALOR=1234,5\r\n"
                                           "DATA=09/03/2026\r\nTAXA=0,25"));
     EXPECT_EQ(rows[2].acao, QStringLiteral("ACESSO"));
-    EXPECT_TRUE(rows[2].log.contains(QStringLiteral("\r\nTentativa de acesso com usuário 'ana' não cadastrado ou senha inválida.\r\n")));
+    EXPECT_TRUE(rows[2].log.contains(
+        QStringLiteral("\r\nTentativa de acesso com usuário 'ana' não cadastrado ou senha inválida.\r\n")));
     EXPECT_EQ(rows[3].acao, QStringLiteral("SAIU"));
-    EXPECT_EQ(rows[4].log.section(QStringLiteral("\r\n"), 0, 0), QStringLiteral("Tabela não existe... Erro no processo de LOG"));
+    EXPECT_EQ(rows[4].log.section(QStringLiteral("\r\n"), 0, 0),
+              QStringLiteral("Tabela não existe... Erro no processo de LOG"));
 }
 
 TEST(TdmNewLog, LogoutSwallowsItsErrorTheOthersRaiseIt) {
@@ -220,7 +224,8 @@ TEST(TdmNewLog, FormataValorLog) {
         {FieldType::Blob, QByteArray(), QStringLiteral("Em branco")},
         {FieldType::Unknown, 1, QString()},
     };
-    for (const auto& caso : casos) EXPECT_EQ(TdmNewLog::FormataValorLog(caso.tipo, caso.valor), caso.texto) << caso.texto.toStdString();
+    for (const auto& caso : casos)
+        EXPECT_EQ(TdmNewLog::FormataValorLog(caso.tipo, caso.valor), caso.texto) << caso.texto.toStdString();
 }
 
 // The address is the last one the machine's own name resolves to.
@@ -229,6 +234,7 @@ TEST(TdmNewLog, EnderecoIPIsTheLastAddressOfTheHostName) {
     ASSERT_EQ(gethostname(nome, sizeof nome - 1), 0);
     QString esperado;
     if (const hostent* h = gethostbyname(nome); h && h->h_addrtype == AF_INET)
-        for (char** a = h->h_addr_list; *a; ++a) esperado = QString::fromLatin1(inet_ntoa(*reinterpret_cast<in_addr*>(*a)));
+        for (char** a = h->h_addr_list; *a; ++a)
+            esperado = QString::fromLatin1(inet_ntoa(*reinterpret_cast<in_addr*>(*a)));
     EXPECT_EQ(TdmNewLog::EnderecoIP(), esperado);
 }

@@ -1,6 +1,6 @@
+#include "app/funcoes.h"
 #include "MessageRecorder.h"
 #include "ShellTestSupport.h"
-#include "app/funcoes.h"
 #include "controls/ColorRef.h"
 #include "controls/EDBDate.h"
 #include "platform/dataset/ClientDataSet.h"
@@ -16,9 +16,9 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
@@ -49,7 +49,7 @@ TEST(funcoes, TextRoutines) {
         const char* zeros;
         const char* direita;
     } casos[] = {
-        {"7", 2, "07", "7"},     {"A-123", 2, "23", "23"}, {"", 2, "00", ""},
+        {"7", 2, "07", "7"},        {"A-123", 2, "23", "23"}, {"", 2, "00", ""},
         {"abc", 5, "00000", "abc"}, {"12345", 0, "", ""},
     };
     for (const auto& c : casos) {
@@ -76,9 +76,9 @@ TEST(funcoes, ArredondaWritesFixedNotationAndReadsBack) {
         int casas;
         double esperado;
     } casos[] = {
-        {2.675, 2, 2.67},   {1.005, 2, 1.00},      {0.125, 2, 0.13},     {-0.125, 2, -0.13},
-        {2.5, 0, 3.0},      {99.5, 0, 100.0},      {1234.5678, 2, 1234.57}, {0.0, 2, 0.0},
-        {0.005, 2, 0.01},   {9.995, 2, 9.99},      {0.4, 0, 0.0},        {123456789.125, 2, 123456789.13},
+        {2.675, 2, 2.67}, {1.005, 2, 1.00}, {0.125, 2, 0.13},        {-0.125, 2, -0.13},
+        {2.5, 0, 3.0},    {99.5, 0, 100.0}, {1234.5678, 2, 1234.57}, {0.0, 2, 0.0},
+        {0.005, 2, 0.01}, {9.995, 2, 9.99}, {0.4, 0, 0.0},           {123456789.125, 2, 123456789.13},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.valor);
@@ -110,9 +110,9 @@ TEST(funcoes, FiltroLikeAndFiltroCheckListKeepTheirForm) {
 
 TEST(funcoes, AHostileQuoteInTheSearchTextLeavesTheStatementIntact) {
     marovia::test::TestDatabase banco;
-    banco.connection().executeScript(QStringLiteral(
-        "INSERT INTO TABEMPRESA (EMPRESA, NOME) VALUES (1, 'PREFEITURA');"
-        "INSERT INTO TABEMPRESA (EMPRESA, NOME) VALUES (2, 'D''AVILA FUNDO');"));
+    banco.connection().executeScript(
+        QStringLiteral("INSERT INTO TABEMPRESA (EMPRESA, NOME) VALUES (1, 'PREFEITURA');"
+                       "INSERT INTO TABEMPRESA (EMPRESA, NOME) VALUES (2, 'D''AVILA FUNDO');"));
     const auto conta = [&](const QString& onde) {
         marovia::db::Query q(&banco.connection());
         q.setSql(QStringLiteral("SELECT COUNT(*) FROM TABEMPRESA WHERE ") + onde);
@@ -232,13 +232,13 @@ TEST(FormModes, EachControlKindNameAndTag) {
         bool consulta;  // enabled in browse mode
         bool edicao;    // enabled in edit mode
     } casos[] = {
-        {"DBNome", false, true},       {"DBData", false, true},     {"DBAtivo", false, true},
-        {"DBTipo", false, true},       {"edPesquisa", false, true}, {"Memo1", false, true},
-        {"cbComum", false, true},      {"cbFiltro", true, false},   {"ckMarca", false, true},
-        {"spAjuda", true, true},       {"spNavega", true, true},    {"BTNOK", true, false},
-        {"btnPasta", true, false},     {"btnIncluir", true, false}, {"btnConfirmar", false, true},
-        {"btnFiltrar", false, false},  {"btnAlterar", true, false}, {"btnOK", false, true},
-        {"btncancelar", false, true},  {"btnSair", true, false},
+        {"DBNome", false, true},      {"DBData", false, true},     {"DBAtivo", false, true},
+        {"DBTipo", false, true},      {"edPesquisa", false, true}, {"Memo1", false, true},
+        {"cbComum", false, true},     {"cbFiltro", true, false},   {"ckMarca", false, true},
+        {"spAjuda", true, true},      {"spNavega", true, true},    {"BTNOK", true, false},
+        {"btnPasta", true, false},    {"btnIncluir", true, false}, {"btnConfirmar", false, true},
+        {"btnFiltrar", false, false}, {"btnAlterar", true, false}, {"btnOK", false, true},
+        {"btncancelar", false, true}, {"btnSair", true, false},
     };
     FormRegistro f;
     // The speed button without tag 99 keeps its state in browse mode.

@@ -13,12 +13,12 @@
 #include <QAction>
 #include <QDeadlineTimer>
 #include <QFile>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QProcess>
-#include <QKeyEvent>
-#include <QLineEdit>
 #include <QThread>
 #include <QTimer>
 #include <QToolBox>
@@ -66,9 +66,9 @@ TEST_F(StartupSequence, LaunchTokenIsComparedExactly) {
         bool starts;
         const char* user;
     };
-    for (const Case& c : {Case{args({"mp", "ANA"}), true, "ANA"}, Case{args({"mp"}), true, ""},
-                          Case{args({"MP", "ANA"}), false, ""}, Case{args({"mp ", "ANA"}), false, ""},
-                          Case{args({}), false, ""}}) {
+    for (const Case& c :
+         {Case{args({"mp", "ANA"}), true, "ANA"}, Case{args({"mp"}), true, ""}, Case{args({"MP", "ANA"}), false, ""},
+          Case{args({"mp ", "ANA"}), false, ""}, Case{args({}), false, ""}}) {
         SCOPED_TRACE(c.arguments.join(u'|').toStdString());
         MessageRecorder messages;
         Startup startup;
@@ -155,14 +155,15 @@ TEST_F(StartupSequence, ConversionsRunOncePerDatabase) {
 
 TEST_F(StartupSequence, NavigationBarShowsEveryCommandAndEnablesTheRegisteredOnes) {
     int made = 0;
-    CommandRegistry::add(marovia::app::commands::GeraArquivoTXT, {[&made] {
-                                                                     ++made;
-                                                                     auto* w = new QWidget;
-                                                                     w->setObjectName(QStringLiteral("child%1").arg(made));
-                                                                     new QLineEdit(w);
-                                                                     return w;
-                                                                 },
-                                                                 {}});
+    CommandRegistry::add(marovia::app::commands::GeraArquivoTXT,
+                         {[&made] {
+                              ++made;
+                              auto* w = new QWidget;
+                              w->setObjectName(QStringLiteral("child%1").arg(made));
+                              new QLineEdit(w);
+                              return w;
+                          },
+                          {}});
     struct Unregister {
         ~Unregister() { CommandRegistry::remove(marovia::app::commands::GeraArquivoTXT); }
     } unregister;
@@ -188,11 +189,11 @@ TEST_F(StartupSequence, NavigationBarShowsEveryCommandAndEnablesTheRegisteredOne
     for (QAction* a : w->popAnexos->actions())
         anexos << a->objectName() + u'|' + (a->isSeparator() ? QStringLiteral("-") : a->text()) + u'|' +
                       QString::number(a->property("imageIndex").toInt()) + u'|' + (a->isVisible() ? u'v' : u'h');
-    EXPECT_EQ(anexos, (QStringList{"ANEXOS1|Imprimir Relatórios [Anexos]|9|v",
-                                   "REGIONAIS1|Imprimir Relatórios [Regionais]|9|v", "N3|-|0|v",
-                                   "LC1011|Impressão de Relatórios da LC 101|12|v", "N5|-|0|v",
-                                   "PLANILHA1|Gerar Planilha Excel para Tribunal de Contas|10|v", "N7|-|0|h",
-                                   "LAYOUTCOP43201|LAYOUT COP [ 4.320 ]|10|h"}));
+    EXPECT_EQ(anexos,
+              (QStringList{"ANEXOS1|Imprimir Relatórios [Anexos]|9|v", "REGIONAIS1|Imprimir Relatórios [Regionais]|9|v",
+                           "N3|-|0|v", "LC1011|Impressão de Relatórios da LC 101|12|v", "N5|-|0|v",
+                           "PLANILHA1|Gerar Planilha Excel para Tribunal de Contas|10|v", "N7|-|0|h",
+                           "LAYOUTCOP43201|LAYOUT COP [ 4.320 ]|10|h"}));
     EXPECT_EQ(w->popUtil->actions().size(), 11);
     EXPECT_EQ(w->popRelacionameto->actions().size(), 8);
     EXPECT_FALSE(w->popAnexos->actions().first()->isEnabled());
@@ -258,15 +259,16 @@ TEST_F(StartupSequence, MainWindowsOwnCommands) {
     ASSERT_TRUE(fixer);
     EXPECT_TRUE(fixer->isEnabled());
     {
-        inst_->writeIni(QStringLiteral("MAROVIA"), QStringLiteral("URL_OSTREL"), QStringLiteral("http://downloads.example/Ostrel.exe"));
+        inst_->writeIni(QStringLiteral("MAROVIA"), QStringLiteral("URL_OSTREL"),
+                        QStringLiteral("http://downloads.example/Ostrel.exe"));
         MessageRecorder messages;
         fixer->trigger();
         ASSERT_EQ(messages.count(), 1);
         EXPECT_EQ(messages.last().caption, QStringLiteral("Atenção"));
         EXPECT_EQ(messages.last().icon, ui::Icon::Information);
-        EXPECT_TRUE(messages.last().text.startsWith(
-            QStringLiteral("O arquivo Necessário para Execução do Programa não foi Localizado\" !\r\r"
-                           "Arquivo: \"Ostrel.exe\"\r\rFaça um Donwload do Arquivo em: \"http://downloads.example/Ostrel.exe\"")))
+        EXPECT_TRUE(messages.last().text.startsWith(QStringLiteral(
+            "O arquivo Necessário para Execução do Programa não foi Localizado\" !\r\r"
+            "Arquivo: \"Ostrel.exe\"\r\rFaça um Donwload do Arquivo em: \"http://downloads.example/Ostrel.exe\"")))
             << messages.last().text.toStdString();
         EXPECT_TRUE(messages.last().text.endsWith(QStringLiteral("\"!\r\rSalve em: ") + inst_->bin()));
     }

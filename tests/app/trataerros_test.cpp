@@ -39,11 +39,14 @@ Execucao traduz(const QString& mensagem) {
 }
 
 const QString kFalha = QStringLiteral("Ocorreram Problemas...");
-const QString kFk = QStringLiteral("Atenção!!! \r\rExistem Registros que dependem do Registro que você está tentando alterar "
-                                   "ou excluir...\rA Operação será cancelada.\r\r Erro de chave estrangeira:");
-const QString kPk = QStringLiteral("Atenção!!! \r\rViolação de Chave Primária! Registro já Existe...\r\rA Operação será cancelada.\r");
+const QString kFk = QStringLiteral(
+    "Atenção!!! \r\rExistem Registros que dependem do Registro que você está tentando alterar "
+    "ou excluir...\rA Operação será cancelada.\r\r Erro de chave estrangeira:");
+const QString kPk =
+    QStringLiteral("Atenção!!! \r\rViolação de Chave Primária! Registro já Existe...\r\rA Operação será cancelada.\r");
 const QString kDeadlock = QStringLiteral(
-    "Ocorreram Problemas e o sistema será finalizado!\r\rTente novamente! Se persistir o problema entre em contato com seu "
+    "Ocorreram Problemas e o sistema será finalizado!\r\rTente novamente! Se persistir o problema entre em contato com "
+    "seu "
     "representante ou suporte técnico, informando o problema abaixo.\r\rDescrição do problema: \r");
 
 // The error a statement raises on a real database.
@@ -79,8 +82,9 @@ TEST(TrataErroBanco, BoxesForTextsWithoutLookups) {
          1},
         {QStringLiteral("exception 1\n-VALOR_MENOR_ANULADO \"EMPENHO\" x"),
          {{QStringLiteral("Erro"), Icon::Error,
-           QStringLiteral("Atenção!!! \r\rErro de checagem! Com essa alteração o valor poderá ficar negativo devido já existir "
-                          "uma anulação! \rA Operação será cancelada.\r\r Checagem:\nVALOR_MENOR_ANULADO \"")}},
+           QStringLiteral(
+               "Atenção!!! \r\rErro de checagem! Com essa alteração o valor poderá ficar negativo devido já existir "
+               "uma anulação! \rA Operação será cancelada.\r\r Checagem:\nVALOR_MENOR_ANULADO \"")}},
          0},
         {QStringLiteral("Field 'NOME' must have a value"),
          {{QStringLiteral("Erro"), Icon::Error,
@@ -88,7 +92,8 @@ TEST(TrataErroBanco, BoxesForTextsWithoutLookups) {
          0},
         // Letters outside a to z keep their case, so the lower-case pattern matches.
         {QStringLiteral("Operação não permitida, banco de dados bloqueado! já"),
-         {{QStringLiteral("Erro"), Icon::Error, kFalha + CR + QStringLiteral("Operação não permitida, banco de dados bloqueado! já")}},
+         {{QStringLiteral("Erro"), Icon::Error,
+           kFalha + CR + QStringLiteral("Operação não permitida, banco de dados bloqueado! já")}},
          0},
         {QStringLiteral("lock time-out on wait transaction"),
          {{QStringLiteral("Erro"), Icon::Error, kFalha + CR + QStringLiteral("lock time-out on wait transaction")}},
@@ -121,12 +126,12 @@ TEST_F(TrataErroBancoDb, TextsOfTheRealServer) {
     marovia::db::Connection c(QStringLiteral("Conexao"));
     c.params() = inst->params();
     c.open();
-    c.executeScript(QStringLiteral(
-        "CREATE TABLE PAI (ID INTEGER NOT NULL, CONSTRAINT PK_PAI PRIMARY KEY (ID));\n"
-        "CREATE TABLE FILHO (ID INTEGER NOT NULL PRIMARY KEY, PAI INTEGER,"
-        " CONSTRAINT FK_FILHO_PAI FOREIGN KEY (PAI) REFERENCES PAI (ID));\n"
-        "CREATE TABLE CODIGO (COD VARCHAR(5));\n"
-        "CREATE UNIQUE INDEX UNQ_CODIGO ON CODIGO (COD);\n"));
+    c.executeScript(
+        QStringLiteral("CREATE TABLE PAI (ID INTEGER NOT NULL, CONSTRAINT PK_PAI PRIMARY KEY (ID));\n"
+                       "CREATE TABLE FILHO (ID INTEGER NOT NULL PRIMARY KEY, PAI INTEGER,"
+                       " CONSTRAINT FK_FILHO_PAI FOREIGN KEY (PAI) REFERENCES PAI (ID));\n"
+                       "CREATE TABLE CODIGO (COD VARCHAR(5));\n"
+                       "CREATE UNIQUE INDEX UNQ_CODIGO ON CODIGO (COD);\n"));
     c.execute(QStringLiteral("INSERT INTO PAI (ID) VALUES (1)"));
     c.execute(QStringLiteral("INSERT INTO CODIGO (COD) VALUES ('A')"));
 
@@ -149,25 +154,28 @@ TEST_F(TrataErroBancoDb, TextsOfTheRealServer) {
 
     r = traduz(colunaDesconhecida);
     ASSERT_EQ(r.caixas.size(), 1);
-    EXPECT_EQ(r.caixas[0].texto,
-              QStringLiteral("Atenção!!! \r\rCampo não encontrado na Tabela do Banco de Dados...\rEfetuar Atualização do "
-                             "TABDEF...\r\rPode ser Necessário Atualizar o Banco do Exercicio Anterior\r\rErro Campo Não "
-                             "Encontrado:") +
-                  marovia::app::asciiUpper(colunaDesconhecida));
+    EXPECT_EQ(
+        r.caixas[0].texto,
+        QStringLiteral("Atenção!!! \r\rCampo não encontrado na Tabela do Banco de Dados...\rEfetuar Atualização do "
+                       "TABDEF...\r\rPode ser Necessário Atualizar o Banco do Exercicio Anterior\r\rErro Campo Não "
+                       "Encontrado:") +
+            marovia::app::asciiUpper(colunaDesconhecida));
 }
 
 TEST_F(TrataErroBancoDb, MaintenanceLockLookedUpInTheWorkingYearDatabase) {
     const QString m = QStringLiteral("Operação não permitida, banco de dados bloqueado!");
 
-    inst->executa({QStringLiteral("INSERT INTO CADCLI (EMPRESA, MEXER, BLOQBANCO, BLOQNOME, BLOQMSG) "
-                                 "VALUES (1, '2026', 'S', 'JOANA', 'Fechamento do mês')")});
+    inst->executa(
+        {QStringLiteral("INSERT INTO CADCLI (EMPRESA, MEXER, BLOQBANCO, BLOQNOME, BLOQMSG) "
+                        "VALUES (1, '2026', 'S', 'JOANA', 'Fechamento do mês')")});
     Execucao r = traduz(m);
     ASSERT_EQ(r.caixas.size(), 1);
     EXPECT_EQ(r.caixas[0].titulo, QStringLiteral("Erro"));
     EXPECT_EQ(r.caixas[0].texto,
-              QStringLiteral("Atenção!!! \r\rOperação não permitida, banco de dados bloqueado para manutenção!\r\rA Operação "
-                             "será cancelada.\r\rUsuário responsável pelo bloqueio: JOANA\rMensagem do usuário: Fechamento do "
-                             "mês\r\rErro:") +
+              QStringLiteral(
+                  "Atenção!!! \r\rOperação não permitida, banco de dados bloqueado para manutenção!\r\rA Operação "
+                  "será cancelada.\r\rUsuário responsável pelo bloqueio: JOANA\rMensagem do usuário: Fechamento do "
+                  "mês\r\rErro:") +
                   m);
 
     // Not locked: the text as it came.
@@ -190,12 +198,14 @@ TEST_F(TrataErroBancoDb, DiscountDetailFollowsTheDatabaseSettings) {
         "-Problematic key value is (\"ID_RECEIT_DESCON_DETALHE\" = 1, \"ID_DESCSUB\" = 2, \"ID_SUBORD\" = 3)");
 
     // Neither setting is "N": the step shows nothing, the fall-back does.
-    inst->executa({QStringLiteral("INSERT INTO CONFIG_VOLM (MODULO, PARAMETRO, VALOR) VALUES ('CONTAS', 'RECEITA_DETALHE', 'S')")});
+    inst->executa({QStringLiteral(
+        "INSERT INTO CONFIG_VOLM (MODULO, PARAMETRO, VALOR) VALUES ('CONTAS', 'RECEITA_DETALHE', 'S')")});
     Execucao r = traduz(m);
     ASSERT_EQ(r.caixas.size(), 1);
     EXPECT_EQ(r.caixas[0].texto, kFalha + CR + m);
 
-    inst->executa({QStringLiteral("INSERT INTO CONFIG_VOLM (MODULO, PARAMETRO, VALOR) VALUES ('CONTAS', 'CTA_PAG_DESCO', ' N ')")});
+    inst->executa({QStringLiteral(
+        "INSERT INTO CONFIG_VOLM (MODULO, PARAMETRO, VALOR) VALUES ('CONTAS', 'CTA_PAG_DESCO', ' N ')")});
     r = traduz(m);
     ASSERT_EQ(r.caixas.size(), 1);
     EXPECT_EQ(r.caixas[0].titulo, QStringLiteral("Atenção"));

@@ -1,5 +1,5 @@
-#include "KitApp.h"
 #include "controls/DateEntry.h"
+#include "KitApp.h"
 
 #include <gtest/gtest.h>
 
@@ -31,22 +31,15 @@ TEST(DateEntry, normalization) {
         const char* normalized;
     };
     const Case cases[] = {
-        {"1/2/21", 0, "01/02/2021"},
-        {"1/2/95", 30, "01/02/1995"},
-        {"1/2/25", 30, "01/02/2025"},
-        {"1/2/5", 0, "01/02/2025"},
-        {"1/2/5", 30, "01/02/2025"},       // one digit above the window still is this century
-        {"1/2/95", 0, "01/02/2095"},       // no window
-        {"5/3/45", 30, "05/03/1945"},
-        {"1/2/995", 30, "01/02/2995"},     // three digits are not a two-digit year
-        {"1/2/", 0, "01/02/0000"},
-        {"", 0, "00/00/0000"},
-        {"__/__/____", 0, "00/00/0000"},
-        {"5_/3_/21__", 0, "05/03/2021"},   // blanks of a half-typed mask
-        {"  /  /2021", 0, "00/00/2021"},
-        {"123/4/2021", 0, "23/04/2021"},   // day and month keep their last two digits
-        {"1a/0b2/2021", 0, "01/02/2021"},
-        {"31/12/1999", 30, "31/12/1999"},
+        {"1/2/21", 0, "01/02/2021"},      {"1/2/95", 30, "01/02/1995"},
+        {"1/2/25", 30, "01/02/2025"},     {"1/2/5", 0, "01/02/2025"},
+        {"1/2/5", 30, "01/02/2025"},  // one digit above the window still is this century
+        {"1/2/95", 0, "01/02/2095"},  // no window
+        {"5/3/45", 30, "05/03/1945"},     {"1/2/995", 30, "01/02/2995"},  // three digits are not a two-digit year
+        {"1/2/", 0, "01/02/0000"},        {"", 0, "00/00/0000"},
+        {"__/__/____", 0, "00/00/0000"},  {"5_/3_/21__", 0, "05/03/2021"},  // blanks of a half-typed mask
+        {"  /  /2021", 0, "00/00/2021"},  {"123/4/2021", 0, "23/04/2021"},  // day and month keep their last two digits
+        {"1a/0b2/2021", 0, "01/02/2021"}, {"31/12/1999", 30, "31/12/1999"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(NormalizeDateText(QString::fromUtf8(c.text), rulesOn(kToday, c.overCentury)),
@@ -73,8 +66,8 @@ TEST(DateEntry, emptinessAndValidity) {
         {"31/02/2021", false, false},
         {"28/02/2021", false, true},
         {"29/02/2024", false, true},
-        {"29/02/1900", false, false},      // 1900 is not a leap year
-        {"29/02/2000", false, true},       // 2000 is
+        {"29/02/1900", false, false},  // 1900 is not a leap year
+        {"29/02/2000", false, true},   // 2000 is
         {"30/04/2021", false, true},
         {"31/04/2021", false, false},
         {"31/12/2021", false, true},
@@ -83,7 +76,7 @@ TEST(DateEntry, emptinessAndValidity) {
         {"01/13/2021", false, false},
         {"01/01/0000", false, false},
         {"01/01/0001", false, true},
-        {"01/02/21", false, true},         // eight characters: this century
+        {"01/02/21", false, true},  // eight characters: this century
     };
     for (const Case& c : cases) {
         const QString text = QString::fromUtf8(c.text);
@@ -123,7 +116,7 @@ TEST(DateEntry, completion) {
         {"00/00/0000", kToday, "15/06/2021"},
         {"00/02/2021", QDate(2021, 3, 31), "28/02/2021"},  // today's day clamped to February
         {"00/04/2021", QDate(2021, 3, 31), "30/04/2021"},
-        {"05/03/2021", kToday, "05/03/2021"},              // a valid date only gets its format
+        {"05/03/2021", kToday, "05/03/2021"},  // a valid date only gets its format
     };
     for (const Case& c : cases) {
         EXPECT_EQ(CompleteDateText(QString::fromUtf8(c.text), rulesOn(c.today)), QString::fromUtf8(c.completed))

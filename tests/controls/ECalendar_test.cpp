@@ -1,5 +1,5 @@
-#include "KitApp.h"
 #include "controls/ECalendar.h"
+#include "KitApp.h"
 #include "controls/EDateEd.h"
 
 #include <QMouseEvent>
@@ -16,10 +16,10 @@ TEST(CalendarRules, gridStartsOnTheSundayOnOrBeforeTheFirst) {
         QDate start;
     };
     const Case cases[] = {
-        {QDate(2015, 2, 14), QDate(2015, 2, 1)},    // the 1st is a Sunday
+        {QDate(2015, 2, 14), QDate(2015, 2, 1)},  // the 1st is a Sunday
         {QDate(2021, 8, 31), QDate(2021, 8, 1)},
-        {QDate(2000, 1, 1), QDate(1999, 12, 26)},   // the 1st is a Saturday
-        {QDate(2021, 3, 10), QDate(2021, 2, 28)},   // the 1st is a Monday
+        {QDate(2000, 1, 1), QDate(1999, 12, 26)},  // the 1st is a Saturday
+        {QDate(2021, 3, 10), QDate(2021, 2, 28)},  // the 1st is a Monday
     };
     for (const Case& c : cases)
         EXPECT_EQ(CalendarGridStart(c.active), c.start) << c.active.toString(Qt::ISODate).toStdString();
@@ -117,8 +117,7 @@ TEST_F(CalendarFormTest, upDownStepsMonthsAndWithShiftYears) {
 
 TEST_F(CalendarFormTest, clickingADayAndDraggingTheForm) {
     open(QDate(2021, 8, 10));
-    QTest::mouseClick(form.StrGrid(), Qt::LeftButton, Qt::NoModifier,
-                      form.StrGrid()->CellRect(3, 4).center());
+    QTest::mouseClick(form.StrGrid(), Qt::LeftButton, Qt::NoModifier, form.StrGrid()->CellRect(3, 4).center());
     EXPECT_EQ(form.ActiveDate(), QDate(2021, 8, 25));
 
     const QPoint before = form.pos();

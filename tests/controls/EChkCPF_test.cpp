@@ -1,7 +1,7 @@
+#include "controls/EChkCPF.h"
 #include "KitApp.h"
 #include "MessageRecorder.h"
 #include "controls/EChkCNPJ.h"
-#include "controls/EChkCPF.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -21,21 +21,21 @@ struct Case {
 TEST(TEvCheckCPF, verdictOnNumberTexts) {
     const Case cases[] = {
         {"", true},
-        {"   .   .   -  ", true},            // an empty masked field
+        {"   .   .   -  ", true},  // an empty masked field
         {"___.___.___-__", true},
         {"12345678909", true},
         {"123.456.789-09", true},
         {"111.444.777-35", true},
         {"529 982 247 25", true},
-        {"123.456.789-00", false},           // wrong check digits
-        {"123.456.789-90", false},           // check digits swapped
-        {"11111111111", false},              // all equal, though the check digits add up
+        {"123.456.789-00", false},  // wrong check digits
+        {"123.456.789-90", false},  // check digits swapped
+        {"11111111111", false},     // all equal, though the check digits add up
         {"00000000000", false},
-        {"1234567890", false},               // ten digits
-        {"123456789091", false},             // twelve digits
-        {"123.456.789-0A", false},           // a letter among otherwise valid digits
+        {"1234567890", false},      // ten digits
+        {"123456789091", false},    // twelve digits
+        {"123.456.789-0A", false},  // a letter among otherwise valid digits
         {"123456789a09", false},
-        {"123,456,789-09", false},           // a comma is not admitted
+        {"123,456,789-09", false},  // a comma is not admitted
         {"12345678909\t", false},
     };
     for (const Case& c : cases) {
@@ -73,10 +73,10 @@ TEST(TEvCheckCNPJ, verdictOnNumberTexts) {
         {"11.222.333/0001-18", false},
         {"00000000000000", false},
         {"99999999999999", false},
-        {"1122233300018", false},            // thirteen digits
-        {"112223330001811", false},          // fifteen digits
+        {"1122233300018", false},    // thirteen digits
+        {"112223330001811", false},  // fifteen digits
         {"11.222.333/0001-8X", false},
-        {"12345678909", false},              // a valid CPF is not a CNPJ
+        {"12345678909", false},  // a valid CPF is not a CNPJ
     };
     for (const Case& c : cases) {
         TEvCheckCNPJ check;

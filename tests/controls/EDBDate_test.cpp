@@ -1,6 +1,6 @@
+#include "controls/EDBDate.h"
 #include "KitApp.h"
 #include "MessageRecorder.h"
-#include "controls/EDBDate.h"
 #include "platform/Error.h"
 #include "platform/dataset/ClientDataSet.h"
 #include "platform/dataset/FieldDataLink.h"
@@ -25,8 +25,7 @@ public:
 
 protected:
     bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape)
-            ++escapes;
+        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) ++escapes;
         return false;
     }
 };

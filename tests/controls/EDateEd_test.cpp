@@ -1,6 +1,6 @@
+#include "controls/EDateEd.h"
 #include "KitApp.h"
 #include "MessageRecorder.h"
-#include "controls/EDateEd.h"
 
 #include <QLineEdit>
 #include <QTest>
@@ -70,12 +70,10 @@ TEST_F(DateEditTest, typedDatesAreCompletedOnExit) {
         const char* text;
     };
     const Case cases[] = {
-        {"5/3/21", 0, "05/03/2021"},
-        {"5/3/45", 30, "05/03/1945"},
-        {"5.3.2021", 0, "05/03/2021"},      // the point types the separator
-        {"31022021", 0, "28/02/2021"},      // completed: February has 28 days
-        {"45132021", 0, "31/12/2021"},
-        {"29022024", 0, "29/02/2024"},
+        {"5/3/21", 0, "05/03/2021"},   {"5/3/45", 30, "05/03/1945"},
+        {"5.3.2021", 0, "05/03/2021"},  // the point types the separator
+        {"31022021", 0, "28/02/2021"},  // completed: February has 28 days
+        {"45132021", 0, "31/12/2021"}, {"29022024", 0, "29/02/2024"},
         {"29021900", 0, "28/02/1900"},
     };
     for (const Case& c : cases) {

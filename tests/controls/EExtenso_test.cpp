@@ -41,9 +41,10 @@ TEST(TEvExtenso, writesAmountsInWords) {
         {1100.00, "um mil e cem reais"},
         {1000001.00, "um milhão e um reais"},
         {100000000.00, "cem milhões de reais"},
-        {999999999999.99, "novecentos e noventa e nove bilhões, novecentos e noventa e nove milhões, "
-                          "novecentos e noventa e nove mil, novecentos e noventa e nove reais e "
-                          "noventa e nove centavos"},
+        {999999999999.99,
+         "novecentos e noventa e nove bilhões, novecentos e noventa e nove milhões, "
+         "novecentos e noventa e nove mil, novecentos e noventa e nove reais e "
+         "noventa e nove centavos"},
     };
     TEvExtenso extenso;
     for (const Case& c : cases) {

@@ -1,6 +1,6 @@
+#include "controls/EFocCol.h"
 #include "KitApp.h"
 #include "controls/EDateEd.h"
-#include "controls/EFocCol.h"
 #include "platform/ui/ComponentTag.h"
 
 #include <QComboBox>

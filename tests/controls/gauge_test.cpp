@@ -11,29 +11,25 @@
 
 namespace {
 
-
 class CountingGauge : public TEvGauge {
 public:
     int paints = 0;
 
 protected:
-    void paintEvent(QPaintEvent* event) override
-    {
+    void paintEvent(QPaintEvent* event) override {
         ++paints;
         TEvGauge::paintEvent(event);
     }
 };
 
-QImage render(TEvGauge& gauge)
-{
+QImage render(TEvGauge& gauge) {
     QImage image(gauge.size(), QImage::Format_ARGB32);
     image.fill(Qt::magenta);
     gauge.render(&image);
     return image;
 }
 
-TEST(Gauge, DefaultsFillFourOfTwentyBoxesAndAutoSizeTo203)
-{
+TEST(Gauge, DefaultsFillFourOfTwentyBoxesAndAutoSizeTo203) {
     TEvGauge gauge;
     gauge.show();
     EXPECT_EQ(gauge.width(), 203);
@@ -53,8 +49,7 @@ TEST(Gauge, DefaultsFillFourOfTwentyBoxesAndAutoSizeTo203)
     EXPECT_EQ(gauge.width(), 203);
 }
 
-TEST(Gauge, RejectedWritesKeepTheOldValue)
-{
+TEST(Gauge, RejectedWritesKeepTheOldValue) {
     struct Case {
         const char* what;
         void (*write)(TEvGauge&);
@@ -62,15 +57,20 @@ TEST(Gauge, RejectedWritesKeepTheOldValue)
         int expected;
     };
     const Case cases[] = {
-        {"MaxValue not above MinValue", [](TEvGauge& g) { g.setMaxValue(0); }, [](const TEvGauge& g) { return g.MaxValue(); }, 100},
-        {"MinValue not below MaxValue", [](TEvGauge& g) { g.setMinValue(100); }, [](const TEvGauge& g) { return g.MinValue(); }, 0},
+        {"MaxValue not above MinValue", [](TEvGauge& g) { g.setMaxValue(0); },
+         [](const TEvGauge& g) { return g.MaxValue(); }, 100},
+        {"MinValue not below MaxValue", [](TEvGauge& g) { g.setMinValue(100); },
+         [](const TEvGauge& g) { return g.MinValue(); }, 0},
         {"BoxNumber 1", [](TEvGauge& g) { g.setBoxNumber(1); }, [](const TEvGauge& g) { return g.BoxNumber(); }, 20},
-        {"BoxNumber 101", [](TEvGauge& g) { g.setBoxNumber(101); }, [](const TEvGauge& g) { return g.BoxNumber(); }, 20},
+        {"BoxNumber 101", [](TEvGauge& g) { g.setBoxNumber(101); }, [](const TEvGauge& g) { return g.BoxNumber(); },
+         20},
         {"BoxSpace 0", [](TEvGauge& g) { g.setBoxSpace(0); }, [](const TEvGauge& g) { return g.BoxSpace(); }, 1},
         {"BoxSpace 11", [](TEvGauge& g) { g.setBoxSpace(11); }, [](const TEvGauge& g) { return g.BoxSpace(); }, 1},
         {"Margin 10", [](TEvGauge& g) { g.setMargin(10); }, [](const TEvGauge& g) { return g.Margin(); }, 1},
-        {"Progress above the range", [](TEvGauge& g) { g.setProgress(150); }, [](const TEvGauge& g) { return g.Progress(); }, 100},
-        {"Progress below the range", [](TEvGauge& g) { g.setProgress(-5); }, [](const TEvGauge& g) { return g.Progress(); }, 0},
+        {"Progress above the range", [](TEvGauge& g) { g.setProgress(150); },
+         [](const TEvGauge& g) { return g.Progress(); }, 100},
+        {"Progress below the range", [](TEvGauge& g) { g.setProgress(-5); },
+         [](const TEvGauge& g) { return g.Progress(); }, 0},
     };
     for (const Case& c : cases) {
         TEvGauge gauge;
@@ -79,8 +79,7 @@ TEST(Gauge, RejectedWritesKeepTheOldValue)
     }
 }
 
-TEST(Gauge, FractionCountsFromMinValueAndRangeChangesReclamp)
-{
+TEST(Gauge, FractionCountsFromMinValueAndRangeChangesReclamp) {
     TEvGauge gauge;
     gauge.setMinValue(10);
     gauge.setMaxValue(110);
@@ -100,8 +99,7 @@ TEST(Gauge, FractionCountsFromMinValueAndRangeChangesReclamp)
     EXPECT_EQ(gauge.Progress(), 30);
 }
 
-TEST(Gauge, WideBoxesAreNotCutToEightBits)
-{
+TEST(Gauge, WideBoxesAreNotCutToEightBits) {
     TEvGauge gauge;
     gauge.setAutoSize(false);
     gauge.resize(604, 18);
@@ -112,8 +110,7 @@ TEST(Gauge, WideBoxesAreNotCutToEightBits)
     EXPECT_EQ(image.pixel(2 + 299, 9), gauge.BoxColor().rgb());
 }
 
-TEST(Gauge, BoxNumberWithoutAutoSizeFillsTheWidth)
-{
+TEST(Gauge, BoxNumberWithoutAutoSizeFillsTheWidth) {
     TEvGauge gauge;
     gauge.setAutoSize(false);
     gauge.resize(200, 18);
@@ -123,8 +120,7 @@ TEST(Gauge, BoxNumberWithoutAutoSizeFillsTheWidth)
     EXPECT_EQ(gauge.width(), 200);
 }
 
-TEST(Gauge, AutoSizeFitsThePicture)
-{
+TEST(Gauge, AutoSizeFitsThePicture) {
     TEvGauge gauge;
     QImage picture(50, 10, QImage::Format_RGB32);
     picture.fill(Qt::red);
@@ -138,8 +134,7 @@ TEST(Gauge, AutoSizeFitsThePicture)
     EXPECT_EQ(image.pixel(2 + 40, 7), gauge.Color().rgb());
 }
 
-TEST(Gauge, BarStyleFillsToTheFraction)
-{
+TEST(Gauge, BarStyleFillsToTheFraction) {
     TEvGauge gauge;
     gauge.setGaugeStyle(gsBar);
     gauge.setAutoSize(false);
@@ -153,18 +148,16 @@ TEST(Gauge, BarStyleFillsToTheFraction)
     EXPECT_EQ(image.pixel(25, 5), gauge.Color().rgb());
 }
 
-TEST(Gauge, WritingProgressPaintsWithoutTheEventLoop)
-{
+TEST(Gauge, WritingProgressPaintsWithoutTheEventLoop) {
     CountingGauge gauge;
     gauge.show();
     QApplication::processEvents();
     const int before = gauge.paints;
-    for (int i = 21; i <= 25; ++i)
-        gauge.setProgress(i);
+    for (int i = 21; i <= 25; ++i) gauge.setProgress(i);
     EXPECT_EQ(gauge.paints, before + 5);
 
     gauge.setProgress(25);
     EXPECT_EQ(gauge.paints, before + 5) << "an unchanged value does not repaint";
 }
 
-} // namespace
+}  // namespace

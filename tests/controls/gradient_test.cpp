@@ -11,22 +11,19 @@
 
 namespace {
 
-
-TEST(Gradient, PaletteRunsFromBeginToEndRoundedPerChannel)
-{
+TEST(Gradient, PaletteRunsFromBeginToEndRoundedPerChannel) {
     TEvGradient gradient;
     gradient.setBeginColor(QColor(0, 10, 255));
     gradient.setEndColor(QColor(100, 10, 0));
     const QList<QColor>& palette = gradient.GradientPalette();
     ASSERT_EQ(palette.size(), 255);
     EXPECT_EQ(palette[0], QColor(0, 10, 255));
-    EXPECT_EQ(palette[1], QColor(0, 10, 254));   // 100/255 = 0.39 rounds down
-    EXPECT_EQ(palette[2], QColor(1, 10, 253));   // 0.78 rounds up
-    EXPECT_EQ(palette[254], QColor(100, 10, 1)); // the end colour itself is never reached
+    EXPECT_EQ(palette[1], QColor(0, 10, 254));    // 100/255 = 0.39 rounds down
+    EXPECT_EQ(palette[2], QColor(1, 10, 253));    // 0.78 rounds up
+    EXPECT_EQ(palette[254], QColor(100, 10, 1));  // the end colour itself is never reached
 }
 
-TEST(Gradient, HundredHighTopToBottomDrawsEntriesOneTo254)
-{
+TEST(Gradient, HundredHighTopToBottomDrawsEntriesOneTo254) {
     const QList<int> entries = TEvGradient::LineEntries(100);
     ASSERT_EQ(entries.size(), 101);
     EXPECT_EQ(entries.first(), 1);
@@ -35,8 +32,7 @@ TEST(Gradient, HundredHighTopToBottomDrawsEntriesOneTo254)
     EXPECT_TRUE(TEvGradient::LineEntries(0).isEmpty());
 }
 
-TEST(Gradient, EachDirectionStartsAtItsOwnEdge)
-{
+TEST(Gradient, EachDirectionStartsAtItsOwnEdge) {
     struct Case {
         TEvFillDirection direction;
         QPoint start;
@@ -58,9 +54,11 @@ TEST(Gradient, EachDirectionStartsAtItsOwnEdge)
         const QList<int> entries = TEvGradient::LineEntries(100);
         // The start edge shows entry 1, the far edge the entry of line 99 (or 1 for the
         // reversed directions, whose line 0 lies just outside).
-        EXPECT_EQ(QColor(image.pixel(c.start)), palette[entries[c.direction == fdTopToBottom || c.direction == fdLeftToRight ? 0 : 1]])
+        EXPECT_EQ(QColor(image.pixel(c.start)),
+                  palette[entries[c.direction == fdTopToBottom || c.direction == fdLeftToRight ? 0 : 1]])
             << int(c.direction);
-        EXPECT_EQ(QColor(image.pixel(c.end)), palette[entries[c.direction == fdTopToBottom || c.direction == fdLeftToRight ? 99 : 100]])
+        EXPECT_EQ(QColor(image.pixel(c.end)),
+                  palette[entries[c.direction == fdTopToBottom || c.direction == fdLeftToRight ? 99 : 100]])
             << int(c.direction);
     }
 }
@@ -91,4 +89,4 @@ TEST(Gradient, ZeroExtentDrawsNothing) {
     EXPECT_NE(QColor(image.pixel(5, 0)), QColor(Qt::magenta));
 }
 
-} // namespace
+}  // namespace

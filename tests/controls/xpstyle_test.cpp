@@ -23,40 +23,34 @@
 
 namespace {
 
-
 class XPStyleTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         xpResetPalette();
         skin = std::make_unique<TEvXPStyle>();
         skin->setSkipTag(99);
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         skin.reset();
         xpResetPalette();
     }
     std::unique_ptr<TEvXPStyle> skin;
 };
 
-QImage grab(QWidget& widget)
-{
+QImage grab(QWidget& widget) {
     QImage image(widget.size(), QImage::Format_ARGB32);
     image.fill(Qt::magenta);
     widget.render(&image);
     return image;
 }
 
-TEST(ColorRef, ReadsWindowsColourValuesAsBlueGreenRed)
-{
+TEST(ColorRef, ReadsWindowsColourValuesAsBlueGreenRed) {
     EXPECT_EQ(colorFromRef(0x00C39D75), QColor(0x75, 0x9D, 0xC3));
     EXPECT_EQ(colorFromRef(0x00800000), QColor(0, 0, 0x80));
     EXPECT_EQ(colorFromRef(syscolor::clWindow), QApplication::palette().color(QPalette::Base));
 }
 
-TEST(XPPalette, ChangeColorMatchesNamesExactly)
-{
+TEST(XPPalette, ChangeColorMatchesNamesExactly) {
     xpResetPalette();
     EXPECT_EQ(xpColor(XPColor::clArrow), colorFromRef(0x0085644D));
     EXPECT_EQ(xpColorName(XPColor::clGridHeaderSelected), QStringLiteral("clGridHeaderSelected"));
@@ -77,21 +71,18 @@ TEST(XPPalette, ChangeColorMatchesNamesExactly)
     painter.end();
     bool redFound = false;
     for (int y = 0; y < 17 && !redFound; ++y)
-        for (int x = 0; x < 17 && !redFound; ++x)
-            redFound = QColor(image.pixel(x, y)) == QColor(Qt::red);
+        for (int x = 0; x < 17 && !redFound; ++x) redFound = QColor(image.pixel(x, y)) == QColor(Qt::red);
     EXPECT_TRUE(redFound);
     xpResetPalette();
 }
 
-TEST(XPHelpers, MixColorsTruncatesPerChannel)
-{
+TEST(XPHelpers, MixColorsTruncatesPerChannel) {
     EXPECT_EQ(MixColors(Qt::black, Qt::white, 50), QColor(127, 127, 127));
     EXPECT_EQ(MixColors(Qt::white, Qt::black, 50), QColor(128, 128, 128));
     EXPECT_EQ(MixColors(QColor(10, 20, 30), QColor(110, 20, 0), 33), QColor(43, 20, 21));
 }
 
-TEST(XPHelpers, DrawFramesPaintsTwoNestedFrames)
-{
+TEST(XPHelpers, DrawFramesPaintsTwoNestedFrames) {
     QImage image(10, 10, QImage::Format_ARGB32);
     image.fill(Qt::black);
     QPainter painter(&image);
@@ -105,8 +96,7 @@ TEST(XPHelpers, DrawFramesPaintsTwoNestedFrames)
     EXPECT_EQ(QColor(image.pixel(5, 5)), QColor(Qt::black));
 }
 
-TEST(XPHelpers, GlyphAndTextLayoutCentresAndPresses)
-{
+TEST(XPHelpers, GlyphAndTextLayoutCentresAndPresses) {
     // 100 x 30 button, 16 x 16 image, caption 39 wide (40 with its extra pixel), spacing 4.
     const auto left = GlyphAndTextLayout({100, 30}, {16, 16}, {39, 14}, true, false, glyphLeft, 4);
     EXPECT_EQ(left.imagePos, QPoint(20, 7));
@@ -123,8 +113,7 @@ TEST(XPHelpers, GlyphAndTextLayoutCentresAndPresses)
     EXPECT_EQ(wide.textRect.right(), 36) << "caption box kept 3 pixels from the sides";
 }
 
-TEST(XPDecisions, DrawFlatFace)
-{
+TEST(XPDecisions, DrawFlatFace) {
     const QColor parent(Qt::darkCyan);
     const QColor light = xpColor(XPColor::clBtnFaceLight);
     const QColor shadow = xpColor(XPColor::clBtnFaceShadow);
@@ -157,8 +146,7 @@ TEST(XPDecisions, DrawFlatFace)
     EXPECT_EQ(DrawFlatFace({false, false, false, false, false, parent}).textColor, gray);
 }
 
-TEST(XPDecisions, ColumnSortState)
-{
+TEST(XPDecisions, ColumnSortState) {
     struct Case {
         const char* what;
         bool hasDataset;
@@ -183,8 +171,7 @@ TEST(XPDecisions, ColumnSortState)
             << c.what;
 }
 
-TEST(XPDecisions, GreyedImageAveragesPlusTwentyCappedAt246)
-{
+TEST(XPDecisions, GreyedImageAveragesPlusTwentyCappedAt246) {
     QImage image(3, 1, QImage::Format_ARGB32);
     image.setPixel(0, 0, qRgba(10, 20, 30, 255));
     image.setPixel(1, 0, qRgba(250, 250, 250, 255));
@@ -195,8 +182,7 @@ TEST(XPDecisions, GreyedImageAveragesPlusTwentyCappedAt246)
     EXPECT_EQ(qAlpha(grey.pixel(2, 0)), 0) << "the transparent colour stays transparent";
 }
 
-TEST_F(XPStyleTest, PopupMenuItemsGrowButTaggedMenusKeepThePlatformSize)
-{
+TEST_F(XPStyleTest, PopupMenuItemsGrowButTaggedMenusKeepThePlatformSize) {
     EXPECT_EQ(MeasureMenuItem({100, 20}, true), QSize(100, 20));
     EXPECT_EQ(MeasureMenuItem({100, 20}, false), QSize(174, 25));
 
@@ -213,8 +199,7 @@ TEST_F(XPStyleTest, PopupMenuItemsGrowButTaggedMenusKeepThePlatformSize)
     EXPECT_EQ(grown.height() - platform.height(), 10);
 }
 
-TEST_F(XPStyleTest, TaggedPanelAndItsChildrenKeepThePlatformLook)
-{
+TEST_F(XPStyleTest, TaggedPanelAndItsChildrenKeepThePlatformLook) {
     QWidget form;
     auto* layout = new QHBoxLayout(&form);
     auto* flat = new QLineEdit(&form);
@@ -235,8 +220,7 @@ TEST_F(XPStyleTest, TaggedPanelAndItsChildrenKeepThePlatformLook)
     EXPECT_NE(QColor(grab(*native).pixel(native->width() / 2, 0)), editBorder);
 }
 
-TEST_F(XPStyleTest, WindowsShownWhileInactiveAreNotSkinned)
-{
+TEST_F(XPStyleTest, WindowsShownWhileInactiveAreNotSkinned) {
     skin->setActive(false);
     QLineEdit later;
     later.show();
@@ -247,8 +231,7 @@ TEST_F(XPStyleTest, WindowsShownWhileInactiveAreNotSkinned)
     EXPECT_TRUE(skin->IsSkinned(&later)) << "switching on takes in every window";
 }
 
-TEST_F(XPStyleTest, ButtonShowsHotFramesUnlessPressed)
-{
+TEST_F(XPStyleTest, ButtonShowsHotFramesUnlessPressed) {
     QPushButton button(QStringLiteral("OK"));
     button.resize(80, 26);
     button.show();
@@ -272,8 +255,7 @@ TEST_F(XPStyleTest, ButtonShowsHotFramesUnlessPressed)
     EXPECT_EQ(QColor(pressed.pixel(10, 0)), xpColor(XPColor::clBtnBorder));
 }
 
-TEST_F(XPStyleTest, ListOnlyComboLightsItsButtonAnywhereEditableOnlyOverIt)
-{
+TEST_F(XPStyleTest, ListOnlyComboLightsItsButtonAnywhereEditableOnlyOverIt) {
     QComboBox listOnly;
     QComboBox editable;
     editable.setEditable(true);
@@ -302,8 +284,7 @@ TEST_F(XPStyleTest, ListOnlyComboLightsItsButtonAnywhereEditableOnlyOverIt)
     EXPECT_EQ(buttonFace(editable), xpColor(XPColor::clArrowBtnFace));
 }
 
-TEST_F(XPStyleTest, ProgressBarFillsWithTheSkinsBarColourOnEveryPaint)
-{
+TEST_F(XPStyleTest, ProgressBarFillsWithTheSkinsBarColourOnEveryPaint) {
     QProgressBar bar;
     bar.setTextVisible(false);
     bar.setRange(0, 10);
@@ -318,8 +299,7 @@ TEST_F(XPStyleTest, ProgressBarFillsWithTheSkinsBarColourOnEveryPaint)
     }
 }
 
-TEST_F(XPStyleTest, GaugeOnASkinnedFormGetsTheProgressFrame)
-{
+TEST_F(XPStyleTest, GaugeOnASkinnedFormGetsTheProgressFrame) {
     QWidget form;
     auto* gauge = new TEvGauge(&form);
     auto* plain = new TEvGauge(&form);
@@ -332,4 +312,4 @@ TEST_F(XPStyleTest, GaugeOnASkinnedFormGetsTheProgressFrame)
     EXPECT_EQ(grab(*plain).pixel(50, 0), colorFromRef(syscolor::clBtnShadow).rgb()) << "the gauge's own bevel";
 }
 
-} // namespace
+}  // namespace

@@ -15,7 +15,8 @@ inline db::Decimal amount(const char* text) {
     return db::Decimal::fromString(QString::fromLatin1(text));
 }
 
-inline Element label(const QString& name, const QString& text, double x = 0, double y = 0, double w = 40, double h = 5) {
+inline Element label(const QString& name, const QString& text, double x = 0, double y = 0, double w = 40,
+                     double h = 5) {
     Element e;
     e.name = name;
     e.kind = ElementKind::Label;
@@ -27,7 +28,8 @@ inline Element label(const QString& name, const QString& text, double x = 0, dou
     return e;
 }
 
-inline Element dataText(const QString& name, const QString& field, const QString& format = {}, double x = 0, double w = 40) {
+inline Element dataText(const QString& name, const QString& field, const QString& format = {}, double x = 0,
+                        double w = 40) {
     Element e = label(name, {}, x, 0, w, 5);
     e.kind = ElementKind::DataText;
     e.field = field;

@@ -129,8 +129,9 @@ TEST(DataPacket, LoadsAHandWrittenPacketInTheOriginalForm) {
 }
 
 TEST(DataPacket, HonoursTheDeclaredEncoding) {
-    const QByteArray body = "<DATAPACKET Version=\"2.0\"><METADATA><FIELDS><FIELD attrname=\"N\" fieldtype=\"string\" "
-                            "WIDTH=\"9\"/></FIELDS><PARAMS/></METADATA><ROWDATA><ROW N=\"%\"/></ROWDATA></DATAPACKET>";
+    const QByteArray body =
+        "<DATAPACKET Version=\"2.0\"><METADATA><FIELDS><FIELD attrname=\"N\" fieldtype=\"string\" "
+        "WIDTH=\"9\"/></FIELDS><PARAMS/></METADATA><ROWDATA><ROW N=\"%\"/></ROWDATA></DATAPACKET>";
     struct Case {
         QByteArray declaration;
         QByteArray text;

@@ -323,9 +323,9 @@ TEST_F(ProviderTest, CommandTextWithParameterLeavesJoinedColumnsOutAndQuotesName
     provider->quoteNames = true;
     provider->updateMode = UpdateMode::WhereKeyOnly;
     ds->close();
-    ds->setCommandText(QStringLiteral(
-        "SELECT P.CODIGO, P.NOME, P.NASC, G.DESCR FROM PESSOA P LEFT JOIN GRUPO G ON G.GRUPO = P.GRUPO "
-        "WHERE P.CODIGO = :CODIGO"));
+    ds->setCommandText(
+        QStringLiteral("SELECT P.CODIGO, P.NOME, P.NASC, G.DESCR FROM PESSOA P LEFT JOIN GRUPO G ON G.GRUPO = P.GRUPO "
+                       "WHERE P.CODIGO = :CODIGO"));
     ds->setParam(QStringLiteral("CODIGO"), 1);
     ds->open();
     ASSERT_EQ(ds->recordCount(), 1);

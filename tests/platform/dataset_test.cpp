@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-
 using namespace marovia;
 using namespace marovia::dataset;
 using db::FieldType;
@@ -214,7 +213,8 @@ TEST(ClientDataSet, LocateWithOptionsAndSeveralFields) {
     for (const auto& c : cases) {
         ds->first();
         const bool found = ds->locate(c.fields, c.values, c.options);
-        EXPECT_EQ(found, c.expectedCodigo != 0) << c.fields.toStdString() << " " << c.values.first().toString().toStdString();
+        EXPECT_EQ(found, c.expectedCodigo != 0)
+            << c.fields.toStdString() << " " << c.values.first().toString().toStdString();
         if (found) {
             EXPECT_EQ(ds->fieldByName("CODIGO").asInteger(), c.expectedCodigo);
         }
@@ -247,9 +247,7 @@ TEST(ClientDataSet, CalculatedFieldsAndDisplayFormats) {
     dobro.kind = FieldKind::Calculated;
     dobro.displayFormat = "#,0.00;-#,0.00";
     ds.addField(dobro);
-    ds.onCalcFields = [](ClientDataSet& d) {
-        d.fieldByName("DOBRO").setValue(d.fieldByName("VLREMUN").asFloat() * 2);
-    };
+    ds.onCalcFields = [](ClientDataSet& d) { d.fieldByName("DOBRO").setValue(d.fieldByName("VLREMUN").asFloat() * 2); };
     ds.createDataSet();
     ds.append();
     ds.fieldByName("VLREMUN").setValue(-617283.95);

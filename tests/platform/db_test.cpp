@@ -60,8 +60,9 @@ protected:
 
 TEST_F(DbTest, ValuesRoundTripWithTheirKinds) {
     Query ins(&conn(), QStringLiteral("qrIns"));
-    ins.setSql(QStringLiteral("INSERT INTO T (ID, NOME, FIXO, VALOR, TAXA, DIA, HORA, MOMENTO, MEMO, BIN, GRANDE, CURTO) "
-                              "VALUES (:ID, :NOME, :FIXO, :VALOR, :TAXA, :DIA, :HORA, :MOMENTO, :MEMO, :BIN, :GRANDE, :CURTO)"));
+    ins.setSql(QStringLiteral(
+        "INSERT INTO T (ID, NOME, FIXO, VALOR, TAXA, DIA, HORA, MOMENTO, MEMO, BIN, GRANDE, CURTO) "
+        "VALUES (:ID, :NOME, :FIXO, :VALOR, :TAXA, :DIA, :HORA, :MOMENTO, :MEMO, :BIN, :GRANDE, :CURTO)"));
     ins.setParam("ID", 1);
     ins.setParam("NOME", QStringLiteral("São João ºª ç"));
     ins.setParam("FIXO", QStringLiteral("AB"));
@@ -249,7 +250,10 @@ TEST(DbScript, SplitsOnTerminatorsAndKeepsBodies) {
 }
 
 TEST(DbValues, DecimalParsesRoundsAndAdds) {
-    struct Case { const char* in; const char* out; };
+    struct Case {
+        const char* in;
+        const char* out;
+    };
     for (const Case& c : {Case{"1234.50", "1234.50"}, Case{"-0.07", "-0.07"}, Case{"1,5", "1.5"}, Case{"12", "12"}})
         EXPECT_EQ(Decimal::fromString(QString::fromLatin1(c.in)).toString(), QString::fromLatin1(c.out)) << c.in;
     EXPECT_THROW(Decimal::fromString(QStringLiteral("1.2.3")), ConvertError);

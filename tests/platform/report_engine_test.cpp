@@ -17,7 +17,8 @@ RowSet bankRows(int perBank = 3, int banks = 3) {
                  {QStringLiteral("TOTAL"), QMetaType::User}});
     for (int b = 1; b <= banks; ++b)
         for (int a = 1; a <= perBank; ++a)
-            rows.addRow({QStringLiteral("B%1").arg(b), QStringLiteral("C%1.%2").arg(b).arg(a), QVariant::fromValue(amount("100.50"))});
+            rows.addRow({QStringLiteral("B%1").arg(b), QStringLiteral("C%1.%2").arg(b).arg(a),
+                         QVariant::fromValue(amount("100.50"))});
     return rows;
 }
 
@@ -58,7 +59,9 @@ TEST(ReportEngine, GroupFootersSumTheirGroupAndSummarySumsAll) {
 }
 
 TEST(ReportEngine, FloatingPointAmountsSumToo) {
-    RowSet rows({{QStringLiteral("BANCO"), QMetaType::QString}, {QStringLiteral("CONTA"), QMetaType::QString}, {QStringLiteral("TOTAL"), QMetaType::Double}});
+    RowSet rows({{QStringLiteral("BANCO"), QMetaType::QString},
+                 {QStringLiteral("CONTA"), QMetaType::QString},
+                 {QStringLiteral("TOTAL"), QMetaType::Double}});
     for (int i = 0; i < 10; ++i) rows.addRow({QStringLiteral("B"), QStringLiteral("C"), 0.1});
     Report r;
     groupedLayout(r);
@@ -82,7 +85,9 @@ TEST(ReportEngine, LookAheadTotalInGroupHeader) {
 
 TEST(ReportEngine, NestedGroupsBreakInnerWhenOuterChanges) {
     // The inner value repeats across outer groups: it must still break.
-    RowSet rows({{QStringLiteral("G"), QMetaType::QString}, {QStringLiteral("T"), QMetaType::QString}, {QStringLiteral("V"), QMetaType::Int}});
+    RowSet rows({{QStringLiteral("G"), QMetaType::QString},
+                 {QStringLiteral("T"), QMetaType::QString},
+                 {QStringLiteral("V"), QMetaType::Int}});
     rows.addRow({"A", "x", 1});
     rows.addRow({"A", "x", 2});
     rows.addRow({"B", "x", 4});
@@ -112,12 +117,15 @@ TEST(ReportEngine, NewPagePerGroupIsSwitchableAtRunTime) {
     r.group(QStringLiteral("banco")).newPage = true;
     const Document doc = r.run();
     ASSERT_EQ(doc.pageCount(), 3);
-    for (int p = 0; p < 3; ++p) EXPECT_EQ(doc.pages[size_t(p)].textOf(QStringLiteral("hdrBanco")), QStringLiteral("B%1").arg(p + 1));
+    for (int p = 0; p < 3; ++p)
+        EXPECT_EQ(doc.pages[size_t(p)].textOf(QStringLiteral("hdrBanco")), QStringLiteral("B%1").arg(p + 1));
 }
 
 TEST(ReportEngine, KeptTogetherGroupMovesWholeToNextPage) {
     // 277 mm of body: group 1 takes 10 + 20*10 + 10 = 220 mm, group 2 needs 60 mm.
-    RowSet rows({{QStringLiteral("BANCO"), QMetaType::QString}, {QStringLiteral("CONTA"), QMetaType::QString}, {QStringLiteral("TOTAL"), QMetaType::Int}});
+    RowSet rows({{QStringLiteral("BANCO"), QMetaType::QString},
+                 {QStringLiteral("CONTA"), QMetaType::QString},
+                 {QStringLiteral("TOTAL"), QMetaType::Int}});
     for (int i = 0; i < 20; ++i) rows.addRow({"B1", QStringLiteral("a%1").arg(i), 1});
     for (int i = 0; i < 4; ++i) rows.addRow({"B2", QStringLiteral("b%1").arg(i), 1});
     Report r;
@@ -162,7 +170,8 @@ TEST(ReportEngine, PageNumberOfTotalAndDateOnEveryPage) {
     const Document doc = r.run();
     ASSERT_EQ(doc.pageCount(), 3);
     for (int p = 0; p < 3; ++p) {
-        EXPECT_EQ(doc.pages[size_t(p)].textOf(QStringLiteral("vtPageNoDesc")), QStringLiteral("Página %1 de 3").arg(p + 1));
+        EXPECT_EQ(doc.pages[size_t(p)].textOf(QStringLiteral("vtPageNoDesc")),
+                  QStringLiteral("Página %1 de 3").arg(p + 1));
         const auto footer = doc.pages[size_t(p)].itemsNamed(QStringLiteral("data"));
         ASSERT_EQ(footer.size(), 1u);
         EXPECT_EQ(footer[0]->text, QStringLiteral("31/01/2021"));
@@ -170,7 +179,8 @@ TEST(ReportEngine, PageNumberOfTotalAndDateOnEveryPage) {
     }
     // No detail row crosses into the footer's place.
     for (const Page& p : doc.pages)
-        for (const PageItem* item : p.itemsNamed(QStringLiteral("conta"))) EXPECT_LE(item->rect.bottom(), 297 - 10 - 6 + 0.01);
+        for (const PageItem* item : p.itemsNamed(QStringLiteral("conta")))
+            EXPECT_LE(item->rect.bottom(), 297 - 10 - 6 + 0.01);
 }
 
 TEST(ReportEngine, StretchingMemoContinuesAcrossPageBreak) {
@@ -274,7 +284,8 @@ TEST(ReportEngine, HandlersSetTextsVisibilityAndVariablesByName) {
     const Document doc = r.run();
     EXPECT_EQ(doc.pages[0].textOf(QStringLiteral("Nome")), QStringLiteral("PREFEITURA"));
     EXPECT_EQ(doc.pages[0].itemsNamed(QStringLiteral("zebra")).size(), 2u);  // every other row of four
-    EXPECT_EQ(textsNamed(doc, QStringLiteral("acumulado")), (std::vector<QString>{"100,50", "201,00", "301,50", "402,00"}));
+    EXPECT_EQ(textsNamed(doc, QStringLiteral("acumulado")),
+              (std::vector<QString>{"100,50", "201,00", "301,50", "402,00"}));
     EXPECT_THROW(r.element(QStringLiteral("naoExiste")), marovia::Error);
 }
 
@@ -360,7 +371,8 @@ TEST(ReportEngine, SubReportsSideBySideAndInSummary) {
     ASSERT_EQ(doc.pageCount(), 1);
     const Page& p = doc.pages[0];
     // Both columns start on the same line; the band grows to the longer one.
-    EXPECT_DOUBLE_EQ(p.itemsNamed(QStringLiteral("recTitulo"))[0]->rect.top(), p.itemsNamed(QStringLiteral("desTitulo"))[0]->rect.top());
+    EXPECT_DOUBLE_EQ(p.itemsNamed(QStringLiteral("recTitulo"))[0]->rect.top(),
+                     p.itemsNamed(QStringLiteral("desTitulo"))[0]->rect.top());
     EXPECT_GT(p.itemsNamed(QStringLiteral("desTitulo"))[0]->rect.left(), 100);
     EXPECT_EQ(p.textOf(QStringLiteral("recSoma")), QStringLiteral("6,00"));
     EXPECT_EQ(p.textOf(QStringLiteral("desSoma")), QStringLiteral("15,00"));

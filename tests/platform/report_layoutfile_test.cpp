@@ -3,10 +3,10 @@
 #include "platform/Error.h"
 #include "platform/report/LayoutFile.h"
 
+#include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 using namespace marovia::report;
 using namespace marovia::report::test;
@@ -25,7 +25,8 @@ void builtIn(Report& r) {
     r.layout().pageHeader.height = 10;
     r.add(r.layout().pageHeader, label(QStringLiteral("Nome"), QStringLiteral("NOME DA ENTIDADE")));
     r.layout().detail.height = 5;
-    r.add(r.layout().detail, dataText(QStringLiteral("valor"), QStringLiteral("V"), QStringLiteral("#,0.00;-#,0.00"), 10));
+    r.add(r.layout().detail,
+          dataText(QStringLiteral("valor"), QStringLiteral("V"), QStringLiteral("#,0.00;-#,0.00"), 10));
     r.onStart([&r] {
         if (Element* e = r.findElement(QStringLiteral("Nome"))) e->text = QStringLiteral("CÂMARA MUNICIPAL");
     });
@@ -128,7 +129,8 @@ TEST(ReportLayoutFile, UnreadableFileRaisesErrorWithItsCause) {
             r.loadLayoutIfPresent(path);
             ADD_FAILURE() << "no error for " << c.content;
         } catch (const marovia::Error& e) {
-            EXPECT_TRUE(e.message().startsWith(QStringLiteral("Não foi possível ler o layout de relatório ") + path)) << e.what();
+            EXPECT_TRUE(e.message().startsWith(QStringLiteral("Não foi possível ler o layout de relatório ") + path))
+                << e.what();
             EXPECT_TRUE(e.message().contains(QString::fromUtf8(c.cause))) << e.what();
         }
         EXPECT_NE(r.findElement(QStringLiteral("Nome")), nullptr);  // built-in layout untouched

@@ -3,11 +3,11 @@
 #include "platform/Error.h"
 #include "platform/report/PagePainter.h"
 
+#include <gtest/gtest.h>
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 using namespace marovia::report;
 using namespace marovia::report::test;
@@ -17,7 +17,8 @@ namespace {
 // Reads the text of a PDF back with poppler's pdftotext (package poppler-utils).
 QString pdfText(const QString& path) {
     QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), QStringLiteral("-enc"), QStringLiteral("UTF-8"), path, QStringLiteral("-")});
+    p.start(QStringLiteral("pdftotext"),
+            {QStringLiteral("-layout"), QStringLiteral("-enc"), QStringLiteral("UTF-8"), path, QStringLiteral("-")});
     p.waitForFinished(30000);
     return QString::fromUtf8(p.readAllStandardOutput());
 }
@@ -31,7 +32,8 @@ TEST(ReportPdf, WrittenPdfCarriesTheReportsTextOnItsPages) {
     Report r(QStringLiteral("Anexo"));
     r.layout().page.orientation = Orientation::Landscape;
     r.layout().pageHeader.height = 12;
-    r.add(r.layout().pageHeader, label(QStringLiteral("Titulo"), QStringLiteral("BALANCETE ORÇAMENTÁRIO DAS RECEITAS"), 0, 0, 200, 8));
+    r.add(r.layout().pageHeader,
+          label(QStringLiteral("Titulo"), QStringLiteral("BALANCETE ORÇAMENTÁRIO DAS RECEITAS"), 0, 0, 200, 8));
     Element page;
     page.name = QStringLiteral("pagina");
     page.kind = ElementKind::SystemVariable;
@@ -41,7 +43,8 @@ TEST(ReportPdf, WrittenPdfCarriesTheReportsTextOnItsPages) {
     r.add(r.layout().pageHeader, page);
     r.layout().detail.height = 6;
     r.add(r.layout().detail, dataText(QStringLiteral("nome"), QStringLiteral("NOME"), {}, 0, 80));
-    Element valor = dataText(QStringLiteral("valor"), QStringLiteral("VALOR"), QStringLiteral("#,0.00;(#,0.00)"), 100, 40);
+    Element valor =
+        dataText(QStringLiteral("valor"), QStringLiteral("VALOR"), QStringLiteral("#,0.00;(#,0.00)"), 100, 40);
     valor.alignment = Qt::AlignRight | Qt::AlignVCenter;
     r.add(r.layout().detail, valor);
     Element line;

@@ -28,11 +28,17 @@ QString em(const Linha& linha, const char* campo) {
 QStringList orcamento() {
     QStringList s;
     const char* nomes[][2] = {
-        {"1000.00.0.0.0", "RECEITAS CORRENTES"}, {"1100.00.0.0.0", "IMPOSTOS, TAXAS E CONTRIBUIÇÕES"},
-        {"1110.00.0.0.0", "IMPOSTOS"}, {"1112.00.0.0.0", "IMPOSTOS SOBRE O PATRIMÔNIO"},
-        {"1112.04.0.0.0", "PATRIMÔNIO URBANO"}, {"1112.04.3.0.0", "IMÓVEIS"},
-        {"1112.04.3.1.0", "IPTU"}, {"1112.04.3.2.0", "ITBI"}, {"1112.04.3.3.0", "ISS"},
-        {"9000.00.0.0.0", "DEDUÇÕES DA RECEITA"}, {"9112.04.3.1.0", "DEDUÇÃO IPTU"},
+        {"1000.00.0.0.0", "RECEITAS CORRENTES"},
+        {"1100.00.0.0.0", "IMPOSTOS, TAXAS E CONTRIBUIÇÕES"},
+        {"1110.00.0.0.0", "IMPOSTOS"},
+        {"1112.00.0.0.0", "IMPOSTOS SOBRE O PATRIMÔNIO"},
+        {"1112.04.0.0.0", "PATRIMÔNIO URBANO"},
+        {"1112.04.3.0.0", "IMÓVEIS"},
+        {"1112.04.3.1.0", "IPTU"},
+        {"1112.04.3.2.0", "ITBI"},
+        {"1112.04.3.3.0", "ISS"},
+        {"9000.00.0.0.0", "DEDUÇÕES DA RECEITA"},
+        {"9112.04.3.1.0", "DEDUÇÃO IPTU"},
         {"9112.04.3.2.0", "DEDUÇÃO ITBI"},
     };
     for (const auto& n : nomes)
@@ -44,13 +50,14 @@ QStringList orcamento() {
         {"5", "'1112.04.3.3.0'", "60", "'02'", "'002'"},   {"6", "'9112.04.3.2.0'", "-100", "'02'", "'001'"},
     };
     for (const auto& f : fichas)
-        s << QStringLiteral("INSERT INTO RECDIS (FICHA, EMPRESA, EXTRA, CODRE, ORCAD, VINGRUPO, VINCODIGO) "
-                            "VALUES (%1, 1, 'N', %2, %3, %4, %5)")
+        s << QStringLiteral(
+                 "INSERT INTO RECDIS (FICHA, EMPRESA, EXTRA, CODRE, ORCAD, VINGRUPO, VINCODIGO) "
+                 "VALUES (%1, 1, 'N', %2, %3, %4, %5)")
                  .arg(QString::fromLatin1(f[0]), QString::fromLatin1(f[1]), QString::fromLatin1(f[2]),
                       QString::fromLatin1(f[3]), QString::fromLatin1(f[4]));
     const char* entradas[][3] = {
-        {"1", "15.01.2021", "300"}, {"1", "10.02.2021", "200"},  {"2", "05.02.2021", "450"},
-        {"3", "10.02.2021", "-80"}, {"4", "10.02.2021", "70"},   {"5", "11.02.2021", "60"},
+        {"1", "15.01.2021", "300"},  {"1", "10.02.2021", "200"},  {"2", "05.02.2021", "450"},
+        {"3", "10.02.2021", "-80"},  {"4", "10.02.2021", "70"},   {"5", "11.02.2021", "60"},
         {"6", "12.02.2021", "-120"}, {"2", "10.03.2021", "5000"}, {"1", "15.04.2021", "-4550"},
     };
     int id = 0;
@@ -82,8 +89,9 @@ RelatorioInstallation* AnexosReceita::instalacao_ = nullptr;
 
 std::map<QString, Linha> porNivel(const marovia::report::Document& doc) {
     std::map<QString, Linha> r;
-    for (const Linha& l : linhasDetalhe(doc, {QStringLiteral("NIVEL"), QStringLiteral("NOME"), QStringLiteral("PREVISTO"),
-                                               QStringLiteral("MES"), QStringLiteral("ATUAL"), QStringLiteral("ARRECADAR")}))
+    for (const Linha& l :
+         linhasDetalhe(doc, {QStringLiteral("NIVEL"), QStringLiteral("NOME"), QStringLiteral("PREVISTO"),
+                             QStringLiteral("MES"), QStringLiteral("ATUAL"), QStringLiteral("ARRECADAR")}))
         r[em(l, "NIVEL")] = l;
     return r;
 }
@@ -134,12 +142,21 @@ TEST_F(AnexosReceita, AnexoIIFundingFilterReachesEveryLevelAndTheTotals) {
         QStringList niveis7;   // level-7 rows printed
     };
     const Caso casos[] = {
-        {"", "  ", "", "1.260,00",
+        {"",
+         "  ",
+         "",
+         "1.260,00",
          {"1112.04.3.1.0", "1112.04.3.2.0", "1112.04.3.3.0", "9112.04.3.1.0", "9112.04.3.2.0"}},
         {"01", "", " AND RECDIS.VINGRUPO=:VINGRUPO", "900,00", {"1112.04.3.1.0", "9112.04.3.1.0"}},
-        {"", "001", " AND RECDIS.VINCODIGO=:VINCODIGO", "1.300,00",
+        {"",
+         "001",
+         " AND RECDIS.VINCODIGO=:VINCODIGO",
+         "1.300,00",
          {"1112.04.3.1.0", "1112.04.3.2.0", "9112.04.3.2.0"}},
-        {"02", "001", " AND RECDIS.VINGRUPO=:VINGRUPO AND RECDIS.VINCODIGO=:VINCODIGO", "300,00",
+        {"02",
+         "001",
+         " AND RECDIS.VINGRUPO=:VINGRUPO AND RECDIS.VINCODIGO=:VINCODIGO",
+         "300,00",
          {"1112.04.3.2.0", "9112.04.3.2.0"}},
         // A quote in a value is a value like any other: no match, no broken statement.
         {"0'1", "", " AND RECDIS.VINGRUPO=:VINGRUPO", "0,00", {}},
@@ -190,8 +207,9 @@ TEST_F(AnexosReceita, AnexoVIIIDifferenceColumnsFollowTheSignOfTheForecast) {
     EXPECT_EQ(p.textOf(QStringLiteral("Anexo")), QStringLiteral("ANEXO TC-08"));
     EXPECT_EQ(p.textOf(QStringLiteral("MesRef")), QStringLiteral("01/02/2021 até 28/02/2021"));
 
-    const auto linhas = linhasDetalhe(doc, {QStringLiteral("NOME"), QStringLiteral("PREVISTO"), QStringLiteral("MES"),
-                                            QStringLiteral("ATUAL"), QStringLiteral("DIFMAIS"), QStringLiteral("DIFMENOS")});
+    const auto linhas =
+        linhasDetalhe(doc, {QStringLiteral("NOME"), QStringLiteral("PREVISTO"), QStringLiteral("MES"),
+                            QStringLiteral("ATUAL"), QStringLiteral("DIFMAIS"), QStringLiteral("DIFMENOS")});
     ASSERT_FALSE(linhas.empty());
     // The ficha without a code adds up in a row without a title, first.
     EXPECT_EQ(em(linhas.front(), "NOME"), QString());

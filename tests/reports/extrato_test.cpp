@@ -66,8 +66,6 @@ protected:
 };
 RelatorioInstallation* Extrato::instalacao_ = nullptr;
 
-
-
 // The printed lines of a statement, each as its non-empty fields "NAME=text".
 QStringList impressas(const marovia::report::Document& doc) {
     const QStringList campos{

@@ -18,11 +18,11 @@ namespace teste {
 
 // Modules under the names of the member table, to see the header each
 // period basis and signature kind gives.
-#define MODULO_DE_TESTE(Classe)                                                 \
-    class Classe : public TdmRelatorio {                                        \
-        Q_OBJECT                                                                \
-    public:                                                                     \
-        void preenche(marovia::report::Report& r) { PreencheCabecalho(r); }     \
+#define MODULO_DE_TESTE(Classe)                                             \
+    class Classe : public TdmRelatorio {                                    \
+        Q_OBJECT                                                            \
+    public:                                                                 \
+        void preenche(marovia::report::Report& r) { PreencheCabecalho(r); } \
     };
 MODULO_DE_TESTE(TdmAnexo_X)
 MODULO_DE_TESTE(TdmAnexo_III)
@@ -95,7 +95,8 @@ protected:
     static void SetUpTestSuite() {
         instalacao_ = new RelatorioInstallation(
             {QStringLiteral("INSERT INTO RECTAB (CODRE, NOMRE) VALUES ('1000.00.0.0.0', 'RECEITAS CORRENTES')"),
-             QStringLiteral("INSERT INTO RECDIS (FICHA, EMPRESA, EXTRA, CODRE, ORCAD) VALUES (1, 1, 'N', '1112.04.3.1.0', 500)")});
+             QStringLiteral(
+                 "INSERT INTO RECDIS (FICHA, EMPRESA, EXTRA, CODRE, ORCAD) VALUES (1, 1, 'N', '1112.04.3.1.0', 500)")});
     }
     static void TearDownTestSuite() {
         delete instalacao_;
@@ -115,8 +116,8 @@ RelatorioInstallation* FrameRelatorio::instalacao_ = nullptr;
 
 TEST_F(FrameRelatorio, HeaderFollowsThePeriodBasisAndSignatureKindOfTheModule) {
     using marovia::report::Report;
-    const QStringList rotulos{"Nome", "MesRef", "PeriodoRef", "nome1", "cargo1", "nome2", "cargo2",
-                              "nome3", "cargo3", "cidade", "nomedata"};
+    const QStringList rotulos{"Nome",   "MesRef", "PeriodoRef", "nome1",  "cargo1",  "nome2",
+                              "cargo2", "nome3",  "cargo3",     "cidade", "nomedata"};
     const auto fazRelatorio = [&](Report& r) {
         for (const QString& nome : rotulos) {
             marovia::report::Element e;
@@ -148,15 +149,30 @@ TEST_F(FrameRelatorio, HeaderFollowsThePeriodBasisAndSignatureKindOfTheModule) {
     const QString d = QStringLiteral("design");
     const Caso casos[] = {
         {[&](Report& r) { x.preenche(r); },
-         {{"MesRef", "Março/2021"}, {"PeriodoRef", d}, {"nome1", "ANA CONTADORA"}, {"cargo1", "Contadora"},
-          {"nome2", "JOSÉ PREFEITO"}, {"cargo2", "Prefeito"}, {"nome3", "RUI TESOUREIRO"}, {"cargo3", "Tesoureiro"},
-          {"cidade", d}, {"nomedata", d}}},
-        {[&](Report& r) { iii.preenche(r); }, {{"MesRef", "2º Bimestre de 2021"}, {"nome3", "RUI TESOUREIRO"}, {"cidade", d}}},
+         {{"MesRef", "Março/2021"},
+          {"PeriodoRef", d},
+          {"nome1", "ANA CONTADORA"},
+          {"cargo1", "Contadora"},
+          {"nome2", "JOSÉ PREFEITO"},
+          {"cargo2", "Prefeito"},
+          {"nome3", "RUI TESOUREIRO"},
+          {"cargo3", "Tesoureiro"},
+          {"cidade", d},
+          {"nomedata", d}}},
+        {[&](Report& r) { iii.preenche(r); },
+         {{"MesRef", "2º Bimestre de 2021"}, {"nome3", "RUI TESOUREIRO"}, {"cidade", d}}},
         {[&](Report& r) { xvii.preenche(r); },
-         {{"MesRef", "02/01/2021 até 31/01/2021"}, {"nome1", "ANA CONTADORA"}, {"cargo2", "Prefeito"},
-          {"nome3", d}, {"cargo3", d}, {"cidade", "CIDADE DE TESTE"}, {"nomedata", hoje}}},
-        {[&](Report& r) { xviii.preenche(r); }, {{"MesRef", d}, {"PeriodoRef", "02.01.2021 á 31.01.2021"}, {"nomedata", hoje}}},
-        {[&](Report& r) { semTabela.preenche(r); }, {{"MesRef", "01/03/2021 até 31/03/2021"}, {"nome1", d}, {"cidade", d}}},
+         {{"MesRef", "02/01/2021 até 31/01/2021"},
+          {"nome1", "ANA CONTADORA"},
+          {"cargo2", "Prefeito"},
+          {"nome3", d},
+          {"cargo3", d},
+          {"cidade", "CIDADE DE TESTE"},
+          {"nomedata", hoje}}},
+        {[&](Report& r) { xviii.preenche(r); },
+         {{"MesRef", d}, {"PeriodoRef", "02.01.2021 á 31.01.2021"}, {"nomedata", hoje}}},
+        {[&](Report& r) { semTabela.preenche(r); },
+         {{"MesRef", "01/03/2021 até 31/03/2021"}, {"nome1", d}, {"cidade", d}}},
     };
     int n = 0;
     for (const Caso& c : casos) {

@@ -21,8 +21,12 @@ inline QByteArray registros(const QStringList& linhas) {
     for (const QString& l : linhas) r += ("000000" + l + "000000\r\n").toLatin1();
     return r;
 }
-inline QString campo(const QString& t, int n) { return t.leftJustified(n, u' ', true); }
-inline QString num(const QString& t, int n) { return t.rightJustified(n, u'0'); }
+inline QString campo(const QString& t, int n) {
+    return t.leftJustified(n, u' ', true);
+}
+inline QString num(const QString& t, int n) {
+    return t.rightJustified(n, u'0');
+}
 
 class GeneratorFileTest : public ::testing::Test {
 protected:

@@ -12,7 +12,9 @@
 using namespace funcoes_tce;
 
 QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+inline void PrintTo(const QString& s, std::ostream* os) {
+    *os << '"' << s.toStdString() << '"';
+}
 QT_END_NAMESPACE
 
 namespace {
@@ -48,8 +50,8 @@ TEST_F(CourtFileWriterTest, FramesRecordsWithZerosAndCrLfInWindows1252) {
     file.endRecord();
     file.commit();
 
-    const QByteArray expected = QByteArray("0000002021N\xBA ACA000000\r\n") + "000000AB " + QByteArray(38, '0') +
-                                "\r\n" + "000000X000000\r\n";
+    const QByteArray expected =
+        QByteArray("0000002021N\xBA ACA000000\r\n") + "000000AB " + QByteArray(38, '0') + "\r\n" + "000000X000000\r\n";
     EXPECT_EQ(readAll(path), expected);
     EXPECT_FALSE(readAll(path).startsWith("\xEF\xBB\xBF"));
     EXPECT_EQ(file.lines(), 3);
@@ -63,7 +65,11 @@ TEST_F(CourtFileWriterTest, BudgetFileHasOneRecordWithoutLineEnd) {
     CourtFileWriter file(path, CourtFileWriter::LineEnd::None);
     file.writeRecord({"2021", DataDDMMAAAA(QDate(2020, 12, 15)), CampoTexto(9, CampoNumerico("123", 5) + "2021")});
     file.commit();
-    EXPECT_EQ(readAll(path), QByteArray("000000" "2021" "15122020" "001232021" "000000"));
+    EXPECT_EQ(readAll(path), QByteArray("000000"
+                                        "2021"
+                                        "15122020"
+                                        "001232021"
+                                        "000000"));
     EXPECT_EQ(file.lines(), 1);
     EXPECT_EQ(CourtFileWriter::countLines(path), 1);  // a last line without line end counts
 }

@@ -17,7 +17,9 @@ using marovia::dataset::ClientDataSet;
 namespace {
 
 // A text that begins with the expected one (an empty expectation: anything).
-bool comeca(const QString& texto, const QString& inicio) { return inicio.isEmpty() || texto.startsWith(inicio); }
+bool comeca(const QString& texto, const QString& inicio) {
+    return inicio.isEmpty() || texto.startsWith(inicio);
+}
 
 class ExportModuleTest : public ::testing::Test {
 protected:
@@ -149,28 +151,44 @@ TEST_F(ExportModuleTest, EachCheckFailsOnItsFaultWithItsTexts) {
         "INSERT INTO DESDIS (FICHA, EMPRESA, CODLO, BALCO, EXTRA) VALUES (20, 1, '01001', '32110', 'N')");
     const Caso casos[] = {
         {"carried-over unit gone",
-         {restos, "INSERT INTO DESPES (PKEMP, FICHA, NEMPG, DATAE, VADEM, CODLO_ANT) "
-                  "VALUES (100, 20, '000100', '2020-05-01', 50, '09999')"},
+         {restos,
+          "INSERT INTO DESPES (PKEMP, FICHA, NEMPG, DATAE, VADEM, CODLO_ANT) "
+          "VALUES (100, 20, '000100', '2020-05-01', 50, '09999')"},
          &TdmGeraArquivoTxt::verificaUnidadeOrcamentaria,
          "Foi Encontrado Problemas nas Unidades Orçamentárias de Restos a Pagar!",
-         "Foi Encontrado Problemas nos Códigos de Unidades Orçamentárias!", ""},
+         "Foi Encontrado Problemas nos Códigos de Unidades Orçamentárias!",
+         ""},
         {"no agents: the first empty register wins",
          {"DELETE FROM KALDO_ORDENADOR", "DELETE FROM KALDO_GESTOR", "DELETE FROM KALDO_AGENTEPOLITICO"},
-         &TdmGeraArquivoTxt::verificaTabelasVazias, "Não foi Encontrado Nenhum Agente Político Cadastrado", "", ""},
-        {"no managers", {"DELETE FROM KALDO_GESTOR"}, &TdmGeraArquivoTxt::verificaTabelasVazias,
-         "Não foi Encontrado Nenhum Gestor Cadastrado", "", ""},
-        {"old revenue table", {"INSERT INTO RECTAB (CODRE, CODRE_ORIGEM, VALIDO) VALUES ('1', '11112', 'S')"},
-         &TdmGeraArquivoTxt::verificaTabelasVazias, "A tabela da Receita Está DESATUALIZADA!", "", ""},
+         &TdmGeraArquivoTxt::verificaTabelasVazias,
+         "Não foi Encontrado Nenhum Agente Político Cadastrado",
+         "",
+         ""},
+        {"no managers",
+         {"DELETE FROM KALDO_GESTOR"},
+         &TdmGeraArquivoTxt::verificaTabelasVazias,
+         "Não foi Encontrado Nenhum Gestor Cadastrado",
+         "",
+         ""},
+        {"old revenue table",
+         {"INSERT INTO RECTAB (CODRE, CODRE_ORIGEM, VALIDO) VALUES ('1', '11112', 'S')"},
+         &TdmGeraArquivoTxt::verificaTabelasVazias,
+         "A tabela da Receita Está DESATUALIZADA!",
+         "",
+         ""},
         {"payment order without apportionment",
          {"INSERT INTO ORDPAG (ORDPG, ORDPGSEQ, EMPRESA, COMP, DTPAG) VALUES (1, 7, 1, 'S', '2021-03-10')"},
-         &TdmGeraArquivoTxt::verificaOrdemPagamento, "Foram encontrados alguns pagamentos sem especificação do empenho!",
-         "", "Se o Rateio já foi efetuado. Então verifique um possível problema com a ORDEM DE PAGAMENTO N.7 ENTIDADE:1!"},
+         &TdmGeraArquivoTxt::verificaOrdemPagamento,
+         "Foram encontrados alguns pagamentos sem especificação do empenho!",
+         "",
+         "Se o Rateio já foi efetuado. Então verifique um possível problema com a ORDEM DE PAGAMENTO N.7 ENTIDADE:1!"},
         {"apportionment differs from payment",
          {"INSERT INTO RATEIO_PAGAMENTO (ID, ORDPG, EMPRESA, PKEMP, NEMPG, NUMSUB, ITEM, DTLAN, VALOR) "
           "VALUES (1, 1, 1, 200, '000200', 1, '1', '2021-03-10', 100)",
           "INSERT INTO DESSUB (PKEMP, NUMSUB, DTPAG, VAPAG) VALUES (200, 1, '2021-03-10', 90)"},
          &TdmGeraArquivoTxt::verificaRateioPagamento,
-         "Foram encontrados alguns Empenhos com problemas no rateio de pagamento!", "",
+         "Foram encontrados alguns Empenhos com problemas no rateio de pagamento!",
+         "",
          "Se o Rateio já foi efetuado. Então verifique um possível problema com o empenho N. 000200!"},
         {"order paid with two cheques",
          {despesa, "INSERT INTO DESFOR (CODIF) VALUES (1)",
@@ -182,54 +200,86 @@ TEST_F(ExportModuleTest, EachCheckFailsOnItsFaultWithItsTexts) {
           "VALUES (1, 5, 1, 300, '000300', 1, '123', '1', '2021-03-10', 50)",
           "INSERT INTO RATEIO_PAGAMENTO (ID, ORDPG, EMPRESA, PKEMP, NEMPG, NUMSUB, CONTA, CHEQN, DTLAN, VALOR) "
           "VALUES (2, 5, 1, 300, '000300', 1, '123', '2', '2021-03-10', 50)"},
-         &TdmGeraArquivoTxt::verificaPagtoChequeConta, "Reveja os pagamentos efetuado com vários cheque",
-         "Deseja interromper a exportação dos Arquivos ?", ""},
-        {"no opening entries this month", {"DELETE FROM CONDIA_TCE WHERE IE = 1"},
-         &TdmGeraArquivoTxt::verificaLancamentosDiario, "", "Não Encontrados os lançamentos iniciais/mensais", ""},
-        {"journal stops in February", {"UPDATE CONDIA_TCE SET DATAE = '2021-02-28' WHERE IE = 5"},
-         &TdmGeraArquivoTxt::verificaDataFinal, "", "A data final informada para geração dos arquivos é maior", ""},
-        {"journal without routine entries", {"DELETE FROM CONDIA_TCE WHERE IE = 5"},
-         &TdmGeraArquivoTxt::verificaDataFinal, "", "A data final informada", ""},
+         &TdmGeraArquivoTxt::verificaPagtoChequeConta,
+         "Reveja os pagamentos efetuado com vários cheque",
+         "Deseja interromper a exportação dos Arquivos ?",
+         ""},
+        {"no opening entries this month",
+         {"DELETE FROM CONDIA_TCE WHERE IE = 1"},
+         &TdmGeraArquivoTxt::verificaLancamentosDiario,
+         "",
+         "Não Encontrados os lançamentos iniciais/mensais",
+         ""},
+        {"journal stops in February",
+         {"UPDATE CONDIA_TCE SET DATAE = '2021-02-28' WHERE IE = 5"},
+         &TdmGeraArquivoTxt::verificaDataFinal,
+         "",
+         "A data final informada para geração dos arquivos é maior",
+         ""},
+        {"journal without routine entries",
+         {"DELETE FROM CONDIA_TCE WHERE IE = 5"},
+         &TdmGeraArquivoTxt::verificaDataFinal,
+         "",
+         "A data final informada",
+         ""},
         {"entity without court unit",
          {"INSERT INTO TABEMPRESA (EMPRESA, NOME, TIPO, CODAUDESP) VALUES (9, 'OUTRA', 2, NULL)"},
          &TdmGeraArquivoTxt::verificaRelacionamentoEntidades,
-         "Existem Entidades sem o Relacionamento com os Códigos do SAGRES", "", ""},
+         "Existem Entidades sem o Relacionamento com os Códigos do SAGRES",
+         "",
+         ""},
         {"authorizer without unit",
          {"INSERT INTO KALDO_ORDENADOR (CODIGO, CODIGO_AG, UNIDADE, DTINI, DTFIM) "
           "VALUES (2, 1, NULL, '2021-03-01', '2021-12-31')"},
-         &TdmGeraArquivoTxt::verificaOrdenadores, "Existem Ordenadores e ou Gestores Com Preenchimento Incorreto!", "",
+         &TdmGeraArquivoTxt::verificaOrdenadores,
+         "Existem Ordenadores e ou Gestores Com Preenchimento Incorreto!",
+         "",
          ""},
         {"two authorizers on one unit",
-         {despesa, "INSERT INTO KALDO_ORDENADOR (CODIGO, CODIGO_AG, UNIDADE, DTINI, DTFIM) "
-                   "VALUES (2, 1, '01001', '2021-02-01', '2021-12-31')",
+         {despesa,
+          "INSERT INTO KALDO_ORDENADOR (CODIGO, CODIGO_AG, UNIDADE, DTINI, DTFIM) "
+          "VALUES (2, 1, '01001', '2021-02-01', '2021-12-31')",
           "INSERT INTO DESPES (PKEMP, FICHA, NEMPG, DATAE, VADEM) VALUES (300, 10, '000300', '2021-03-02', 100)"},
          &TdmGeraArquivoTxt::verificaOrdenadores,
-         "Existem mais de um Ordenador de Despesa para a(s) Unidade(s) listadas abaixo:\r\n\r\n[01001] \r\n\r\n", "",
+         "Existem mais de um Ordenador de Despesa para a(s) Unidade(s) listadas abaixo:\r\n\r\n[01001] \r\n\r\n",
+         "",
          ""},
         {"payable dated this year",
-         {restos, "INSERT INTO DESPES (PKEMP, FICHA, NEMPG, DATAE, VADEM, ANO_RESTO) "
-                  "VALUES (100, 20, '000100', '2021-01-05', 50, '2020')"},
-         &TdmGeraArquivoTxt::verificaRestos, "Existem Restos à Pagar com Data do Empenho Dentro do Exercício Atual!",
-         "Foi Encontrado Problemas nos Restos à Pagar!", ""},
+         {restos,
+          "INSERT INTO DESPES (PKEMP, FICHA, NEMPG, DATAE, VADEM, ANO_RESTO) "
+          "VALUES (100, 20, '000100', '2021-01-05', 50, '2020')"},
+         &TdmGeraArquivoTxt::verificaRestos,
+         "Existem Restos à Pagar com Data do Empenho Dentro do Exercício Atual!",
+         "Foi Encontrado Problemas nos Restos à Pagar!",
+         ""},
         {"revenue missing in the journal",
          {"INSERT INTO RECDIS (FICHA, EMPRESA, EXTRA) VALUES (1, 1, 'N')",
           "INSERT INTO RECEIT (ID, FICHA, DTLAN, VAREC) VALUES (1, 1, '2021-03-05', 1234.5)"},
          &TdmGeraArquivoTxt::CONFRONTA_RECEITA_CONTAS_CONDIA_TCE,
-         "Receitas orçamentárias lançadas no periodo não estão atualizadas no diário Razão.", "", ""},
+         "Receitas orçamentárias lançadas no periodo não estão atualizadas no diário Razão.",
+         "",
+         ""},
         {"expense missing in the journal",
-         {despesa, "INSERT INTO DESPES (PKEMP, FICHA, NEMPG, DATAE, VADEM) VALUES (300, 10, '000300', '2021-03-02', 10)"},
+         {despesa,
+          "INSERT INTO DESPES (PKEMP, FICHA, NEMPG, DATAE, VADEM) VALUES (300, 10, '000300', '2021-03-02', 10)"},
          &TdmGeraArquivoTxt::CONFRONTA_DESPESA_CONTAS_CONDIA_TCE,
-         "Despesas orçamentárias (OR,GL,ES,AD) lançadas no periodo não estão atualizadas no diário Razão.", "", ""},
+         "Despesas orçamentárias (OR,GL,ES,AD) lançadas no periodo não estão atualizadas no diário Razão.",
+         "",
+         ""},
         {"fund with journal but no trial balance",
          {"INSERT INTO CONDIA_TCE (ID, UG, IE, DATAE, BALCO) VALUES (10, 3, 5, '2021-03-02', '1')"},
          &TdmGeraArquivoTxt::verificaBalancete,
-         "Não foi encontrado o Balancete Mensal para a(s) entidade(s): \r(3)\r\rRecalcule", "", ""},
+         "Não foi encontrado o Balancete Mensal para a(s) entidade(s): \r(3)\r\rRecalcule",
+         "",
+         ""},
         {"two accounts with one court key",
          {"INSERT INTO DESCON (CONTA, BANCO, BALCO, EMPRESA, BALCO_TCE) VALUES ('12.345-x', '001', '1', 1, '11112')",
           "INSERT INTO DESCON (CONTA, BANCO, BALCO, EMPRESA, BALCO_TCE) VALUES ('0012345X', '001', '1', 3, '11112')",
           "INSERT INTO DESCON (CONTA, BANCO, BALCO, EMPRESA, BALCO_TCE) VALUES ('999', '001', '1', 1, '11112')"},
-         &TdmGeraArquivoTxt::verificaContas, "Foram encontrado contas bancárias em duplicidade",
-         "Deseja interromper a exportação dos Arquivos ?", ""},
+         &TdmGeraArquivoTxt::verificaContas,
+         "Foram encontrado contas bancárias em duplicidade",
+         "Deseja interromper a exportação dos Arquivos ?",
+         ""},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
@@ -254,9 +304,9 @@ TEST_F(ExportModuleTest, TotalsComparisonShowsBothRoundedTotalsAndKeepsEarlierTe
     preparaFiltro();
     m->setMsgPergunta(QStringLiteral("anterior"));
     EXPECT_FALSE(m->CONFRONTA_RECEITA_CONTAS_CONDIA_TCE());
-    EXPECT_TRUE(m->MsgErro().endsWith(QStringLiteral(
-        "MÓDULO CONTAS           = 1.234,50\rMÓDULO DIÁRIO-PCASP = 1.000,00\r"
-        "-------------------------------------------------------------")))
+    EXPECT_TRUE(
+        m->MsgErro().endsWith(QStringLiteral("MÓDULO CONTAS           = 1.234,50\rMÓDULO DIÁRIO-PCASP = 1.000,00\r"
+                                             "-------------------------------------------------------------")))
         << m->MsgErro().toStdString();
     EXPECT_EQ(m->MsgPergunta(), QStringLiteral("anterior"));
     inst->execute({"UPDATE CONDIA_TCE SET CREDI = 1234.5 WHERE ID = 20"});
@@ -282,10 +332,12 @@ TEST_F(ExportModuleTest, EntityFilterFollowsTypeAndOption) {
 }
 
 TEST_F(ExportModuleTest, DuplicateAccountsAreListedTogetherUnderTheirKey) {
-    inst->execute({"INSERT INTO DESCON (CONTA, BANCO, BALCO, EMPRESA, BALCO_TCE) VALUES ('12.345-x', '001', '1', 1, '11112')",
-                   "INSERT INTO DESCON (CONTA, BANCO, BALCO, EMPRESA, BALCO_TCE) VALUES ('999', '001', '1', 1, '11112')",
-                   "INSERT INTO DESCON (CONTA, BANCO, BALCO, EMPRESA, BALCO_TCE) VALUES ('0012345X', '001', '1', 3, '11112')",
-                   "INSERT INTO DESCON (CONTA, BANCO, BALCO, EMPRESA, BALCO_TCE) VALUES ('0012345', '001', '1', 3, '111110100')"});
+    inst->execute(
+        {"INSERT INTO DESCON (CONTA, BANCO, BALCO, EMPRESA, BALCO_TCE) VALUES ('12.345-x', '001', '1', 1, '11112')",
+         "INSERT INTO DESCON (CONTA, BANCO, BALCO, EMPRESA, BALCO_TCE) VALUES ('999', '001', '1', 1, '11112')",
+         "INSERT INTO DESCON (CONTA, BANCO, BALCO, EMPRESA, BALCO_TCE) VALUES ('0012345X', '001', '1', 3, '11112')",
+         "INSERT INTO DESCON (CONTA, BANCO, BALCO, EMPRESA, BALCO_TCE) VALUES ('0012345', '001', '1', 3, "
+         "'111110100')"});
     preparaFiltro();
     ASSERT_FALSE(m->verificaContas());
     ASSERT_EQ(m->cdsXMLConta->recordCount(), 2);
@@ -297,11 +349,12 @@ TEST_F(ExportModuleTest, DuplicateAccountsAreListedTogetherUnderTheirKey) {
 
 TEST_F(ExportModuleTest, JanuaryStampingTouchesTheFiveTablesOnlyInJanuary) {
     const QStringList tabelas{"DESDIS", "RECDIS", "DESCON", "VINCODIGO", "CONPLA_VOLM"};
-    inst->execute({"INSERT INTO DESDIS (FICHA, EMPRESA, DT_INSERIR) VALUES (1, 1, '2021-03-15')",
-                   "INSERT INTO RECDIS (FICHA, EMPRESA, DT_INSERIR) VALUES (1, 1, '2021-03-15')",
-                   "INSERT INTO DESCON (CONTA, BANCO, BALCO, EMPRESA, DT_INSERIR) VALUES ('1', '001', '1', 1, '2021-03-15')",
-                   "INSERT INTO VINCODIGO (VINGRUPO, VINCODIGO, DT_INSERIR) VALUES ('1', '1', '2021-03-15')",
-                   "INSERT INTO CONPLA_VOLM (BALCO, DT_INSERIR) VALUES ('1', '2021-03-15')"});
+    inst->execute(
+        {"INSERT INTO DESDIS (FICHA, EMPRESA, DT_INSERIR) VALUES (1, 1, '2021-03-15')",
+         "INSERT INTO RECDIS (FICHA, EMPRESA, DT_INSERIR) VALUES (1, 1, '2021-03-15')",
+         "INSERT INTO DESCON (CONTA, BANCO, BALCO, EMPRESA, DT_INSERIR) VALUES ('1', '001', '1', 1, '2021-03-15')",
+         "INSERT INTO VINCODIGO (VINGRUPO, VINCODIGO, DT_INSERIR) VALUES ('1', '1', '2021-03-15')",
+         "INSERT INTO CONPLA_VOLM (BALCO, DT_INSERIR) VALUES ('1', '2021-03-15')"});
     const auto datas = [&] {
         QList<QDate> r;
         for (const QString& t : tabelas) r << inst->value("SELECT DT_INSERIR FROM " + t).toDate();
@@ -319,7 +372,8 @@ TEST_F(ExportModuleTest, JanuaryStampingTouchesTheFiveTablesOnlyInJanuary) {
     m->atualizaTabelasDataInserir();
     EXPECT_EQ(inst->value("SELECT DT_INSERIR FROM DESDIS").toDate(), QDate(2021, 2, 10));
 
-    inst->execute({"UPDATE DESCON SET CLASSPI = NULL", "INSERT INTO DESCON (CONTA, BANCO, BALCO, CLASSPI) VALUES ('2', '001', '1', '3')"});
+    inst->execute({"UPDATE DESCON SET CLASSPI = NULL",
+                   "INSERT INTO DESCON (CONTA, BANCO, BALCO, CLASSPI) VALUES ('2', '001', '1', '3')"});
     m->atualizaDesconCLASSPI();
     EXPECT_EQ(inst->value("SELECT CLASSPI FROM DESCON WHERE CONTA = '1'").toInt(), 1);
     EXPECT_EQ(inst->value("SELECT CLASSPI FROM DESCON WHERE CONTA = '2'").toInt(), 3);
@@ -420,11 +474,12 @@ TEST_F(ExportModuleTest, GeneratorFailureCarriesTheCollectedMessages) {
 }
 
 TEST_F(ExportModuleTest, CourtChartOfAccountsCarriesItsDerivedCodes) {
-    inst->execute({"DELETE FROM CONPLA_TCE",
-                   "INSERT INTO CONPLA_TCE (BALCO, TITCO, D_C, TIPO, GRUPO, ESPECIFIC) VALUES ('1', 'A', 'D', 'A', 'O', 'X5')",
-                   "INSERT INTO CONPLA_TCE (BALCO, TITCO, D_C, TIPO, GRUPO, ESPECIFIC) VALUES ('2', 'B', 'C', 'S', 'C', 'X')",
-                   "INSERT INTO CONPLA_TCE (BALCO, TITCO, D_C, TIPO, GRUPO, ESPECIFIC) VALUES ('3', 'C', NULL, NULL, 'P', NULL)",
-                   "INSERT INTO CONPLA_TCE (BALCO, TITCO, D_C, TIPO, GRUPO, ESPECIFIC) VALUES ('4', 'D', 'X', 'A', NULL, 'AB')"});
+    inst->execute(
+        {"DELETE FROM CONPLA_TCE",
+         "INSERT INTO CONPLA_TCE (BALCO, TITCO, D_C, TIPO, GRUPO, ESPECIFIC) VALUES ('1', 'A', 'D', 'A', 'O', 'X5')",
+         "INSERT INTO CONPLA_TCE (BALCO, TITCO, D_C, TIPO, GRUPO, ESPECIFIC) VALUES ('2', 'B', 'C', 'S', 'C', 'X')",
+         "INSERT INTO CONPLA_TCE (BALCO, TITCO, D_C, TIPO, GRUPO, ESPECIFIC) VALUES ('3', 'C', NULL, NULL, 'P', NULL)",
+         "INSERT INTO CONPLA_TCE (BALCO, TITCO, D_C, TIPO, GRUPO, ESPECIFIC) VALUES ('4', 'D', 'X', 'A', NULL, 'AB')"});
     // BALCO: NATUREZA ESCRITURACAO SISTEMA ESPECIFIC
     const QStringList esperado{"1:0S15", "2:1N499", "3:2N399", "4:2S3B"};
     m->buscaConplaTce();

@@ -1,5 +1,5 @@
-#include "platform/Error.h"
 #include "sagres/funcoes_tce.h"
+#include "platform/Error.h"
 
 #include <gtest/gtest.h>
 
@@ -19,31 +19,35 @@ struct TextCase {
 }  // namespace
 
 QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+inline void PrintTo(const QString& s, std::ostream* os) {
+    *os << '"' << s.toStdString() << '"';
+}
 QT_END_NAMESPACE
 
 TEST(FuncoesTce, PaddingRoutinesPadAndCutAsEachPromises) {
     // CampoTexto cuts and pads with blanks.
-    for (const TextCase& c : std::initializer_list<TextCase>{
-             {"ABCDEFG", 5, "ABCDE"}, {"AB", 5, "AB   "}, {"", 5, "     "}, {"ABC", 0, ""}})
+    for (const TextCase& c :
+         std::initializer_list<TextCase>{{"ABCDEFG", 5, "ABCDE"}, {"AB", 5, "AB   "}, {"", 5, "     "}, {"ABC", 0, ""}})
         EXPECT_EQ(CampoTexto(c.n, c.in), c.out) << c.in.toStdString();
     // ZerosEsquerdaFixo keeps the left part of a longer text; ZerosEsquerda never cuts.
     for (const TextCase& c : std::initializer_list<TextCase>{{"12345", 3, "123"}, {"7", 4, "0007"}, {"", 2, "00"}})
         EXPECT_EQ(ZerosEsquerdaFixo(c.in, c.n), c.out) << c.in.toStdString();
-    for (const TextCase& c : std::initializer_list<TextCase>{{"12345", 3, "12345"}, {"98", 6, "000098"}, {"", 4, "0000"}})
+    for (const TextCase& c :
+         std::initializer_list<TextCase>{{"12345", 3, "12345"}, {"98", 6, "000098"}, {"", 4, "0000"}})
         EXPECT_EQ(ZerosEsquerda(c.in, c.n), c.out) << c.in.toStdString();
-    for (const TextCase& c : std::initializer_list<TextCase>{{"4121", 8, "41210000"}, {"123456", 4, "1234"}, {"", 1, "0"}})
+    for (const TextCase& c :
+         std::initializer_list<TextCase>{{"4121", 8, "41210000"}, {"123456", 4, "1234"}, {"", 1, "0"}})
         EXPECT_EQ(ZerosDireita(c.in, c.n), c.out) << c.in.toStdString();
 }
 
 TEST(FuncoesTce, CampoNumericoDropsPointsSignAndBlanksButKeepsTheComma) {
-    for (const TextCase& c : std::initializer_list<TextCase>{
-             {"1.234,50", 9, "001234,50"},
-             {"-7,25", 8, "00007,25"},
-             {"", 4, "0000"},
-             {"12 34", 6, "001234"},
-             {"1234567890", 4, "1234567890"},  // never cuts: the enclosing CampoTexto does
-             {" 12/3 ", 6, "000123"}})
+    for (const TextCase& c :
+         std::initializer_list<TextCase>{{"1.234,50", 9, "001234,50"},
+                                         {"-7,25", 8, "00007,25"},
+                                         {"", 4, "0000"},
+                                         {"12 34", 6, "001234"},
+                                         {"1234567890", 4, "1234567890"},  // never cuts: the enclosing CampoTexto does
+                                         {" 12/3 ", 6, "000123"}})
         EXPECT_EQ(CampoNumerico(c.in, c.n), c.out) << c.in.toStdString();
     for (const TextCase& c : std::initializer_list<TextCase>{
              {"-7,25", 8, "-0007,25"}, {"-1.234,50", 16, "-000000001234,50"}, {"7,25", 8, "00007,25"}})
@@ -125,8 +129,8 @@ TEST(FuncoesTce, ArredondaReadsBackValorFixo) {
 
 TEST(FuncoesTce, TextCleaning) {
     EXPECT_EQ(LimpaTexto(QString::fromUtf8("Av. São João - nº 10/B")), QString::fromUtf8("AV. SAO JOAO Nº 10 B"));
-    EXPECT_EQ(LimpaTexto("A     B"), "A  B");        // five blanks: two passes leave two
-    EXPECT_EQ(LimpaTexto("A    B"), "A B");          // four shrink to one
+    EXPECT_EQ(LimpaTexto("A     B"), "A  B");                   // five blanks: two passes leave two
+    EXPECT_EQ(LimpaTexto("A    B"), "A B");                     // four shrink to one
     EXPECT_EQ(LimpaTexto("linha1\nlinha2"), "LINHA1\nLINHA2");  // LF survives
     EXPECT_EQ(LimpaTexto("a\rb"), "A B");
     // The bullet goes after the blanks have shrunk, so its blanks stay two.
@@ -141,13 +145,19 @@ TEST(FuncoesTce, TextCleaning) {
 }
 
 TEST(FuncoesTce, CodesWithDigits) {
-    for (const TextCase& c : std::initializer_list<TextCase>{
-             {"12.345-x", 0, "12345X"}, {"1234-5", 0, "12345"}, {"", 0, ""}, {"1234 ", 0, ""}, {"1234\t", 0, ""},
-             {"7", 0, "7"}})
+    for (const TextCase& c : std::initializer_list<TextCase>{{"12.345-x", 0, "12345X"},
+                                                             {"1234-5", 0, "12345"},
+                                                             {"", 0, ""},
+                                                             {"1234 ", 0, ""},
+                                                             {"1234\t", 0, ""},
+                                                             {"7", 0, "7"}})
         EXPECT_EQ(CodigoComDigito(c.in), c.out) << c.in.toStdString();
-    for (const TextCase& c : std::initializer_list<TextCase>{
-             {"123456", 0, "012346"}, {"12345", 0, "012340"}, {"1234-5", 0, "012340"}, {"", 0, "000000"},
-             {"12", 0, "000120"}, {"1234567", 0, "012346"}})
+    for (const TextCase& c : std::initializer_list<TextCase>{{"123456", 0, "012346"},
+                                                             {"12345", 0, "012340"},
+                                                             {"1234-5", 0, "012340"},
+                                                             {"", 0, "000000"},
+                                                             {"12", 0, "000120"},
+                                                             {"1234567", 0, "012346"}})
         EXPECT_EQ(CodigoSeisDigitos(c.in), c.out) << c.in.toStdString();
     EXPECT_EQ(UltimoCaracter(QString::fromUtf8("abç")), QString::fromUtf8("ç"));  // only a to z upper-cased
     EXPECT_EQ(UltimoCaracter("ab"), "B");
@@ -186,10 +196,21 @@ TEST(FuncoesTce, NaturezaSaldo) {
         const char* out;
     };
     for (const Case& c : std::initializer_list<Case>{
-             {"", "1", -1, "1"},     {"D", "2", 1, "0"},  {"C", "1", 0, "1"},  {"D", "2", 0, "0"},
-             {"X", "2", 0, "0"},     {"", "1111", 0, "0"}, {"", "3", 0, "0"},  {"", "5", 0, "0"},
-             {"", "7", 0, "0"},      {"", "2111", 0, "1"}, {"", "4", 0, "1"},  {"", "6", 0, "1"},
-             {"", "8", 0, "1"},      {"", "9", 0, ""},     {"", "", 0, ""},
+             {"", "1", -1, "1"},
+             {"D", "2", 1, "0"},
+             {"C", "1", 0, "1"},
+             {"D", "2", 0, "0"},
+             {"X", "2", 0, "0"},
+             {"", "1111", 0, "0"},
+             {"", "3", 0, "0"},
+             {"", "5", 0, "0"},
+             {"", "7", 0, "0"},
+             {"", "2111", 0, "1"},
+             {"", "4", 0, "1"},
+             {"", "6", 0, "1"},
+             {"", "8", 0, "1"},
+             {"", "9", 0, ""},
+             {"", "", 0, ""},
          }) {
         EXPECT_EQ(NaturezaSaldo(c.marcador, c.conta, Decimal(c.cents, 2)), c.out) << c.marcador << c.conta << c.cents;
         EXPECT_EQ(NaturezaSaldo(c.marcador, c.conta, c.cents / 100.0), c.out) << c.marcador << c.conta << c.cents;

@@ -15,7 +15,9 @@ protected:
     void SetUp() override {
         seedCleanMonth(*inst);
         inst->execute({
-            "DELETE FROM CONCILIACAO", "DELETE FROM ORDCAI", "DELETE FROM SAGRES_FORNECEDOR",
+            "DELETE FROM CONCILIACAO",
+            "DELETE FROM ORDCAI",
+            "DELETE FROM SAGRES_FORNECEDOR",
             "UPDATE CADCLI SET CID = 'CAMPINA GRANDE', EST = 'PB'",
             "UPDATE TABEMPRESA SET CGC = '01.234.567/0001-89' WHERE EMPRESA = 1",
             "UPDATE TABEMPRESA SET CGC = '09.876.543/0001-21' WHERE EMPRESA = 2",
@@ -95,12 +97,24 @@ TEST_F(BankAndSupplierFilesTest, ReconciliationSendsTheMonthsOpenItemsOfTheUnits
     EXPECT_TRUE(m->ARQUIVOEXPORTAR);
     EXPECT_EQ(arquivo(QStringLiteral("ConciliacaoBancaria")),
               registros({
-                  "000000001001" "00000001" "2" + campo("CHEQUE NAO COMPENSADO", 150) + "10032021" + num("", 11) +
-                      num("75,50", 16) + "2" "1",
-                  "000000001001" "00000002" "3" + campo("SEM DESCRICAO", 150) + "20032021" + num("", 11) +
-                      num("12,34", 16) + "2" "4",
-                  "000000001002" "00000003" "4" + campo("DEPOSITO", 150) + "31032021" + num("", 11) +
-                      num("1,00", 16) + "1" "4",
+                  "000000001001"
+                  "00000001"
+                  "2" +
+                      campo("CHEQUE NAO COMPENSADO", 150) + "10032021" + num("", 11) + num("75,50", 16) +
+                      "2"
+                      "1",
+                  "000000001001"
+                  "00000002"
+                  "3" +
+                      campo("SEM DESCRICAO", 150) + "20032021" + num("", 11) + num("12,34", 16) +
+                      "2"
+                      "4",
+                  "000000001002"
+                  "00000003"
+                  "4" +
+                      campo("DEPOSITO", 150) + "31032021" + num("", 11) + num("1,00", 16) +
+                      "1"
+                      "4",
               }));
 
     inst->execute({"DELETE FROM CONCILIACAO"});
@@ -113,14 +127,13 @@ TEST_F(BankAndSupplierFilesTest, OpeningBalancesPerBankAccountAndPerCashChartAcc
     preparaMes(QStringLiteral("01 - Janeiro"));
     m->SaldoInicial(nullptr, nullptr);
     EXPECT_EQ(m->STATUS_TXT, QStringLiteral("1"));
-    EXPECT_EQ(arquivo(QStringLiteral("SaldoInicial")),
-              registros({
-                  "000000001001" + num("100,50", 16) + "2",
-                  "000000001002" + num("0,00", 16) + "1",
-                  "000000001003" + num("7,00", 16) + "3",
-                  "000000000000" + num("10,00", 16) + "1",
-                  "000000000000" + num("5,25", 16) + "1",
-              }));
+    EXPECT_EQ(arquivo(QStringLiteral("SaldoInicial")), registros({
+                                                           "000000001001" + num("100,50", 16) + "2",
+                                                           "000000001002" + num("0,00", 16) + "1",
+                                                           "000000001003" + num("7,00", 16) + "3",
+                                                           "000000000000" + num("10,00", 16) + "1",
+                                                           "000000000000" + num("5,25", 16) + "1",
+                                                       }));
 
     // "Não Exportar Arquivos Iniciais": an empty file without data.
     m->camposValidacao.CheckInicialAtivado = true;
@@ -137,12 +150,13 @@ TEST_F(BankAndSupplierFilesTest, MonthEndBalancesUpToThePeriodEnd) {
     preparaMes(QStringLiteral("03 - Março"));
     m->SaldoMensal(nullptr, nullptr);
     EXPECT_EQ(m->STATUS_TXT, QStringLiteral("1"));
-    EXPECT_EQ(arquivo(QStringLiteral("SaldoMensal")),
-              registros({
-                  "000000001001" + num("299,75", 16) + "2",
-                  "000000001002" + num("50,00", 16) + "1",
-                  "000000000000" "-" + num("20,00", 15) + "1",
-              }));
+    EXPECT_EQ(arquivo(QStringLiteral("SaldoMensal")), registros({
+                                                          "000000001001" + num("299,75", 16) + "2",
+                                                          "000000001002" + num("50,00", 16) + "1",
+                                                          "000000000000"
+                                                          "-" +
+                                                              num("20,00", 15) + "1",
+                                                      }));
 
     // An account without movements up to the period end has a zero balance.
     inst->execute(
@@ -183,7 +197,8 @@ TEST_F(BankAndSupplierFilesTest, SuppliersAreStoredOnceAYearAndSentInTheirMonth)
         "VALUES (5, 'FEVEREIRO SA', '44.555.666/0001-81', 'SOUSA', 'PB', 2)",
         "INSERT INTO DESFOR (CODIF, NOME, INSMF, CEPCI, UF, AUDESP_TIPO, CODTIP) "
         "VALUES (6, 'SERVIDOR', '529.982.247-25', 'SOUSA', 'PB', 1, '05')",
-        "INSERT INTO DESFOR (CODIF, NOME, INSMF, CEPCI, UF, AUDESP_TIPO) VALUES (7, '', '98.765.432/0001-00', '', 'PB', 2)",
+        "INSERT INTO DESFOR (CODIF, NOME, INSMF, CEPCI, UF, AUDESP_TIPO) VALUES (7, '', '98.765.432/0001-00', '', "
+        "'PB', 2)",
         // Other entities' commitments and the placeholder shared by many.
         "INSERT INTO DESFOR (CODIF, NOME, INSMF, AUDESP_TIPO) VALUES (20, 'A', '99.999.999/0001-91', 2)",
         "INSERT INTO DESFOR (CODIF, NOME, INSMF, AUDESP_TIPO) VALUES (21, 'B', '99.999.999/0001-91', 2)",
@@ -206,14 +221,18 @@ TEST_F(BankAndSupplierFilesTest, SuppliersAreStoredOnceAYearAndSentInTheirMonth)
     EXPECT_EQ(status.text(), QStringLiteral("10. GRAVANDO ... FORNECEDORES"));
     EXPECT_EQ(m->STATUS_TXT_FORNECEDOR, QStringLiteral("0"));  // the chamber is no supplier
     // A formatted CPF: its 11 digits as the key, sent with three leading zeros.
-    EXPECT_EQ(arquivo(QStringLiteral("Fornecedores")),
-              registros({"00011144477735" + campo("JOSE DA SILVA", 80) + "1" "PB" + campo("JOAO PESSOA", 60)}));
+    EXPECT_EQ(arquivo(QStringLiteral("Fornecedores")), registros({"00011144477735" + campo("JOSE DA SILVA", 80) +
+                                                                  "1"
+                                                                  "PB" +
+                                                                  campo("JOAO PESSOA", 60)}));
     EXPECT_EQ(referencias(), QStringList({"11144477735 01.2021 1"}));
 
     preparaMes(QStringLiteral("02 - Fevereiro"));
     m->Fornecedores(*m->cdsXML_Erros, nullptr, nullptr, nullptr);
-    EXPECT_EQ(arquivo(QStringLiteral("Fornecedores")),
-              registros({"44555666000181" + campo("FEVEREIRO SA", 80) + "2" "PB" + campo("SOUSA", 60)}));
+    EXPECT_EQ(arquivo(QStringLiteral("Fornecedores")), registros({"44555666000181" + campo("FEVEREIRO SA", 80) +
+                                                                  "2"
+                                                                  "PB" +
+                                                                  campo("SOUSA", 60)}));
 
     preparaMes(QStringLiteral("03 - Março"));
     m->Fornecedores(*m->cdsXML_Erros, nullptr, nullptr, nullptr);
@@ -221,13 +240,18 @@ TEST_F(BankAndSupplierFilesTest, SuppliersAreStoredOnceAYearAndSentInTheirMonth)
     EXPECT_TRUE(m->ARQUIVOEXPORTAR);
     const QByteArray marco = arquivo(QStringLiteral("Fornecedores"));
     // Without a city or state of its own a supplier takes the client's.
-    EXPECT_TRUE(marco.contains(
-        registros({"11222333000181" + campo("EMPRESA X LTDA", 80) + "2" "PB" + campo("CAMPINA GRANDE", 60)})));
+    EXPECT_TRUE(marco.contains(registros({"11222333000181" + campo("EMPRESA X LTDA", 80) +
+                                          "2"
+                                          "PB" +
+                                          campo("CAMPINA GRANDE", 60)})));
     // Without a tax number: the code padded to 14 and kind "3".
-    EXPECT_TRUE(marco.contains(registros({"00000000000003" + campo("SEM DOCUMENTO", 80) + "3" "PB" + campo("PATOS", 60)})));
-    EXPECT_TRUE(marco.contains("00012345678900"));     // stored despite its bad CPF
-    EXPECT_FALSE(marco.contains("44555666000181"));    // sent in February
-    EXPECT_FALSE(marco.contains("52998224725"));       // payroll only
+    EXPECT_TRUE(marco.contains(registros({"00000000000003" + campo("SEM DOCUMENTO", 80) +
+                                          "3"
+                                          "PB" +
+                                          campo("PATOS", 60)})));
+    EXPECT_TRUE(marco.contains("00012345678900"));   // stored despite its bad CPF
+    EXPECT_FALSE(marco.contains("44555666000181"));  // sent in February
+    EXPECT_FALSE(marco.contains("52998224725"));     // payroll only
     EXPECT_EQ(marco.count("\r\n"), 4);
     EXPECT_EQ(erros(), QStringList({
                            "09.876.543/0001-21|FORNECEDOR NÃO CADASTRADO [CAMARA]",
@@ -286,8 +310,14 @@ TEST_F(BankAndSupplierFilesTest, MissingCityOrStateOfThePayrollSupplierPointsToT
     EXPECT_EQ(m->STATUS_TXT_FORNECEDOR, QStringLiteral("0"));
     const QByteArray janeiro = arquivo(QStringLiteral("Fornecedores"));
     EXPECT_EQ(janeiro.count("\r\n"), 2);
-    EXPECT_TRUE(janeiro.contains(registros({"00012345678900" + campo("FOLHA", 80) + "1" "  " + campo("", 60)})));
-    EXPECT_TRUE(janeiro.contains(registros({"11222333000181" + campo("OFICINA", 80) + "2" "PB" + campo("", 60)})));
+    EXPECT_TRUE(janeiro.contains(registros({"00012345678900" + campo("FOLHA", 80) +
+                                            "1"
+                                            "  " +
+                                            campo("", 60)})));
+    EXPECT_TRUE(janeiro.contains(registros({"11222333000181" + campo("OFICINA", 80) +
+                                            "2"
+                                            "PB" +
+                                            campo("", 60)})));
 
     QStringList linhas;
     auto& l = *m->cdsXML_Erros;
@@ -328,11 +358,14 @@ TEST_F(BankAndSupplierFilesTest, ARefusedSupplierIsReportedAndTheOthersAreStored
     EXPECT_TRUE(m->ComErro);
     const QStringList e = erros();
     ASSERT_EQ(e.size(), 1);
-    EXPECT_TRUE(e[0].startsWith(QStringLiteral("NÃO GRAVADO: 1|FORNECEDOR NÃO GRAVADO PARA ENVIO: "))) << e[0].toStdString();
+    EXPECT_TRUE(e[0].startsWith(QStringLiteral("NÃO GRAVADO: 1|FORNECEDOR NÃO GRAVADO PARA ENVIO: ")))
+        << e[0].toStdString();
     EXPECT_TRUE(e[0].contains(QStringLiteral("fornecedor recusado")));
     EXPECT_FALSE(dm->Conexao->inTransaction());
-    EXPECT_EQ(arquivo(QStringLiteral("Fornecedores")),
-              registros({"11222333000181" + campo("ACEITO", 80) + "2" "PB" + campo("PATOS", 60)}));
+    EXPECT_EQ(arquivo(QStringLiteral("Fornecedores")), registros({"11222333000181" + campo("ACEITO", 80) +
+                                                                  "2"
+                                                                  "PB" +
+                                                                  campo("PATOS", 60)}));
 }
 
 // Inside a caller's transaction the store commits nothing (the caller

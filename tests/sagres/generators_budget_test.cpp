@@ -19,9 +19,13 @@ using marovia::db::Decimal;
 namespace {
 
 // A record as the court reads it: the pieces in order, then CR LF.
-QByteArray registro(const QStringList& pecas) { return pecas.join(QString()).toLatin1() + "\r\n"; }
+QByteArray registro(const QStringList& pecas) {
+    return pecas.join(QString()).toLatin1() + "\r\n";
+}
 
-QString espacos(const QString& texto, int largura) { return texto.leftJustified(largura, u' ', true); }
+QString espacos(const QString& texto, int largura) {
+    return texto.leftJustified(largura, u' ', true);
+}
 
 // The municipality of the seed, extended with what these files read: units,
 // programmes, actions, allocations, budget changes and their decrees, bank
@@ -30,45 +34,63 @@ QString espacos(const QString& texto, int largura) { return texto.leftJustified(
 void seedOrcamento(const ExportInstallation& inst) {
     seedCleanMonth(inst);
     inst.execute({
-        QStringLiteral("DELETE FROM PPA_CADASTRO"), QStringLiteral("DELETE FROM PARAMORC"),
-        QStringLiteral("DELETE FROM TABPROGRAMA"), QStringLiteral("DELETE FROM PPATABPROGRAMAS"),
-        QStringLiteral("DELETE FROM TABPROJATIV"), QStringLiteral("DELETE FROM DESALD"),
-        QStringLiteral("DELETE FROM CADDECRETO"), QStringLiteral("DELETE FROM RECORC_DEDUCOES"),
+        QStringLiteral("DELETE FROM PPA_CADASTRO"),
+        QStringLiteral("DELETE FROM PARAMORC"),
+        QStringLiteral("DELETE FROM TABPROGRAMA"),
+        QStringLiteral("DELETE FROM PPATABPROGRAMAS"),
+        QStringLiteral("DELETE FROM TABPROJATIV"),
+        QStringLiteral("DELETE FROM DESALD"),
+        QStringLiteral("DELETE FROM CADDECRETO"),
+        QStringLiteral("DELETE FROM RECORC_DEDUCOES"),
         QStringLiteral("DELETE FROM CONPLA_TCE"),
-        QStringLiteral("INSERT INTO PPA_CADASTRO (ID, MODULO, TIPO_LANC, LEI, DTAPROV) VALUES (1, 'PPA', 'NV', '123', '2020-12-20')"),
-        QStringLiteral("INSERT INTO PPA_CADASTRO (ID, MODULO, TIPO_LANC, LEI, DTAPROV) VALUES (2, 'LDO', 'NV', '45', '2020-07-10')"),
-        QStringLiteral("INSERT INTO PPA_CADASTRO (ID, MODULO, TIPO_LANC, LEI, DTAPROV) VALUES (3, 'LDO', 'AL', '46', '2019-01-10')"),
+        QStringLiteral("INSERT INTO PPA_CADASTRO (ID, MODULO, TIPO_LANC, LEI, DTAPROV) VALUES (1, 'PPA', 'NV', '123', "
+                       "'2020-12-20')"),
+        QStringLiteral("INSERT INTO PPA_CADASTRO (ID, MODULO, TIPO_LANC, LEI, DTAPROV) VALUES (2, 'LDO', 'NV', '45', "
+                       "'2020-07-10')"),
+        QStringLiteral("INSERT INTO PPA_CADASTRO (ID, MODULO, TIPO_LANC, LEI, DTAPROV) VALUES (3, 'LDO', 'AL', '46', "
+                       "'2019-01-10')"),
         QStringLiteral("INSERT INTO PARAMORC (LEI) VALUES ('1234567')"),
 
         QStringLiteral("UPDATE TABUNIDADE SET NOME = 'GABINETE DO PREFEITO', DT_INSERIR = '2021-01-01'"),
-        QStringLiteral("INSERT INTO TABUNIDADE (CODLO, NOME, DT_INSERIR) VALUES ('02001', 'SECRETARIA DE EDUCAÇÃO', '2021-03-10')"),
+        QStringLiteral("INSERT INTO TABUNIDADE (CODLO, NOME, DT_INSERIR) VALUES ('02001', 'SECRETARIA DE EDUCAÇÃO', "
+                       "'2021-03-10')"),
         QStringLiteral("INSERT INTO TABUNIDADE (CODLO, NOME, DT_INSERIR) VALUES ('03001', NULL, '2021-03-11')"),
         QStringLiteral("INSERT INTO TABUNIDADE (CODLO, NOME, DT_INSERIR) VALUES ('04001', 'CÂMARA', '2021-03-05')"),
 
-        QStringLiteral("INSERT INTO TABPROGRAMA (PROGRAMA, NOME, DT_INSERIR) VALUES ('0001', 'GESTÃO ADMINISTRATIVA', '2021-01-01')"),
+        QStringLiteral("INSERT INTO TABPROGRAMA (PROGRAMA, NOME, DT_INSERIR) VALUES ('0001', 'GESTÃO ADMINISTRATIVA', "
+                       "'2021-01-01')"),
         QStringLiteral("INSERT INTO TABPROGRAMA (PROGRAMA, NOME, DT_INSERIR) VALUES ('0002', NULL, '2021-03-02')"),
-        QStringLiteral("INSERT INTO PPATABPROGRAMAS (PROGRAMA, OBJETIVOS) VALUES ('0001', 'Manter a máquina' || ASCII_CHAR(13) || ASCII_CHAR(10) || 'pública')"),
-        QStringLiteral("INSERT INTO TABPROJATIV (PROJATIV, NOME, TIPO, DT_INSERIR) VALUES ('1001', 'CONSTRUÇÃO DE ESCOLA', '1', '2021-01-01')"),
-        QStringLiteral("INSERT INTO TABPROJATIV (PROJATIV, NOME, TIPO, DT_INSERIR) VALUES ('2001', 'MANUTENÇÃO - GERAL', '2', '2021-03-03')"),
-        QStringLiteral("INSERT INTO TABPROJATIV (PROJATIV, NOME, TIPO, DT_INSERIR) VALUES ('0001', 'OPERAÇÃO ESPECIAL', '3', '2021-03-04')"),
-        QStringLiteral("INSERT INTO TABPROJATIV (PROJATIV, NOME, TIPO, DT_INSERIR) VALUES ('2002', NULL, '2', '2021-01-05')"),
+        QStringLiteral("INSERT INTO PPATABPROGRAMAS (PROGRAMA, OBJETIVOS) VALUES ('0001', 'Manter a máquina' || "
+                       "ASCII_CHAR(13) || ASCII_CHAR(10) || 'pública')"),
+        QStringLiteral("INSERT INTO TABPROJATIV (PROJATIV, NOME, TIPO, DT_INSERIR) VALUES ('1001', 'CONSTRUÇÃO DE "
+                       "ESCOLA', '1', '2021-01-01')"),
+        QStringLiteral("INSERT INTO TABPROJATIV (PROJATIV, NOME, TIPO, DT_INSERIR) VALUES ('2001', 'MANUTENÇÃO - "
+                       "GERAL', '2', '2021-03-03')"),
+        QStringLiteral("INSERT INTO TABPROJATIV (PROJATIV, NOME, TIPO, DT_INSERIR) VALUES ('0001', 'OPERAÇÃO "
+                       "ESPECIAL', '3', '2021-03-04')"),
+        QStringLiteral(
+            "INSERT INTO TABPROJATIV (PROJATIV, NOME, TIPO, DT_INSERIR) VALUES ('2002', NULL, '2', '2021-01-05')"),
 
         QStringLiteral("INSERT INTO VINCODIGO (VINGRUPO, VINCODIGO) VALUES ('001', '000')"),
         // Allocations: element "00", a known element, an element missing from
         // the court's table with a function code above 28, the chamber's and
         // an extra-budget one.
-        QStringLiteral("INSERT INTO DESDIS (FICHA, EMPRESA, CODLO, EXTRA, FUNCAO, SUBFUNCAO, PROGRAMA, PROJATIV, CATEGORIA, "
-                       "GRUPO, MODALIDADE, ELEMENTO, VINGRUPO, VINCODIGO, DOTAC, DT_INSERIR) VALUES (1, 1, '01001', 'N', "
-                       "'04', '122', '0001', '2001', '3', '1', '90', '00', '001', '000', 1500.50, '2021-03-01')"),
-        QStringLiteral("INSERT INTO DESDIS (FICHA, EMPRESA, CODLO, EXTRA, FUNCAO, SUBFUNCAO, PROGRAMA, PROJATIV, CATEGORIA, "
-                       "GRUPO, MODALIDADE, ELEMENTO, VINGRUPO, VINCODIGO, DOTAC, DT_INSERIR) VALUES (2, 1, '02001', 'N', "
-                       "'12', '361', '0001', '1001', '4', '4', '90', '30', '001', '000', 200, '2021-01-01')"),
-        QStringLiteral("INSERT INTO DESDIS (FICHA, EMPRESA, CODLO, EXTRA, FUNCAO, SUBFUNCAO, PROGRAMA, PROJATIV, CATEGORIA, "
-                       "GRUPO, MODALIDADE, ELEMENTO, VINGRUPO, VINCODIGO, DOTAC, DT_INSERIR) VALUES (3, 3, '03001', 'N', "
-                       "'30', '122', '0001', '2001', '3', '3', '90', '77', '001', '000', 0, '2021-03-15')"),
-        QStringLiteral("INSERT INTO DESDIS (FICHA, EMPRESA, CODLO, EXTRA, FUNCAO, SUBFUNCAO, PROGRAMA, PROJATIV, CATEGORIA, "
-                       "GRUPO, MODALIDADE, ELEMENTO, VINGRUPO, VINCODIGO, DOTAC, DT_INSERIR) VALUES (4, 2, '04001', 'N', "
-                       "'01', '031', '0001', '2001', '3', '3', '90', '39', '001', '000', 10, '2021-03-15')"),
+        QStringLiteral(
+            "INSERT INTO DESDIS (FICHA, EMPRESA, CODLO, EXTRA, FUNCAO, SUBFUNCAO, PROGRAMA, PROJATIV, CATEGORIA, "
+            "GRUPO, MODALIDADE, ELEMENTO, VINGRUPO, VINCODIGO, DOTAC, DT_INSERIR) VALUES (1, 1, '01001', 'N', "
+            "'04', '122', '0001', '2001', '3', '1', '90', '00', '001', '000', 1500.50, '2021-03-01')"),
+        QStringLiteral(
+            "INSERT INTO DESDIS (FICHA, EMPRESA, CODLO, EXTRA, FUNCAO, SUBFUNCAO, PROGRAMA, PROJATIV, CATEGORIA, "
+            "GRUPO, MODALIDADE, ELEMENTO, VINGRUPO, VINCODIGO, DOTAC, DT_INSERIR) VALUES (2, 1, '02001', 'N', "
+            "'12', '361', '0001', '1001', '4', '4', '90', '30', '001', '000', 200, '2021-01-01')"),
+        QStringLiteral(
+            "INSERT INTO DESDIS (FICHA, EMPRESA, CODLO, EXTRA, FUNCAO, SUBFUNCAO, PROGRAMA, PROJATIV, CATEGORIA, "
+            "GRUPO, MODALIDADE, ELEMENTO, VINGRUPO, VINCODIGO, DOTAC, DT_INSERIR) VALUES (3, 3, '03001', 'N', "
+            "'30', '122', '0001', '2001', '3', '3', '90', '77', '001', '000', 0, '2021-03-15')"),
+        QStringLiteral(
+            "INSERT INTO DESDIS (FICHA, EMPRESA, CODLO, EXTRA, FUNCAO, SUBFUNCAO, PROGRAMA, PROJATIV, CATEGORIA, "
+            "GRUPO, MODALIDADE, ELEMENTO, VINGRUPO, VINCODIGO, DOTAC, DT_INSERIR) VALUES (4, 2, '04001', 'N', "
+            "'01', '031', '0001', '2001', '3', '3', '90', '39', '001', '000', 10, '2021-03-15')"),
         QStringLiteral("INSERT INTO DESDIS (FICHA, EMPRESA, CODLO, EXTRA, FUNCAO, DOTAC, DT_INSERIR) "
                        "VALUES (5, 1, '01001', 'S', '04', 99, '2021-03-15')"),
         // A carried-over commitment still payable whose unit is not in this
@@ -79,36 +101,57 @@ void seedOrcamento(const ExportInstallation& inst) {
         QStringLiteral("INSERT INTO CADDECRETO (DECRETO, LEI, DTLAN) VALUES ('15', '300', '2021-03-10')"),
         QStringLiteral("INSERT INTO CADDECRETO (DECRETO, LEI, DTLAN) VALUES ('1234567', NULL, '2021-03-20')"),
         QStringLiteral("INSERT INTO CADDECRETO (DECRETO, LEI, DTLAN) VALUES ('9', '1', '2021-02-01')"),
-        QStringLiteral("INSERT INTO DESALD (ID, FICHA, DECRETO, IE, DTLAN, VALOR) VALUES (1, 1, '15', '1', '2021-03-10', 100)"),
-        QStringLiteral("INSERT INTO DESALD (ID, FICHA, DECRETO, IE, DTLAN, VALOR) VALUES (2, 2, '15', '4', '2021-03-10', -30)"),
-        QStringLiteral("INSERT INTO DESALD (ID, FICHA, DECRETO, IE, DTLAN, VALOR) VALUES (3, 3, '15', '7', '2021-03-10', 10)"),
-        QStringLiteral("INSERT INTO DESALD (ID, FICHA, DECRETO, IE, DTLAN, VALOR) VALUES (4, 1, '9', '1', '2021-02-01', 5)"),
+        QStringLiteral(
+            "INSERT INTO DESALD (ID, FICHA, DECRETO, IE, DTLAN, VALOR) VALUES (1, 1, '15', '1', '2021-03-10', 100)"),
+        QStringLiteral(
+            "INSERT INTO DESALD (ID, FICHA, DECRETO, IE, DTLAN, VALOR) VALUES (2, 2, '15', '4', '2021-03-10', -30)"),
+        QStringLiteral(
+            "INSERT INTO DESALD (ID, FICHA, DECRETO, IE, DTLAN, VALOR) VALUES (3, 3, '15', '7', '2021-03-10', 10)"),
+        QStringLiteral(
+            "INSERT INTO DESALD (ID, FICHA, DECRETO, IE, DTLAN, VALOR) VALUES (4, 1, '9', '1', '2021-02-01', 5)"),
 
-        QStringLiteral("INSERT INTO DESCON (CONTA, EMPRESA, BANCO, AGENCIA, BALCO, BALCO_TCE, RECUR, CLASSPI, DT_INSERIR) "
-                       "VALUES ('12345-6', 1, '001', '1234-5', '111201', '111110200', 'MOVIMENTO GERAL', '1', '2021-03-05')"),
-        QStringLiteral("INSERT INTO DESCON (CONTA, EMPRESA, BANCO, AGENCIA, BALCO, BALCO_TCE, RECUR, CLASSPI, DT_INSERIR) "
-                       "VALUES ('9-1', 1, '000', NULL, '111202', '111110300', 'AB', '9', '2021-03-06')"),
-        QStringLiteral("INSERT INTO DESCON (CONTA, EMPRESA, BANCO, AGENCIA, BALCO, BALCO_TCE, RECUR, CLASSPI, DT_INSERIR) "
-                       "VALUES ('1', 1, '000', NULL, '111101', '111110100', 'CAIXA', '1', '2021-03-05')"),
-        QStringLiteral("INSERT INTO DESCON (CONTA, EMPRESA, BANCO, AGENCIA, BALCO, BALCO_TCE, RECUR, CLASSPI, DT_INSERIR) "
-                       "VALUES ('777-7', 1, '104', '0001', '111203', '111110200', 'CONTA ANTIGA', '1', '2021-02-05')"),
+        QStringLiteral(
+            "INSERT INTO DESCON (CONTA, EMPRESA, BANCO, AGENCIA, BALCO, BALCO_TCE, RECUR, CLASSPI, DT_INSERIR) "
+            "VALUES ('12345-6', 1, '001', '1234-5', '111201', '111110200', 'MOVIMENTO GERAL', '1', '2021-03-05')"),
+        QStringLiteral(
+            "INSERT INTO DESCON (CONTA, EMPRESA, BANCO, AGENCIA, BALCO, BALCO_TCE, RECUR, CLASSPI, DT_INSERIR) "
+            "VALUES ('9-1', 1, '000', NULL, '111202', '111110300', 'AB', '9', '2021-03-06')"),
+        QStringLiteral(
+            "INSERT INTO DESCON (CONTA, EMPRESA, BANCO, AGENCIA, BALCO, BALCO_TCE, RECUR, CLASSPI, DT_INSERIR) "
+            "VALUES ('1', 1, '000', NULL, '111101', '111110100', 'CAIXA', '1', '2021-03-05')"),
+        QStringLiteral(
+            "INSERT INTO DESCON (CONTA, EMPRESA, BANCO, AGENCIA, BALCO, BALCO_TCE, RECUR, CLASSPI, DT_INSERIR) "
+            "VALUES ('777-7', 1, '104', '0001', '111203', '111110200', 'CONTA ANTIGA', '1', '2021-02-05')"),
 
-        QStringLiteral("INSERT INTO RECTAB (CODRE, NOMRE, CODRE_ORIGEM, VALIDO, TIPO) VALUES ('1112.02.0.0.00', 'IPTU', '1112.02.0.0', 'S', 'A')"),
-        QStringLiteral("INSERT INTO RECTAB (CODRE, NOMRE, CODRE_ORIGEM, VALIDO, TIPO) VALUES ('1218.01.1.0.00', 'CONTRIBUIÇÃO DO SERVIDOR', '1218.01.1.1', 'S', 'A')"),
-        QStringLiteral("INSERT INTO RECTAB (CODRE, NOMRE, CODRE_ORIGEM, VALIDO, TIPO) VALUES ('1922.99.0.0.00', 'OUTRAS RECEITAS', '7332.99.0.0', 'S', 'A')"),
-        QStringLiteral("INSERT INTO RECTAB (CODRE, NOMRE, CODRE_ORIGEM, VALIDO, TIPO) VALUES ('1113.00.0.0.01', 'DETALHE', '1113.00.0.0', 'S', 'A')"),
-        QStringLiteral("INSERT INTO RECTAB (CODRE, NOMRE, CODRE_ORIGEM, VALIDO, TIPO) VALUES ('1114.00.0.0.00', 'INVALIDA', '1114.00.0.0', 'N', 'A')"),
-        QStringLiteral("INSERT INTO RECDIS (FICHA, EMPRESA, EXTRA, CODRE, ORCAD) VALUES (10, 1, 'N', '1112.02.0.1.00', 1000)"),
-        QStringLiteral("INSERT INTO RECDIS (FICHA, EMPRESA, EXTRA, CODRE, ORCAD) VALUES (11, 3, 'N', '2418.05.1.1.00', 250.25)"),
-        QStringLiteral("INSERT INTO RECDIS (FICHA, EMPRESA, EXTRA, CODRE, ORCAD) VALUES (12, 2, 'N', '1112.02.0.1.00', 80)"),
-        QStringLiteral("INSERT INTO RECDIS (FICHA, EMPRESA, EXTRA, CODRE, ORCAD) VALUES (13, 1, 'N', '9510.01.1.1.00', -10)"),
+        QStringLiteral("INSERT INTO RECTAB (CODRE, NOMRE, CODRE_ORIGEM, VALIDO, TIPO) VALUES ('1112.02.0.0.00', "
+                       "'IPTU', '1112.02.0.0', 'S', 'A')"),
+        QStringLiteral("INSERT INTO RECTAB (CODRE, NOMRE, CODRE_ORIGEM, VALIDO, TIPO) VALUES ('1218.01.1.0.00', "
+                       "'CONTRIBUIÇÃO DO SERVIDOR', '1218.01.1.1', 'S', 'A')"),
+        QStringLiteral("INSERT INTO RECTAB (CODRE, NOMRE, CODRE_ORIGEM, VALIDO, TIPO) VALUES ('1922.99.0.0.00', "
+                       "'OUTRAS RECEITAS', '7332.99.0.0', 'S', 'A')"),
+        QStringLiteral("INSERT INTO RECTAB (CODRE, NOMRE, CODRE_ORIGEM, VALIDO, TIPO) VALUES ('1113.00.0.0.01', "
+                       "'DETALHE', '1113.00.0.0', 'S', 'A')"),
+        QStringLiteral("INSERT INTO RECTAB (CODRE, NOMRE, CODRE_ORIGEM, VALIDO, TIPO) VALUES ('1114.00.0.0.00', "
+                       "'INVALIDA', '1114.00.0.0', 'N', 'A')"),
+        QStringLiteral(
+            "INSERT INTO RECDIS (FICHA, EMPRESA, EXTRA, CODRE, ORCAD) VALUES (10, 1, 'N', '1112.02.0.1.00', 1000)"),
+        QStringLiteral(
+            "INSERT INTO RECDIS (FICHA, EMPRESA, EXTRA, CODRE, ORCAD) VALUES (11, 3, 'N', '2418.05.1.1.00', 250.25)"),
+        QStringLiteral(
+            "INSERT INTO RECDIS (FICHA, EMPRESA, EXTRA, CODRE, ORCAD) VALUES (12, 2, 'N', '1112.02.0.1.00', 80)"),
+        QStringLiteral(
+            "INSERT INTO RECDIS (FICHA, EMPRESA, EXTRA, CODRE, ORCAD) VALUES (13, 1, 'N', '9510.01.1.1.00', -10)"),
         QStringLiteral("INSERT INTO RECORC_DEDUCOES (ID, FICHA, CODRE, CODRE_REF, COD_TCE, VALOR) "
                        "VALUES (1, 10, '1112.02.0.0.00', '9510.01', '9112.02.0.0', -50)"),
 
-        QStringLiteral("INSERT INTO CONPLA_TCE (BALCO, TITCO, D_C, TIPO, FUNCAO, GRUPO, ESPECIFIC) VALUES ('100000000', 'ATIVO', 'D', 'S', NULL, 'P', NULL)"),
-        QStringLiteral("INSERT INTO CONPLA_TCE (BALCO, TITCO, D_C, TIPO, FUNCAO, GRUPO, ESPECIFIC) VALUES ('111000000', 'CAIXA E EQUIVALENTES', 'D', 'S', 'Registra o caixa', 'P', 'F2')"),
-        QStringLiteral("INSERT INTO CONPLA_TCE (BALCO, TITCO, D_C, TIPO, FUNCAO, GRUPO, ESPECIFIC) VALUES ('1.1.1.1.1.01.01', 'BANCOS', 'D', 'A', 'Bancos', 'O', 'P')"),
-        QStringLiteral("INSERT INTO CONPLA_TCE (BALCO, TITCO, D_C, TIPO, FUNCAO, GRUPO, ESPECIFIC) VALUES ('1234567001', 'SEM NIVEL', 'C', 'A', NULL, 'C', NULL)"),
+        QStringLiteral("INSERT INTO CONPLA_TCE (BALCO, TITCO, D_C, TIPO, FUNCAO, GRUPO, ESPECIFIC) VALUES "
+                       "('100000000', 'ATIVO', 'D', 'S', NULL, 'P', NULL)"),
+        QStringLiteral("INSERT INTO CONPLA_TCE (BALCO, TITCO, D_C, TIPO, FUNCAO, GRUPO, ESPECIFIC) VALUES "
+                       "('111000000', 'CAIXA E EQUIVALENTES', 'D', 'S', 'Registra o caixa', 'P', 'F2')"),
+        QStringLiteral("INSERT INTO CONPLA_TCE (BALCO, TITCO, D_C, TIPO, FUNCAO, GRUPO, ESPECIFIC) VALUES "
+                       "('1.1.1.1.1.01.01', 'BANCOS', 'D', 'A', 'Bancos', 'O', 'P')"),
+        QStringLiteral("INSERT INTO CONPLA_TCE (BALCO, TITCO, D_C, TIPO, FUNCAO, GRUPO, ESPECIFIC) VALUES "
+                       "('1234567001', 'SEM NIVEL', 'C', 'A', NULL, 'C', NULL)"),
     });
 }
 
@@ -172,17 +215,19 @@ protected:
 
 TEST_F(BudgetFilesTest, OrcamentoIsOneRecordOf67BytesWithoutLineEnd) {
     m->Orcamento(*m->cdsXML_Erros, nullptr, nullptr);
-    const QByteArray esperado = QStringList{
-        "000000",
-        "2021",
-        "20122020",   // LOA date: the statement takes the PPA's approval date
-        "123456720",  // budget law 1234567: its digits, then the year, cut to nine
-        "10072020",   // LDO date
-        "000452021",  // LDO law
-        "20122020",   // PPA date
-        "001232021",  // PPA law
-        "000000",
-    }.join(QString()).toLatin1();
+    const QByteArray esperado =
+        QStringList{
+            "000000",    "2021",
+            "20122020",   // LOA date: the statement takes the PPA's approval date
+            "123456720",  // budget law 1234567: its digits, then the year, cut to nine
+            "10072020",   // LDO date
+            "000452021",  // LDO law
+            "20122020",   // PPA date
+            "001232021",  // PPA law
+            "000000",
+        }
+            .join(QString())
+            .toLatin1();
     EXPECT_EQ(arquivo(QStringLiteral("Orcamento")), esperado);
     EXPECT_EQ(esperado.size(), 67);
     EXPECT_EQ(m->STATUS_TXT, QStringLiteral("1"));
@@ -199,9 +244,12 @@ TEST_F(BudgetFilesTest, OrcamentoApprovalYearBoundaryAndMissingLaws) {
     };
     const Caso casos[] = {
         {"UPDATE PPA_CADASTRO SET DTAPROV = '2020-01-01' WHERE ID = 1", "1", {}},
-        {"UPDATE PPA_CADASTRO SET DTAPROV = '2019-12-31' WHERE ID = 1", "0",
+        {"UPDATE PPA_CADASTRO SET DTAPROV = '2019-12-31' WHERE ID = 1",
+         "0",
          {"1|PPA/LDO|VÁZIO|DATA DA APROVAÇÃO DO PPA INVALIDA"}},
-        {"UPDATE PPA_CADASTRO SET DTAPROV = NULL WHERE ID = 2", "0", {"1|PPA/LDO|VÁZIO|DATA DA APROVAÇÃO DA LDO INVALIDA"}},
+        {"UPDATE PPA_CADASTRO SET DTAPROV = NULL WHERE ID = 2",
+         "0",
+         {"1|PPA/LDO|VÁZIO|DATA DA APROVAÇÃO DA LDO INVALIDA"}},
         {"DELETE FROM PARAMORC", "0", {"1|ORÇAMENTO|VÁZIO|NUMERO DA LEI ORÇAMENTARIA INVALIDO"}},
     };
     for (const Caso& c : casos) {
@@ -242,7 +290,8 @@ TEST_F(BudgetFilesTest, OrcamentoApprovalYearBoundaryAndMissingLaws) {
 
 TEST_F(BudgetFilesTest, UnidadeOrcamentariaJanuaryAllUnitsMarchOnlyTheMonths) {
     const auto unidade = [](const char* codigo, const char* nome) {
-        return registro({"000000", QString::fromLatin1(codigo), espacos(QString::fromUtf8(nome), 50), "000098", "000000"});
+        return registro(
+            {"000000", QString::fromLatin1(codigo), espacos(QString::fromUtf8(nome), 50), "000098", "000000"});
     };
     m->UnidadeOrcamentaria(*m->cdsXML_Erros, nullptr, nullptr);
     EXPECT_EQ(arquivo(QStringLiteral("UnidadeOrcamentaria")),
@@ -258,9 +307,10 @@ TEST_F(BudgetFilesTest, UnidadeOrcamentariaJanuaryAllUnitsMarchOnlyTheMonths) {
     EXPECT_EQ(arquivo(QStringLiteral("UnidadeOrcamentaria")),
               unidade("0000001001", "GABINETE DO PREFEITO") + unidade("0000002001", "SECRETARIA DE EDUCACAO") +
                   unidade("0000003001", "") + unidade("0000000X'1", ""));
-    EXPECT_EQ(erros(),
-              (QStringList{"2|UNIDADE ORCAMENTARIA|(03001)|DENOMINACAO DA UNIDADE ORCAMENTARIA INVALIDO",
-                           "2|UNIDADE ORCAMENTARIA|VÁZIO|CÓDIGO DA UNIDADE ORÇAMENTÁRIA INEXISTENTE NO EXERCÍCIO ATUAL"}));
+    EXPECT_EQ(
+        erros(),
+        (QStringList{"2|UNIDADE ORCAMENTARIA|(03001)|DENOMINACAO DA UNIDADE ORCAMENTARIA INVALIDO",
+                     "2|UNIDADE ORCAMENTARIA|VÁZIO|CÓDIGO DA UNIDADE ORÇAMENTÁRIA INEXISTENTE NO EXERCÍCIO ATUAL"}));
 }
 
 // --- Files 3 and 4 --------------------------------------------------------
@@ -268,8 +318,8 @@ TEST_F(BudgetFilesTest, UnidadeOrcamentariaJanuaryAllUnitsMarchOnlyTheMonths) {
 TEST_F(BudgetFilesTest, ProgramasAndAcaoFollowTheInsertDateOutsideJanuary) {
     const QByteArray programa2 =
         registro({"000000", "0002", espacos("", 70), espacos("NADA INFORMADO", 150), "000000"});
-    const QByteArray programa1 = registro({"000000", "0001", espacos("GESTAO ADMINISTRATIVA", 70),
-                                           espacos("MANTER A MAQUINA PUBLICA", 150), "000000"});
+    const QByteArray programa1 = registro(
+        {"000000", "0001", espacos("GESTAO ADMINISTRATIVA", 70), espacos("MANTER A MAQUINA PUBLICA", 150), "000000"});
     const auto acao = [](const char* codigo, const char* nome, const char* tipo) {
         return registro({"000000", QString::fromLatin1(codigo), espacos(QString::fromLatin1(nome), 70),
                          QString::fromLatin1(tipo), "000000"});
@@ -278,7 +328,8 @@ TEST_F(BudgetFilesTest, ProgramasAndAcaoFollowTheInsertDateOutsideJanuary) {
     m->Programas(*m->cdsXML_Erros, nullptr, nullptr);
     m->Acao(*m->cdsXML_Erros, nullptr, nullptr);
     EXPECT_EQ(arquivo(QStringLiteral("Programas")), programa2);
-    EXPECT_EQ(arquivo(QStringLiteral("Acao")), acao("000001", "OPERACAO ESPECIAL", "9") + acao("002001", "MANUTENCAO GERAL", "2"));
+    EXPECT_EQ(arquivo(QStringLiteral("Acao")),
+              acao("000001", "OPERACAO ESPECIAL", "9") + acao("002001", "MANUTENCAO GERAL", "2"));
     EXPECT_EQ(erros(), QStringList{"3|PROGRAMAS|VÁZIO|DENOMINACAO DO PROGRAMA INVALIDO"});
 
     mes(QStringLiteral("01 - Janeiro"));
@@ -307,9 +358,10 @@ TEST_F(BudgetFilesTest, DotacaoElementsFunctionCheckAndTrailingZeros) {
                          QString::fromLatin1(elemento), QString::fromLatin1(valor), zeros38});
     };
     m->Dotacao(*m->cdsXML_Erros, nullptr, nullptr);
-    EXPECT_EQ(arquivo(QStringLiteral("Dotacao")),
-              dotacao("0000001001", "04", "122", "002001", "2", "3", "1", "99", "0000000001500,50") +  // "00" is sent as 99
-                  dotacao("0000003001", "30", "122", "002001", "2", "3", "3", "77", "0000000000000,00"));
+    EXPECT_EQ(
+        arquivo(QStringLiteral("Dotacao")),
+        dotacao("0000001001", "04", "122", "002001", "2", "3", "1", "99", "0000000001500,50") +  // "00" is sent as 99
+            dotacao("0000003001", "30", "122", "002001", "2", "3", "3", "77", "0000000000000,00"));
     EXPECT_EQ(m->STATUS_TXT, QStringLiteral("0"));
     EXPECT_EQ(erros(), (QStringList{"5|DOTAÇÃO|CATEC: 3.3.90.77  - UNIDADE: 03001|ELEMENTO DE DESPESA INVÁLIDO",
                                     "6|DOTAÇÃO|\"ENTIDADE \"3, \"FICHA. \"3, \"FUNCAO. \"30|CODIGO DA FUNÇÃO "
@@ -337,10 +389,10 @@ TEST_F(BudgetFilesTest, DotacaoElementsFunctionCheckAndTrailingZeros) {
 
 TEST_F(BudgetFilesTest, CadastroContasWritesEveryAccountAndOneErrorPerKey) {
     m->CadastroContas(*m->cdsXML_Erros, nullptr, nullptr);
-    EXPECT_EQ(arquivo(QStringLiteral("CadastroContas")),
-              registro({"000000", "000000123456", "001", "012340", espacos("MOVIMENTO GERAL", 60), "1", "000098",
-                        "000000"}) +
-                  registro({"000000", "000000000091", "000", "000000", espacos("AB", 60), "9", "000098", "000000"}));
+    EXPECT_EQ(
+        arquivo(QStringLiteral("CadastroContas")),
+        registro({"000000", "000000123456", "001", "012340", espacos("MOVIMENTO GERAL", 60), "1", "000098", "000000"}) +
+            registro({"000000", "000000000091", "000", "000000", espacos("AB", 60), "9", "000098", "000000"}));
     EXPECT_EQ(m->STATUS_TXT, QStringLiteral("0"));
     // Bank, agency, title and class are all wrong, but the key 9-1 keeps only
     // its first error; the short number has a key of its own.
@@ -426,8 +478,8 @@ TEST(updateKind, TheTwelveRowsAndTheOtherChanges) {
     };
     const Caso casos[] = {
         {10, "1", 5, "4"}, {10, "1", 0, "11"}, {10, "1", -5, "11"}, {10, "2", -5, "3"}, {10, "3", 5, "2"},
-        {10, "4", 5, "1"}, {10, "5", 5, "2"},  {0, "1", 5, "8"},     {0, "1", -5, "11"}, {0, "2", 5, "9"},
-        {0, "3", 5, "7"},  {0, "4", -5, "6"},  {0, "5", 5, "2"},     {0, "8", 5, "13"},  {10, "9", -5, "12"},
+        {10, "4", 5, "1"}, {10, "5", 5, "2"},  {0, "1", 5, "8"},    {0, "1", -5, "11"}, {0, "2", 5, "9"},
+        {0, "3", 5, "7"},  {0, "4", -5, "6"},  {0, "5", 5, "2"},    {0, "8", 5, "13"},  {10, "9", -5, "12"},
         {10, "8", 0, ""},  {10, "7", 5, ""},   {10, "", 5, ""},
     };
     for (const Caso& c : casos) {
@@ -478,8 +530,8 @@ TEST_F(BudgetFilesTest, ElencoContasLevelsAndTheAccountWithoutLevel) {
               conta("111110101", "BANCOS", "11111010", "BANCOS", "0", "S", "1", "111110100", "07", "99") +
                   conta("100000000", "ATIVO", "10000000", "SEM DESCRICAO INFORMADA", "0", "N", "3", "0000000000", "01",
                         "99") +
-                  conta("111000000", "CAIXA E EQUIVALENTES", "11100000", "REGISTRA O CAIXA", "0", "N", "3",
-                        "110000000", "03", "02"));
+                  conta("111000000", "CAIXA E EQUIVALENTES", "11100000", "REGISTRA O CAIXA", "0", "N", "3", "110000000",
+                        "03", "02"));
     ASSERT_EQ(mensagens.count(), 1);
     EXPECT_EQ(mensagens.last().text, QStringLiteral("Erro na Conta: 1234567001\r'' is not a valid integer value"));
 }

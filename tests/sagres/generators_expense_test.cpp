@@ -56,8 +56,8 @@ TEST(CommitmentDerivationsTest, LicitationNumberAndModality) {
 }
 
 TEST(CommitmentDerivationsTest, ModalityTableAndKindOfCommitment) {
-    const char* licit[] = {"PREGAO", "CONCORRENCIA", "TOMADA", "CONVITE", "CONCURSO", "LEILAO", "DISPENSA", "INEXIGIVEL",
-                           "", "pregao", "CONVITE E PREGAO"};
+    const char* licit[] = {"PREGAO",   "CONCORRENCIA", "TOMADA", "CONVITE", "CONCURSO",        "LEILAO",
+                           "DISPENSA", "INEXIGIVEL",   "",       "pregao",  "CONVITE E PREGAO"};
     const char* m14[] = {"0", "1", "2", "3", "4", "5", "9", "9", "9", "9", "0"};
     const char* m24[] = {"0", "1", "2", "3", "4", "5", "6", "8", "9", "9", "0"};
     for (size_t i = 0; i < std::size(licit); ++i) {
@@ -150,8 +150,7 @@ TEST(CommitmentDerivationsTest, SubElementAgainstTheCourtTable) {
         {"3.3.90.39", "39", "05", true, "999", false, false},   // falls back to the element's 999
         {"3.3.90.30", "30", "05", true, "999", true, false},    // no 999 either: reported
         {"3.1.90.11", "11", "03", false, "001", false, false},  // no table: nothing checked
-        {"3.1.90.11", "11", "05", false, "999", false, false},
-        {"3.3.90.39", "39", "", false, "999", false, false},
+        {"3.1.90.11", "11", "05", false, "999", false, false}, {"3.3.90.39", "39", "", false, "999", false, false},
         {"3.3.90.", "", "01", true, "001", false, true},  // blank element: an error row, not a failed run
     };
     for (const Caso& c : casos) {
@@ -204,8 +203,7 @@ void seedExpense(const ExportInstallation& inst) {
         "INSERT INTO DESPES (PKEMP, FICHA, NEMPG, DATAE, VADEM, CODIF, VINGRUPO, VINCODIGO, CATEGORIA, GRUPO, "
         "MODALIDADE, ELEMENTO, DESDOBRO, LICIT, PROCLIC, TPEM, PRODU) VALUES (100, 10, '15', '2021-03-10', 1234.56, 5, "
         "'001', '000', '3', '3', '90', '39', '01', 'PREGAO PRESENCIAL', '35/19', 'OR', '" +
-            H100.toLower() +
-            "')",
+            H100.toLower() + "')",
         "INSERT INTO DESPES (PKEMP, FICHA, NEMPG, DATAE, VADEM, CODIF, VINGRUPO, VINCODIGO, CATEGORIA, GRUPO, "
         "MODALIDADE, ELEMENTO, DESDOBRO, LICIT, PROCLIC, TPEM, PRODU) VALUES (101, 13, '18', '2021-03-11', 5000, 6, "
         "'001', '000', '3', '1', '90', '11', '03', 'DISPENSA', '7/2020', 'GL', 'FOLHA')",
@@ -289,7 +287,9 @@ void tabelaTce(const QString& arquivo, const QStringList& campos, const QList<QS
     t.saveToFile(arquivo);
 }
 
-QString pad(const QString& texto, int largura) { return texto.leftJustified(largura, u' ', true); }
+QString pad(const QString& texto, int largura) {
+    return texto.leftJustified(largura, u' ', true);
+}
 
 class GeneratorsExpenseTest : public GeneratorFileTest {
 protected:
@@ -321,7 +321,8 @@ protected:
         elem.close();
         elem.clearFields();
         tabelaTce(saida + QStringLiteral("elem.xml"), {QStringLiteral("CODIGO"), QStringLiteral("DESCRICAO")},
-                  {{QStringLiteral("39"), QStringLiteral("MATERIAL")}, {QStringLiteral("11"), QStringLiteral("VENCIMENTOS")}});
+                  {{QStringLiteral("39"), QStringLiteral("MATERIAL")},
+                   {QStringLiteral("11"), QStringLiteral("VENCIMENTOS")}});
         elem.loadFromFile(saida + QStringLiteral("elem.xml"));
     }
 
@@ -347,8 +348,9 @@ protected:
         std::vector<Erro> r;
         ClientDataSet& l = *m->cdsXML_Erros;
         for (l.first(); !l.eof(); l.next())
-            r.emplace_back(l.fieldByName(QStringLiteral("SEQ")).asInteger(), l.fieldByName(QStringLiteral("TIPO")).asString(),
-                           l.fieldByName(QStringLiteral("ID")).asString(), l.fieldByName(QStringLiteral("ERRO")).asString());
+            r.emplace_back(
+                l.fieldByName(QStringLiteral("SEQ")).asInteger(), l.fieldByName(QStringLiteral("TIPO")).asString(),
+                l.fieldByName(QStringLiteral("ID")).asString(), l.fieldByName(QStringLiteral("ERRO")).asString());
         return r;
     }
 
@@ -433,29 +435,30 @@ TEST_F(GeneratorsExpenseTest, SettlementsPaymentsItemsAndWithholdings) {
     m->Liquidacao(nullptr, nullptr);
     EXPECT_EQ(registros(QStringLiteral("Liquidacao")),
               QStringList{QStringLiteral("000000") + "2021" + "0000001001" + "0000015" + "0000001" + "12032021" +
-                          "0000000001000,00" + "9" + QString(44, u'0') + pad(QStringLiteral("LIQUIDACAO DA NOTA 1"), 510) +
-                          "001000" + "000000"});
+                          "0000000001000,00" + "9" + QString(44, u'0') +
+                          pad(QStringLiteral("LIQUIDACAO DA NOTA 1"), 510) + "001000" + "000000"});
 
     m->Pagamentos(nullptr, nullptr);
     EXPECT_EQ(registros(QStringLiteral("Pagamentos")),
-              (QStringList{QStringLiteral("000000") + "2021" + "0000001001" + "0000015" + "0000001" + "13032021" + "000000",
-                           QStringLiteral("000000") + "2021" + "0000001001" + "0000015" + "0000001" + "14032021" + "000000",
-                           QStringLiteral("000000") + "2021" + "0000001001" + "0000005" + "0000001" + "20032021" +
-                               "000000"}));
+              (QStringList{
+                  QStringLiteral("000000") + "2021" + "0000001001" + "0000015" + "0000001" + "13032021" + "000000",
+                  QStringLiteral("000000") + "2021" + "0000001001" + "0000015" + "0000001" + "14032021" + "000000",
+                  QStringLiteral("000000") + "2021" + "0000001001" + "0000005" + "0000001" + "20032021" + "000000"}));
 
     m->ItemPagamento(nullptr, nullptr);
     const QString consts = QStringLiteral("00000000000") + "000" + "000000" + "000000000000";
-    EXPECT_EQ(registros(QStringLiteral("ItemPagamento")),
-              (QStringList{QStringLiteral("000000") + "2021" + "0000001001" + "0000015" + "0000001" + "0000000000900,00" +
-                               "000000123456" + "000123" + consts + "001000" + "1" + "0000001" + "000000",
-                           // The cash account has no bank account number.
-                           QStringLiteral("000000") + "2021" + "0000001001" + "0000015" + "0000001" + "0000000000100,00" +
-                               "000000000000" + "000000" + consts + "001000" + "2" + "0000002" + "000000"}));
+    EXPECT_EQ(
+        registros(QStringLiteral("ItemPagamento")),
+        (QStringList{QStringLiteral("000000") + "2021" + "0000001001" + "0000015" + "0000001" + "0000000000900,00" +
+                         "000000123456" + "000123" + consts + "001000" + "1" + "0000001" + "000000",
+                     // The cash account has no bank account number.
+                     QStringLiteral("000000") + "2021" + "0000001001" + "0000015" + "0000001" + "0000000000100,00" +
+                         "000000000000" + "000000" + consts + "001000" + "2" + "0000002" + "000000"}));
 
     m->Retencao(nullptr, nullptr);
     EXPECT_EQ(registros(QStringLiteral("Retencao")),
-              QStringList{QStringLiteral("000000") + "2021" + "0000001001" + "0000015" + "0000001" + "-000000000100,00" +
-                          "01" + "2" + "000000"});
+              QStringList{QStringLiteral("000000") + "2021" + "0000001001" + "0000015" + "0000001" +
+                          "-000000000100,00" + "01" + "2" + "000000"});
     EXPECT_EQ(m->STATUS_TXT, QStringLiteral("1"));
     EXPECT_TRUE(erros().empty());
 }
@@ -488,9 +491,8 @@ TEST_F(GeneratorsExpenseTest, RevenueAndExtraBudgetReceipts) {
 
 TEST_F(GeneratorsExpenseTest, ExtraBudgetPaymentsCheckedAgainstTheCourtTable) {
     const QString arquivo = tabelas + QStringLiteral("MAROVIA_DESPESAEXT_2015.XML");
-    const QStringList esperado{
-        QStringLiteral("000000") + "1" + "0000000000080,00" + "000098" + "1111    " + "000000",
-        QStringLiteral("000000") + "1" + "0000000000200,00" + "000098" + "5678    " + "000000"};
+    const QStringList esperado{QStringLiteral("000000") + "1" + "0000000000080,00" + "000098" + "1111    " + "000000",
+                               QStringLiteral("000000") + "1" + "0000000000200,00" + "000098" + "5678    " + "000000"};
 
     // Without the table no code can be checked: the file is written and the
     // list says why, instead of the run failing on a closed table.

@@ -15,7 +15,9 @@ using marovia::dataset::ClientDataSet;
 
 namespace {
 
-QString blank(const QString& text, int width) { return text.leftJustified(width, u' '); }
+QString blank(const QString& text, int width) {
+    return text.leftJustified(width, u' ');
+}
 
 // One court record: framing zeros, the fields, framing zeros, CR LF.
 QByteArray record(const QStringList& fields) {
@@ -190,8 +192,9 @@ TEST_F(PayablesFilesTest, Payments) {
                   record({"2019", "0000000000", "0000000046", "0000031", "05032021"}) +
                   record({"2020", "0000003002", "0000000048", "0000032", "06032021"}) +
                   record({"2020", "0000003002", "0000000049", "0000033", "07032021"}));
-    EXPECT_EQ(errors(), QStringList{QStringLiteral(
-                            "26|PAGAMENTOSRESTOS|EMPENHO: 46|UNINADE NÃO INFORMADA NO CADASTRO DO EMPENHO")});
+    EXPECT_EQ(
+        errors(),
+        QStringList{QStringLiteral("26|PAGAMENTOSRESTOS|EMPENHO: 46|UNINADE NÃO INFORMADA NO CADASTRO DO EMPENHO")});
 }
 
 // Items count 1, 2 over the two rows of one payment and start again at 1;
@@ -244,8 +247,8 @@ TEST_F(PayablesFilesTest, SettlementsAndTheirReversals) {
                                   zeros44, "101   ", blank(QStringLiteral("LIQUIDACAO DA NF 12 2021"), 510)});
     EXPECT_EQ(r1.size(), 630);
     EXPECT_EQ(unordered(file(QStringLiteral("LiquidacaoRestos"))),
-              unordered({r1, record({"2020", "0000003002", "0000000048", "0000001", "05032021", "0000000000070,00",
-                                     "9", zeros44, "101   ", blank(QStringLiteral("NADA INFORMADO"), 510)})}));
+              unordered({r1, record({"2020", "0000003002", "0000000048", "0000001", "05032021", "0000000000070,00", "9",
+                                     zeros44, "101   ", blank(QStringLiteral("NADA INFORMADO"), 510)})}));
 
     m->LiquidacaoRestosEstorno(nullptr, nullptr);
     EXPECT_EQ(m->STATUS_TXT, QStringLiteral("1"));
@@ -277,8 +280,9 @@ void tabelaTce(ClientDataSet& t, const QStringList& campos, const QList<QStringL
 // the variant's modalities and year parts, and the checks' error rows.
 TEST_F(PayablesFilesTest, PayablesInscribedInJanuary) {
     m->defineMes(QStringLiteral("01 - Janeiro"));
-    tabelaTce(*m->cdsElemXML, {QStringLiteral("CODIGO"), QStringLiteral("DESCRICAO")},
-              {{QStringLiteral("39"), QStringLiteral("MATERIAL")}, {QStringLiteral("11"), QStringLiteral("VENCIMENTOS")}});
+    tabelaTce(
+        *m->cdsElemXML, {QStringLiteral("CODIGO"), QStringLiteral("DESCRICAO")},
+        {{QStringLiteral("39"), QStringLiteral("MATERIAL")}, {QStringLiteral("11"), QStringLiteral("VENCIMENTOS")}});
     const QString tabelas = m->CaminhoPasta(QStringLiteral("TD"));
     QDir().mkpath(tabelas);
     const QString sub = tabelas + QStringLiteral("MAROVIA_SUBELEMDESP_2020.XML");
@@ -297,31 +301,119 @@ TEST_F(PayablesFilesTest, PayablesInscribedInJanuary) {
 
     const QString vazio11(11, u' ');
     const QString zeros = QStringLiteral("000000");
-    const QByteArray limpo = record(
-        {"2020", "0000003002", "04", "122", "0002", "002001", "2", zeros, "3", "3", "90", "39", "001", "06",
-         "0000000101", "1", "10062020", "0000000001000,50",
-         blank(QStringLiteral("AQUISICAO DE MATERIAL DE EXPEDIENTE PARA A SECRETARIA DE ADMINISTRACAO"), 510),
-         "00012345678901", "101   ", "0000000000000,00", "0000000001000,50", "11111111111", QString(9, u' '), "39",
-         "00000000"});
+    const QByteArray limpo =
+        record({"2020",
+                "0000003002",
+                "04",
+                "122",
+                "0002",
+                "002001",
+                "2",
+                zeros,
+                "3",
+                "3",
+                "90",
+                "39",
+                "001",
+                "06",
+                "0000000101",
+                "1",
+                "10062020",
+                "0000000001000,50",
+                blank(QStringLiteral("AQUISICAO DE MATERIAL DE EXPEDIENTE PARA A SECRETARIA DE ADMINISTRACAO"), 510),
+                "00012345678901",
+                "101   ",
+                "0000000000000,00",
+                "0000000001000,50",
+                "11111111111",
+                QString(9, u' '),
+                "39",
+                "00000000"});
     EXPECT_EQ(limpo.size(), 688);
-    const QByteArray noventaENove =
-        record({"2020", "0000099001", "00", "000", "0000", "000000", "0", zeros, "3", "1", "90", "11", "001", "08",
-                "0000000102", "1", "01072020", "0000000000250,00", blank(QStringLiteral("FOLHA"), 510),
-                "00000000000000", "101   ", "0000000000000,00", "0000000000250,00", vazio11, "000352019", "11",
-                "00000000"});
-    const QByteArray comFalhas =
-        record({"2020", "0000003002", "04", "122", "0002", "009999", "0", zeros, "3", "3", "90", "30", "999", "00",
-                "0000000103", "3", "01082020", "0000000000080,00", blank(QStringLiteral("CURTO"), 510),
-                "00000000000002", "101   ", "0000000000000,00", "0000000000080,00", "11111111111", "000000035", "30",
-                "00000000"});
+    const QByteArray noventaENove = record({"2020",
+                                            "0000099001",
+                                            "00",
+                                            "000",
+                                            "0000",
+                                            "000000",
+                                            "0",
+                                            zeros,
+                                            "3",
+                                            "1",
+                                            "90",
+                                            "11",
+                                            "001",
+                                            "08",
+                                            "0000000102",
+                                            "1",
+                                            "01072020",
+                                            "0000000000250,00",
+                                            blank(QStringLiteral("FOLHA"), 510),
+                                            "00000000000000",
+                                            "101   ",
+                                            "0000000000000,00",
+                                            "0000000000250,00",
+                                            vazio11,
+                                            "000352019",
+                                            "11",
+                                            "00000000"});
+    const QByteArray comFalhas = record({"2020",
+                                         "0000003002",
+                                         "04",
+                                         "122",
+                                         "0002",
+                                         "009999",
+                                         "0",
+                                         zeros,
+                                         "3",
+                                         "3",
+                                         "90",
+                                         "30",
+                                         "999",
+                                         "00",
+                                         "0000000103",
+                                         "3",
+                                         "01082020",
+                                         "0000000000080,00",
+                                         blank(QStringLiteral("CURTO"), 510),
+                                         "00000000000002",
+                                         "101   ",
+                                         "0000000000000,00",
+                                         "0000000000080,00",
+                                         "11111111111",
+                                         "000000035",
+                                         "30",
+                                         "00000000"});
     // Sub-element 007 is not in the table but its element's 999 is: 999 is
     // sent without an error. A year part "2x" leaves the number alone.
-    const QByteArray semSubelemento = record(
-        {"2020", "0000003002", "04", "122", "0002", "002001", "2", zeros, "3", "3", "90", "39", "999", "03",
-         "0000000105", "2", "01092020", "0000000000020,00",
-         blank(QStringLiteral("CONTRATACAO DE SERVICOS GRAFICOS PARA IMPRESSAO DE CARNES DO IPTU"), 510),
-         "00012345678901", "101   ", "0000000000000,00", "0000000000020,00", "11111111111", "000000003", "39",
-         "00000000"});
+    const QByteArray semSubelemento =
+        record({"2020",
+                "0000003002",
+                "04",
+                "122",
+                "0002",
+                "002001",
+                "2",
+                zeros,
+                "3",
+                "3",
+                "90",
+                "39",
+                "999",
+                "03",
+                "0000000105",
+                "2",
+                "01092020",
+                "0000000000020,00",
+                blank(QStringLiteral("CONTRATACAO DE SERVICOS GRAFICOS PARA IMPRESSAO DE CARNES DO IPTU"), 510),
+                "00012345678901",
+                "101   ",
+                "0000000000000,00",
+                "0000000000020,00",
+                "11111111111",
+                "000000003",
+                "39",
+                "00000000"});
     EXPECT_EQ(unordered(file(QStringLiteral("RestosInscritos"))),
               unordered({limpo, noventaENove, comFalhas, semSubelemento}));
 

@@ -20,13 +20,15 @@ protected:
             "INSERT INTO DESDIS (FICHA, EMPRESA, CODLO, BALCO, EXTRA) VALUES (10, 1, '01001', '33903', 'N')",
             "INSERT INTO DESDIS (FICHA, EMPRESA, CODLO, BALCO, EXTRA) VALUES (11, 3, '04004', '33903', 'S')",
             // A commitment whose former unit is 03003.
-            "INSERT INTO DESPES (PKEMP, FICHA, NEMPG, DATAE, VADEM, CODLO_ANT) VALUES (1, 11, '1', '2021-01-05', 10, '03003')",
+            "INSERT INTO DESPES (PKEMP, FICHA, NEMPG, DATAE, VADEM, CODLO_ANT) VALUES (1, 11, '1', '2021-01-05', 10, "
+            "'03003')",
             "INSERT INTO KALDO_AGENTEPOLITICO (CODIGO, CPF, RG, ORGAO, NOME, MUNICIPIO, UF, EMAIL, TIPO, DATA) "
             "VALUES (2, '529.982.247-25', '1234567', 'SSP-PB', 'Maria José', 'João Pessoa', 'PB', "
             "'maria_jose@x-y.com/br', '1', '2019-03-10')",
             "INSERT INTO KALDO_AGENTEPOLITICO (CODIGO, CPF, RG, ORGAO, NOME, MUNICIPIO, UF, EMAIL, TIPO, DATA) "
             "VALUES (3, '123', '', 'SSP', 'PEDRO', 'PATOS', 'PB', '', '2', '2021-03-20')",
-            "INSERT INTO KALDO_AGENTEPOLITICO (CODIGO, CPF, NOME, DATA) VALUES (4, '11144477735', 'ABRIL', '2021-04-01')",
+            "INSERT INTO KALDO_AGENTEPOLITICO (CODIGO, CPF, NOME, DATA) VALUES (4, '11144477735', 'ABRIL', "
+            "'2021-04-01')",
             // Term within March; term ending in April; a unit without expense
             // records; a former unit of a commitment.
             "INSERT INTO KALDO_ORDENADOR (CODIGO, CODIGO_AG, UNIDADE, DTINI, DTFIM) "
@@ -53,10 +55,13 @@ TEST_F(RegisterFilesTest, AgentsRegisteredInTheMonthWithTheirFirstError) {
     EXPECT_EQ(m->STATUS_TXT, QStringLiteral("0"));
     EXPECT_EQ(arquivo(QStringLiteral("AgentePolitico")),
               registros({
-                  "52998224725" "00001234567" + campo("SSPPB", 10) + campo("MARIA JOSE", 60) +
-                      campo("JOAO PESSOA", 60) + "PB" + campo("MARIAJOSE@XY.COM BR", 50) + "1",
-                  "00000000123" "00000000000" + campo("SSP", 10) + campo("PEDRO", 60) + campo("PATOS", 60) + "PB" +
-                      campo("", 50) + "2",
+                  "52998224725"
+                  "00001234567" +
+                      campo("SSPPB", 10) + campo("MARIA JOSE", 60) + campo("JOAO PESSOA", 60) + "PB" +
+                      campo("MARIAJOSE@XY.COM BR", 50) + "1",
+                  "00000000123"
+                  "00000000000" +
+                      campo("SSP", 10) + campo("PEDRO", 60) + campo("PATOS", 60) + "PB" + campo("", 50) + "2",
               }));
     // Empty e-mail and RG and a bad CPF: only the first error of the key.
     EXPECT_EQ(errosComSeq(), QStringList({"36|123|EMAIL NO CADASTRO INVALIDA"}));
@@ -82,18 +87,33 @@ TEST_F(RegisterFilesTest, AuthorizersAndManagersWhoseTermStartsOrEndsInTheMonth)
     m->Ordenador(nullptr, nullptr);
     EXPECT_EQ(m->STATUS_TXT, QStringLiteral("1"));
     EXPECT_EQ(arquivo(QStringLiteral("Ordenador")), registros({
-                                                         "52998224725" "0000001001" "01032021" "1",
-                                                         "11144477735" "0000003003" "15032021" "1",
-                                                     }));
+                                                        "52998224725"
+                                                        "0000001001"
+                                                        "01032021"
+                                                        "1",
+                                                        "11144477735"
+                                                        "0000003003"
+                                                        "15032021"
+                                                        "1",
+                                                    }));
     m->Gestor(nullptr, nullptr);
     EXPECT_EQ(arquivo(QStringLiteral("Gestor")), registros({
-                                                      "11144477735" "01012020" "2" "0000003003",
-                                                      "52998224725" "01032021" "1" "0000001001",
-                                                  }));
+                                                     "11144477735"
+                                                     "01012020"
+                                                     "2"
+                                                     "0000003003",
+                                                     "52998224725"
+                                                     "01032021"
+                                                     "1"
+                                                     "0000001001",
+                                                 }));
 
     preparaMes(QStringLiteral("04 - Abril"));
     m->Ordenador(nullptr, nullptr);
-    EXPECT_EQ(arquivo(QStringLiteral("Ordenador")), registros({"00000000123" "0000001001" "01062020" "2"}));
+    EXPECT_EQ(arquivo(QStringLiteral("Ordenador")), registros({"00000000123"
+                                                               "0000001001"
+                                                               "01062020"
+                                                               "2"}));
     m->Gestor(nullptr, nullptr);
     EXPECT_EQ(m->STATUS_TXT, QStringLiteral("3"));
     EXPECT_TRUE(arquivo(QStringLiteral("Gestor")).isEmpty());
@@ -109,24 +129,39 @@ TEST_F(RegisterFilesTest, ActiveTechnicalResponsibleAreSentEveryMonth) {
         "'Centro', 'João Pessoa', 'PB', '58000-00', 'S')",
         "INSERT INTO KALDO_RESPOSANVEL (CODIGO, CPF, NOME, TIPO, EMAIL, ATIVO) "
         "VALUES (2, '11144477735', 'DESATIVADO', '1', 'X@Y', 'N')",
-        "INSERT INTO KALDO_RESPOSANVEL (CODIGO, CPF, NOME, TIPO, EMAIL) VALUES (3, '12345678900', 'SEM FLAG', '1', 'a@b')",
+        "INSERT INTO KALDO_RESPOSANVEL (CODIGO, CPF, NOME, TIPO, EMAIL) VALUES (3, '12345678900', 'SEM FLAG', '1', "
+        "'a@b')",
     });
     preparaMes(QStringLiteral("03 - Março"));
     m->TecnicoResponsavel(*m->cdsXML_Erros, nullptr, nullptr);
     EXPECT_EQ(m->STATUS_TXT, QStringLiteral("0"));
     const QString vazio50 = campo("", 50);
-    EXPECT_EQ(arquivo(QStringLiteral("TecnicoResponsavel")),
-              registros({
-                  "52998224725" + campo("ANA", 60) + campo("CONTABIL LTDA", 70) + campo("QUARVANE", 70) + vazio50 +
-                      campo("RUA A", 50) + "10  " + campo("SALA 2", 50) + campo("CENTRO", 30) +
-                      campo("JOAO PESSOA", 60) + "PB" "05800000" "83" "32221111" "099887766" "11222333000181"
-                      "0000PB1234" "6",
-                  "12345678900" + campo("SEM FLAG", 60) + campo("", 70) + campo("QUARVANE", 70) + campo("A@B", 50) +
-                      vazio50 + "    " + vazio50 + campo("", 30) + campo("", 60) + "  " "00000000" "00" "00000000"
-                      "000000000" "00000000000000" "0000000000" "1",
-              }));
-    EXPECT_EQ(errosComSeq(), QStringList({"39|52998224725|TIPO INVÁLIDO OU NÃO INFORMADO",
-                                    "39|12345678900|CPF DO TÉCNICO INVALIDO"}));
+    EXPECT_EQ(
+        arquivo(QStringLiteral("TecnicoResponsavel")),
+        registros({
+            "52998224725" + campo("ANA", 60) + campo("CONTABIL LTDA", 70) + campo("QUARVANE", 70) + vazio50 +
+                campo("RUA A", 50) + "10  " + campo("SALA 2", 50) + campo("CENTRO", 30) + campo("JOAO PESSOA", 60) +
+                "PB"
+                "05800000"
+                "83"
+                "32221111"
+                "099887766"
+                "11222333000181"
+                "0000PB1234"
+                "6",
+            "12345678900" + campo("SEM FLAG", 60) + campo("", 70) + campo("QUARVANE", 70) + campo("A@B", 50) + vazio50 +
+                "    " + vazio50 + campo("", 30) + campo("", 60) +
+                "  "
+                "00000000"
+                "00"
+                "00000000"
+                "000000000"
+                "00000000000000"
+                "0000000000"
+                "1",
+        }));
+    EXPECT_EQ(errosComSeq(),
+              QStringList({"39|52998224725|TIPO INVÁLIDO OU NÃO INFORMADO", "39|12345678900|CPF DO TÉCNICO INVALIDO"}));
 
     inst->execute({"UPDATE KALDO_RESPOSANVEL SET ATIVO = 'N'"});
     preparaMes(QStringLiteral("03 - Março"));

@@ -12,7 +12,9 @@ using marovia::dataset::ClientDataSet;
 
 namespace {
 
-QString blank(const QString& text, int width) { return text.leftJustified(width, u' '); }
+QString blank(const QString& text, int width) {
+    return text.leftJustified(width, u' ');
+}
 
 // One court record: framing zeros, the fields, framing zeros, CR LF.
 QByteArray record(const QStringList& fields) {

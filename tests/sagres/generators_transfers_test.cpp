@@ -12,12 +12,18 @@ protected:
     void SetUp() override {
         seedCleanMonth(*inst);
         inst->execute({
-            "DELETE FROM TRANSFENTIDADE", "DELETE FROM MAROVIA_CPP", "DELETE FROM MAROVIA_CPS",
+            "DELETE FROM TRANSFENTIDADE",
+            "DELETE FROM MAROVIA_CPP",
+            "DELETE FROM MAROVIA_CPS",
             "INSERT INTO TABEMPRESA (EMPRESA, NOME, TIPO, CODAUDESP) VALUES (4, 'AUTARQUIA', 3, '97')",
-            "INSERT INTO DESCON (CONTA, EMPRESA, BANCO, BALCO, VINGRUPO, VINCODIGO) VALUES ('1001', 1, '001', '1', '001', '100')",
-            "INSERT INTO DESCON (CONTA, EMPRESA, BANCO, BALCO, VINGRUPO, VINCODIGO) VALUES ('2001', 2, '001', '1', '002', '200')",
-            "INSERT INTO DESCON (CONTA, EMPRESA, BANCO, BALCO, VINGRUPO, VINCODIGO) VALUES ('3001', 3, '001', '1', '001', '300')",
-            "INSERT INTO DESCON (CONTA, EMPRESA, BANCO, BALCO, VINGRUPO, VINCODIGO) VALUES ('4001', 4, '001', '1', '001', '101')",
+            "INSERT INTO DESCON (CONTA, EMPRESA, BANCO, BALCO, VINGRUPO, VINCODIGO) VALUES ('1001', 1, '001', '1', "
+            "'001', '100')",
+            "INSERT INTO DESCON (CONTA, EMPRESA, BANCO, BALCO, VINGRUPO, VINCODIGO) VALUES ('2001', 2, '001', '1', "
+            "'002', '200')",
+            "INSERT INTO DESCON (CONTA, EMPRESA, BANCO, BALCO, VINGRUPO, VINCODIGO) VALUES ('3001', 3, '001', '1', "
+            "'001', '300')",
+            "INSERT INTO DESCON (CONTA, EMPRESA, BANCO, BALCO, VINGRUPO, VINCODIGO) VALUES ('4001', 4, '001', '1', "
+            "'001', '101')",
         });
         m = std::make_unique<TdmGeraArquivoTxt>();
         QDir().mkpath(saida());
@@ -41,18 +47,31 @@ TEST_F(TransferFilesTest, TransfersBetweenUnitsByKindAndApplicationLink) {
     preparaMes(QStringLiteral("03 - Março"));
     m->TransferenciaRecebida(nullptr, nullptr);
     EXPECT_EQ(m->STATUS_TXT, QStringLiteral("1"));
-    EXPECT_EQ(arquivo(QStringLiteral("TransferenciaRecebida")),
-              registros({
-                  "000098" "000097" "4" + num("30,00", 16) + "001100",
-                  "000098" "000097" "5" + num("100,00", 16) + "001100",
-                  "000098" "000099" "1" + num("25,00", 16) + "001100",
-              }));
+    EXPECT_EQ(arquivo(QStringLiteral("TransferenciaRecebida")), registros({
+                                                                    "000098"
+                                                                    "000097"
+                                                                    "4" +
+                                                                        num("30,00", 16) + "001100",
+                                                                    "000098"
+                                                                    "000097"
+                                                                    "5" +
+                                                                        num("100,00", 16) + "001100",
+                                                                    "000098"
+                                                                    "000099"
+                                                                    "1" +
+                                                                        num("25,00", 16) + "001100",
+                                                                }));
     m->TransferenciaConcedida(nullptr, nullptr);
-    EXPECT_EQ(arquivo(QStringLiteral("TransferenciaConcedida")),
-              registros({
-                  "000098" "000097" "5" + num("40,00", 16) + "001100",
-                  "000098" "000099" "1" + num("10,00", 16) + "001300",
-              }));
+    EXPECT_EQ(arquivo(QStringLiteral("TransferenciaConcedida")), registros({
+                                                                     "000098"
+                                                                     "000097"
+                                                                     "5" +
+                                                                         num("40,00", 16) + "001100",
+                                                                     "000098"
+                                                                     "000099"
+                                                                     "1" +
+                                                                         num("10,00", 16) + "001300",
+                                                                 }));
 
     preparaMes(QStringLiteral("02 - Fevereiro"));
     m->TransferenciaRecebida(nullptr, nullptr);
@@ -102,8 +121,8 @@ TEST_F(TransferFilesTest, FundingSourceLinksCheckedAgainstTheCourtTable) {
     EXPECT_EQ(janeiro.count("\r\n"), 3);
     EXPECT_TRUE(janeiro.startsWith("000000001100"));
     EXPECT_TRUE(janeiro.contains("000000001101" + campo("OUTRO VINCULO", 80).toLatin1() + "   000000\r\n"));
-    EXPECT_TRUE(erros().contains(QStringLiteral(
-        "RELACIONAMENTO: VÁZIO|RELACIONAMENTO DOS VINCULOS DE APLICAÇÃO NÃO PREENCHIDO OU INVÁLIDO")));
+    EXPECT_TRUE(erros().contains(
+        QStringLiteral("RELACIONAMENTO: VÁZIO|RELACIONAMENTO DOS VINCULOS DE APLICAÇÃO NÃO PREENCHIDO OU INVÁLIDO")));
 
     // A month without links to send has no data, and does not by itself make
     // the run count as one that exported files.
@@ -128,12 +147,15 @@ TEST_F(TransferFilesTest, PensionContributionsOfTheMonthAndTheUnitsEntities) {
     m->ContribuicaoPrevidenciariaPatronal(nullptr);
     EXPECT_EQ(m->STATUS_TXT, QStringLiteral("1"));
     EXPECT_EQ(arquivo(QStringLiteral("ContribuicaoPrevidenciariaPatronal")),
-              registros({"0" "2" + num("1000,25", 16) + num("900,00", 16) + num("220,50", 16) + num("0,00", 16) +
+              registros({"0"
+                         "2" +
+                         num("1000,25", 16) + num("900,00", 16) + num("220,50", 16) + num("0,00", 16) +
                          num("0,00", 16) + num("1,00", 16) + num("2,00", 16)}));
     m->ContribuicaoPrevidenciariaSegurado(nullptr);
     EXPECT_EQ(arquivo(QStringLiteral("ContribuicaoPrevidenciariaSegurado")),
-              registros({"2" "1" + num("10,00", 16) + num("1,10", 16) + num("2,20", 16) + num("3,30", 16) +
-                         num("4,40", 16)}));
+              registros({"2"
+                         "1" +
+                         num("10,00", 16) + num("1,10", 16) + num("2,20", 16) + num("3,30", 16) + num("4,40", 16)}));
 
     preparaMes(QStringLiteral("05 - Maio"));
     m->ContribuicaoPrevidenciariaSegurado(nullptr);

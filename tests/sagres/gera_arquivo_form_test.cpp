@@ -53,13 +53,13 @@ public:
     std::function<void()> duranteArquivo;
     int chamadas = 0;
 
-#define CHECK(n, nome)                                         \
-    bool nome() override {                                     \
-        if (falha != n) return TdmGeraArquivoTxt::nome();      \
-        FMsgErro = QStringLiteral("erro ") + QString::number(n);    \
+#define CHECK(n, nome)                                                   \
+    bool nome() override {                                               \
+        if (falha != n) return TdmGeraArquivoTxt::nome();                \
+        FMsgErro = QStringLiteral("erro ") + QString::number(n);         \
         FMsgPergunta = QStringLiteral("pergunta ") + QString::number(n); \
-        FMsgAux = QStringLiteral("aux ") + QString::number(n); \
-        return false;                                          \
+        FMsgAux = QStringLiteral("aux ") + QString::number(n);           \
+        return false;                                                    \
     }
     CHECK(1, verificaUnidadeOrcamentaria)
     CHECK(2, verificaTabelasVazias)

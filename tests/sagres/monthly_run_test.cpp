@@ -75,8 +75,11 @@ protected:
     void SetUp() override {
         seedCleanMonth(*inst);
         inst->execute({
-            "DELETE FROM TRANSFENTIDADE", "DELETE FROM MAROVIA_CPP", "DELETE FROM MAROVIA_CPS",
-            "DELETE FROM KALDO_RESPOSANVEL", "DELETE FROM SAGRES_FORNECEDOR",
+            "DELETE FROM TRANSFENTIDADE",
+            "DELETE FROM MAROVIA_CPP",
+            "DELETE FROM MAROVIA_CPS",
+            "DELETE FROM KALDO_RESPOSANVEL",
+            "DELETE FROM SAGRES_FORNECEDOR",
             "UPDATE TABEMPRESA SET TRAVADIARIO = NULL",
             // The entities are registered as suppliers.
             "UPDATE TABEMPRESA SET CGC = '01.234.567/0001-89' WHERE EMPRESA = 1",
@@ -146,8 +149,9 @@ protected:
         QStringList r;
         auto& l = *form->dmGeraArquivoTxt->cdsXML_Erros;
         for (l.first(); !l.eof(); l.next())
-            r << l.fieldByName(QStringLiteral("SEQ")).asString() + u' ' + l.fieldByName(QStringLiteral("ID")).asString() +
-                     u' ' + l.fieldByName(QStringLiteral("ERRO")).asString();
+            r << l.fieldByName(QStringLiteral("SEQ")).asString() + u' ' +
+                     l.fieldByName(QStringLiteral("ID")).asString() + u' ' +
+                     l.fieldByName(QStringLiteral("ERRO")).asString();
         return r;
     }
 

@@ -31,7 +31,7 @@ public:
         QString dataFolder = QStringLiteral("dados/");  // relative to the root
         QString tabdefFolder;                           // empty: no rules database
         bool withDatabases = true;
-        QStringList extraAccountingScripts;             // e.g. the demo rows
+        QStringList extraAccountingScripts;  // e.g. the demo rows
         QStringList extraRulesScripts;
     };
 
@@ -45,7 +45,8 @@ public:
         if (!layout_.withDatabases) return;
         const QString db = sourceDir() + QStringLiteral("/db/");
         QDir().mkpath(data() + QStringLiteral("ARQ") + layout_.year);
-        db::createFromScripts(params(), QStringList{db + QStringLiteral("accounting")} + layout_.extraAccountingScripts);
+        db::createFromScripts(params(),
+                              QStringList{db + QStringLiteral("accounting")} + layout_.extraAccountingScripts);
         if (layout_.tabdefFolder.isEmpty()) return;
         QDir().mkpath(tabdef());
         db::createFromScripts(params(rules()), QStringList{db + QStringLiteral("rules")} + layout_.extraRulesScripts);

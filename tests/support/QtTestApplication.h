@@ -35,4 +35,6 @@ private:
 }  // namespace marovia::test
 
 // gtest prints QStrings as text in failure messages.
-inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
+inline void PrintTo(const QString& text, std::ostream* os) {
+    *os << '"' << text.toStdString() << '"';
+}

@@ -16,16 +16,24 @@ QString sourceDir() {
     return QFileInfo(QStringLiteral(__FILE__)).absoluteDir().absoluteFilePath(QStringLiteral("../.."));
 }
 
-QString fixturePath(const QString& name) { return QDir(sourceDir()).absoluteFilePath(QStringLiteral("tests/fixtures/") + name); }
+QString fixturePath(const QString& name) {
+    return QDir(sourceDir()).absoluteFilePath(QStringLiteral("tests/fixtures/") + name);
+}
 
 TestDatabase::TestDatabase(Kind kind, const QString& fileName) {
     if (!dir_.isValid()) throw std::runtime_error("cannot create a temporary folder");
     path_ = dir_.filePath(fileName.isEmpty() ? QStringLiteral("TEST.FDB") : fileName);
     const QString dbDir = QDir(sourceDir()).absoluteFilePath(QStringLiteral("db"));
     switch (kind) {
-        case Kind::Accounting: db::createFromScripts(params(), {dbDir + QStringLiteral("/accounting")}); break;
-        case Kind::Rules: db::createFromScripts(params(), {dbDir + QStringLiteral("/rules")}); break;
-        case Kind::Empty: db::createFromScripts(params(), {}); break;
+        case Kind::Accounting:
+            db::createFromScripts(params(), {dbDir + QStringLiteral("/accounting")});
+            break;
+        case Kind::Rules:
+            db::createFromScripts(params(), {dbDir + QStringLiteral("/rules")});
+            break;
+        case Kind::Empty:
+            db::createFromScripts(params(), {});
+            break;
     }
 }
 

@@ -35,22 +35,22 @@ int compareValues(const QVariant& a, const QVariant& b, bool caseInsensitive) {
         return x < y ? -1 : (y < x ? 1 : 0);
     }
     switch (a.typeId()) {
-    case QMetaType::QString:
-        return QString::compare(a.toString(), b.toString(),
-                                caseInsensitive ? Qt::CaseInsensitive : Qt::CaseSensitive);
-    case QMetaType::QDate:
-        return a.toDate() < b.toDate() ? -1 : (b.toDate() < a.toDate() ? 1 : 0);
-    case QMetaType::QTime:
-        return a.toTime() < b.toTime() ? -1 : (b.toTime() < a.toTime() ? 1 : 0);
-    case QMetaType::QDateTime:
-        return a.toDateTime() < b.toDateTime() ? -1 : (b.toDateTime() < a.toDateTime() ? 1 : 0);
-    case QMetaType::QByteArray:
-        return a.toByteArray() < b.toByteArray() ? -1 : (b.toByteArray() < a.toByteArray() ? 1 : 0);
-    default: {
-        const double x = a.metaType() == decType ? a.value<db::Decimal>().toDouble() : a.toDouble();
-        const double y = b.metaType() == decType ? b.value<db::Decimal>().toDouble() : b.toDouble();
-        return x < y ? -1 : (y < x ? 1 : 0);
-    }
+        case QMetaType::QString:
+            return QString::compare(a.toString(), b.toString(),
+                                    caseInsensitive ? Qt::CaseInsensitive : Qt::CaseSensitive);
+        case QMetaType::QDate:
+            return a.toDate() < b.toDate() ? -1 : (b.toDate() < a.toDate() ? 1 : 0);
+        case QMetaType::QTime:
+            return a.toTime() < b.toTime() ? -1 : (b.toTime() < a.toTime() ? 1 : 0);
+        case QMetaType::QDateTime:
+            return a.toDateTime() < b.toDateTime() ? -1 : (b.toDateTime() < a.toDateTime() ? 1 : 0);
+        case QMetaType::QByteArray:
+            return a.toByteArray() < b.toByteArray() ? -1 : (b.toByteArray() < a.toByteArray() ? 1 : 0);
+        default: {
+            const double x = a.metaType() == decType ? a.value<db::Decimal>().toDouble() : a.toDouble();
+            const double y = b.metaType() == decType ? b.value<db::Decimal>().toDouble() : b.toDouble();
+            return x < y ? -1 : (y < x ? 1 : 0);
+        }
     }
 }
 
@@ -186,7 +186,8 @@ void ClientDataSet::loadData(const QList<FieldDef>& dataFields, const QList<QVar
         fields_.push_back(std::unique_ptr<Field>(new Field(this, int(fields_.size()), def)));
     }
     for (const auto& f : old)
-        if (f->isCalculated()) fields_.push_back(std::unique_ptr<Field>(new Field(this, int(fields_.size()), f->def())));
+        if (f->isCalculated())
+            fields_.push_back(std::unique_ptr<Field>(new Field(this, int(fields_.size()), f->def())));
 
     const int n = fieldCount();
     for (const QVariantList& row : rows) {
@@ -777,8 +778,10 @@ void ClientDataSet::rebuildView(const Record* keep) {
             return compareRecords(a->values, b->values, pos, desc, caseIns) < 0;
         });
     const auto it = std::find(view_.begin(), view_.end(), keep);
-    if (it != view_.end()) cur_ = int(it - view_.begin());
-    else cur_ = std::min(std::max(cur_, 0), int(view_.size()) - 1);
+    if (it != view_.end())
+        cur_ = int(it - view_.begin());
+    else
+        cur_ = std::min(std::max(cur_, 0), int(view_.size()) - 1);
     if (view_.empty()) eof_ = bof_ = true;
     emit dataSetChanged();
 }

@@ -26,9 +26,9 @@ enum class ReconcileAction { Skip, Abort, Cancel, Correct, Merge, Refresh };
 
 struct IndexDef {
     QString name;
-    QString fields;         // "A;B"
-    QString descFields;     // fields of `fields` sorted descending
-    QString caseInsFields;  // fields of `fields` compared without regard to case
+    QString fields;           // "A;B"
+    QString descFields;       // fields of `fields` sorted descending
+    QString caseInsFields;    // fields of `fields` compared without regard to case
     bool descending = false;  // every field descending
     bool unique = false;      // a second record with the same key is a "Key violation"
 };
@@ -213,8 +213,8 @@ private:
     void scrolled();
     void startInsert(bool atEnd);
     QList<int> indexFieldPositions(QList<bool>* desc, QList<bool>* caseIns, bool* unique) const;
-    int compareRecords(const QVariantList& a, const QVariantList& b, const QList<int>& fields,
-                       const QList<bool>& desc, const QList<bool>& caseIns) const;
+    int compareRecords(const QVariantList& a, const QVariantList& b, const QList<int>& fields, const QList<bool>& desc,
+                       const QList<bool>& caseIns) const;
 
     std::vector<std::unique_ptr<Field>> fields_;
     std::vector<std::shared_ptr<Record>> records_;  // natural order, deleted ones included

@@ -27,17 +27,28 @@ QString escape(const QString& text) {
     for (int i = 0; i < text.size(); ++i) {
         const QChar c = text[i];
         switch (c.unicode()) {
-        case '&': out += QLatin1String("&amp;"); continue;
-        case '<': out += QLatin1String("&lt;"); continue;
-        case '>': out += QLatin1String("&gt;"); continue;
-        case '"': out += QLatin1String("&quot;"); continue;
-        default: break;
+            case '&':
+                out += QLatin1String("&amp;");
+                continue;
+            case '<':
+                out += QLatin1String("&lt;");
+                continue;
+            case '>':
+                out += QLatin1String("&gt;");
+                continue;
+            case '"':
+                out += QLatin1String("&quot;");
+                continue;
+            default:
+                break;
         }
         char32_t code = c.unicode();
         if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
             code = QChar::surrogateToUcs4(c, text[++i]);
-        if (code < 0x20 || code > 0x7E) out += QStringLiteral("&#%1;").arg(uint(code));
-        else out += c;
+        if (code < 0x20 || code > 0x7E)
+            out += QStringLiteral("&#%1;").arg(uint(code));
+        else
+            out += c;
     }
     return out;
 }
@@ -45,31 +56,47 @@ QString escape(const QString& text) {
 QString fieldTypeAttributes(const FieldDef& f) {
     QString type, extra;
     switch (f.type) {
-    case FieldType::SmallInt: type = QStringLiteral("i2"); break;
-    case FieldType::Integer: type = QStringLiteral("i4"); break;
-    case FieldType::LargeInt: type = QStringLiteral("i8"); break;
-    case FieldType::Float: type = QStringLiteral("r8"); break;
-    case FieldType::Decimal:
-        type = QStringLiteral("fixed");
-        extra = QStringLiteral(" DECIMALS=\"%1\" WIDTH=\"%2\"").arg(f.scale).arg(f.size > 0 ? f.size : 18);
-        break;
-    case FieldType::Date: type = QStringLiteral("date"); break;
-    case FieldType::Time: type = QStringLiteral("time"); break;
-    case FieldType::DateTime: type = QStringLiteral("dateTime"); break;
-    case FieldType::Boolean: type = QStringLiteral("boolean"); break;
-    case FieldType::Memo:
-        type = QStringLiteral("bin.hex");
-        extra = QStringLiteral(" SUBTYPE=\"Text\"");
-        break;
-    case FieldType::Blob:
-        type = QStringLiteral("bin.hex");
-        extra = QStringLiteral(" SUBTYPE=\"Binary\"");
-        break;
-    case FieldType::String:
-    case FieldType::Unknown:
-        type = QStringLiteral("string");
-        extra = QStringLiteral(" WIDTH=\"%1\"").arg(f.size > 0 ? f.size : 20);
-        break;
+        case FieldType::SmallInt:
+            type = QStringLiteral("i2");
+            break;
+        case FieldType::Integer:
+            type = QStringLiteral("i4");
+            break;
+        case FieldType::LargeInt:
+            type = QStringLiteral("i8");
+            break;
+        case FieldType::Float:
+            type = QStringLiteral("r8");
+            break;
+        case FieldType::Decimal:
+            type = QStringLiteral("fixed");
+            extra = QStringLiteral(" DECIMALS=\"%1\" WIDTH=\"%2\"").arg(f.scale).arg(f.size > 0 ? f.size : 18);
+            break;
+        case FieldType::Date:
+            type = QStringLiteral("date");
+            break;
+        case FieldType::Time:
+            type = QStringLiteral("time");
+            break;
+        case FieldType::DateTime:
+            type = QStringLiteral("dateTime");
+            break;
+        case FieldType::Boolean:
+            type = QStringLiteral("boolean");
+            break;
+        case FieldType::Memo:
+            type = QStringLiteral("bin.hex");
+            extra = QStringLiteral(" SUBTYPE=\"Text\"");
+            break;
+        case FieldType::Blob:
+            type = QStringLiteral("bin.hex");
+            extra = QStringLiteral(" SUBTYPE=\"Binary\"");
+            break;
+        case FieldType::String:
+        case FieldType::Unknown:
+            type = QStringLiteral("string");
+            extra = QStringLiteral(" WIDTH=\"%1\"").arg(f.size > 0 ? f.size : 20);
+            break;
     }
     QString out = QStringLiteral(" fieldtype=\"%1\"").arg(type);
     if (f.required) out += QStringLiteral(" required=\"true\"");
@@ -78,14 +105,22 @@ QString fieldTypeAttributes(const FieldDef& f) {
 
 QString valueText(const QVariant& v, const FieldDef& f) {
     switch (f.type) {
-    case FieldType::Float: return QString::number(v.toDouble(), 'g', QLocale::FloatingPointShortest);
-    case FieldType::Decimal: return v.value<db::Decimal>().toString();
-    case FieldType::Date: return v.toDate().toString(QStringLiteral("yyyyMMdd"));
-    case FieldType::Time: return v.toTime().toString(QStringLiteral("HH:mm:sszzz"));
-    case FieldType::DateTime: return v.toDateTime().toString(QStringLiteral("yyyyMMddTHH:mm:sszzz"));
-    case FieldType::Boolean: return v.toBool() ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
-    case FieldType::Blob: return QString::fromLatin1(v.toByteArray().toBase64());
-    default: return v.toString();
+        case FieldType::Float:
+            return QString::number(v.toDouble(), 'g', QLocale::FloatingPointShortest);
+        case FieldType::Decimal:
+            return v.value<db::Decimal>().toString();
+        case FieldType::Date:
+            return v.toDate().toString(QStringLiteral("yyyyMMdd"));
+        case FieldType::Time:
+            return v.toTime().toString(QStringLiteral("HH:mm:sszzz"));
+        case FieldType::DateTime:
+            return v.toDateTime().toString(QStringLiteral("yyyyMMddTHH:mm:sszzz"));
+        case FieldType::Boolean:
+            return v.toBool() ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
+        case FieldType::Blob:
+            return QString::fromLatin1(v.toByteArray().toBase64());
+        default:
+            return v.toString();
     }
 }
 
@@ -156,7 +191,7 @@ FieldDef fieldFromAttributes(const QXmlStreamAttributes& attrs, const QString& s
         f.type = FieldType::Boolean;
     else if (type == QLatin1String("bin.hex"))
         f.type = subtype == QLatin1String("text") || subtype == QLatin1String("widetext") ? FieldType::Memo
-                                                                                           : FieldType::Blob;
+                                                                                          : FieldType::Blob;
     else
         malformed(source, QStringLiteral("unknown fieldtype \"%1\" of field %2").arg(type, f.name));
     return f;
@@ -178,54 +213,63 @@ QVariant parseValue(const QString& text, const FieldDef& f, const QString& sourc
     bool ok = true;
     QVariant v;
     switch (f.type) {
-    case FieldType::String:
-    case FieldType::Memo:
-    case FieldType::Unknown: return text;
-    case FieldType::SmallInt:
-    case FieldType::Integer: v = text.trimmed().toInt(&ok); break;
-    case FieldType::LargeInt: v = text.trimmed().toLongLong(&ok); break;
-    case FieldType::Float: v = text.trimmed().toDouble(&ok); break;
-    case FieldType::Decimal:
-        try {
-            v = QVariant::fromValue(db::Decimal::fromString(text).rescaled(f.scale));
-        } catch (const ConvertError&) {
-            ok = false;
+        case FieldType::String:
+        case FieldType::Memo:
+        case FieldType::Unknown:
+            return text;
+        case FieldType::SmallInt:
+        case FieldType::Integer:
+            v = text.trimmed().toInt(&ok);
+            break;
+        case FieldType::LargeInt:
+            v = text.trimmed().toLongLong(&ok);
+            break;
+        case FieldType::Float:
+            v = text.trimmed().toDouble(&ok);
+            break;
+        case FieldType::Decimal:
+            try {
+                v = QVariant::fromValue(db::Decimal::fromString(text).rescaled(f.scale));
+            } catch (const ConvertError&) {
+                ok = false;
+            }
+            break;
+        case FieldType::Date: {
+            QDate d = QDate::fromString(text.trimmed().left(8), QStringLiteral("yyyyMMdd"));
+            if (!d.isValid()) d = QDate::fromString(text.trimmed().left(10), Qt::ISODate);
+            ok = d.isValid();
+            v = d;
+            break;
         }
-        break;
-    case FieldType::Date: {
-        QDate d = QDate::fromString(text.trimmed().left(8), QStringLiteral("yyyyMMdd"));
-        if (!d.isValid()) d = QDate::fromString(text.trimmed().left(10), Qt::ISODate);
-        ok = d.isValid();
-        v = d;
-        break;
-    }
-    case FieldType::Time: {
-        const QTime t = parsePacketTime(text.trimmed());
-        ok = t.isValid();
-        v = t;
-        break;
-    }
-    case FieldType::DateTime: {
-        const QString t = text.trimmed();
-        const QDate d = QDate::fromString(t.left(8), QStringLiteral("yyyyMMdd"));
-        QDateTime dt;
-        if (d.isValid()) {
-            const QTime tm = t.size() > 9 ? parsePacketTime(t.mid(9)) : QTime(0, 0);
-            if (tm.isValid()) dt = QDateTime(d, tm);
-        } else {
-            dt = QDateTime::fromString(t, Qt::ISODateWithMs);
+        case FieldType::Time: {
+            const QTime t = parsePacketTime(text.trimmed());
+            ok = t.isValid();
+            v = t;
+            break;
         }
-        ok = dt.isValid();
-        v = dt;
-        break;
-    }
-    case FieldType::Boolean: {
-        const QString t = text.trimmed().toUpper();
-        ok = t == QLatin1String("TRUE") || t == QLatin1String("FALSE");
-        v = t == QLatin1String("TRUE");
-        break;
-    }
-    case FieldType::Blob: v = QByteArray::fromBase64(text.toLatin1()); break;
+        case FieldType::DateTime: {
+            const QString t = text.trimmed();
+            const QDate d = QDate::fromString(t.left(8), QStringLiteral("yyyyMMdd"));
+            QDateTime dt;
+            if (d.isValid()) {
+                const QTime tm = t.size() > 9 ? parsePacketTime(t.mid(9)) : QTime(0, 0);
+                if (tm.isValid()) dt = QDateTime(d, tm);
+            } else {
+                dt = QDateTime::fromString(t, Qt::ISODateWithMs);
+            }
+            ok = dt.isValid();
+            v = dt;
+            break;
+        }
+        case FieldType::Boolean: {
+            const QString t = text.trimmed().toUpper();
+            ok = t == QLatin1String("TRUE") || t == QLatin1String("FALSE");
+            v = t == QLatin1String("TRUE");
+            break;
+        }
+        case FieldType::Blob:
+            v = QByteArray::fromBase64(text.toLatin1());
+            break;
     }
     if (!ok) malformed(source, QStringLiteral("invalid value \"%1\" of field %2").arg(text, f.name));
     return v;
@@ -243,7 +287,8 @@ QByteArray dataPacketBytes(const ClientDataSet& ds) {
     for (int i = 0; i < ds.fieldCount(); ++i)
         if (!ds.field(i).isCalculated()) fields << &ds.field(i);
 
-    QString out = QStringLiteral("<?xml version=\"1.0\" standalone=\"yes\"?>  <DATAPACKET Version=\"2.0\"><METADATA><FIELDS>");
+    QString out =
+        QStringLiteral("<?xml version=\"1.0\" standalone=\"yes\"?>  <DATAPACKET Version=\"2.0\"><METADATA><FIELDS>");
     for (const Field* f : fields)
         out += QStringLiteral("<FIELD attrname=\"%1\"").arg(escape(f->name())) + fieldTypeAttributes(f->def()) +
                QStringLiteral("/>");
@@ -294,13 +339,16 @@ void readDataPacket(ClientDataSet& ds, const QByteArray& bytes, const QString& s
             defs << def;
             keys << key;
         } else if (name == QLatin1String("PARAMS")) {
-            for (const QString& n : attribute(attrs, QStringLiteral("CHANGE_LOG")).split(QLatin1Char(' '), Qt::SkipEmptyParts))
+            for (const QString& n :
+                 attribute(attrs, QStringLiteral("CHANGE_LOG")).split(QLatin1Char(' '), Qt::SkipEmptyParts))
                 changeLog << n.toInt();
         } else if (name == QLatin1String("ROW")) {
             PacketRow row;
             for (const auto& a : attrs) {
-                if (a.name().compare(QLatin1String("RowState"), Qt::CaseInsensitive) == 0) row.rowState = a.value().toInt();
-                else row.attrs.insert(a.name().toString().toUpper(), a.value().toString());
+                if (a.name().compare(QLatin1String("RowState"), Qt::CaseInsensitive) == 0)
+                    row.rowState = a.value().toInt();
+                else
+                    row.attrs.insert(a.name().toString().toUpper(), a.value().toString());
             }
             rows << row;
         }

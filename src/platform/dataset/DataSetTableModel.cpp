@@ -49,18 +49,19 @@ QVariant DataSetTableModel::data(const QModelIndex& index, int role) const {
     const Field& f = dataSet_->field(columns_[index.column()]);
     const QVariant v = dataSet_->valueAt(index.row(), f.index());
     switch (role) {
-    case Qt::DisplayRole:
-        return f.displayTextOf(v);
-    case Qt::EditRole:
-        return v;
-    case Qt::TextAlignmentRole: {
-        const auto t = f.type();
-        const bool number = t == db::FieldType::SmallInt || t == db::FieldType::Integer ||
-                            t == db::FieldType::LargeInt || t == db::FieldType::Decimal || t == db::FieldType::Float;
-        return QVariant::fromValue(Qt::AlignVCenter | (number ? Qt::AlignRight : Qt::AlignLeft));
-    }
-    default:
-        return {};
+        case Qt::DisplayRole:
+            return f.displayTextOf(v);
+        case Qt::EditRole:
+            return v;
+        case Qt::TextAlignmentRole: {
+            const auto t = f.type();
+            const bool number = t == db::FieldType::SmallInt || t == db::FieldType::Integer ||
+                                t == db::FieldType::LargeInt || t == db::FieldType::Decimal ||
+                                t == db::FieldType::Float;
+            return QVariant::fromValue(Qt::AlignVCenter | (number ? Qt::AlignRight : Qt::AlignLeft));
+        }
+        default:
+            return {};
     }
 }
 

@@ -69,8 +69,8 @@ QDateTime parseDateTime(const QString& text) {
 }
 
 [[noreturn]] void invalidForField(const QString& text, const char* what, const QString& field) {
-    throw DatabaseError(QStringLiteral("'%1' is not a valid %2 value for field '%3'")
-                            .arg(text, QLatin1String(what), field));
+    throw DatabaseError(
+        QStringLiteral("'%1' is not a valid %2 value for field '%3'").arg(text, QLatin1String(what), field));
 }
 
 // The text of a value as the platform writes it; blobs as their bytes.
@@ -88,8 +88,7 @@ QVariant Field::value() const {
 
 QVariant Field::oldValue() const {
     const Record* r = dataSet_->activeRecord();
-    if (r && (r->status == UpdateStatus::Modified || r->status == UpdateStatus::Deleted) &&
-        index_ < r->original.size())
+    if (r && (r->status == UpdateStatus::Modified || r->status == UpdateStatus::Deleted) && index_ < r->original.size())
         return r->original[index_];
     return r ? r->values.value(index_) : QVariant();
 }
@@ -167,20 +166,20 @@ QString Field::displayTextOf(const QVariant& v) const {
     if (!v.isValid()) return {};
     if (def_.displayFormat.isEmpty()) return variantToText(v, def_.type);
     switch (def_.type) {
-    case FieldType::Decimal:
-    case FieldType::Float:
-    case FieldType::SmallInt:
-    case FieldType::Integer:
-    case FieldType::LargeInt:
-        return format::formatNumber(v, def_.displayFormat);
-    case FieldType::Date:
-        return format::formatDate(v.toDate(), def_.displayFormat);
-    case FieldType::Time:
-        return format::formatDateTime(QDateTime(QDate(1899, 12, 30), v.toTime()), def_.displayFormat);
-    case FieldType::DateTime:
-        return format::formatDateTime(v.toDateTime(), def_.displayFormat);
-    default:
-        return variantToText(v, def_.type);
+        case FieldType::Decimal:
+        case FieldType::Float:
+        case FieldType::SmallInt:
+        case FieldType::Integer:
+        case FieldType::LargeInt:
+            return format::formatNumber(v, def_.displayFormat);
+        case FieldType::Date:
+            return format::formatDate(v.toDate(), def_.displayFormat);
+        case FieldType::Time:
+            return format::formatDateTime(QDateTime(QDate(1899, 12, 30), v.toTime()), def_.displayFormat);
+        case FieldType::DateTime:
+            return format::formatDateTime(v.toDateTime(), def_.displayFormat);
+        default:
+            return variantToText(v, def_.type);
     }
 }
 
@@ -190,96 +189,97 @@ QVariant Field::coerce(const QVariant& v) const {
     const bool isDec = v.metaType() == QMetaType::fromType<db::Decimal>();
     const QString text = isText ? v.toString() : QString();
     switch (def_.type) {
-    case FieldType::String: {
-        QString s = isText ? text : variantToText(v, FieldType::String);
-        refuseNul(s, def_.name);
-        // A dataset that writes to the database keeps the whole text, so the
-        // apply refuses what the column cannot hold instead of storing a cut
-        // value; one that lives in memory and in packets cuts it to its width.
-        const bool writesToDatabase = dataSet_ && dataSet_->provider();
-        if (def_.size > 0 && s.size() > def_.size && !writesToDatabase) s.truncate(def_.size);
-        return s;
-    }
-    case FieldType::Memo:
-        refuseNul(isText ? text : QString(), def_.name);
-        return isText ? text : variantToText(v, FieldType::Memo);
-    case FieldType::SmallInt:
-    case FieldType::Integer:
-    case FieldType::LargeInt: {
-        qlonglong n = 0;
-        if (isText) {
-            if (!parseLong(text, &n)) invalidForField(text, "integer", def_.name);
-        } else if (isDec) {
-            n = v.value<db::Decimal>().rescaled(0).units();
-        } else if (v.typeId() == QMetaType::Double) {
-            const double d = v.toDouble();
-            // 2^63 is exact in a double; anything at or past it does not fit.
-            if (!(std::fabs(d) < 9223372036854775808.0)) invalidForField(format::valueText(v), "integer", def_.name);
-            n = qlonglong(std::llround(d));
-        } else {
-            n = v.toLongLong();
+        case FieldType::String: {
+            QString s = isText ? text : variantToText(v, FieldType::String);
+            refuseNul(s, def_.name);
+            // A dataset that writes to the database keeps the whole text, so the
+            // apply refuses what the column cannot hold instead of storing a cut
+            // value; one that lives in memory and in packets cuts it to its width.
+            const bool writesToDatabase = dataSet_ && dataSet_->provider();
+            if (def_.size > 0 && s.size() > def_.size && !writesToDatabase) s.truncate(def_.size);
+            return s;
         }
-        if (def_.type == FieldType::LargeInt) return n;
-        if (n < std::numeric_limits<int>::min() || n > std::numeric_limits<int>::max())
-            invalidForField(QString::number(n), "integer", def_.name);
-        return int(n);
-    }
-    case FieldType::Float: {
-        if (isDec) return v.value<db::Decimal>().toDouble();
-        double d = 0;
-        if (!isText) {
-            d = v.toDouble();
-            if (!std::isfinite(d)) invalidForField(format::valueText(v), "floating point", def_.name);
+        case FieldType::Memo:
+            refuseNul(isText ? text : QString(), def_.name);
+            return isText ? text : variantToText(v, FieldType::Memo);
+        case FieldType::SmallInt:
+        case FieldType::Integer:
+        case FieldType::LargeInt: {
+            qlonglong n = 0;
+            if (isText) {
+                if (!parseLong(text, &n)) invalidForField(text, "integer", def_.name);
+            } else if (isDec) {
+                n = v.value<db::Decimal>().rescaled(0).units();
+            } else if (v.typeId() == QMetaType::Double) {
+                const double d = v.toDouble();
+                // 2^63 is exact in a double; anything at or past it does not fit.
+                if (!(std::fabs(d) < 9223372036854775808.0))
+                    invalidForField(format::valueText(v), "integer", def_.name);
+                n = qlonglong(std::llround(d));
+            } else {
+                n = v.toLongLong();
+            }
+            if (def_.type == FieldType::LargeInt) return n;
+            if (n < std::numeric_limits<int>::min() || n > std::numeric_limits<int>::max())
+                invalidForField(QString::number(n), "integer", def_.name);
+            return int(n);
+        }
+        case FieldType::Float: {
+            if (isDec) return v.value<db::Decimal>().toDouble();
+            double d = 0;
+            if (!isText) {
+                d = v.toDouble();
+                if (!std::isfinite(d)) invalidForField(format::valueText(v), "floating point", def_.name);
+                return d;
+            }
+            if (!parseDouble(text, &d)) invalidForField(text, "floating point", def_.name);
             return d;
         }
-        if (!parseDouble(text, &d)) invalidForField(text, "floating point", def_.name);
-        return d;
-    }
-    case FieldType::Decimal: {
-        static const QRegularExpression number(QStringLiteral("^\\s*[-+]?(\\d+[.,]?\\d*|[.,]\\d+)\\s*$"));
-        if (isText && !number.match(text).hasMatch()) invalidForField(text, "floating point", def_.name);
-        try {
-            return QVariant::fromValue(db::Decimal::fromVariant(v, def_.scale).rescaled(def_.scale));
-        } catch (const ConvertError& e) {
-            // Too many digits, NaN or infinity: refused, never stored as another amount.
-            throw ConvertError(QStringLiteral("'%1' does not fit field '%2' (%3 decimal places): %4")
-                                   .arg(isText ? text : format::valueText(v), def_.name)
-                                   .arg(def_.scale)
-                                   .arg(e.message()));
+        case FieldType::Decimal: {
+            static const QRegularExpression number(QStringLiteral("^\\s*[-+]?(\\d+[.,]?\\d*|[.,]\\d+)\\s*$"));
+            if (isText && !number.match(text).hasMatch()) invalidForField(text, "floating point", def_.name);
+            try {
+                return QVariant::fromValue(db::Decimal::fromVariant(v, def_.scale).rescaled(def_.scale));
+            } catch (const ConvertError& e) {
+                // Too many digits, NaN or infinity: refused, never stored as another amount.
+                throw ConvertError(QStringLiteral("'%1' does not fit field '%2' (%3 decimal places): %4")
+                                       .arg(isText ? text : format::valueText(v), def_.name)
+                                       .arg(def_.scale)
+                                       .arg(e.message()));
+            }
         }
-    }
-    case FieldType::Date: {
-        if (v.typeId() == QMetaType::QDateTime) return v.toDateTime().date();
-        if (!isText) return v.toDate();
-        const QDate d = parseDate(text);
-        if (!d.isValid()) throw ConvertError(QStringLiteral("'%1' is not a valid date").arg(text));
-        return d;
-    }
-    case FieldType::Time: {
-        if (v.typeId() == QMetaType::QDateTime) return v.toDateTime().time();
-        if (!isText) return v.toTime();
-        const QTime t = parseTime(text);
-        if (!t.isValid()) throw ConvertError(QStringLiteral("'%1' is not a valid time").arg(text));
-        return t;
-    }
-    case FieldType::DateTime: {
-        if (v.typeId() == QMetaType::QDate) return QDateTime(v.toDate(), QTime(0, 0));
-        if (!isText) return v.toDateTime();
-        const QDateTime dt = parseDateTime(text);
-        if (!dt.isValid()) throw ConvertError(QStringLiteral("'%1' is not a valid date and time").arg(text));
-        return dt;
-    }
-    case FieldType::Boolean: {
-        if (!isText) return v.toBool();
-        const QString t = text.trimmed().toUpper();
-        if (t == QLatin1String("TRUE") || t == QLatin1String("T")) return true;
-        if (t == QLatin1String("FALSE") || t == QLatin1String("F")) return false;
-        invalidForField(text, "boolean", def_.name);
-    }
-    case FieldType::Blob:
-        return isText ? text.toUtf8() : v.toByteArray();
-    case FieldType::Unknown:
-        return v;
+        case FieldType::Date: {
+            if (v.typeId() == QMetaType::QDateTime) return v.toDateTime().date();
+            if (!isText) return v.toDate();
+            const QDate d = parseDate(text);
+            if (!d.isValid()) throw ConvertError(QStringLiteral("'%1' is not a valid date").arg(text));
+            return d;
+        }
+        case FieldType::Time: {
+            if (v.typeId() == QMetaType::QDateTime) return v.toDateTime().time();
+            if (!isText) return v.toTime();
+            const QTime t = parseTime(text);
+            if (!t.isValid()) throw ConvertError(QStringLiteral("'%1' is not a valid time").arg(text));
+            return t;
+        }
+        case FieldType::DateTime: {
+            if (v.typeId() == QMetaType::QDate) return QDateTime(v.toDate(), QTime(0, 0));
+            if (!isText) return v.toDateTime();
+            const QDateTime dt = parseDateTime(text);
+            if (!dt.isValid()) throw ConvertError(QStringLiteral("'%1' is not a valid date and time").arg(text));
+            return dt;
+        }
+        case FieldType::Boolean: {
+            if (!isText) return v.toBool();
+            const QString t = text.trimmed().toUpper();
+            if (t == QLatin1String("TRUE") || t == QLatin1String("T")) return true;
+            if (t == QLatin1String("FALSE") || t == QLatin1String("F")) return false;
+            invalidForField(text, "boolean", def_.name);
+        }
+        case FieldType::Blob:
+            return isText ? text.toUtf8() : v.toByteArray();
+        case FieldType::Unknown:
+            return v;
     }
     return v;
 }

@@ -97,8 +97,7 @@ public:
 
 private:
     friend class ClientDataSet;
-    Field(ClientDataSet* dataSet, int index, FieldDef def)
-        : dataSet_(dataSet), index_(index), def_(std::move(def)) {}
+    Field(ClientDataSet* dataSet, int index, FieldDef def) : dataSet_(dataSet), index_(index), def_(std::move(def)) {}
 
     ClientDataSet* dataSet_;
     int index_;

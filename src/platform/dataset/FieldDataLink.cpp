@@ -48,8 +48,7 @@ bool FieldDataLink::active() const {
 }
 
 bool FieldDataLink::editing() const {
-    return active() &&
-           (dataSet_->state() == DataSetState::Edit || dataSet_->state() == DataSetState::Insert);
+    return active() && (dataSet_->state() == DataSetState::Edit || dataSet_->state() == DataSetState::Insert);
 }
 
 bool FieldDataLink::canModify() const {
@@ -75,8 +74,9 @@ bool FieldDataLink::edit() {
 
 void FieldDataLink::setValue(const QVariant& value) {
     Field* f = field();
-    if (!f) throw DatabaseError(QStringLiteral("%1: Field '%2' not found")
-                                    .arg(dataSet_ ? dataSet_->objectName() : QString(), fieldName_));
+    if (!f)
+        throw DatabaseError(
+            QStringLiteral("%1: Field '%2' not found").arg(dataSet_ ? dataSet_->objectName() : QString(), fieldName_));
     edit();
     f->setValue(value);
     modified_ = false;

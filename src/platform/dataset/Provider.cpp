@@ -163,8 +163,10 @@ void Provider::fill(ClientDataSet& ds) {
         d.providerFlags = persistent && !persistent->isCalculated() ? persistent->providerFlags() : InUpdate | InWhere;
         // Columns of a joined table or computed by the query are never written.
         const bool ownColumn = !info.origin.isEmpty() && info.relation.compare(table, Qt::CaseInsensitive) == 0;
-        if (!ownColumn) d.providerFlags = 0;
-        else if (key.contains(info.origin, Qt::CaseInsensitive)) d.providerFlags |= InKey;
+        if (!ownColumn)
+            d.providerFlags = 0;
+        else if (key.contains(info.origin, Qt::CaseInsensitive))
+            d.providerFlags |= InKey;
         defs << d;
     }
     ds.loadData(defs, rows);
@@ -183,7 +185,8 @@ QString Provider::whereClause(const ClientDataSet& ds, const Record* rec, Update
         anyKey = anyKey || key;
         bool use = key;
         if (!use && (flags & InWhere) && comparable(f)) {
-            if (updateMode == UpdateMode::WhereAll) use = true;
+            if (updateMode == UpdateMode::WhereAll)
+                use = true;
             else if (updateMode == UpdateMode::WhereChanged)
                 use = kind == UpdateKind::Modify && !sameValue(rec->values[i], cond[i]);
         }
@@ -221,8 +224,8 @@ void Provider::applyRow(ClientDataSet& ds, Record* rec, UpdateKind kind, const Q
         }
         sql = QStringLiteral("INSERT INTO ") + quoted(table) +
               (cols.isEmpty() ? QStringLiteral(" DEFAULT VALUES")
-                              : QStringLiteral(" (%1) VALUES (%2)").arg(cols.join(QStringLiteral(", ")),
-                                                                        values.join(QStringLiteral(", "))));
+                              : QStringLiteral(" (%1) VALUES (%2)")
+                                    .arg(cols.join(QStringLiteral(", ")), values.join(QStringLiteral(", "))));
     } else if (kind == UpdateKind::Modify) {
         QStringList sets;
         for (int i = 0; i < ds.fieldCount(); ++i) {
@@ -376,9 +379,12 @@ int Provider::applyUpdates(ClientDataSet& ds, int maxErrors) {
         }
         ds.unfocusRecord();
         if (action == ReconcileAction::Abort) break;
-        if (action == ReconcileAction::Cancel) ds.revertRecord(r.record);
-        else if (action == ReconcileAction::Merge) ds.markApplied(r.record);
-        else if (action == ReconcileAction::Refresh) refreshRecord(ds, r.record, table);
+        if (action == ReconcileAction::Cancel)
+            ds.revertRecord(r.record);
+        else if (action == ReconcileAction::Merge)
+            ds.markApplied(r.record);
+        else if (action == ReconcileAction::Refresh)
+            refreshRecord(ds, r.record, table);
     }
     ds.refreshView();
     return int(rejected.size());

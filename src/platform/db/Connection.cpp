@@ -40,7 +40,9 @@ Connection::~Connection() {
     }
 }
 
-ConnectionState& Connection::state() { return *state_; }
+ConnectionState& Connection::state() {
+    return *state_;
+}
 
 void Connection::open() {
     if (connected()) return;

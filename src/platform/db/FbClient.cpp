@@ -84,8 +84,7 @@ void FbClient::raise(const FbException& e) const {
 }
 
 FbRef<ITransaction> ConnectionState::begin(bool readOnly) {
-    const unsigned char tpb[] = {isc_tpb_version3,
-                                 static_cast<unsigned char>(readOnly ? isc_tpb_read : isc_tpb_write),
+    const unsigned char tpb[] = {isc_tpb_version3, static_cast<unsigned char>(readOnly ? isc_tpb_read : isc_tpb_write),
                                  isc_tpb_read_committed, isc_tpb_rec_version, isc_tpb_wait};
     Status st(*client);
     try {
@@ -99,9 +98,12 @@ namespace {
 
 int bytesPerChar(unsigned charSet) {
     switch (charSet & 0xFF) {
-        case 3: return 3;  // UNICODE_FSS
-        case 4: return 4;  // UTF8
-        default: return 1;
+        case 3:
+            return 3;  // UNICODE_FSS
+        case 4:
+            return 4;  // UTF8
+        default:
+            return 1;
     }
 }
 
@@ -135,26 +137,45 @@ ISC_QUAD writeBlob(ConnectionState& cs, ITransaction* tx, const QByteArray& data
 FieldType typeOf(unsigned sqlType, int scale, int subType) {
     switch (sqlType) {
         case SQL_TEXT:
-        case SQL_VARYING: return FieldType::String;
-        case SQL_SHORT: return scale < 0 ? FieldType::Decimal : FieldType::SmallInt;
-        case SQL_LONG: return scale < 0 ? FieldType::Decimal : FieldType::Integer;
-        case SQL_INT64: return scale < 0 ? FieldType::Decimal : FieldType::LargeInt;
+        case SQL_VARYING:
+            return FieldType::String;
+        case SQL_SHORT:
+            return scale < 0 ? FieldType::Decimal : FieldType::SmallInt;
+        case SQL_LONG:
+            return scale < 0 ? FieldType::Decimal : FieldType::Integer;
+        case SQL_INT64:
+            return scale < 0 ? FieldType::Decimal : FieldType::LargeInt;
         case SQL_FLOAT:
         case SQL_DOUBLE:
-        case SQL_D_FLOAT: return FieldType::Float;
-        case SQL_TYPE_DATE: return FieldType::Date;
-        case SQL_TYPE_TIME: return FieldType::Time;
-        case SQL_TIMESTAMP: return FieldType::DateTime;
-        case SQL_BOOLEAN: return FieldType::Boolean;
-        case SQL_BLOB: return subType == 1 ? FieldType::Memo : FieldType::Blob;
-        default: return FieldType::Unknown;
+        case SQL_D_FLOAT:
+            return FieldType::Float;
+        case SQL_TYPE_DATE:
+            return FieldType::Date;
+        case SQL_TYPE_TIME:
+            return FieldType::Time;
+        case SQL_TIMESTAMP:
+            return FieldType::DateTime;
+        case SQL_BOOLEAN:
+            return FieldType::Boolean;
+        case SQL_BLOB:
+            return subType == 1 ? FieldType::Memo : FieldType::Blob;
+        default:
+            return FieldType::Unknown;
     }
 }
 
-QDate fromIscDate(ISC_DATE d) { return QDate::fromJulianDay(qint64(d) + 2400001); }
-ISC_DATE toIscDate(const QDate& d) { return ISC_DATE(d.toJulianDay() - 2400001); }
-QTime fromIscTime(ISC_TIME t) { return QTime::fromMSecsSinceStartOfDay(int(t / 10)); }
-ISC_TIME toIscTime(const QTime& t) { return ISC_TIME(t.msecsSinceStartOfDay()) * 10; }
+QDate fromIscDate(ISC_DATE d) {
+    return QDate::fromJulianDay(qint64(d) + 2400001);
+}
+ISC_DATE toIscDate(const QDate& d) {
+    return ISC_DATE(d.toJulianDay() - 2400001);
+}
+QTime fromIscTime(ISC_TIME t) {
+    return QTime::fromMSecsSinceStartOfDay(int(t / 10));
+}
+ISC_TIME toIscTime(const QTime& t) {
+    return ISC_TIME(t.msecsSinceStartOfDay()) * 10;
+}
 
 }  // namespace
 
@@ -201,26 +222,56 @@ QVariant readColumn(ConnectionState& cs, ITransaction* tx, IMessageMetadata* met
             if ((meta->getCharSet(&st, i) & 0xFF) == 1) return bytes;
             return fromCp1252(bytes);
         }
-        case SQL_SHORT: { qint16 v; std::memcpy(&v, p, sizeof v); return integer(v); }
-        case SQL_LONG: { qint32 v; std::memcpy(&v, p, sizeof v); return integer(v); }
-        case SQL_INT64: { qint64 v; std::memcpy(&v, p, sizeof v); return integer(v); }
-        case SQL_FLOAT: { float v; std::memcpy(&v, p, sizeof v); return double(v); }
+        case SQL_SHORT: {
+            qint16 v;
+            std::memcpy(&v, p, sizeof v);
+            return integer(v);
+        }
+        case SQL_LONG: {
+            qint32 v;
+            std::memcpy(&v, p, sizeof v);
+            return integer(v);
+        }
+        case SQL_INT64: {
+            qint64 v;
+            std::memcpy(&v, p, sizeof v);
+            return integer(v);
+        }
+        case SQL_FLOAT: {
+            float v;
+            std::memcpy(&v, p, sizeof v);
+            return double(v);
+        }
         case SQL_DOUBLE:
-        case SQL_D_FLOAT: { double v; std::memcpy(&v, p, sizeof v); return v; }
-        case SQL_TYPE_DATE: { ISC_DATE v; std::memcpy(&v, p, sizeof v); return fromIscDate(v); }
-        case SQL_TYPE_TIME: { ISC_TIME v; std::memcpy(&v, p, sizeof v); return fromIscTime(v); }
+        case SQL_D_FLOAT: {
+            double v;
+            std::memcpy(&v, p, sizeof v);
+            return v;
+        }
+        case SQL_TYPE_DATE: {
+            ISC_DATE v;
+            std::memcpy(&v, p, sizeof v);
+            return fromIscDate(v);
+        }
+        case SQL_TYPE_TIME: {
+            ISC_TIME v;
+            std::memcpy(&v, p, sizeof v);
+            return fromIscTime(v);
+        }
         case SQL_TIMESTAMP: {
             ISC_TIMESTAMP v;
             std::memcpy(&v, p, sizeof v);
             return QDateTime(fromIscDate(v.timestamp_date), fromIscTime(v.timestamp_time));
         }
-        case SQL_BOOLEAN: return bool(*p);
+        case SQL_BOOLEAN:
+            return bool(*p);
         case SQL_BLOB: {
             ISC_QUAD id;
             std::memcpy(&id, p, sizeof id);
             return readBlob(cs, tx, &id, meta->getSubType(&st, i) == 1);
         }
-        default: return {};
+        default:
+            return {};
     }
 }
 
@@ -259,20 +310,32 @@ FbRef<IMessageMetadata> bindParams(ConnectionState& cs, ITransaction* tx, IMessa
         }
         switch (v.typeId()) {
             case QMetaType::Bool:
-                if (target == SQL_BOOLEAN) retype(i, SQL_BOOLEAN, 1);
-                else retype(i, SQL_INT64, sizeof(qint64));
+                if (target == SQL_BOOLEAN)
+                    retype(i, SQL_BOOLEAN, 1);
+                else
+                    retype(i, SQL_INT64, sizeof(qint64));
                 break;
             case QMetaType::Int:
             case QMetaType::UInt:
             case QMetaType::LongLong:
             case QMetaType::ULongLong:
             case QMetaType::Short:
-            case QMetaType::UShort: retype(i, SQL_INT64, sizeof(qint64)); break;
+            case QMetaType::UShort:
+                retype(i, SQL_INT64, sizeof(qint64));
+                break;
             case QMetaType::Double:
-            case QMetaType::Float: retype(i, SQL_DOUBLE, sizeof(double)); break;
-            case QMetaType::QDate: retype(i, SQL_TYPE_DATE, sizeof(ISC_DATE)); break;
-            case QMetaType::QTime: retype(i, SQL_TYPE_TIME, sizeof(ISC_TIME)); break;
-            case QMetaType::QDateTime: retype(i, SQL_TIMESTAMP, sizeof(ISC_TIMESTAMP)); break;
+            case QMetaType::Float:
+                retype(i, SQL_DOUBLE, sizeof(double));
+                break;
+            case QMetaType::QDate:
+                retype(i, SQL_TYPE_DATE, sizeof(ISC_DATE));
+                break;
+            case QMetaType::QTime:
+                retype(i, SQL_TYPE_TIME, sizeof(ISC_TIME));
+                break;
+            case QMetaType::QDateTime:
+                retype(i, SQL_TIMESTAMP, sizeof(ISC_TIMESTAMP));
+                break;
             default:
                 if (v.userType() == qMetaTypeId<Decimal>()) {
                     retype(i, SQL_INT64, sizeof(qint64), -v.value<Decimal>().scale());
@@ -299,16 +362,24 @@ FbRef<IMessageMetadata> bindParams(ConnectionState& cs, ITransaction* tx, IMessa
                 put(buffer, offset, writeBlob(cs, tx, data));
                 break;
             }
-            case SQL_BOOLEAN: buffer[offset] = v.toBool() ? 1 : 0; break;
+            case SQL_BOOLEAN:
+                buffer[offset] = v.toBool() ? 1 : 0;
+                break;
             case SQL_INT64:
                 put<qint64>(buffer, offset,
                             v.userType() == qMetaTypeId<Decimal>() ? v.value<Decimal>().units()
-                            : v.typeId() == QMetaType::Bool       ? (v.toBool() ? 1 : 0)
+                            : v.typeId() == QMetaType::Bool        ? (v.toBool() ? 1 : 0)
                                                                    : v.toLongLong());
                 break;
-            case SQL_DOUBLE: put<double>(buffer, offset, v.toDouble()); break;
-            case SQL_TYPE_DATE: put(buffer, offset, toIscDate(v.toDate())); break;
-            case SQL_TYPE_TIME: put(buffer, offset, toIscTime(v.toTime())); break;
+            case SQL_DOUBLE:
+                put<double>(buffer, offset, v.toDouble());
+                break;
+            case SQL_TYPE_DATE:
+                put(buffer, offset, toIscDate(v.toDate()));
+                break;
+            case SQL_TYPE_TIME:
+                put(buffer, offset, toIscTime(v.toTime()));
+                break;
             case SQL_TIMESTAMP: {
                 const QDateTime dt = v.toDateTime();
                 ISC_TIMESTAMP ts{toIscDate(dt.date()), toIscTime(dt.time())};
@@ -321,7 +392,8 @@ FbRef<IMessageMetadata> bindParams(ConnectionState& cs, ITransaction* tx, IMessa
                 std::memcpy(buffer.data() + offset + 2, t.constData(), size_t(t.size()));
                 break;
             }
-            default: break;
+            default:
+                break;
         }
     }
     return meta;

@@ -20,7 +20,9 @@ bool isPsql(const QString& sql) {
     return re.match(sql).hasMatch();
 }
 
-bool isNameChar(QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('$'); }
+bool isNameChar(QChar c) {
+    return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('$');
+}
 
 bool needsWrite(const QString& sql) {
     static const QRegularExpression re(QStringLiteral("\\b(FOR\\s+UPDATE|WITH\\s+LOCK)\\b"),
@@ -35,7 +37,9 @@ Query::StatementObserver& statementObserver() {
 
 }  // namespace
 
-void Query::setStatementObserver(StatementObserver observer) { statementObserver() = std::move(observer); }
+void Query::setStatementObserver(StatementObserver observer) {
+    statementObserver() = std::move(observer);
+}
 
 QString toPositional(const QString& sql, QStringList* names) {
     QString out;
@@ -64,7 +68,8 @@ QString toPositional(const QString& sql, QStringList* names) {
             i = stop;
             continue;
         }
-        if (c == QLatin1Char(':') && i + 1 < n && isNameChar(sql[i + 1]) && !(i > 0 && sql[i - 1] == QLatin1Char(':'))) {
+        if (c == QLatin1Char(':') && i + 1 < n && isNameChar(sql[i + 1]) &&
+            !(i > 0 && sql[i - 1] == QLatin1Char(':'))) {
             qsizetype j = i + 1;
             while (j < n && isNameChar(sql[j])) ++j;
             if (names) names->append(sql.mid(i + 1, j - i - 1).toUpper());
@@ -78,8 +83,7 @@ QString toPositional(const QString& sql, QStringList* names) {
     return out;
 }
 
-Query::Query(Connection* connection, const QString& name, QObject* parent)
-    : QObject(parent), state_(new QueryState) {
+Query::Query(Connection* connection, const QString& name, QObject* parent) : QObject(parent), state_(new QueryState) {
     setObjectName(name);
     setConnection(connection);
 }
@@ -97,7 +101,9 @@ void Query::setConnection(Connection* connection) {
     if (connection_) connection_->registerQuery(this);
 }
 
-Connection* Query::connection() const { return connection_; }
+Connection* Query::connection() const {
+    return connection_;
+}
 
 void Query::setSql(const QString& sql) {
     close();
@@ -133,12 +139,22 @@ QVariant Query::param(const QString& name) const {
     return {};
 }
 
-void Query::clearParams() { params_.clear(); }
+void Query::clearParams() {
+    params_.clear();
+}
 
-bool Query::active() const { return state_->active; }
-bool Query::eof() const { return state_->eof; }
-int Query::fieldCount() const { return int(state_->fields.size()); }
-const QList<FieldInfo>& Query::fields() const { return state_->fields; }
+bool Query::active() const {
+    return state_->active;
+}
+bool Query::eof() const {
+    return state_->eof;
+}
+int Query::fieldCount() const {
+    return int(state_->fields.size());
+}
+const QList<FieldInfo>& Query::fields() const {
+    return state_->fields;
+}
 
 bool Query::usesExplicitTransaction() const {
     return state_->active && !state_->ownTransaction && state_->transaction;
@@ -170,7 +186,9 @@ void Query::open() {
     prepareAndExecute(true);
 }
 
-void Query::close() { releaseCursor(); }
+void Query::close() {
+    releaseCursor();
+}
 
 void Query::releaseCursor() {
     QueryState& s = *state_;
@@ -201,7 +219,8 @@ void Query::releaseCursor() {
 
 void Query::prepareAndExecute(bool wantCursor) {
     if (!connection_) throw DatabaseError(QStringLiteral("%1: Missing SQL connection").arg(objectName()));
-    if (sql_.trimmed().isEmpty()) throw DatabaseError(QStringLiteral("%1: No SQL statement available").arg(objectName()));
+    if (sql_.trimmed().isEmpty())
+        throw DatabaseError(QStringLiteral("%1: No SQL statement available").arg(objectName()));
     releaseCursor();
     if (const StatementObserver& observer = statementObserver()) observer(sql_, params_, wantCursor);
     if (!connection_->connected()) connection_->open();

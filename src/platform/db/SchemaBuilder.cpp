@@ -28,7 +28,8 @@ void createFromScripts(const ConnectionParams& params, const QStringList& folder
     connection.open();
     for (const QString& file : files) {
         QFile in(file);
-        if (!in.open(QIODevice::ReadOnly)) throw Error(QStringLiteral("Cannot read %1: %2").arg(file, in.errorString()));
+        if (!in.open(QIODevice::ReadOnly))
+            throw Error(QStringLiteral("Cannot read %1: %2").arg(file, in.errorString()));
         // Scripts are UTF-8 text in the repository.
         const QString script = QString::fromUtf8(in.readAll());
         try {

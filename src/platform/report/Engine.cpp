@@ -91,7 +91,8 @@ QFont qfont(const FontSpec& fs) {
 }
 
 double textWidth(const QString& text, const FontSpec& font) {
-    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return text.size() * font.pointSize * 0.5 * 25.4 / 72.0;
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        return text.size() * font.pointSize * 0.5 * 25.4 / 72.0;
     // Measured at a fine resolution so that widths do not depend on the screen.
     static QImage device = [] {
         QImage image(1, 1, QImage::Format_Mono);
@@ -136,7 +137,8 @@ public:
             collectSums(layout_.groups[g].header, int(g));
             collectSums(layout_.groups[g].footer, int(g));
         }
-        for (const Band* band : {&layout_.title, &layout_.pageHeader, &layout_.detail, &layout_.summary, &layout_.pageFooter})
+        for (const Band* band :
+             {&layout_.title, &layout_.pageHeader, &layout_.detail, &layout_.summary, &layout_.pageFooter})
             collectSums(*band, -1);
     }
 
@@ -275,55 +277,56 @@ private:
 
     void addElement(Instance& inst, const Band& band, const Element& e, BandContext& ctx) {
         switch (e.kind) {
-        case ElementKind::Label:
-            inst.items.push_back(textItem(e, e.text, e.x, e.y, e.width, e.height));
-            return;
-        case ElementKind::DataText: {
-            Item it = textItem(e, valueText(e, ctx.hasRow() ? rows_->value(ctx.row(), e.field) : QVariant()), e.x, e.y, e.width, e.height);
-            it.suppressRepeated = e.suppressRepeated;
-            inst.items.push_back(std::move(it));
-            return;
-        }
-        case ElementKind::Variable: {
-            const CalcHandler* h = report_.calcHandler(e.name);
-            const QString text = h ? valueText(e, (*h)(ctx)) : e.text;
-            inst.items.push_back(textItem(e, text, e.x, e.y, e.width, e.height));
-            return;
-        }
-        case ElementKind::Sum:
-            inst.items.push_back(textItem(e, valueText(e, sumValue(e, ctx.row())), e.x, e.y, e.width, e.height));
-            return;
-        case ElementKind::SystemVariable: {
-            Item it = textItem(e, QString(), e.x, e.y, e.width, e.height);
-            it.systemVariable = e.systemVariable;
-            it.format = e.format;
-            inst.items.push_back(std::move(it));
-            return;
-        }
-        case ElementKind::Memo:
-        case ElementKind::RichText:
-            addText(inst, band, e, ctx);
-            return;
-        case ElementKind::Line:
-        case ElementKind::Shape:
-        case ElementKind::Image: {
-            Item it;
-            it.item.kind = e.kind == ElementKind::Line ? PageItem::Kind::Line
-                         : e.kind == ElementKind::Shape ? PageItem::Kind::Shape
-                                                        : PageItem::Kind::Image;
-            it.item.name = e.name;
-            it.item.rect = QRectF(e.x, e.y, e.width, e.height);
-            it.item.shape = e.shape;
-            it.item.penColor = e.penColor;
-            it.item.penWidth = e.penWidth;
-            it.item.brushColor = e.brushColor;
-            it.item.image = e.image;
-            inst.items.push_back(std::move(it));
-            return;
-        }
-        case ElementKind::SubReport:
-            addSubReport(inst, band, e);
-            return;
+            case ElementKind::Label:
+                inst.items.push_back(textItem(e, e.text, e.x, e.y, e.width, e.height));
+                return;
+            case ElementKind::DataText: {
+                Item it = textItem(e, valueText(e, ctx.hasRow() ? rows_->value(ctx.row(), e.field) : QVariant()), e.x,
+                                   e.y, e.width, e.height);
+                it.suppressRepeated = e.suppressRepeated;
+                inst.items.push_back(std::move(it));
+                return;
+            }
+            case ElementKind::Variable: {
+                const CalcHandler* h = report_.calcHandler(e.name);
+                const QString text = h ? valueText(e, (*h)(ctx)) : e.text;
+                inst.items.push_back(textItem(e, text, e.x, e.y, e.width, e.height));
+                return;
+            }
+            case ElementKind::Sum:
+                inst.items.push_back(textItem(e, valueText(e, sumValue(e, ctx.row())), e.x, e.y, e.width, e.height));
+                return;
+            case ElementKind::SystemVariable: {
+                Item it = textItem(e, QString(), e.x, e.y, e.width, e.height);
+                it.systemVariable = e.systemVariable;
+                it.format = e.format;
+                inst.items.push_back(std::move(it));
+                return;
+            }
+            case ElementKind::Memo:
+            case ElementKind::RichText:
+                addText(inst, band, e, ctx);
+                return;
+            case ElementKind::Line:
+            case ElementKind::Shape:
+            case ElementKind::Image: {
+                Item it;
+                it.item.kind = e.kind == ElementKind::Line    ? PageItem::Kind::Line
+                               : e.kind == ElementKind::Shape ? PageItem::Kind::Shape
+                                                              : PageItem::Kind::Image;
+                it.item.name = e.name;
+                it.item.rect = QRectF(e.x, e.y, e.width, e.height);
+                it.item.shape = e.shape;
+                it.item.penColor = e.penColor;
+                it.item.penWidth = e.penWidth;
+                it.item.brushColor = e.brushColor;
+                it.item.image = e.image;
+                inst.items.push_back(std::move(it));
+                return;
+            }
+            case ElementKind::SubReport:
+                addSubReport(inst, band, e);
+                return;
         }
     }
 
@@ -458,8 +461,8 @@ private:
     void place(Instance inst) {
         if (pages_.empty()) startPage(inst.row);
         if (inst.newPageBefore && !bodyEmpty()) startPage(inst.row);
-        if (inst.keepTogether > 0 && y_ + inst.keepTogether > limit_ + 0.001 && inst.keepTogether <= limit_ - bodyTop_ &&
-            !bodyEmpty())
+        if (inst.keepTogether > 0 && y_ + inst.keepTogether > limit_ + 0.001 &&
+            inst.keepTogether <= limit_ - bodyTop_ && !bodyEmpty())
             startPage(inst.row);
         lastRow_ = inst.row;
         while (y_ + inst.height > limit_ + 0.001) {
@@ -502,7 +505,8 @@ private:
             Stream remaining{0, {}};
             double y = s.y;
             for (Chunk& c : s.chunks) {
-                const bool fits = remaining.chunks.empty() && (y + c.height <= avail + 0.001 || (force && first.chunks.empty()));
+                const bool fits =
+                    remaining.chunks.empty() && (y + c.height <= avail + 0.001 || (force && first.chunks.empty()));
                 if (fits) {
                     y += c.height;
                     first.chunks.push_back(std::move(c));
@@ -599,15 +603,19 @@ Document layOut(Report& report) {
         for (Item& it : pages[size_t(i)]) {
             if (it.systemVariable) {
                 switch (*it.systemVariable) {
-                case SystemVariableKind::PageNumber: it.item.text = QString::number(i + 1); break;
-                case SystemVariableKind::PageCount: it.item.text = QString::number(count); break;
-                case SystemVariableKind::PageNofM:
-                    it.item.text = QStringLiteral("Página %1 de %2").arg(i + 1).arg(count);
-                    break;
-                case SystemVariableKind::PrintDate:
-                    it.item.text =
-                        format::formatDate(date, it.format.isEmpty() ? QStringLiteral("dd/mm/yyyy") : it.format);
-                    break;
+                    case SystemVariableKind::PageNumber:
+                        it.item.text = QString::number(i + 1);
+                        break;
+                    case SystemVariableKind::PageCount:
+                        it.item.text = QString::number(count);
+                        break;
+                    case SystemVariableKind::PageNofM:
+                        it.item.text = QStringLiteral("Página %1 de %2").arg(i + 1).arg(count);
+                        break;
+                    case SystemVariableKind::PrintDate:
+                        it.item.text =
+                            format::formatDate(date, it.format.isEmpty() ? QStringLiteral("dd/mm/yyyy") : it.format);
+                        break;
                 }
             }
             page.items.push_back(std::move(it.item));

@@ -25,12 +25,12 @@ struct FontSpec {
 };
 
 enum class ElementKind {
-    Label,      // fixed caption (`text`)
-    DataText,   // the value of `field` in the current row, through `format`
-    Memo,       // `text` or `field`; CR starts a new line; long lines wrap; may stretch
-    RichText,   // paragraphs separated by CR, wrapped to the width; may stretch
-    Line,       // from the top-left to the bottom-right corner of its box
-    Shape,      // rectangle, rounded rectangle or ellipse with pen and fill
+    Label,     // fixed caption (`text`)
+    DataText,  // the value of `field` in the current row, through `format`
+    Memo,      // `text` or `field`; CR starts a new line; long lines wrap; may stretch
+    RichText,  // paragraphs separated by CR, wrapped to the width; may stretch
+    Line,      // from the top-left to the bottom-right corner of its box
+    Shape,     // rectangle, rounded rectangle or ellipse with pen and fill
     Image,
     SystemVariable,
     Variable,   // value computed by the report's calc handler of this name
@@ -49,9 +49,9 @@ struct Element {
     double x = 0, y = 0, width = 0, height = 0;
     bool visible = true;
 
-    QString text;     // caption, memo text, rich-text paragraphs
-    QString field;    // data text, data memo, sum
-    QString format;   // number or date format
+    QString text;    // caption, memo text, rich-text paragraphs
+    QString field;   // data text, data memo, sum
+    QString format;  // number or date format
     FontSpec font;
     Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter;
     QColor color = Qt::black;
@@ -69,8 +69,8 @@ struct Element {
 
     ShapeKind shape = ShapeKind::Rectangle;
     QColor penColor = Qt::black;
-    double penWidth = 0.2;    // mm; 0 draws no outline
-    QColor brushColor;        // invalid: no fill
+    double penWidth = 0.2;  // mm; 0 draws no outline
+    QColor brushColor;      // invalid: no fill
 
     QImage image;
     QString imageFile;  // as named in a layout file, relative to it

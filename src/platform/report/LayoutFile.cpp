@@ -32,11 +32,11 @@ void checkSize(qint64 size) {
 
 const std::map<QString, ElementKind>& elementTags() {
     static const std::map<QString, ElementKind> tags{
-        {QStringLiteral("label"), ElementKind::Label},       {QStringLiteral("text"), ElementKind::DataText},
-        {QStringLiteral("memo"), ElementKind::Memo},         {QStringLiteral("richtext"), ElementKind::RichText},
-        {QStringLiteral("line"), ElementKind::Line},         {QStringLiteral("shape"), ElementKind::Shape},
-        {QStringLiteral("image"), ElementKind::Image},       {QStringLiteral("system"), ElementKind::SystemVariable},
-        {QStringLiteral("variable"), ElementKind::Variable}, {QStringLiteral("sum"), ElementKind::Sum},
+        {QStringLiteral("label"), ElementKind::Label},         {QStringLiteral("text"), ElementKind::DataText},
+        {QStringLiteral("memo"), ElementKind::Memo},           {QStringLiteral("richtext"), ElementKind::RichText},
+        {QStringLiteral("line"), ElementKind::Line},           {QStringLiteral("shape"), ElementKind::Shape},
+        {QStringLiteral("image"), ElementKind::Image},         {QStringLiteral("system"), ElementKind::SystemVariable},
+        {QStringLiteral("variable"), ElementKind::Variable},   {QStringLiteral("sum"), ElementKind::Sum},
         {QStringLiteral("subreport"), ElementKind::SubReport},
     };
     return tags;
@@ -113,7 +113,8 @@ private:
         const QString text = attr(name);
         if (text.isEmpty()) return fallback;
         const auto it = options.find(text);
-        if (it == options.end()) fail(QStringLiteral("valor desconhecido em %1: \"%2\"").arg(QLatin1String(name), text));
+        if (it == options.end())
+            fail(QStringLiteral("valor desconhecido em %1: \"%2\"").arg(QLatin1String(name), text));
         return it->second;
     }
 
@@ -121,14 +122,17 @@ private:
         Layout layout;
         layout.name = attr("name");
         layout.pipeline = attr("pipeline");
-        layout.page.paper = choice<PaperSize>("paper", {{QStringLiteral("A4"), PaperSize::A4}, {QStringLiteral("Letter"), PaperSize::Letter}},
-                                              PaperSize::A4);
-        layout.page.orientation = choice<Orientation>(
-            "orientation", {{QStringLiteral("portrait"), Orientation::Portrait}, {QStringLiteral("landscape"), Orientation::Landscape}},
-            Orientation::Portrait);
-        layout.noData = choice<NoDataBehaviour>(
-            "noData", {{QStringLiteral("blank"), NoDataBehaviour::BlankReport}, {QStringLiteral("message"), NoDataBehaviour::MessageOnPage}},
-            NoDataBehaviour::BlankReport);
+        layout.page.paper = choice<PaperSize>(
+            "paper", {{QStringLiteral("A4"), PaperSize::A4}, {QStringLiteral("Letter"), PaperSize::Letter}},
+            PaperSize::A4);
+        layout.page.orientation = choice<Orientation>("orientation",
+                                                      {{QStringLiteral("portrait"), Orientation::Portrait},
+                                                       {QStringLiteral("landscape"), Orientation::Landscape}},
+                                                      Orientation::Portrait);
+        layout.noData = choice<NoDataBehaviour>("noData",
+                                                {{QStringLiteral("blank"), NoDataBehaviour::BlankReport},
+                                                 {QStringLiteral("message"), NoDataBehaviour::MessageOnPage}},
+                                                NoDataBehaviour::BlankReport);
         const QString margins = attr("margins");
         if (!margins.isEmpty()) {
             const QStringList parts = margins.split(QLatin1Char(' '), Qt::SkipEmptyParts);
@@ -136,19 +140,28 @@ private:
             for (int i = 0; i < 4; ++i) {
                 bool ok = parts.size() == 4;
                 m[i] = ok ? parts[i].toDouble(&ok) : 0;
-                if (!ok) fail(QStringLiteral("margins deve ter quatro números (esquerda topo direita base): \"%1\"").arg(margins));
+                if (!ok)
+                    fail(QStringLiteral("margins deve ter quatro números (esquerda topo direita base): \"%1\"")
+                             .arg(margins));
             }
             layout.page.margins = QMarginsF(m[0], m[1], m[2], m[3]);
         }
         while (xml_.readNextStartElement()) {
             const auto tag = xml_.name();
-            if (tag == QLatin1String("title")) readBand(layout.title);
-            else if (tag == QLatin1String("pageHeader")) readBand(layout.pageHeader);
-            else if (tag == QLatin1String("detail")) readBand(layout.detail);
-            else if (tag == QLatin1String("summary")) readBand(layout.summary);
-            else if (tag == QLatin1String("pageFooter")) readBand(layout.pageFooter);
-            else if (tag == QLatin1String("group")) layout.groups.push_back(readGroup());
-            else fail(QStringLiteral("elemento desconhecido <%1>").arg(tag));
+            if (tag == QLatin1String("title"))
+                readBand(layout.title);
+            else if (tag == QLatin1String("pageHeader"))
+                readBand(layout.pageHeader);
+            else if (tag == QLatin1String("detail"))
+                readBand(layout.detail);
+            else if (tag == QLatin1String("summary"))
+                readBand(layout.summary);
+            else if (tag == QLatin1String("pageFooter"))
+                readBand(layout.pageFooter);
+            else if (tag == QLatin1String("group"))
+                layout.groups.push_back(readGroup());
+            else
+                fail(QStringLiteral("elemento desconhecido <%1>").arg(tag));
         }
         return layout;
     }
@@ -165,9 +178,12 @@ private:
         g.footer.kind = BandKind::GroupFooter;
         g.footer.name = g.name + QStringLiteral("Footer");
         while (xml_.readNextStartElement()) {
-            if (xml_.name() == QLatin1String("header")) readBand(g.header);
-            else if (xml_.name() == QLatin1String("footer")) readBand(g.footer);
-            else fail(QStringLiteral("elemento desconhecido <%1> no grupo").arg(xml_.name()));
+            if (xml_.name() == QLatin1String("header"))
+                readBand(g.header);
+            else if (xml_.name() == QLatin1String("footer"))
+                readBand(g.footer);
+            else
+                fail(QStringLiteral("elemento desconhecido <%1> no grupo").arg(xml_.name()));
         }
         return g;
     }
@@ -198,9 +214,11 @@ private:
         e.font.bold = flag("bold");
         e.font.italic = flag("italic");
         e.font.underline = flag("underline");
-        const Qt::Alignment h = choice<Qt::Alignment>(
-            "align", {{QStringLiteral("left"), Qt::AlignLeft}, {QStringLiteral("center"), Qt::AlignHCenter}, {QStringLiteral("right"), Qt::AlignRight}},
-            Qt::AlignLeft);
+        const Qt::Alignment h = choice<Qt::Alignment>("align",
+                                                      {{QStringLiteral("left"), Qt::AlignLeft},
+                                                       {QStringLiteral("center"), Qt::AlignHCenter},
+                                                       {QStringLiteral("right"), Qt::AlignRight}},
+                                                      Qt::AlignLeft);
         e.alignment = h | Qt::AlignVCenter;
         e.color = color("color", e.color);
         e.blankWhenZero = flag("blankWhenZero");
@@ -208,7 +226,8 @@ private:
         e.stretch = flag("stretch");
         e.resetGroup = attr("reset");
         e.lookAhead = flag("lookAhead");
-        if (e.kind == ElementKind::SystemVariable) e.systemVariable = choice("kind", kSystemKinds, SystemVariableKind::PageNofM);
+        if (e.kind == ElementKind::SystemVariable)
+            e.systemVariable = choice("kind", kSystemKinds, SystemVariableKind::PageNofM);
         if (e.kind == ElementKind::Shape) e.shape = choice("kind", kShapeKinds, ShapeKind::Rectangle);
         e.penColor = color("pen", e.penColor);
         e.penWidth = number("penWidth", e.penWidth);
@@ -230,7 +249,8 @@ private:
             xml_.skipCurrentElement();
             return e;
         }
-        if (e.kind == ElementKind::Label || e.kind == ElementKind::Memo || e.kind == ElementKind::RichText || e.kind == ElementKind::Variable) {
+        if (e.kind == ElementKind::Label || e.kind == ElementKind::Memo || e.kind == ElementKind::RichText ||
+            e.kind == ElementKind::Variable) {
             e.text = xml_.readElementText(QXmlStreamReader::ErrorOnUnexpectedElement);
             if (xml_.hasError()) fail(xml_.errorString());
         } else {
@@ -261,14 +281,18 @@ private:
         xml_.writeStartElement(QStringLiteral("report"));
         if (!l.name.isEmpty()) xml_.writeAttribute(QStringLiteral("name"), l.name);
         if (!l.pipeline.isEmpty()) xml_.writeAttribute(QStringLiteral("pipeline"), l.pipeline);
-        xml_.writeAttribute(QStringLiteral("paper"), l.page.paper == PaperSize::A4 ? QStringLiteral("A4") : QStringLiteral("Letter"));
-        xml_.writeAttribute(QStringLiteral("orientation"),
-                            l.page.orientation == Orientation::Portrait ? QStringLiteral("portrait") : QStringLiteral("landscape"));
+        xml_.writeAttribute(QStringLiteral("paper"),
+                            l.page.paper == PaperSize::A4 ? QStringLiteral("A4") : QStringLiteral("Letter"));
+        xml_.writeAttribute(QStringLiteral("orientation"), l.page.orientation == Orientation::Portrait
+                                                               ? QStringLiteral("portrait")
+                                                               : QStringLiteral("landscape"));
         const QMarginsF& m = l.page.margins;
-        xml_.writeAttribute(QStringLiteral("margins"),
-                            QStringLiteral("%1 %2 %3 %4").arg(num(m.left()), num(m.top()), num(m.right()), num(m.bottom())));
-        xml_.writeAttribute(QStringLiteral("noData"),
-                            l.noData == NoDataBehaviour::BlankReport ? QStringLiteral("blank") : QStringLiteral("message"));
+        xml_.writeAttribute(
+            QStringLiteral("margins"),
+            QStringLiteral("%1 %2 %3 %4").arg(num(m.left()), num(m.top()), num(m.right()), num(m.bottom())));
+        xml_.writeAttribute(QStringLiteral("noData"), l.noData == NoDataBehaviour::BlankReport
+                                                          ? QStringLiteral("blank")
+                                                          : QStringLiteral("message"));
         writeBand(QStringLiteral("title"), l.title);
         writeBand(QStringLiteral("pageHeader"), l.pageHeader);
         for (const Group& g : l.groups) {
@@ -324,8 +348,8 @@ private:
         if (!e.visible) xml_.writeAttribute(QStringLiteral("visible"), QStringLiteral("false"));
         optional("field", e.field);
         optional("format", e.format);
-        const bool isText = e.kind != ElementKind::Line && e.kind != ElementKind::Shape && e.kind != ElementKind::Image &&
-                            e.kind != ElementKind::SubReport;
+        const bool isText = e.kind != ElementKind::Line && e.kind != ElementKind::Shape &&
+                            e.kind != ElementKind::Image && e.kind != ElementKind::SubReport;
         if (isText) {
             xml_.writeAttribute(QStringLiteral("font"), e.font.family);
             xml_.writeAttribute(QStringLiteral("size"), num(e.font.pointSize));
@@ -354,8 +378,10 @@ private:
         }
         optional("file", e.imageFile);
         optional("pipeline", e.pipeline);
-        if (e.kind == ElementKind::SubReport && e.subLayout) writeReport(*e.subLayout);
-        else if (!e.text.isEmpty()) writeText(e.text);
+        if (e.kind == ElementKind::SubReport && e.subLayout)
+            writeReport(*e.subLayout);
+        else if (!e.text.isEmpty())
+            writeText(e.text);
         xml_.writeEndElement();
     }
 

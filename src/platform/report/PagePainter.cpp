@@ -14,7 +14,8 @@ namespace {
 
 QPageLayout pageLayout(const PageSetup& setup) {
     const QPageSize size(setup.paper == PaperSize::A4 ? QPageSize::A4 : QPageSize::Letter);
-    return QPageLayout(size, setup.orientation == Orientation::Portrait ? QPageLayout::Portrait : QPageLayout::Landscape,
+    return QPageLayout(size,
+                       setup.orientation == Orientation::Portrait ? QPageLayout::Portrait : QPageLayout::Landscape,
                        QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
 }
 
@@ -37,32 +38,36 @@ void paintPage(QPainter& painter, const Page& page, double k) {
     for (const PageItem& item : page.items) {
         const QRectF r = scaled(item.rect, k);
         switch (item.kind) {
-        case PageItem::Kind::Text: {
-            if (item.text.isEmpty()) break;
-            QFont font(item.font.family);
-            font.setPointSizeF(item.font.pointSize);
-            font.setBold(item.font.bold);
-            font.setItalic(item.font.italic);
-            font.setUnderline(item.font.underline);
-            painter.setFont(font);
-            painter.setPen(item.color);
-            painter.drawText(r, int(item.alignment) | Qt::TextDontClip, item.text);
-            break;
-        }
-        case PageItem::Kind::Line:
-            painter.setPen(QPen(item.penColor, std::max(item.penWidth * k, 1.0)));
-            painter.drawLine(r.topLeft(), r.bottomRight());
-            break;
-        case PageItem::Kind::Shape:
-            painter.setPen(item.penWidth > 0 ? QPen(item.penColor, std::max(item.penWidth * k, 1.0)) : QPen(Qt::NoPen));
-            painter.setBrush(item.brushColor.isValid() ? QBrush(item.brushColor) : QBrush(Qt::NoBrush));
-            if (item.shape == ShapeKind::Ellipse) painter.drawEllipse(r);
-            else if (item.shape == ShapeKind::RoundRect) painter.drawRoundedRect(r, 2 * k, 2 * k);
-            else painter.drawRect(r);
-            break;
-        case PageItem::Kind::Image:
-            if (!item.image.isNull()) painter.drawImage(r, item.image);
-            break;
+            case PageItem::Kind::Text: {
+                if (item.text.isEmpty()) break;
+                QFont font(item.font.family);
+                font.setPointSizeF(item.font.pointSize);
+                font.setBold(item.font.bold);
+                font.setItalic(item.font.italic);
+                font.setUnderline(item.font.underline);
+                painter.setFont(font);
+                painter.setPen(item.color);
+                painter.drawText(r, int(item.alignment) | Qt::TextDontClip, item.text);
+                break;
+            }
+            case PageItem::Kind::Line:
+                painter.setPen(QPen(item.penColor, std::max(item.penWidth * k, 1.0)));
+                painter.drawLine(r.topLeft(), r.bottomRight());
+                break;
+            case PageItem::Kind::Shape:
+                painter.setPen(item.penWidth > 0 ? QPen(item.penColor, std::max(item.penWidth * k, 1.0))
+                                                 : QPen(Qt::NoPen));
+                painter.setBrush(item.brushColor.isValid() ? QBrush(item.brushColor) : QBrush(Qt::NoBrush));
+                if (item.shape == ShapeKind::Ellipse)
+                    painter.drawEllipse(r);
+                else if (item.shape == ShapeKind::RoundRect)
+                    painter.drawRoundedRect(r, 2 * k, 2 * k);
+                else
+                    painter.drawRect(r);
+                break;
+            case PageItem::Kind::Image:
+                if (!item.image.isNull()) painter.drawImage(r, item.image);
+                break;
         }
     }
     painter.restore();

@@ -92,8 +92,8 @@ void PreviewDialog::printPages() {
 }
 
 void PreviewDialog::savePdf() {
-    const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Salvar como PDF"), doc_.name + QStringLiteral(".pdf"),
-                                                      QStringLiteral("PDF (*.pdf)"));
+    const QString path = QFileDialog::getSaveFileName(
+        this, QStringLiteral("Salvar como PDF"), doc_.name + QStringLiteral(".pdf"), QStringLiteral("PDF (*.pdf)"));
     if (path.isEmpty()) return;
     try {
         writePdf(doc_, path);

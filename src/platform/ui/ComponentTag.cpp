@@ -7,15 +7,11 @@ namespace {
 constexpr const char* kTagProperty = "tag";
 }
 
-int componentTag(const QObject* object)
-{
-    if (!object)
-        return 0;
+int componentTag(const QObject* object) {
+    if (!object) return 0;
     return object->property(kTagProperty).toInt();
 }
 
-void setComponentTag(QObject* object, int tag)
-{
-    if (object)
-        object->setProperty(kTagProperty, tag);
+void setComponentTag(QObject* object, int tag) {
+    if (object) object->setProperty(kTagProperty, tag);
 }
