@@ -16,7 +16,12 @@ for gate in "${gates[@]}"; do
   case "$gate" in
     format)
       echo "== gate: format"
-      git ls-files -z -- '*.cpp' '*.cxx' '*.h' | xargs -0 clang-format --dry-run -Werror
+      # The tracked files in a clone; every C++ file of ours in a plain copy.
+      if command -v git >/dev/null && git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+        git ls-files -z -- '*.cpp' '*.cxx' '*.h'
+      else
+        find src tests bench db fuzz \( -name '*.cpp' -o -name '*.cxx' -o -name '*.h' \) -print0
+      fi | xargs -0 clang-format --dry-run -Werror
       ;;
     sanitizers)
       echo "== gate: sanitizers (platform, sagres)"
