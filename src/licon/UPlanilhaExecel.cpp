@@ -2,16 +2,15 @@
 
 #include "app/BaseDados.h"
 #include "app/Commands.h"
-#include "app/LocalizaEmpresa.h"
 #include "app/SheetSettings.h"
 #include "app/UFundo.h"
 #include "controls/EDateEd.h"
+#include "licon/EntityPeriodPicks.h"
 #include "licon/uDm_PlanilhaExcel.h"
 #include "platform/Error.h"
 #include "platform/dataset/ClientDataSet.h"
 #include "platform/sheet/LibreOffice.h"
 #include "platform/ui/MessageService.h"
-#include "sagres/funcoes_tce.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -132,32 +131,15 @@ void TFrmPlanilhaExecel::showEvent(QShowEvent* event) {
 void TFrmPlanilhaExecel::FormShow() {
     // The module goes with the form.
     dmPlanilhaExcel = new TdmPlanilhaExcel(this);
-    marovia::dataset::ClientDataSet& cliente = *dm->qrCliente;
-    cliente.close();
-    cliente.open();
-    mexer = cliente.fieldByName(QStringLiteral("MEXER")).asString();
-    cliente.close();
+    mexer = licon::exerciseOfClient(*dm->qrCliente);
 }
 
 void TFrmPlanilhaExecel::cbMesRefChange() {
-    bool ok = false;
-    const int mes = cbMesRef->currentText().left(2).toInt(&ok);
-    const int ano = mexer.toInt();
-    if (!ok || mes < 1 || mes > 12)
-        throw marovia::ConvertError(
-            QStringLiteral("'%1' is not a valid integer value").arg(cbMesRef->currentText().left(2)));
-    sDtIni = QDate(ano, mes, 1);
-    sDtFim = QDate(ano, mes, funcoes_tce::UltimoDiaMes(quint16(mes), quint16(ano)));
+    licon::monthPeriod(cbMesRef->currentText(), mexer, sDtIni, sDtFim);
 }
 
 void TFrmPlanilhaExecel::btnEntidadeClick() {
-    auto* lookup = new TFrmPesquisaEmpresa(this);
-    if (lookup->exec() == QDialog::Accepted) {
-        edEmpresa->setText(lookup->cdsLocEmpresa->fieldByName(QStringLiteral("EMPRESA")).asString());
-        lblNome->setText(lookup->cdsLocEmpresa->fieldByName(QStringLiteral("NOME")).asString());
-    }
-    edEmpresa->setFocus();
-    delete lookup;
+    licon::pickEntity(this, edEmpresa, lblNome);
 }
 
 void TFrmPlanilhaExecel::BitPlanilhaClick() {

@@ -3,16 +3,15 @@
 #include "app/BaseDados.h"
 #include "app/Caminhos.h"
 #include "app/Commands.h"
-#include "app/LocalizaEmpresa.h"
 #include "controls/EDateEd.h"
 #include "controls/EGauge.h"
 #include "licon/CopWriter.h"
+#include "licon/EntityPeriodPicks.h"
 #include "platform/Error.h"
 #include "platform/dataset/ClientDataSet.h"
 #include "platform/db/Query.h"
 #include "platform/ini/IniFile.h"
 #include "platform/ui/MessageService.h"
-#include "sagres/funcoes_tce.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -168,32 +167,15 @@ void TfrmCOP::FormShow() {
     edEmpresa->setText(ini.readString(QStringLiteral("COP"), QStringLiteral("EMPRESA")));
     lblNome->setText(ini.readString(QStringLiteral("COP"), QStringLiteral("NOME")));
     edCaminho->setText(ini.readString(QStringLiteral("COP"), QStringLiteral("CAMINHO")));
-    marovia::dataset::ClientDataSet& cliente = *dm->qrCliente;
-    cliente.close();
-    cliente.open();
-    mexer = cliente.fieldByName(QStringLiteral("MEXER")).asString();
-    cliente.close();
+    mexer = licon::exerciseOfClient(*dm->qrCliente);
 }
 
 void TfrmCOP::cbMesRefChange() {
-    bool ok = false;
-    const int mes = cbMesRef->currentText().left(2).toInt(&ok);
-    const int ano = mexer.toInt();
-    if (!ok || mes < 1 || mes > 12)
-        throw marovia::ConvertError(
-            QStringLiteral("'%1' is not a valid integer value").arg(cbMesRef->currentText().left(2)));
-    sDtIni = QDate(ano, mes, 1);
-    sDtFim = QDate(ano, mes, funcoes_tce::UltimoDiaMes(quint16(mes), quint16(ano)));
+    licon::monthPeriod(cbMesRef->currentText(), mexer, sDtIni, sDtFim);
 }
 
 void TfrmCOP::btnEntidadeClick() {
-    auto* lookup = new TFrmPesquisaEmpresa(this);
-    if (lookup->exec() == QDialog::Accepted) {
-        edEmpresa->setText(lookup->cdsLocEmpresa->fieldByName(QStringLiteral("EMPRESA")).asString());
-        lblNome->setText(lookup->cdsLocEmpresa->fieldByName(QStringLiteral("NOME")).asString());
-    }
-    edEmpresa->setFocus();
-    delete lookup;
+    licon::pickEntity(this, edEmpresa, lblNome);
 }
 
 void TfrmCOP::btnAbrirClick() {

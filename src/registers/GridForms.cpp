@@ -9,7 +9,9 @@
 #include "platform/ui/DBGridEdit.h"
 #include "platform/ui/MessageService.h"
 
+#include <QBoxLayout>
 #include <QComboBox>
+#include <QPushButton>
 #include <QRegularExpression>
 
 using marovia::dataset::ClientDataSet;
@@ -125,4 +127,18 @@ QVariant EntidadeEscolhida(const QComboBox* combo, bool& ok) {
     const int empresa = codigo.toInt(&ok);
     if (codigo.isEmpty()) ok = false;
     return ok && empresa >= 1 ? QVariant(empresa) : QVariant();
+}
+
+void addSaveBackRow(QWidget* dono, QBoxLayout* layout, QPushButton*& btnOK, QPushButton*& btncancelar) {
+    btnOK = new QPushButton(QStringLiteral("&Salvar"), dono);
+    btnOK->setObjectName(QStringLiteral("btnOK"));
+    btnOK->setAutoDefault(false);
+    btncancelar = new QPushButton(QStringLiteral("&Voltar"), dono);
+    btncancelar->setObjectName(QStringLiteral("btncancelar"));
+    btncancelar->setAutoDefault(false);
+    auto* rodape = new QHBoxLayout;
+    rodape->addStretch();
+    rodape->addWidget(btnOK);
+    rodape->addWidget(btncancelar);
+    layout->addLayout(rodape);
 }

@@ -6,7 +6,9 @@
 #include <QString>
 #include <QVariant>
 
+class QBoxLayout;
 class QComboBox;
+class QPushButton;
 class QWidget;
 class TDBGridEdit;
 
@@ -47,3 +49,6 @@ void PreencheEntidades(QComboBox* combo);
 // The entity of the chosen item: the whole code before " - " (entity 100 is
 // not entity 10); null for the consolidated item; ok false when none.
 QVariant EntidadeEscolhida(const QComboBox* combo, bool& ok);
+// The row under the grid: "&Salvar" (btnOK) and "&Voltar" (btncancelar) on
+// the right, neither taking Enter, so Enter in the grid never saves or leaves.
+void addSaveBackRow(QWidget* dono, QBoxLayout* layout, QPushButton*& btnOK, QPushButton*& btncancelar);

@@ -96,17 +96,7 @@ TfrmAcertaFornecedorPI::TfrmAcertaFornecedorPI(QWidget* parent) : QDialog(parent
     PintaLinhasVazias(DBGrid1, QStringLiteral("REF"));
     layout->addWidget(DBGrid1, 1);
 
-    btnOK = new QPushButton(QStringLiteral("&Salvar"), this);
-    btnOK->setObjectName(QStringLiteral("btnOK"));
-    btnOK->setAutoDefault(false);
-    btncancelar = new QPushButton(QStringLiteral("&Voltar"), this);
-    btncancelar->setObjectName(QStringLiteral("btncancelar"));
-    btncancelar->setAutoDefault(false);
-    auto* rodape = new QHBoxLayout;
-    rodape->addStretch();
-    rodape->addWidget(btnOK);
-    rodape->addWidget(btncancelar);
-    layout->addLayout(rodape);
+    addSaveBackRow(this, layout, btnOK, btncancelar);
 
     connect(BitAplicar, &QPushButton::clicked, this, &TfrmAcertaFornecedorPI::BitAplicarClick);
     connect(edNome, &QLineEdit::returnPressed, this, &TfrmAcertaFornecedorPI::BitAplicarClick);

@@ -84,17 +84,7 @@ TfrmContaCorrentePI::TfrmContaCorrentePI(QWidget* parent) : QDialog(parent) {
     PintaLinhasVazias(DBGrid1, QStringLiteral("DT_INSERIR"));
     layout->addWidget(DBGrid1, 1);
 
-    btnOK = new QPushButton(QStringLiteral("&Salvar"), this);
-    btnOK->setObjectName(QStringLiteral("btnOK"));
-    btnOK->setAutoDefault(false);
-    btncancelar = new QPushButton(QStringLiteral("&Voltar"), this);
-    btncancelar->setObjectName(QStringLiteral("btncancelar"));
-    btncancelar->setAutoDefault(false);
-    auto* rodape = new QHBoxLayout;
-    rodape->addStretch();
-    rodape->addWidget(btnOK);
-    rodape->addWidget(btncancelar);
-    layout->addLayout(rodape);
+    addSaveBackRow(this, layout, btnOK, btncancelar);
 
     connect(BitAplicar, &QPushButton::clicked, this, &TfrmContaCorrentePI::BitAplicarClick);
     connect(BitAlterar, &QPushButton::clicked, this, &TfrmContaCorrentePI::BitAlterarClick);
