@@ -42,25 +42,12 @@ QString texto(const QVariant& v) {
 TTabela_I::TTabela_I(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("Tabela_I"));
     setWindowTitle(QStringLiteral("Tabela I"));
-    auto* raiz = new QVBoxLayout(this);
-    auto* titulo = new QLabel(QStringLiteral("Informações Gerais"), this);
-    QFont f = titulo->font();
-    f.setBold(true);
-    titulo->setFont(f);
-    raiz->addWidget(titulo);
-    raiz->addWidget(new QLabel(QStringLiteral("Nesse relatório, tambem inclui aquelas empresas que participaram nos \n"
-                                              "processos licitatórios, ainda que não tenham ganho qualquer item\n\n"
-                                              "Caso não haja processo licitatório será preenchido como \"não há\""),
-                               this));
-    auto* botoes = new QHBoxLayout;
-    botoes->addStretch(1);
-    BitBtn1 = new QPushButton(QStringLiteral("&Imprimir"), this);
-    BitBtn2 = new QPushButton(QStringLiteral("Fechar"), this);
-    botoes->addWidget(BitBtn1);
-    botoes->addWidget(BitBtn2);
-    raiz->addLayout(botoes);
+    P::MontaDialogo(*this, QStringLiteral("Informações Gerais"),
+                    QStringLiteral("Nesse relatório, tambem inclui aquelas empresas que participaram nos \n"
+                                   "processos licitatórios, ainda que não tenham ganho qualquer item\n\n"
+                                   "Caso não haja processo licitatório será preenchido como \"não há\""),
+                    BitBtn1, BitBtn2);
     connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
-    connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
     qrTabela = new Query(dm->Conexao, QStringLiteral("qrTabela"), this);
     montaRelatorio();
 }

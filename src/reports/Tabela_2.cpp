@@ -47,25 +47,12 @@ const char* const kEmpenhos = R"(SELECT DISTINCT A.CODIF, A.NEMPG
 TTabela_II::TTabela_II(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("Tabela_II"));
     setWindowTitle(QStringLiteral("Tabela II"));
-    auto* raiz = new QVBoxLayout(this);
-    auto* titulo = new QLabel(QStringLiteral("Relatório de Empenhos"), this);
-    QFont f = titulo->font();
-    f.setBold(true);
-    titulo->setFont(f);
-    raiz->addWidget(titulo);
-    raiz->addWidget(new QLabel(QStringLiteral("Valor Total Empenhado: o empenhado ainda não liquidado.\n"
-                                              "Valor Total Liquidado: o liquidado ainda não pago.\n"
-                                              "Valor Total Pago: o pago."),
-                               this));
-    auto* botoes = new QHBoxLayout;
-    botoes->addStretch(1);
-    BitBtn1 = new QPushButton(QStringLiteral("&Imprimir"), this);
-    BitBtn2 = new QPushButton(QStringLiteral("Fechar"), this);
-    botoes->addWidget(BitBtn1);
-    botoes->addWidget(BitBtn2);
-    raiz->addLayout(botoes);
+    P::MontaDialogo(*this, QStringLiteral("Relatório de Empenhos"),
+                    QStringLiteral("Valor Total Empenhado: o empenhado ainda não liquidado.\n"
+                                   "Valor Total Liquidado: o liquidado ainda não pago.\n"
+                                   "Valor Total Pago: o pago."),
+                    BitBtn1, BitBtn2);
     connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
-    connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
     qrTabela = new Query(dm->Conexao, QStringLiteral("qrTabela"), this);
     cdsEmpenhos = new Query(dm->Conexao, QStringLiteral("cdsEmpenhos"), this);
     montaRelatorio();

@@ -343,20 +343,23 @@ void TdmAnexo_I::anexoI_financeiro_funcao_ou_grupo(const QString& TIPO) {
     Incluir_Conta2({}, {}, 3, {}, inicio_, fim_, receita);
     Incluir_Conta2(cond(QStringLiteral("recdis.extra='S' ")), QStringLiteral("99"), 3,
                    QStringLiteral("EXTRA-ORÇAMENTÁRIA"), inicio_, fim_, receita);
-    {
+    // The extra-budget records moved in the period, read in full before each
+    // one's own sums run on the same query.
+    const auto fichasExtras = [this](const char* sql) {
         std::vector<std::pair<int, QString>> extras;
         Query1->close();
-        Query1->setSql(QString::fromLatin1(kReceitasExtra));
+        Query1->setSql(QString::fromLatin1(sql));
         Query1->clearParams();
         Query1->setParam(QStringLiteral("INICIO"), inicio_);
         Query1->setParam(QStringLiteral("FIM"), fim_);
         for (Query1->open(); !Query1->eof(); Query1->next())
             extras.emplace_back(Query1->value(0).toInt(), Query1->value(1).toString());
         Query1->close();
-        for (const auto& [ficha, nome] : extras)
-            Incluir_Conta2({QStringLiteral("recdis.ficha=:FICHA"), {{QStringLiteral("FICHA"), ficha}}},
-                           QStringLiteral("999"), 2, QStringLiteral("  ") + nome, inicio_, fim_, receita);
-    }
+        return extras;
+    };
+    for (const auto& [ficha, nome] : fichasExtras(kReceitasExtra))
+        Incluir_Conta2({QStringLiteral("recdis.ficha=:FICHA"), {{QStringLiteral("FICHA"), ficha}}},
+                       QStringLiteral("999"), 2, QStringLiteral("  ") + nome, inicio_, fim_, receita);
     Incluir_Conta2({}, {}, 3, {}, inicio_, fim_, receita);
     const Condicao saldos[] = {cond(QStringLiteral("(descon.balco like '3111%')")),
                                cond(QStringLiteral("(descon.balco like '311%' and descon.balco not like '3111%')")),
@@ -391,20 +394,9 @@ void TdmAnexo_I::anexoI_financeiro_funcao_ou_grupo(const QString& TIPO) {
     Incluir_Conta2({}, {}, 3, {}, inicio_, fim_, despesa);
     Incluir_Conta2(cond(QStringLiteral("desdis.extra='S'")), QStringLiteral("99"), 3,
                    QStringLiteral("EXTRA-ORÇAMENTÁRIA"), inicio_, fim_, despesa);
-    {
-        std::vector<std::pair<int, QString>> extras;
-        Query1->close();
-        Query1->setSql(QString::fromLatin1(kDespesasExtra));
-        Query1->clearParams();
-        Query1->setParam(QStringLiteral("INICIO"), inicio_);
-        Query1->setParam(QStringLiteral("FIM"), fim_);
-        for (Query1->open(); !Query1->eof(); Query1->next())
-            extras.emplace_back(Query1->value(0).toInt(), Query1->value(1).toString());
-        Query1->close();
-        for (const auto& [ficha, nome] : extras)
-            Incluir_Conta2({QStringLiteral("desdis.ficha=:FICHA"), {{QStringLiteral("FICHA"), ficha}}},
-                           QStringLiteral("9900"), 2, QStringLiteral("  ") + nome, inicio_, fim_, despesa);
-    }
+    for (const auto& [ficha, nome] : fichasExtras(kDespesasExtra))
+        Incluir_Conta2({QStringLiteral("desdis.ficha=:FICHA"), {{QStringLiteral("FICHA"), ficha}}},
+                       QStringLiteral("9900"), 2, QStringLiteral("  ") + nome, inicio_, fim_, despesa);
     Incluir_Conta2({}, {}, 3, {}, inicio_, fim_, despesa);
     Incluir_Conta2(cond(QStringLiteral("descon.balco is not null")), QStringLiteral("31"), 3,
                    QStringLiteral("SALDO MES SEGUINTE"), inicio_, fim_, despesa);

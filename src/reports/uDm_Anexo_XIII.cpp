@@ -93,14 +93,6 @@ void TdmAnexo_XIII::montaRelatorio() {
     relatorio.add(s, total);
     relatorio.add(s, Rotulo(QStringLiteral("cidade"), {}, 0, 12, 80, 5));
     relatorio.add(s, Rotulo(QStringLiteral("nomedata"), {}, 0, 17, 80, 5));
-    const double coluna = w / 3;
-    for (int i = 1; i <= 2; ++i) {
-        const QString n = QString::number(i == 1 ? 2 : 1);
-        const double x = coluna * i + 5;
-        relatorio.add(s, Rotulo({}, QStringLiteral("__________________________________"), x, 25, coluna - 10, 5, false,
-                                Qt::AlignHCenter));
-        relatorio.add(s, Rotulo(QStringLiteral("nome") + n, {}, x, 30, coluna - 10, 5, true, Qt::AlignHCenter));
-        relatorio.add(s, Rotulo(QStringLiteral("cargo") + n, {}, x, 35, coluna - 10, 5, false, Qt::AlignHCenter));
-    }
+    MontaAssinaturas(relatorio, s, 25, {0, 2, 1});
     s.height = 41;
 }

@@ -398,15 +398,7 @@ void TdmAnexo_XVIII::montaRelatorio() {
     Band& as = assinaturas->summary;
     as.elements.push_back(Rotulo(QStringLiteral("cidade"), {}, 0, 0, 80, 5));
     as.elements.push_back(Rotulo(QStringLiteral("nomedata"), {}, 0, 5, 80, 5));
-    const double coluna = w / 3;
-    for (int i = 1; i <= 2; ++i) {
-        const QString n = QString::number(i == 1 ? 2 : 1);
-        const double x = coluna * i + 5;
-        as.elements.push_back(Rotulo({}, QStringLiteral("__________________________________"), x, 12, coluna - 10, 5,
-                                     false, Qt::AlignHCenter));
-        as.elements.push_back(Rotulo(QStringLiteral("nome") + n, {}, x, 17, coluna - 10, 5, true, Qt::AlignHCenter));
-        as.elements.push_back(Rotulo(QStringLiteral("cargo") + n, {}, x, 22, coluna - 10, 5, false, Qt::AlignHCenter));
-    }
+    MontaAssinaturas(relatorio, as, 12, {0, 2, 1});
     as.height = 28;
     Element sub;
     sub.kind = ElementKind::SubReport;

@@ -243,17 +243,7 @@ void TdmFunPrev_I::montaRelatorio() {
     sub->detail.name = QStringLiteral("ppDetailBand2");
     corpo(sub->detail, QStringLiteral("ppLine16"), false);
     Band& ss = sub->summary;
-    const double coluna = w / 3;
-    const int ordem[] = {2, 3, 1};
-    for (int i = 0; i < 3; ++i) {
-        const QString n = QString::number(ordem[i]);
-        ss.elements.push_back(Rotulo({}, QStringLiteral("__________________________________"), coluna * i + 5, 20,
-                                     coluna - 10, 5, false, Qt::AlignHCenter));
-        ss.elements.push_back(
-            Rotulo(QStringLiteral("nome") + n, {}, coluna * i + 5, 25, coluna - 10, 5, true, Qt::AlignHCenter));
-        ss.elements.push_back(
-            Rotulo(QStringLiteral("cargo") + n, {}, coluna * i + 5, 30, coluna - 10, 5, false, Qt::AlignHCenter));
-    }
+    MontaAssinaturas(relatorio, ss, 20, {2, 3, 1});
     ss.height = 36;
 
     Band& s = relatorio.layout().summary;

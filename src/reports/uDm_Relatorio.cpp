@@ -322,6 +322,7 @@ void TdmRelatorio::MontaAssinaturas(Report& relatorio, Band& banda, double y, co
     const double w = Largura(relatorio);
     const double coluna = w / double(ordem.size());
     for (int i = 0; i < ordem.size(); ++i) {
+        if (ordem[i] == 0) continue;
         const double x = coluna * i + 5;
         const double largura = coluna - 10;
         const QString n = QString::number(ordem[i]);

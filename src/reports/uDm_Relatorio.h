@@ -158,7 +158,8 @@ protected:
     // the annex label `Anexo`, the page number `vtPageNoDesc`, `Titulo`,
     // `Nome` and `MesRef`; returns the height it takes.
     static double MontaCabecalho(marovia::report::Report& relatorio, const QString& anexo, const QString& titulo);
-    // A signature line over `nomeN` and `cargoN` for each number, left to right.
+    // A signature line over `nomeN` and `cargoN` for each number, left to right;
+    // a 0 leaves its column blank.
     static void MontaAssinaturas(marovia::report::Report& relatorio, marovia::report::Band& banda, double y,
                                  const QList<int>& ordem);
     // The printable width of the report's page.

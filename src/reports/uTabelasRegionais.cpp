@@ -4,6 +4,11 @@
 #include "platform/Error.h"
 #include "platform/dataset/ClientDataSet.h"
 
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
 QDate PecasRegionais::UltimoDia(int tag, int ano) {
     if (tag < 1 || tag > 12)
         throw marovia::Error(QStringLiteral("Mês de referência inválido: %1. Escolha um mês de 1 a 12.").arg(tag));
@@ -21,4 +26,23 @@ QString PecasRegionais::Cliente(const QString& campo) {
 
 void PecasRegionais::AplicaArquivo(marovia::report::Report& relatorio, const QString& arquivo) {
     relatorio.loadLayoutIfPresent(CaminhoLayout(arquivo));
+}
+
+void PecasRegionais::MontaDialogo(QDialog& dialogo, const QString& titulo, const QString& aviso, QPushButton*& imprimir,
+                                  QPushButton*& fechar) {
+    auto* raiz = new QVBoxLayout(&dialogo);
+    auto* rotulo = new QLabel(titulo, &dialogo);
+    QFont f = rotulo->font();
+    f.setBold(true);
+    rotulo->setFont(f);
+    raiz->addWidget(rotulo);
+    raiz->addWidget(new QLabel(aviso, &dialogo));
+    auto* botoes = new QHBoxLayout;
+    botoes->addStretch(1);
+    imprimir = new QPushButton(QStringLiteral("&Imprimir"), &dialogo);
+    fechar = new QPushButton(QStringLiteral("Fechar"), &dialogo);
+    botoes->addWidget(imprimir);
+    botoes->addWidget(fechar);
+    raiz->addLayout(botoes);
+    QObject::connect(fechar, &QPushButton::clicked, &dialogo, &QDialog::reject);
 }

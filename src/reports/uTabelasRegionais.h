@@ -34,4 +34,8 @@ public:
     // Loads the layout file of that name from the report-layout folder when
     // it is there.
     static void AplicaArquivo(marovia::report::Report& relatorio, const QString& arquivo);
+    // The body of a table's print dialog: a bold title, the notes for the
+    // user and the Imprimir / Fechar buttons; Fechar closes the dialog.
+    static void MontaDialogo(QDialog& dialogo, const QString& titulo, const QString& aviso, QPushButton*& imprimir,
+                             QPushButton*& fechar);
 };

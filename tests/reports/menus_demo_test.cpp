@@ -25,18 +25,7 @@ inline ::testing::Environment* const ambiente =
 
 class Demo : public marovia::test::AppInstallation {
 public:
-    Demo() : AppInstallation(layout()) {}
-
-private:
-    static Layout layout() {
-        Layout l;
-        l.dataFolder = QStringLiteral("VOLM_8/CIDADES/DEMO/");
-        l.tabdefFolder = QStringLiteral("VOLM_8/TABDEF/");
-        const QString db = marovia::test::sourceDir() + QStringLiteral("/db/demo/");
-        l.extraAccountingScripts = {db + QStringLiteral("accounting")};
-        l.extraRulesScripts = {db + QStringLiteral("rules")};
-        return l;
-    }
+    Demo() : AppInstallation(Layout::demo()) {}
 };
 
 TEST(MenusDemo, OneChildAtATimeAndEveryBuiltLinePrintsDecember) {

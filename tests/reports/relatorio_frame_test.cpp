@@ -9,6 +9,7 @@
 #include "platform/report/LayoutFile.h"
 #include "reports/uDm_Anexo_II.h"
 #include "reports/uDm_Relatorio.h"
+#include "reports/uTabelasRegionais.h"
 
 #include <QFile>
 
@@ -88,6 +89,30 @@ TEST(PeriodoRelatorio, TotalsOutsideTheReportHaveThousandsAndTwoDecimals) {
     EXPECT_EQ(TdmRelatorio::FormataTotal(QVariant::fromValue(Decimal::fromString(QStringLiteral("-1234.5")))),
               QStringLiteral("-1.234,50"));
     EXPECT_EQ(TdmRelatorio::FormataTotal(QVariant()), QStringLiteral("0,00"));
+}
+
+TEST(AssinaturasRelatorio, ZeroLeavesItsColumnBlankAndTheOthersKeepTheirPlaces) {
+    marovia::report::Report r(QStringLiteral("r"));
+    marovia::report::Band b;
+    PecasRegionais::MontaAssinaturas(r, b, 25, {0, 2, 1});
+    const double coluna = PecasRegionais::Largura(r) / 3;
+    ASSERT_EQ(b.elements.size(), 6u);
+    const struct {
+        int i;
+        QString nome;
+        double x, y;
+    } casos[] = {{1, QStringLiteral("nome2"), coluna + 5, 30},
+                 {2, QStringLiteral("cargo2"), coluna + 5, 35},
+                 {4, QStringLiteral("nome1"), 2 * coluna + 5, 30},
+                 {5, QStringLiteral("cargo1"), 2 * coluna + 5, 35}};
+    for (const auto& c : casos) {
+        const auto& e = b.elements[std::size_t(c.i)];
+        EXPECT_EQ(e.name, c.nome);
+        EXPECT_DOUBLE_EQ(e.x, c.x) << c.nome.toStdString();
+        EXPECT_DOUBLE_EQ(e.y, c.y) << c.nome.toStdString();
+        EXPECT_DOUBLE_EQ(e.width, coluna - 10) << c.nome.toStdString();
+    }
+    EXPECT_DOUBLE_EQ(b.height, 40);
 }
 
 class FrameRelatorio : public ::testing::Test {

@@ -12,7 +12,7 @@
 
 class DemoInstallation : public marovia::test::AppInstallation {
 public:
-    DemoInstallation() : AppInstallation(layout()) {
+    DemoInstallation() : AppInstallation(Layout::demo()) {
         const QDir demo(marovia::test::sourceDir() + QStringLiteral("/db/demo/tabdef"));
         for (const QString& nome : demo.entryList({QStringLiteral("*.XML")}, QDir::Files))
             QFile::copy(demo.filePath(nome), tabdef() + nome);
@@ -23,14 +23,4 @@ public:
 
 private:
     QString previousFolder_ = QDir::currentPath();
-
-    static Layout layout() {
-        Layout l;
-        l.dataFolder = QStringLiteral("VOLM_8/CIDADES/DEMO/");
-        l.tabdefFolder = QStringLiteral("VOLM_8/TABDEF/");
-        const QString demo = marovia::test::sourceDir() + QStringLiteral("/db/demo/");
-        l.extraAccountingScripts = {demo + QStringLiteral("accounting")};
-        l.extraRulesScripts = {demo + QStringLiteral("rules")};
-        return l;
-    }
 };

@@ -33,6 +33,18 @@ public:
         bool withDatabases = true;
         QStringList extraAccountingScripts;  // e.g. the demo rows
         QStringList extraRulesScripts;
+
+        // The demo installation: the demo city's folders and the project's
+        // demo rows over both databases.
+        static Layout demo() {
+            Layout l;
+            l.dataFolder = QStringLiteral("VOLM_8/CIDADES/DEMO/");
+            l.tabdefFolder = QStringLiteral("VOLM_8/TABDEF/");
+            const QString rows = sourceDir() + QStringLiteral("/db/demo/");
+            l.extraAccountingScripts = {rows + QStringLiteral("accounting")};
+            l.extraRulesScripts = {rows + QStringLiteral("rules")};
+            return l;
+        }
     };
 
     AppInstallation() : AppInstallation(Layout{}) {}
