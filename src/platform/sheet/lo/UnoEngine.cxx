@@ -60,6 +60,7 @@
 #include <thread>
 
 #include <fcntl.h>
+#include <langinfo.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <cerrno>
@@ -199,6 +200,10 @@ private:
             if (userHome.isEmpty() || access(userHome.constData(), W_OK) != 0)
                 home = QFile::encodeName(work_.filePath(QStringLiteral("home")));
         }
+        // Our file names are UTF-8 whatever the locale; an office started
+        // under a locale of another character set (the bare "C" of a shell
+        // without LANG) could not map a name with accents to the disk.
+        const bool utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
         int report[2];
         if (pipe2(report, O_CLOEXEC) != 0) throw Error(QString::fromLocal8Bit(std::strerror(errno)));
         pid_ = fork();
@@ -212,6 +217,7 @@ private:
             dup2(null, 2);
             if (!tmp.isEmpty()) setenv("TMPDIR", tmp.constData(), 1);
             if (!home.isEmpty()) setenv("HOME", home.constData(), 1);
+            if (!utf8) setenv("LC_ALL", "C.UTF-8", 1);
             execvp(cargv[0], cargv.data());
             const int err = errno;
             [[maybe_unused]] auto n = write(report[1], &err, sizeof err);
