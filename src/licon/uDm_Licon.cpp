@@ -685,7 +685,7 @@ void TdmLicon::produceRow(const Generator& g, const LiconCursorRow& cursor,
         putCell(*wb, h.cell, h.fixedText ? QVariant(h.column) : cursor.value(h.column));
     }
     for (int d = 0; d < g.details.size(); ++d) {
-        const Generator::Detail& spec = g.details[d];
+        const Generator::Detail& detail = g.details[d];
         Query& q = *details[d];
         q.close();
         if (g.contract)
@@ -695,9 +695,9 @@ void TdmLicon::produceRow(const Generator& g, const LiconCursorRow& cursor,
         q.setParam(QStringLiteral("DTFIM"), cutOff_);
         q.open();
         if (q.eof()) continue;
-        if (!spec.sheet.isEmpty()) wb->selectSheet(spec.sheet);
-        for (int row = spec.firstRow; !q.eof(); q.next(), ++row)
-            for (const auto& [letter, column] : spec.cells)
+        if (!detail.sheet.isEmpty()) wb->selectSheet(detail.sheet);
+        for (int row = detail.firstRow; !q.eof(); q.next(), ++row)
+            for (const auto& [letter, column] : detail.cells)
                 putValue(*wb, row, marovia::sheet::parseAddress(letter + QStringLiteral("1")).column, q.value(column));
         q.close();
     }

@@ -204,7 +204,7 @@ void TdmFunPrev_I::montaRelatorio() {
         MontaCabecalho(relatorio, {}, QStringLiteral("FUNDO DE PREVIDÊNCIA SOCIAL - EXECUÇÃO ORÇAMENTÁRIA"));
     DefineTexto(relatorio, QStringLiteral("Nome"), QStringLiteral("FUNDO DE PREVIDÊNCIA SOCIAL"));
     const double w = Largura(relatorio);
-    // Code, specification, then debit and credit of the period and of the year.
+    // Code, description, then debit and credit of the period and of the year.
     const double xs[] = {0, 22, 103, 128, 153, 178};
     const double l = 24;
     Band& ph = relatorio.layout().pageHeader;

@@ -18,7 +18,7 @@
 
 namespace licon_templates {
 
-struct TemplateSpec {
+struct TemplateLayout {
     QString fileName;
     QStringList sheets;
     QMap<QString, QSet<QString>> textCells;  // the cells the court formats as text
@@ -26,7 +26,7 @@ struct TemplateSpec {
 
 // The five templates: the by-lotes procurement one formats its process
 // number (Identificação B4) as text, the others leave it general.
-inline QList<TemplateSpec> templateSpecs() {
+inline QList<TemplateLayout> templateLayouts() {
     const QString id = QStringLiteral("Identificação");
     const QString basicos = QStringLiteral("Dados Básicos");
     const QStringList names = TdmLicon::templateNames();
@@ -46,7 +46,7 @@ inline QString xmlEscape(const QString& s) {
 }
 
 // A flat OpenDocument spreadsheet with the sheets and the text-formatted cells.
-inline void writeFlatTemplate(const QString& path, const TemplateSpec& spec) {
+inline void writeFlatTemplate(const QString& path, const TemplateLayout& layout) {
     QString xml = QStringLiteral(
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
         "<office:document xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
@@ -59,11 +59,11 @@ inline void writeFlatTemplate(const QString& path, const TemplateSpec& spec) {
         "<style:style style:name=\"ceText\" style:family=\"table-cell\" style:parent-style-name=\"Default\" "
         "style:data-style-name=\"NTxt\"/></office:automatic-styles>\n"
         "<office:body><office:spreadsheet>\n");
-    for (const QString& sheet : spec.sheets) {
+    for (const QString& sheet : layout.sheets) {
         xml += QStringLiteral("<table:table table:name=\"%1\">").arg(xmlEscape(sheet));
         QSet<QPair<int, int>> text;
         int rows = 1, cols = 1;
-        for (const QString& a : spec.textCells.value(sheet)) {
+        for (const QString& a : layout.textCells.value(sheet)) {
             const auto r = marovia::sheet::parseAddress(a);
             text.insert({r.row, r.column});
             rows = std::max(rows, r.row);
@@ -89,11 +89,11 @@ inline void writeFlatTemplate(const QString& path, const TemplateSpec& spec) {
 // one is given, else as placeholder files described to the memory engine.
 inline void installTemplates(const QString& folder, marovia::sheet::Engine* engine,
                              marovia::sheet::MemoryEngine* memory) {
-    for (const TemplateSpec& spec : templateSpecs()) {
-        const QString target = QDir(folder).filePath(spec.fileName);
+    for (const TemplateLayout& layout : templateLayouts()) {
+        const QString target = QDir(folder).filePath(layout.fileName);
         if (engine) {
             const QString flat = target + QStringLiteral(".fods");
-            writeFlatTemplate(flat, spec);
+            writeFlatTemplate(flat, layout);
             engine->openCopy(flat)->saveAs(target);
             QFile::remove(flat);
         } else {
@@ -101,7 +101,7 @@ inline void installTemplates(const QString& folder, marovia::sheet::Engine* engi
             f.open(QIODevice::WriteOnly);
             f.write("template\n");
         }
-        if (memory) memory->defineTemplate(spec.fileName, {spec.sheets, spec.textCells});
+        if (memory) memory->defineTemplate(layout.fileName, {layout.sheets, layout.textCells});
     }
 }
 
