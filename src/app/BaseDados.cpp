@@ -30,6 +30,9 @@ QString NomeExeMaiusculo;
 namespace {
 
 const QString kCaptionErroBase = QStringLiteral("Erro na Base de Dados");
+const QString kFimBaseAno = QStringLiteral("Base de Dados do sistema não encontrada !!! O Sistema será finalizado.");
+const QString kFimBaseRegras =
+    QStringLiteral("Base de Dados do sistema não encontrada TCE_PCASP.FDB!!! O Sistema será finalizado.");
 
 Tdm::RulesEngineFactory& factoryStore() {
     static Tdm::RulesEngineFactory factory;
@@ -123,10 +126,16 @@ Tdm::~Tdm() {
 void Tdm::buildComponents() {
     Conexao = new Connection(QStringLiteral("Conexao"), this);
     Conexao->beforeConnect = [this](Connection& c) { ConexaoBeforeConnect(c); };
+    Conexao->connectFailed = [](Connection& c, const marovia::Error& e) {
+        finaliza(kFimBaseAno + u'\r' + DiagnosticoRecusa(c.params().database, e));
+    };
     ConexaoAnt = new Connection(QStringLiteral("ConexaoAnt"), this);
     ConexaoAnt->beforeConnect = [this](Connection& c) { ConexaoAntBeforeConnect(c); };
     ConexaoPCASP = new Connection(QStringLiteral("ConexaoPCASP"), this);
     ConexaoPCASP->beforeConnect = [this](Connection& c) { ConexaoPCASPBeforeConnect(c); };
+    ConexaoPCASP->connectFailed = [](Connection& c, const marovia::Error& e) {
+        finaliza(kFimBaseRegras + u'\r' + DiagnosticoRecusa(c.params().database, e));
+    };
 
     auto* sqlCliente = new Query(Conexao, QStringLiteral("sqlCliente"), this);
     sqlCliente->setSql(QStringLiteral("SELECT * FROM CADCLI"));
@@ -212,8 +221,10 @@ void Tdm::ConexaoBeforeConnect(Connection& conexao) {
     const LeituraVolm volm = leVolm();
     const QString arquivo = QStringLiteral("VOLM") + volm.ano + QStringLiteral(".FDB");
     // The second line says which file was looked for and why it did not open.
-    if (const QString falha = DiagnosticoConexao(arquivo, QStringLiteral("D")); !falha.isEmpty())
-        finaliza(QStringLiteral("Base de Dados do sistema não encontrada !!! O Sistema será finalizado.\r") + falha);
+    // What needs the server to tell is said when the connect itself fails
+    // (connectFailed), so a start-up that finds its database attaches once.
+    if (const QString falha = DiagnosticoPrevio(arquivo, QStringLiteral("D")); !falha.isEmpty())
+        finaliza(kFimBaseAno + u'\r' + falha);
     conexao.params().library = volm.dll.isEmpty() ? QStringLiteral("gds32.DLL") : volm.dll;
     conexao.params().database = CaminhoSistema(QStringLiteral("B")) + arquivo;
     preencheAcesso(conexao);
@@ -244,9 +255,8 @@ void Tdm::ConexaoPCASPBeforeConnect(Connection& conexao) {
                            "automático e marque a opção \"Biblioteca para Conexão Nova\" .\r\rO Sistema será "
                            "finalizado."));
     const QString arquivo = QStringLiteral("TCE_PCASP.FDB");
-    if (const QString falha = DiagnosticoConexao(arquivo, QStringLiteral("TD")); !falha.isEmpty())
-        finaliza(QStringLiteral("Base de Dados do sistema não encontrada ") + arquivo +
-                 QStringLiteral("!!! O Sistema será finalizado.\r") + falha);
+    if (const QString falha = DiagnosticoPrevio(arquivo, QStringLiteral("TD")); !falha.isEmpty())
+        finaliza(kFimBaseRegras + u'\r' + falha);
     conexao.params().library = dll;
     conexao.params().database = CaminhoSistema(QStringLiteral("TB")) + arquivo;
     conexao.params().charSet = QStringLiteral("WIN1252");

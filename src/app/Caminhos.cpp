@@ -306,19 +306,46 @@ QString falhaDoIni() {
 
 }  // namespace
 
-QString DiagnosticoConexao(const QString& arquivoBase, const QString& codigo) {
+namespace {
+
+// The database path of a connection test: its code with D read as B.
+QString caminhoDoTeste(const QString& arquivoBase, const QString& codigo) {
+    QString codigoBase = codigo;
+    if (const qsizetype d = codigoBase.indexOf(u'D'); d >= 0) codigoBase[d] = u'B';
+    return CaminhoSistema(codigoBase) + arquivoBase;
+}
+
+}  // namespace
+
+QString DiagnosticoPrevio(const QString& arquivoBase, const QString& codigo) {
     QString caminho;
     try {
         if (const QString ini = falhaDoIni(); !ini.isEmpty()) return ini;
-        const QString dll =
-            marovia::ini::IniFile(PastaIni() + QStringLiteral("volm.ini")).readString(kVolm, QStringLiteral("DLL"));
-        QString codigoBase = codigo;
-        if (const qsizetype d = codigoBase.indexOf(u'D'); d >= 0) codigoBase[d] = u'B';
-        caminho = CaminhoSistema(codigoBase) + arquivoBase;
+        caminho = caminhoDoTeste(arquivoBase, codigo);
         // A path of this machine that is not there needs no server to say so.
         if (!caminho.contains(u':') && !QFileInfo::exists(caminho))
             return caminho + QStringLiteral(": arquivo não encontrado");
+        return {};
+    } catch (const marovia::Error& e) {
+        return caminho.isEmpty() ? e.message() : caminho + QStringLiteral(": ") + e.message().trimmed();
+    } catch (const std::exception& e) {
+        return caminho + QStringLiteral(": ") + QString::fromLocal8Bit(e.what());
+    } catch (...) {
+        return caminho + QStringLiteral(": erro desconhecido");
+    }
+}
 
+QString DiagnosticoRecusa(const QString& caminho, const marovia::Error& erro) {
+    return caminho + QStringLiteral(": ") + erro.message().trimmed();
+}
+
+QString DiagnosticoConexao(const QString& arquivoBase, const QString& codigo) {
+    if (const QString previo = DiagnosticoPrevio(arquivoBase, codigo); !previo.isEmpty()) return previo;
+    QString caminho;
+    try {
+        const QString dll =
+            marovia::ini::IniFile(PastaIni() + QStringLiteral("volm.ini")).readString(kVolm, QStringLiteral("DLL"));
+        caminho = caminhoDoTeste(arquivoBase, codigo);
         const marovia::app::DatabaseLogin login = marovia::app::databaseLogin();
         marovia::db::Connection conexao(QStringLiteral("FBConnection"));
         conexao.params().database = caminho;
@@ -331,7 +358,7 @@ QString DiagnosticoConexao(const QString& arquivoBase, const QString& codigo) {
         conexao.close();
         return {};
     } catch (const marovia::Error& e) {
-        return caminho.isEmpty() ? e.message() : caminho + QStringLiteral(": ") + e.message().trimmed();
+        return caminho.isEmpty() ? e.message() : DiagnosticoRecusa(caminho, e);
     } catch (const std::exception& e) {
         return caminho + QStringLiteral(": ") + QString::fromLocal8Bit(e.what());
     } catch (...) {

@@ -4,6 +4,10 @@
 #include <QString>
 #include <QStringList>
 
+namespace marovia {
+class Error;
+}
+
 // The program's own names and the folders of the product family, all derived
 // from the family's settings file "VOLM.INI".
 
@@ -79,3 +83,12 @@ bool TestaConexao(const QString& arquivoBase, const QString& codigo);
 // unreadable, key missing, or the server's own text). Empty when it opens.
 // Never throws.
 QString DiagnosticoConexao(const QString& arquivoBase, const QString& codigo);
+
+// The part of that diagnosis that needs no connection: the settings file and
+// its keys, a local database file that is not there. Empty when nothing is
+// wrong so far. Never throws.
+QString DiagnosticoPrevio(const QString& arquivoBase, const QString& codigo);
+
+// The line that diagnosis gives for a connection to `caminho` refused with
+// `erro`: the path and the server's (or client library's) own text.
+QString DiagnosticoRecusa(const QString& caminho, const marovia::Error& erro);

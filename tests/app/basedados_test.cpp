@@ -311,6 +311,46 @@ TEST(MainDataModuleFatal, RulesDatabaseAndClientLibrary) {
                   inst.rules() + QStringLiteral(": arquivo não encontrado"));
 }
 
+// Start-up reaches each database with one attach: what is wrong with a
+// database that the server must tell is asked when the connect itself fails,
+// not with a throw-away connection before it.
+TEST(MainDataModuleStart, EachDatabaseIsAttachedOnce) {
+    Installation inst;
+    inst.seedClient();
+    const auto onEachDatabase = [&](const std::function<void(marovia::db::Connection&)>& action) {
+        for (const QString& path : {inst.workingYear(), inst.rules()}) {
+            marovia::db::Connection c(QStringLiteral("Fixture"));
+            c.params() = Installation::params(path);
+            c.open();
+            action(c);
+        }
+    };
+    onEachDatabase([](marovia::db::Connection& c) {
+        c.execute(QStringLiteral("CREATE SEQUENCE CONEXOES"));
+        c.execute(
+            QStringLiteral("CREATE TRIGGER CONTA_CONEXOES ON CONNECT AS DECLARE N BIGINT; "
+                           "BEGIN N = GEN_ID(CONEXOES, 1); END"));
+    });
+    Tdm::setRulesEngineFactory([](Tdm& d, const QString&, const QString&) -> std::shared_ptr<void> {
+        d.QrPcasp->setSql(QStringLiteral("SELECT COUNT(*) FROM ESTADOS_PCASP"));
+        d.QrPcasp->open();
+        d.QrPcasp->close();
+        d.ConexaoPCASP->close();
+        return std::make_shared<int>(1);
+    });
+    struct ResetFactory {
+        ~ResetFactory() { Tdm::setRulesEngineFactory({}); }
+    } reset;
+    { Tdm module; }
+    // Each count includes the attach that reads it.
+    onEachDatabase([](marovia::db::Connection& c) {
+        marovia::db::Query q(&c);
+        q.setSql(QStringLiteral("SELECT GEN_ID(CONEXOES, 0) FROM RDB$DATABASE"));
+        q.open();
+        EXPECT_EQ(q.value(0).toLongLong(), 2) << c.params().database.toStdString();
+    });
+}
+
 // A lost connection whose reopen finds no database ends the program after
 // the fatal message, through the module's own before-connect step, instead
 // of going on with a closed connection.

@@ -239,6 +239,51 @@ TEST(DbErrors, MissingDatabaseAndBadLibrary) {
     EXPECT_THROW(win.open(), SqlError);
 }
 
+// The owner hears of a connect that fails, with the error, and may raise its
+// own in its place; a connect that works does not call it.
+TEST(DbErrors, ConnectFailedHookSeesTheErrorAndMayReplaceIt) {
+    Connection c(QStringLiteral("Conexao"));
+    c.params().database = QStringLiteral("/nonexistent/folder/VOLM2026.FDB");
+    c.params().user = QStringLiteral("SYSDBA");
+    QString heard;
+    c.connectFailed = [&](Connection& failed, const Error& e) {
+        EXPECT_EQ(&failed, &c);
+        heard = e.message();
+    };
+    EXPECT_THROW(c.open(), SqlError);
+    EXPECT_FALSE(heard.isEmpty());
+
+    c.connectFailed = [](Connection& failed, const Error&) {
+        throw Error(QStringLiteral("sem base: ") + failed.params().database);
+    };
+    try {
+        c.open();
+        FAIL();
+    } catch (const SqlError&) {
+        FAIL() << "the hook's error should have replaced the server's";
+    } catch (const Error& e) {
+        EXPECT_EQ(e.message(), QStringLiteral("sem base: /nonexistent/folder/VOLM2026.FDB"));
+    }
+    EXPECT_FALSE(c.connected());
+
+    // A client library that does not load is a failed connect as well.
+    heard.clear();
+    c.connectFailed = [&](Connection&, const Error& e) { heard = e.message(); };
+    c.params().library = QStringLiteral("/nonexistent/libfbclient.so");
+    EXPECT_THROW(c.open(), Error);
+    EXPECT_TRUE(heard.contains(QStringLiteral("/nonexistent/libfbclient.so")));
+}
+
+TEST_F(DbTest, ConnectFailedHookIsNotCalledWhenTheConnectWorks) {
+    conn().close();
+    bool called = false;
+    conn().connectFailed = [&](Connection&, const Error&) { called = true; };
+    conn().open();
+    conn().connectFailed = nullptr;
+    EXPECT_TRUE(conn().connected());
+    EXPECT_FALSE(called);
+}
+
 TEST(DbScript, SplitsOnTerminatorsAndKeepsBodies) {
     const QStringList s = splitScript(QStringLiteral(
         "-- comment; here\nCREATE TABLE A (X VARCHAR(5) DEFAULT ';');\nCOMMIT;\n/* a; b */\n"

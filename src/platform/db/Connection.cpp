@@ -47,17 +47,22 @@ ConnectionState& Connection::state() {
 void Connection::open() {
     if (connected()) return;
     if (beforeConnect) beforeConnect(*this);
-    FbClient& client = FbClient::load(params_.library);
-    const QByteArray dpb = dpbFor(client, params_, false, 0);
-    Status st(client);
     try {
-        state_->attachment = {
-            client, client.provider()->attachDatabase(&st, toCp1252(params_.database).constData(), unsigned(dpb.size()),
-                                                      reinterpret_cast<const unsigned char*>(dpb.constData()))};
-    } catch (const FbException& e) {
-        client.raise(e);
+        FbClient& client = FbClient::load(params_.library);
+        const QByteArray dpb = dpbFor(client, params_, false, 0);
+        Status st(client);
+        try {
+            state_->attachment = {client, client.provider()->attachDatabase(
+                                              &st, toCp1252(params_.database).constData(), unsigned(dpb.size()),
+                                              reinterpret_cast<const unsigned char*>(dpb.constData()))};
+        } catch (const FbException& e) {
+            client.raise(e);
+        }
+        state_->client = &client;
+    } catch (const Error& e) {
+        if (connectFailed) connectFailed(*this, e);
+        throw;
     }
-    state_->client = &client;
 }
 
 void Connection::closeQueries(bool onlyInTransaction) {

@@ -8,6 +8,10 @@
 #include <functional>
 #include <memory>
 
+namespace marovia {
+class Error;
+}
+
 namespace marovia::db {
 
 class Query;
@@ -49,6 +53,11 @@ public:
     // Runs before every connect, so the owner can fill in the parameters
     // (the data module's before-connect step). It may throw to refuse.
     std::function<void(Connection&)> beforeConnect;
+    // Runs when the connect itself fails (the client library or the server
+    // refused), with the error that open() then throws; it may throw its own
+    // instead. A check that would need a connection of its own can wait
+    // here, so a connect that works costs one attach.
+    std::function<void(Connection&, const Error&)> connectFailed;
 
     void open();
     // Closes every open query, rolls back an explicit transaction left open.
