@@ -65,6 +65,11 @@ QString VersaoExecutavel() {
 
 TFrmPrincipalPE2018::TFrmPrincipalPE2018(QWidget* parent) : QMainWindow(parent) {
     setObjectName(QStringLiteral("FrmPrincipalPE2018"));
+    // The skin's style goes in before the window has children: installed
+    // afterwards it would polish every widget once more.
+    EvXPStyle1 = new TEvXPStyle(this);
+    EvXPStyle1->setObjectName(QStringLiteral("EvXPStyle1"));
+    EvXPStyle1->setSkipTag(kTagPlataforma);
     installIconTheme();
     // Tooltips dark on pale yellow, whatever colours the widget under them has.
     QPalette dicas = QToolTip::palette();
@@ -96,9 +101,6 @@ TFrmPrincipalPE2018::TFrmPrincipalPE2018(QWidget* parent) : QMainWindow(parent) 
     setCentralWidget(centro);
     buildStatusBar();
 
-    EvXPStyle1 = new TEvXPStyle(this);
-    EvXPStyle1->setObjectName(QStringLiteral("EvXPStyle1"));
-    EvXPStyle1->setSkipTag(kTagPlataforma);
     // The focused input of every form turns light green; the window's own
     // band, buttons and menus keep their look.
     EvFocusColor1 = new TEvFocusColor(this);
