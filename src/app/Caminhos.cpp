@@ -304,30 +304,14 @@ QString falhaDoIni() {
     return {};
 }
 
-}  // namespace
-
-namespace {
-
-// The database path of a connection test: its code with D read as B.
-QString caminhoDoTeste(const QString& arquivoBase, const QString& codigo) {
-    QString codigoBase = codigo;
-    if (const qsizetype d = codigoBase.indexOf(u'D'); d >= 0) codigoBase[d] = u'B';
-    return CaminhoSistema(codigoBase) + arquivoBase;
-}
-
-}  // namespace
-
-QString DiagnosticoPrevio(const QString& arquivoBase, const QString& codigo) {
-    QString caminho;
+// Runs one diagnosis: what it throws becomes the line for `caminho` (the
+// message alone while no path is known yet).
+template <typename F>
+QString diagnostico(const QString& caminho, F&& passos) {
     try {
-        if (const QString ini = falhaDoIni(); !ini.isEmpty()) return ini;
-        caminho = caminhoDoTeste(arquivoBase, codigo);
-        // A path of this machine that is not there needs no server to say so.
-        if (!caminho.contains(u':') && !QFileInfo::exists(caminho))
-            return caminho + QStringLiteral(": arquivo não encontrado");
-        return {};
+        return passos();
     } catch (const marovia::Error& e) {
-        return caminho.isEmpty() ? e.message() : caminho + QStringLiteral(": ") + e.message().trimmed();
+        return caminho.isEmpty() ? e.message() : DiagnosticoRecusa(caminho, e);
     } catch (const std::exception& e) {
         return caminho + QStringLiteral(": ") + QString::fromLocal8Bit(e.what());
     } catch (...) {
@@ -335,17 +319,36 @@ QString DiagnosticoPrevio(const QString& arquivoBase, const QString& codigo) {
     }
 }
 
+// The checks that need no connection; `caminho` receives the database path
+// (the code with D read as B) once the settings file allows building it.
+QString verificaSemConexao(const QString& arquivoBase, const QString& codigo, QString& caminho) {
+    if (const QString ini = falhaDoIni(); !ini.isEmpty()) return ini;
+    QString codigoBase = codigo;
+    if (const qsizetype d = codigoBase.indexOf(u'D'); d >= 0) codigoBase[d] = u'B';
+    caminho = CaminhoSistema(codigoBase) + arquivoBase;
+    // A path of this machine that is not there needs no server to say so.
+    if (!caminho.contains(u':') && !QFileInfo::exists(caminho))
+        return caminho + QStringLiteral(": arquivo não encontrado");
+    return {};
+}
+
+}  // namespace
+
+QString DiagnosticoPrevio(const QString& arquivoBase, const QString& codigo) {
+    QString caminho;
+    return diagnostico(caminho, [&] { return verificaSemConexao(arquivoBase, codigo, caminho); });
+}
+
 QString DiagnosticoRecusa(const QString& caminho, const marovia::Error& erro) {
     return caminho + QStringLiteral(": ") + erro.message().trimmed();
 }
 
 QString DiagnosticoConexao(const QString& arquivoBase, const QString& codigo) {
-    if (const QString previo = DiagnosticoPrevio(arquivoBase, codigo); !previo.isEmpty()) return previo;
     QString caminho;
-    try {
+    return diagnostico(caminho, [&] {
+        if (QString falha = verificaSemConexao(arquivoBase, codigo, caminho); !falha.isEmpty()) return falha;
         const QString dll =
             marovia::ini::IniFile(PastaIni() + QStringLiteral("volm.ini")).readString(kVolm, QStringLiteral("DLL"));
-        caminho = caminhoDoTeste(arquivoBase, codigo);
         const marovia::app::DatabaseLogin login = marovia::app::databaseLogin();
         marovia::db::Connection conexao(QStringLiteral("FBConnection"));
         conexao.params().database = caminho;
@@ -356,14 +359,8 @@ QString DiagnosticoConexao(const QString& arquivoBase, const QString& codigo) {
         conexao.params().library = dll.isEmpty() ? QStringLiteral("fbclient.dll") : dll;
         conexao.open();
         conexao.close();
-        return {};
-    } catch (const marovia::Error& e) {
-        return caminho.isEmpty() ? e.message() : DiagnosticoRecusa(caminho, e);
-    } catch (const std::exception& e) {
-        return caminho + QStringLiteral(": ") + QString::fromLocal8Bit(e.what());
-    } catch (...) {
-        return caminho + QStringLiteral(": erro desconhecido");
-    }
+        return QString();
+    });
 }
 
 bool TestaConexao(const QString& arquivoBase, const QString& codigo) {

@@ -309,6 +309,22 @@ TEST(MainDataModuleFatal, RulesDatabaseAndClientLibrary) {
     EXPECT_EQ(messages.last().text,
               QStringLiteral("Base de Dados do sistema não encontrada TCE_PCASP.FDB!!! O Sistema será finalizado.\r") +
                   inst.rules() + QStringLiteral(": arquivo não encontrado"));
+
+    // A rules file the server refuses: the same fatal text, the path and the server's reason.
+    {
+        QFile lixo(inst.rules());
+        ASSERT_TRUE(lixo.open(QIODevice::WriteOnly));
+        lixo.write(QByteArray(4096, 'x'));
+    }
+    MessageRecorder recusa;
+    EXPECT_THROW(Tdm module, ProgramEnd);
+    ASSERT_EQ(recusa.count(), 1);
+    const QStringList linhas = recusa.last().text.split(u'\r');
+    ASSERT_EQ(linhas.size(), 2) << recusa.last().text.toStdString();
+    EXPECT_EQ(linhas[0],
+              QStringLiteral("Base de Dados do sistema não encontrada TCE_PCASP.FDB!!! O Sistema será finalizado."));
+    EXPECT_TRUE(linhas[1].startsWith(inst.rules() + QStringLiteral(": "))) << linhas[1].toStdString();
+    EXPECT_GT(linhas[1].size(), inst.rules().size() + 2) << "no reason given";
 }
 
 // Start-up reaches each database with one attach: what is wrong with a

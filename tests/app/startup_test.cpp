@@ -7,6 +7,7 @@
 #include "app/PrincipalPE.h"
 #include "app/Startup.h"
 #include "controls/EFocCol.h"
+#include "controls/EXPStyle.h"
 #include "platform/db/Query.h"
 #include "platform/ui/ComponentTag.h"
 
@@ -229,6 +230,14 @@ TEST_F(StartupSequence, MainWindowsOwnCommands) {
     Startup startup;
     ASSERT_EQ(startup.start(args({"mp", "ANA"})), -1);
     TFrmPrincipalPE2018* w = startup.mainWindow();
+
+    // The skin, in place before the window's children were made, takes in
+    // the forms opened in its area.
+    ASSERT_TRUE(TEvXPStyle::Instance());
+    QLineEdit* campo = new QLineEdit;
+    w->mdiArea()->addSubWindow(campo);
+    EXPECT_TRUE(TEvXPStyle::Instance()->IsSkinned(campo));
+    delete campo->parentWidget();
 
     auto* foco = w->findChild<TEvFocusColor*>(QStringLiteral("EvFocusColor1"));
     ASSERT_TRUE(foco);
