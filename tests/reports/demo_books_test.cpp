@@ -1,5 +1,5 @@
-// The demo's books of December agree as the reports show them: annex I's
-// financial-budget balance balances, the bank and cash ledger (annex VII)
+// The demo's books of December agree as the reports show them: annex I
+// balances in each of its kinds, the bank and cash ledger (annex VII)
 // opens and closes with the cash annex I opens and closes with, and the
 // expense balance (annex VI) pays nothing it has not settled.
 #include "AppInstallation.h"
@@ -63,11 +63,23 @@ std::vector<marovia::report::Document> DemoBooks::previews_;
     return ::testing::AssertionFailure() << a.toString().toStdString() << " != " << b.toString().toStdString();
 }
 
-TEST_F(DemoBooks, AnnexIBalances) {
-    TdmAnexo_I m;
-    balanceDeDezembro(m);
-    EXPECT_TRUE(Decimal() < m.TotRec);
-    EXPECT_TRUE(Iguais(m.TotRec, m.TotDes));
+TEST_F(DemoBooks, AnnexIBalancesInEveryKind) {
+    TdmAnexo_I orcamentario;
+    balanceDeDezembro(orcamentario);
+    EXPECT_TRUE(Decimal() < orcamentario.TotRec);
+    EXPECT_TRUE(Iguais(orcamentario.TotRec, orcamentario.TotDes));
+
+    // By function and by economic group, from the budget tables.
+    for (const char* tipo : {"F", "G"}) {
+        SCOPED_TRACE(tipo);
+        TdmAnexo_I m;
+        m.DTAINICIO = QStringLiteral("01.12.2026");
+        m.DTAFIM = QStringLiteral("31.12.2026");
+        m.FormTag = 12;
+        m.anexoI_financeiro_funcao_ou_grupo(QString::fromLatin1(tipo));
+        EXPECT_TRUE(Decimal() < m.TotRec);
+        EXPECT_TRUE(Iguais(m.TotRec, m.TotDes));
+    }
 }
 
 TEST_F(DemoBooks, TheLedgerOpensAndClosesWithAnnexIsCash) {
