@@ -410,6 +410,26 @@ TEST(ReportEngine, PaperAndMargins) {
     EXPECT_DOUBLE_EQ(doc.pages[0].items[0].rect.top(), 7.35);
 }
 
+// Data-bound elements of the title read the first row, as the summary's
+// read the last; without rows they print nothing.
+TEST(ReportEngine, TitleReadsTheFirstRowAndSummaryTheLast) {
+    RowSet rows = bankRows(2, 2);
+    RowSet vazio = bankRows(0, 0);
+    Report r;
+    simplePage(r);
+    r.layout().title.height = 5;
+    r.add(r.layout().title, dataText(QStringLiteral("primeira"), QStringLiteral("CONTA")));
+    r.layout().detail.height = 5;
+    r.layout().summary.height = 5;
+    r.add(r.layout().summary, dataText(QStringLiteral("ultima"), QStringLiteral("CONTA")));
+    r.setData(&rows);
+    const Document doc = r.run();
+    EXPECT_EQ(textsNamed(doc, QStringLiteral("primeira")), std::vector<QString>{"C1.1"});
+    EXPECT_EQ(textsNamed(doc, QStringLiteral("ultima")), std::vector<QString>{"C2.2"});
+    r.setData(&vazio);
+    EXPECT_EQ(textsNamed(r.run(), QStringLiteral("primeira")), std::vector<QString>{""});
+}
+
 TEST(ReportEngine, UnknownFieldIsAnError) {
     RowSet rows = bankRows(1, 1);
     Report r;

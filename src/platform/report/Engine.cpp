@@ -144,7 +144,9 @@ public:
 
     std::vector<Instance> generate() {
         std::vector<Instance> out;
-        emitBand(out, layout_.title, -1);
+        // The title's data-bound elements read the first row, as the
+        // summary's read the last.
+        emitBand(out, layout_.title, rows_ && rows_->rowCount() > 0 ? 0 : -1);
         if (!rows_) {
             emitBand(out, layout_.detail, -1);
         } else {
