@@ -156,13 +156,15 @@ void TdmGeraArquivoTxt::SaldosContasContabeis(ClientDataSet& cdsXML_Erros, TEvGa
 namespace {
 
 // The unit and the application link, as the keys read them; and the bank
-// account with its detail of the journal row's court account, which PB's
-// bank-account key reads (an account has one detail per court account).
+// account with the journal row's court account among its details, which
+// PB's bank-account key reads. An account may have several details for one
+// court account: the details are joined as distinct pairs, so each journal
+// row is counted once.
 const QString kJuncoes = QStringLiteral(
     "LEFT JOIN TABUNIDADE ON TABUNIDADE.CODLO = CONDIA_TCE.CODLO LEFT JOIN VINCODIGO ON VINCODIGO.VINGRUPO = "
     "CONDIA_TCE.VINGRUPO AND VINCODIGO.VINCODIGO = CONDIA_TCE.VINCODIGO LEFT JOIN DESCON ON DESCON.CONTA = "
-    "CONDIA_TCE.CONTA LEFT JOIN DESCON_DETALHE ON DESCON_DETALHE.CONTA = CONDIA_TCE.CONTA AND "
-    "DESCON_DETALHE.BALCO_TCE = CONDIA_TCE.BALCO ");
+    "CONDIA_TCE.CONTA LEFT JOIN (SELECT DISTINCT CONTA, BALCO_TCE FROM DESCON_DETALHE) DESCON_DETALHE ON "
+    "DESCON_DETALHE.CONTA = CONDIA_TCE.CONTA AND DESCON_DETALHE.BALCO_TCE = CONDIA_TCE.BALCO ");
 const QString kTipoConta = QStringLiteral("TRIM(SUBSTRING(CONPLA_TCE.ESPECIFIC FROM 1 FOR 4))");
 
 // One block of the balance or movement text. The key is grouped over a
