@@ -218,6 +218,19 @@ QList<int> TiposDoPlano(IPCASP& motor) {
     return tipos;
 }
 
+// Whether an account of the chart that takes entries is of the
+// current-account type: the conditions on the chart of the type's block.
+bool TipoEmUso(int tipo) {
+    marovia::db::Query q(dm->Conexao, QStringLiteral("qrTipoCC"));
+    q.setSql(QStringLiteral("SELECT FIRST 1 1 FROM CONPLA_TCE WHERE (CONPLA_TCE.ESCRITURACAO = 'S') AND (") +
+             kTipoConta + QStringLiteral(" = :TIPO)"));
+    q.setParam(QStringLiteral("TIPO"), QStringLiteral("(%1)").arg(tipo));
+    q.open();
+    const bool usado = !q.eof();
+    q.close();
+    return usado;
+}
+
 // Where the two statements are written for support, when the installation
 // names a folder ([MAROVIA] PASTA_SQL_CC of VOLM.INI; empty: not written).
 void GravaSql(const QString& movimento, const QString& saldo) {
@@ -301,11 +314,14 @@ void TdmGeraArquivoTxt::SaldosContasCorrentes(TEvGauge*, TEvGauge*) {
         const QString comum = QStringLiteral("AND (CONPLA_TCE.ESCRITURACAO = 'S') ") + f + u' ';
 
         // Every key is settled before anything is written or deleted.
-        QStringList saldo, movimento, tiposComBloco;
+        QStringList saldo, movimento, tiposDoEstado;
         for (int i : TiposDoPlano(*motor)) {
-            const QString chave = ChaveDoTipo(*motor, i);
             const QString tipo = QStringLiteral("(%1)").arg(i);
-            tiposComBloco << u'\'' + tipo + u'\'';
+            tiposDoEstado << u'\'' + tipo + u'\'';
+            // A type no account of the chart uses gives no rows: its key is
+            // not needed, and one that cannot be grouped does not stop the file.
+            if (!TipoEmUso(i)) continue;
+            const QString chave = ChaveDoTipo(*motor, i);
             const QString doTipo =
                 QStringLiteral("AND (") + kTipoConta + QStringLiteral(" = '") + tipo + QStringLiteral("') ");
             saldo << Bloco(chave, kTipoConta, condSaldo, comum + doTipo, false);
@@ -315,7 +331,7 @@ void TdmGeraArquivoTxt::SaldosContasCorrentes(TEvGauge*, TEvGauge*) {
         // Accounts without a type, or of a type the state does not key.
         const QString semTipo =
             QStringLiteral("AND ((CONPLA_TCE.ESPECIFIC = '') or (CONPLA_TCE.ESPECIFIC IS NULL) or (") + kTipoConta +
-            QStringLiteral(" NOT IN (") + tiposComBloco.join(u',') + QStringLiteral("))) ") + f + u' ';
+            QStringLiteral(" NOT IN (") + tiposDoEstado.join(u',') + QStringLiteral("))) ") + f + u' ';
         const QString condComum = QStringLiteral("AND (CONPLA_TCE.ESCRITURACAO = 'S') ");
         saldo << Bloco(QStringLiteral("'99'"), QStringLiteral("'(99)'"), condSaldo, condComum + semTipo, false);
         movimento << Bloco(QStringLiteral("'99'"), QStringLiteral("'(99)'"), condMovimento,

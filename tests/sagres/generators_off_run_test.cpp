@@ -325,6 +325,32 @@ TEST_F(SaldosCCTest, BankAccountWithTwoDetailsOfOneCourtAccountCountsEachEntryOn
               "40.00 100.00 0.00 140.00 " + chave);
 }
 
+// MG keys types 1 to 7 as '99' and has no single grouping expression for
+// its types from 11 on: only a type that an account of the chart uses may
+// stop the file.
+TEST_F(SaldosCCTest, AKeyTypeNoAccountUsesDoesNotStopTheFile) {
+    Motor("MG");
+    preparaMes(QStringLiteral("03 - Março"));
+    m->SaldosContasCorrentes(nullptr, nullptr);
+    EXPECT_EQ(m->STATUS_TXT, "1");
+    EXPECT_TRUE(arquivo("SaldosContasCorrentes")
+                    .contains(registros({registroCC("111110100", "99", "100,00", "20,00", "5,00", "115,00")})))
+        << arquivo("SaldosContasCorrentes").toStdString();
+    EXPECT_TRUE(saldosCC().contains("98 03 111110100 99 115.00")) << saldosCC().toStdString();
+
+    inst->execute(
+        {"INSERT INTO CONPLA_TCE (BALCO, D_C, ESCRITURACAO, ESPECIFIC) VALUES ('111110800', 'D', 'S', '(11)')"});
+    const QString antes = saldosCC();
+    try {
+        m->SaldosContasCorrentes(nullptr, nullptr);
+        ADD_FAILURE() << "expected the common failure";
+    } catch (const marovia::Error& e) {
+        EXPECT_TRUE(e.message().contains("tipo 11 do plano de contas do estado MG")) << e.message().toStdString();
+    }
+    EXPECT_FALSE(existe("SaldosContasCorrentes"));
+    EXPECT_EQ(saldosCC(), antes);
+}
+
 TEST_F(ForaDaRemessaTest, FundedDebtOfTheYearByType) {
     inst->execute({
         "INSERT INTO SAGRES_DIVIDA VALUES (1, '2021', '1', '01', 'LEI 1.234/2019', '2019-05-10', 'CT-77', "
