@@ -15,6 +15,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDebug>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -183,6 +184,7 @@ void TFrmPlanilhaExecel::BitPlanilhaClick() {
         engine_ = engineFactory ? engineFactory() : marovia::sheet::startDesktop(marovia::app::sheetOptions());
     } catch (const marovia::Error& e) {
         esconde();
+        qWarning().noquote() << "Planilha de despesas: LibreOffice Calc não iniciado:" << e.message();
         ui::messageBox(e.message(), kAtencao, ui::MB_ICONERROR, this);
         return;
     }
@@ -191,9 +193,14 @@ void TFrmPlanilhaExecel::BitPlanilhaClick() {
         dmPlanilhaExcel->preenchePlanilha(*planilha, [this](int n) { ProgressBar->setValue(n); });
         dmPlanilhaExcel->cdsDESPESA.clear();
         planilha->show();
-    } catch (const marovia::Error&) {
-        ui::messageBox(QStringLiteral("\\Ocorreu erro ao executar a transferência\\"), kAtencao, ui::MB_ICONERROR,
-                       this);
+    } catch (const marovia::Error& e) {
+        // The workbook that could not be filled or shown is closed with its
+        // office; the message keeps its first line and says why below, for
+        // the user and for support, and the cause goes to the log.
+        engine_.reset();
+        qWarning().noquote() << "Planilha de despesas não transferida:" << e.message();
+        ui::messageBox(QStringLiteral("\\Ocorreu erro ao executar a transferência\\\n") + e.message(), kAtencao,
+                       ui::MB_ICONERROR, this);
         esconde();
         return;
     }
