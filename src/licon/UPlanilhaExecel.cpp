@@ -188,8 +188,9 @@ void TFrmPlanilhaExecel::BitPlanilhaClick() {
         ui::messageBox(e.message(), kAtencao, ui::MB_ICONERROR, this);
         return;
     }
+    std::unique_ptr<marovia::sheet::Workbook> planilha;
     try {
-        auto planilha = engine_->addWorkbook();
+        planilha = engine_->addWorkbook();
         dmPlanilhaExcel->preenchePlanilha(*planilha, [this](int n) { ProgressBar->setValue(n); });
         dmPlanilhaExcel->cdsDESPESA.clear();
         planilha->show();
@@ -197,6 +198,7 @@ void TFrmPlanilhaExecel::BitPlanilhaClick() {
         // The workbook that could not be filled or shown is closed with its
         // office; the message keeps its first line and says why below, for
         // the user and for support, and the cause goes to the log.
+        planilha.reset();
         engine_.reset();
         qWarning().noquote() << "Planilha de despesas não transferida:" << e.message();
         ui::messageBox(QStringLiteral("\\Ocorreu erro ao executar a transferência\\\n") + e.message(), kAtencao,
@@ -206,6 +208,8 @@ void TFrmPlanilhaExecel::BitPlanilhaClick() {
     }
     esconde();
     ui::messageBox(QStringLiteral("Fim da Exportação!, Salve o Arquivo."), kAtencao, ui::MB_ICONINFORMATION, this);
+    // The message came up over the sheet; the sheet to save comes back in front.
+    planilha->show();
 }
 
 void RegistraComandosPlanilha() {

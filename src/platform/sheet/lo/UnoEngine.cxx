@@ -17,6 +17,7 @@
 #include <com/sun/star/awt/FontWeight.hpp>
 #include <com/sun/star/awt/SystemDependentXWindow.hpp>
 #include <com/sun/star/awt/XSystemDependentWindowPeer.hpp>
+#include <com/sun/star/awt/XTopWindow.hpp>
 #include <com/sun/star/awt/XWindow.hpp>
 #include <com/sun/star/beans/PropertyValue.hpp>
 #include <com/sun/star/beans/XPropertySet.hpp>
@@ -834,6 +835,9 @@ public:
                                       QStringLiteral("a janela do documento não tem tela (modo sem interface gráfica)"),
                                       {},
                                       0}));
+            // Over the program's window, where the user is looking.
+            Reference<awt::XTopWindow> top(window, UNO_QUERY);
+            if (top.is()) top->toFront();
         });
         shown_ = true;
         office_.noteShown();
