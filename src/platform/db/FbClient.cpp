@@ -179,6 +179,23 @@ ISC_TIME toIscTime(const QTime& t) {
 
 }  // namespace
 
+QList<TextParamWidth> textParamWidths(const FbClient& client, IMessageMetadata* described) {
+    Status st(client);
+    QList<TextParamWidth> out;
+    const unsigned n = described->getCount(&st);
+    for (unsigned i = 0; i < n; ++i) {
+        TextParamWidth w;
+        const unsigned type = described->getType(&st, i) & ~1u;
+        if (type == SQL_TEXT || type == SQL_VARYING) {
+            w.charSet = described->getCharSet(&st, i);
+            w.bytesPerChar = bytesPerChar(w.charSet);
+            w.chars = int(described->getLength(&st, i)) / w.bytesPerChar;
+        }
+        out.append(w);
+    }
+    return out;
+}
+
 QList<FieldInfo> describeColumns(const FbClient& client, IMessageMetadata* meta) {
     Status st(client);
     QList<FieldInfo> out;
