@@ -1,3 +1,4 @@
+#include "DatabaseHolder.h"
 #include "TestDatabase.h"
 
 #include "platform/db/Connection.h"
@@ -8,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDate>
 #include <QDateTime>
 
@@ -248,6 +250,30 @@ TEST(DbErrors, MissingDatabaseAndBadLibrary) {
 
 // The owner hears of a connect that fails, with the error, and may raise its
 // own in its place; a connect that works does not call it.
+// A database another program holds: the server's text comes after a line
+// in the user's words that says so; the codes stay the server's.
+TEST(DbErrors, DatabaseInUseByAnotherProgramIsSaidFirst) {
+    TestDatabase banco(TestDatabase::Kind::Empty);
+    test::DatabaseHolder outro(banco.params());
+    ASSERT_TRUE(outro.ready());
+    Connection c;
+    c.params() = banco.params();
+    try {
+        c.open();
+        ADD_FAILURE() << "attached to a database in use";
+    } catch (const SqlError& e) {
+        const QStringList linhas = e.message().split(u'\n');
+        ASSERT_GE(linhas.size(), 2) << e.what();
+        EXPECT_EQ(linhas[0],
+                  QStringLiteral("A base de dados já está aberta em outra janela do %1 ou em outro programa.")
+                      .arg(QCoreApplication::applicationName()));
+        EXPECT_TRUE(linhas[1].startsWith(QStringLiteral("I/O error during \"lock\" operation for file"))) << e.what();
+        EXPECT_TRUE(e.message().contains(QStringLiteral("Database already opened with engine instance")));
+        EXPECT_EQ(e.errorCode(), 335544344);
+    }
+    EXPECT_FALSE(c.connected());
+}
+
 TEST(DbErrors, ConnectFailedHookSeesTheErrorAndMayReplaceIt) {
     Connection c(QStringLiteral("Conexao"));
     c.params().database = QStringLiteral("/nonexistent/folder/VOLM2026.FDB");
