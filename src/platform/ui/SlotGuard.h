@@ -45,9 +45,8 @@ void guarded(QObject* receiver, F&& handler) noexcept {
     }
 }
 
-// A slot for connect() that runs `handler` under guarded(). It takes no
-// argument, so it fits any signal; a slot that needs the signal's arguments
-// calls guarded() itself.
+// A guarded callable without arguments, for what takes a functor but is no
+// connect (a single-shot timer); a connect uses connectGuarded below.
 template <typename F>
 auto guard(QObject* receiver, F handler) {
     return [receiver, handler = std::move(handler)]() mutable { guarded(receiver, handler); };
