@@ -48,7 +48,7 @@ guarded_connects() {
     while ($code =~ /(?<![\w:])(?:QObject::)?connect(\((?:[^()]++|(?1))*\))/g) {
       my ($start, $call) = ($-[0], substr($text, $-[1] + 1, length($1) - 2));
       my $args = substr($code, $-[1] + 1, length($1) - 2);
-      # Split at the commas outside brackets; the slot is the fourth argument.
+      # Split at the commas outside brackets.
       my (@parts, $depth, $from);
       ($depth, $from) = (0, 0);
       for my $i (0 .. length($args) - 1) {
@@ -58,8 +58,9 @@ guarded_connects() {
         if ($c eq "," && $depth == 0) { push @parts, [$from, $i]; $from = $i + 1; }
       }
       push @parts, [$from, length($args)];
-      next if @parts < 4;  # not a signal-to-slot connect (a disconnect helper, say)
-      my ($a, $b) = @{$parts[3]};
+      # connect(sender, signal, slot) or connect(sender, signal, context, slot[, type]).
+      next if @parts < 3;
+      my ($a, $b) = @{$parts[@parts == 3 ? 2 : 3]};
       (my $slot = substr($call, $a, $b - $a)) =~ s/^\s+|\s+$//g;
       (my $flat = $slot) =~ s/\s+/ /g;
       next if $flat =~ /^&Q[A-Za-z0-9_]*::\w+$/;
