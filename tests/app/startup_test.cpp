@@ -14,7 +14,9 @@
 
 #include <QAction>
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -25,6 +27,8 @@
 #include <QTimer>
 #include <QToolBox>
 #include <QToolButton>
+
+#include <csignal>
 
 using marovia::app::CommandRegistry;
 using marovia::app::Startup;
@@ -376,4 +380,46 @@ TEST(StartupProgram, RefusesAWrongTokenAndReachesTheMainWindowWithDemoSettings) 
     EXPECT_TRUE(errors.contains(kRefused)) << errors.toStdString();
     EXPECT_EQ(run({QStringLiteral("mp"), QStringLiteral("ANA")}, &errors), 0);
     EXPECT_FALSE(errors.contains(QStringLiteral("Message box not shown"))) << errors.toStdString();
+}
+
+// A logout or shutdown sends the program SIGTERM: it ends as if its window
+// were closed, and leaves the database free, instead of going on with an
+// engine the database client shut down under it.
+TEST(StartupProgram, EndsWhenTheSystemAsksItTo) {
+    const QString built = qEnvironmentVariable("MAROVIA_BINARY_DIR") + QStringLiteral("/marovia");
+    if (!QFile::exists(built)) GTEST_SKIP() << "the program is not built";
+    Installation inst(true, true);
+    const QString program = inst.bin() + QStringLiteral("marovia");
+    ASSERT_TRUE(QFile::copy(built, program));
+
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    p.setProcessEnvironment(env);
+    p.start(program, {QStringLiteral("mp"), QStringLiteral("ANA")});
+    ASSERT_TRUE(p.waitForStarted(10000));
+    // Once the program holds the database file, its engine (and the client's
+    // own signal handlers) are in place.
+    const QString database = QFileInfo(inst.workingYear()).canonicalFilePath();
+    const auto holdsDatabase = [&] {
+        const QDir fds(QStringLiteral("/proc/%1/fd").arg(p.processId()));
+        for (const QFileInfo& fd : fds.entryInfoList(QDir::Files | QDir::System))
+            if (fd.symLinkTarget() == database) return true;
+        return false;
+    };
+    QDeadlineTimer limit(30000);
+    while (!holdsDatabase() && !limit.hasExpired() && p.state() == QProcess::Running) QThread::msleep(50);
+    ASSERT_TRUE(holdsDatabase()) << p.readAllStandardError().toStdString();
+    QThread::msleep(500);
+
+    ::kill(pid_t(p.processId()), SIGTERM);
+    const bool ended = p.waitForFinished(30000);
+    if (!ended) {
+        p.kill();
+        p.waitForFinished();
+    }
+    ASSERT_TRUE(ended) << "the program went on after SIGTERM";
+    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(p.exitCode(), 0);
+    EXPECT_EQ(single(inst, QStringLiteral("SELECT 1 AS UM FROM RDB$DATABASE")), QStringLiteral("1"));
 }

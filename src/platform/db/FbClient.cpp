@@ -12,6 +12,7 @@
 
 #include <dlfcn.h>
 
+#include <atomic>
 #include <cstring>
 #include <memory>
 
@@ -48,6 +49,36 @@ QList<qint64> errorCodes(const intptr_t* v) {
 
 }  // namespace
 
+namespace {
+
+std::atomic<void (*)()> terminationRequest{nullptr};
+
+// Asked by the client before it shuts its engine down: a signal's shutdown is
+// refused when the program ends itself on that signal.
+int confirmShutdown(const int reason, const int, void*) {
+    constexpr int kReasonSignal = -5;  // SIGINT or SIGTERM was caught
+    void (*request)() = terminationRequest.load();
+    if (reason != kReasonSignal || !request) return 0;
+    request();
+    return 1;
+}
+
+void askBeforeShutdown(void* handle) {
+    using Callback = int (*)(const int, const int, void*);
+    using Register = intptr_t (*)(intptr_t*, Callback, const int, void*);
+    constexpr int kConfirmation = 1;
+    auto registerCallback = reinterpret_cast<Register>(dlsym(handle, "fb_shutdown_callback"));
+    if (!registerCallback) return;
+    intptr_t status[20] = {};
+    registerCallback(status, confirmShutdown, kConfirmation, nullptr);
+}
+
+}  // namespace
+
+void leaveTerminationSignalsTo(void (*requestEnd)()) {
+    terminationRequest.store(requestEnd);
+}
+
 FbClient& FbClient::load(const QString& library) {
     static QHash<QString, FbClient*> loaded;
     const QString name = library.trimmed().isEmpty() || isWindowsLibraryName(library.trimmed())
@@ -71,6 +102,7 @@ FbClient& FbClient::load(const QString& library) {
     client->provider_ = client->master_->getDispatcher();
     client->util_ = client->master_->getUtilInterface();
     client->sqlcode_ = reinterpret_cast<int (*)(const intptr_t*)>(dlsym(handle, "isc_sqlcode"));
+    askBeforeShutdown(handle);
     loaded.insert(name, client);
     return *client;
 }

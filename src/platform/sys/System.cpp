@@ -5,12 +5,16 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
+#include <QSocketNotifier>
 #include <QSysInfo>
 #include <QUrl>
+
+#include <cerrno>
 
 #include <dirent.h>
 #include <fcntl.h>
 #include <pwd.h>
+#include <signal.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -98,6 +102,51 @@ QString userName() {
 
 QString computerName() {
     return QSysInfo::machineHostName();
+}
+
+namespace {
+
+// The write end of the pipe the signal handler wakes the event loop through.
+int terminationPipe = -1;
+bool terminationSeen = false;
+
+void onTerminationSignal(int) {
+    requestEnd();
+}
+
+}  // namespace
+
+void requestEnd() {
+    if (terminationPipe < 0) return;
+    const int saved = errno;
+    const char byte = 1;
+    // Only async-signal-safe calls here; a full pipe already holds a wake-up.
+    [[maybe_unused]] const ssize_t n = ::write(terminationPipe, &byte, 1);
+    errno = saved;
+}
+
+void endOnTerminationSignals() {
+    if (terminationPipe >= 0) return;
+    int fds[2];
+    if (::pipe2(fds, O_CLOEXEC | O_NONBLOCK) != 0) return;
+    terminationPipe = fds[1];
+    auto* notifier = new QSocketNotifier(fds[0], QSocketNotifier::Read, QCoreApplication::instance());
+    QObject::connect(notifier, &QSocketNotifier::activated, notifier, [fd = fds[0]] {
+        char buffer[16];
+        while (::read(fd, buffer, sizeof buffer) > 0) {
+        }
+        terminationSeen = true;
+        QCoreApplication::exit(0);
+    });
+    struct sigaction action = {};
+    action.sa_handler = onTerminationSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    for (const int sig : {SIGTERM, SIGINT, SIGHUP}) sigaction(sig, &action, nullptr);
+}
+
+bool endRequested() {
+    return terminationSeen;
 }
 
 }  // namespace marovia::sys
