@@ -222,8 +222,10 @@ double Arredonda(double valor, int casas) {
         }
         if (resultado.empty()) return 0.0;
     }
+    // Read back in the C form whatever the machine's language: the C
+    // library's strtod would stop at the point under a comma locale.
     const std::string numero = "0." + resultado + "e" + std::to_string(expoente + 1);
-    const double r = std::strtod(numero.c_str(), nullptr);
+    const double r = QByteArray::fromStdString(numero).toDouble();
     return valor < 0 ? -r : r;
 }
 
