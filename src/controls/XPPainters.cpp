@@ -363,6 +363,17 @@ void XPProxyStyle::polish(QWidget* widget) {
         widget->setAttribute(Qt::WA_Hover, true);
 }
 
+void XPProxyStyle::polish(QPalette& palette) {
+    QProxyStyle::polish(palette);
+    // Browse mode greys the values of a form (0xE8E8E8 behind disabled
+    // controls); they must still be read, so disabled text is a dark grey
+    // with at least 4.5:1 against that grey and against white, still set
+    // apart from the black of text that can be edited.
+    const QColor legible(0x60, 0x60, 0x60);
+    palette.setColor(QPalette::Disabled, QPalette::Text, legible);
+    palette.setColor(QPalette::Disabled, QPalette::WindowText, legible);
+}
+
 void XPProxyStyle::unpolish(QWidget* widget) {
     QProxyStyle::unpolish(widget);
 }

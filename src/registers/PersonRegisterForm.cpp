@@ -9,6 +9,7 @@
 #include "platform/ui/ComponentTag.h"
 #include "platform/ui/DataAwareControls.h"
 
+#include <QApplication>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -297,7 +298,16 @@ void PersonRegisterForm::BitExcluirClick() {
             MensagemRegistro(e.message(), this);
         }
     }
-    ModoConsulta(this);
+    modoConsulta();
+}
+
+void PersonRegisterForm::aposModoConsulta() {
+    // The search is of use while browsing, where Pesquisar is enabled: its
+    // box is the one plain edit that browse mode leaves open (still emptied).
+    edPesquisar->setEnabled(true);
+    QPalette cores = edPesquisar->palette();
+    cores.setColor(QPalette::Base, QApplication::palette(edPesquisar).color(QPalette::Base));
+    edPesquisar->setPalette(cores);
 }
 
 void PersonRegisterForm::BitPesquisarClick() {
