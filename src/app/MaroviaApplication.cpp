@@ -3,6 +3,7 @@
 #include "app/BaseDados.h"
 #include "app/Startup.h"
 #include "platform/ui/SlotGuard.h"
+#include "platform/ui/WindowTitles.h"
 
 #include <QDebug>
 
@@ -40,6 +41,8 @@ MaroviaApplication::MaroviaApplication(int& argc, char** argv) : QApplication(ar
     // in the C form (a point before the decimals), as the program reads and
     // writes them, while month and day names follow the machine.
     std::setlocale(LC_NUMERIC, "C");
+    // No dialog of the program shows its title cut by a narrow frame.
+    marovia::ui::keepTitlesWhole();
 }
 
 MaroviaApplication::~MaroviaApplication() {

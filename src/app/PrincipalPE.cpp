@@ -288,8 +288,15 @@ void TFrmPrincipalPE2018::buildNavigation() {
                              QStringLiteral("Impressão dos Anexos")),
                    popAnexos);
 
-    for (int i = 0; i < RzGroupBar1->count(); ++i)
-        qobject_cast<QVBoxLayout*>(RzGroupBar1->widget(i)->layout())->addStretch(1);
+    // The bar keeps its 192 pixels unless a command needs more: then it is as
+    // wide as its longest command, so that no group scrolls sideways.
+    int largura = Barra->width();
+    for (int i = 0; i < RzGroupBar1->count(); ++i) {
+        QWidget* pagina = RzGroupBar1->widget(i);
+        qobject_cast<QVBoxLayout*>(pagina->layout())->addStretch(1);
+        largura = qMax(largura, pagina->minimumSizeHint().width() + 2 * RzGroupBar1->frameWidth());
+    }
+    Barra->setFixedWidth(largura);
     coluna->addWidget(RzGroupBar1, 1);
 
     auto* rodape = new QWidget(Barra);

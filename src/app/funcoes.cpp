@@ -7,6 +7,7 @@
 #include "platform/dataset/DataSetTableModel.h"
 #include "platform/sys/System.h"
 #include "platform/ui/ComponentTag.h"
+#include "platform/ui/GridColumns.h"
 #include "platform/ui/SlotGuard.h"
 
 #include <QAbstractItemView>
@@ -549,6 +550,7 @@ void ConfiguraGradeConsulta(QTableView* grade, DataSetTableModel* modelo, ZebraS
     grade->setSelectionMode(QAbstractItemView::SingleSelection);
     grade->setItemDelegate(new DesenhaCelulaZebrada(set, grade));
     grade->verticalHeader()->setDefaultSectionSize(20);
+    marovia::ui::fitColumnsToContents(grade);
     QObject::connect(grade->selectionModel(), &QItemSelectionModel::currentRowChanged, grade,
                      [grade, modelo](const QModelIndex& atual) {
                          marovia::ui::guarded(grade, [&] {
@@ -589,8 +591,8 @@ void MostraColunas(QTableView* grade, DataSetTableModel* modelo, const QStringLi
         }
     }
     // Each column as wide as its texts need, the last one taking what is left.
-    grade->resizeColumnsToContents();
-    cabecalho->setStretchLastSection(true);
+    marovia::ui::fitColumnsToContents(grade);
+    marovia::ui::refitColumns(grade);
 }
 
 bool NavegaCampos(QWidget* controle, int tecla) {

@@ -12,6 +12,7 @@
 #include "platform/dataset/ClientDataSet.h"
 #include "platform/db/Query.h"
 #include "platform/format/Format.h"
+#include "platform/ui/GridColumns.h"
 #include "platform/ui/MessageService.h"
 #include "reports/uDm_Anexo_II.h"
 #include "reports/uDm_Anexo_III.h"
@@ -469,8 +470,7 @@ void TfrmPE_ANEXOS::montaTela() {
     ListView1->setRootIsDecorated(false);
     ListView1->setSelectionBehavior(QAbstractItemView::SelectRows);
     ListView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    ListView1->header()->resizeSection(0, 180);
-    ListView1->header()->resizeSection(1, 600);
+    marovia::ui::fitColumnsToContents(ListView1);
     const auto& linhas = LinhasAnexos();
     for (size_t i = 0; i < linhas.size(); ++i) {
         auto* item = new QTreeWidgetItem(

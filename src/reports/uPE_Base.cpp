@@ -1,5 +1,6 @@
 #include "reports/uPE_Base.h"
 
+#include "platform/ui/GridColumns.h"
 #include "platform/ui/MessageService.h"
 
 #include <QBrush>
@@ -46,7 +47,7 @@ TfrmPE_Base::TfrmPE_Base(const QString& nome, const QString& titulo, const QStri
     lista->setRootIsDecorated(false);
     lista->setSelectionBehavior(QAbstractItemView::SelectRows);
     lista->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    lista->header()->resizeSection(0, 180);
+    marovia::ui::fitColumnsToContents(lista);
     for (const LinhaMenuMes& l : linhas_)
         new QTreeWidgetItem(lista, {QString::fromUtf8(l.anexo), QString::fromUtf8(l.demonstrativo)});
     raiz->addWidget(lista, 1);

@@ -1,6 +1,7 @@
 // The LICON window (offscreen): its settings, the check's errors and a run
 // through the in-memory engine.
 
+#include "CutTexts.h"
 #include "LiconFixture.h"
 
 #include "app/Commands.h"
@@ -119,6 +120,7 @@ TEST_F(LiconForm, ARunEndsWithItsMessageAndTheButtonsBack) {
     EXPECT_EQ(f->gParte->Progress(), 0);
     EXPECT_TRUE(f->lblStatus->text().isEmpty());
     EXPECT_FALSE(f->abaErrosVisivel());
+    EXPECT_EQ(marovia::test::cutTexts(f.get()), QStringList());
 }
 
 TEST(LiconCommand, TheMainWindowCommandOpensTheForm) {

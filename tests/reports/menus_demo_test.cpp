@@ -2,6 +2,7 @@
 // user meets them: one child at a time, and every built line of the annex
 // menu printing December.
 #include "AppInstallation.h"
+#include "CutTexts.h"
 #include "MessageRecorder.h"
 #include "QtTestApplication.h"
 
@@ -49,6 +50,8 @@ TEST(MenusDemo, OneChildAtATimeAndEveryBuiltLinePrintsDecember) {
 
         // Every line whose report exists prints December's figures.
         TfrmPE_ANEXOS& menu = *frmPE_ANEXOS;
+        QCoreApplication::processEvents();
+        EXPECT_EQ(marovia::test::cutTexts(&menu), QStringList());
         menu.cbMesRef->setCurrentIndex(12);
         for (int linha : {1, 2, 3, 4, 5, 7, 8, 9, 10, 13, 15}) {
             SCOPED_TRACE(linha);
@@ -72,6 +75,8 @@ TEST(MenusDemo, OneChildAtATimeAndEveryBuiltLinePrintsDecember) {
         EXPECT_EQ(w->mdiArea()->subWindowList().size(), 1);
         EXPECT_EQ(frmPE_ANEXOS, nullptr);
         EXPECT_NE(frmPE_LC101, nullptr);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(marovia::test::cutTexts(frmPE_LC101), QStringList());
     }
     marovia::report::Report::resetPreviewHook();
     // December's bank detail lists the demo's accounts, the unregistered cash
