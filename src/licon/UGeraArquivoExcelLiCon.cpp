@@ -404,6 +404,9 @@ void TfrmGeraArquivoExcelLiCon::btnGeraArqClick() {
         mErro->setFocus();
         return;
     }
+    // The checks passed: what earlier refusals listed no longer holds.
+    mErro->clear();
+    paginas->setTabVisible(1, false);
     emExecucao_ = true;
     struct Fim {
         bool& f;
