@@ -12,6 +12,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/ini/IniFile.h"
+#include "platform/report/Report.h"
 #include "platform/sys/System.h"
 #include "platform/ui/ComponentTag.h"
 #include "platform/ui/MessageService.h"
@@ -515,10 +516,21 @@ void TFrmPrincipalPE2018::spSairClick() {
     close();
 }
 
+QString TFrmPrincipalPE2018::legendaDoComando(const QString& name) const {
+    for (const QAction* item : findChildren<QAction*>())
+        if (item->property("command").toString() == name) return item->text().remove(u'&').simplified();
+    for (const QToolButton* botao : findChildren<QToolButton*>())
+        if (botao->property("command").toString() == name) return botao->text().remove(u'&').simplified();
+    return {};
+}
+
 void TFrmPrincipalPE2018::openCommand(const QString& name) {
     const marovia::app::Command* comando = CommandRegistry::find(name);
     if (!comando) return;
     if (!comando->createChild) {
+        // A report printed from that form without a title of its own is
+        // previewed under the command's text.
+        const marovia::report::PreviewTitle titulo(legendaDoComando(name));
         if (comando->run) comando->run(this);
         return;
     }

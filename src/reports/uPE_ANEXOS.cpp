@@ -12,6 +12,7 @@
 #include "platform/dataset/ClientDataSet.h"
 #include "platform/db/Query.h"
 #include "platform/format/Format.h"
+#include "platform/report/Report.h"
 #include "platform/ui/GridColumns.h"
 #include "platform/ui/MessageService.h"
 #include "reports/uDm_Anexo_II.h"
@@ -786,6 +787,7 @@ void TfrmPE_ANEXOS::ListView1Click(int linha) {
         marca(linha);
         return;
     }
+    const marovia::report::PreviewTitle titulo(TextoLinhaMenu(definicao.anexo, definicao.demonstrativo));
     const bool normal = definicao.acao(*this, e);
     if (definicao.necessidade == N::MesEDatas) {
         // After it the edits show the dates as typed.

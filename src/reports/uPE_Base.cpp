@@ -1,5 +1,6 @@
 #include "reports/uPE_Base.h"
 
+#include "platform/report/Report.h"
 #include "platform/ui/GridColumns.h"
 #include "platform/ui/MessageService.h"
 
@@ -60,6 +61,15 @@ TfrmPE_Base::Estado TfrmPE_Base::EstadoLinha(int linha) const {
     return item ? Estado(item->data(0, RoleEstado).toInt()) : Estado::Nenhum;
 }
 
+QString TextoLinhaMenu(const char* anexo, const char* demonstrativo) {
+    QStringList partes;
+    for (const char* parte : {anexo, demonstrativo}) {
+        const QString texto = QString::fromUtf8(parte).simplified();
+        if (!texto.isEmpty() && texto != QStringLiteral("...")) partes << texto;
+    }
+    return partes.join(QStringLiteral(" - "));
+}
+
 void TfrmPE_Base::defineEstado(int linha, Estado estado) {
     QTreeWidgetItem* item = lista->topLevelItem(linha);
     if (!item) return;
@@ -86,5 +96,6 @@ void TfrmPE_Base::Clique(int linha) {
         return;
     }
     // A failure passes on to the program's handler and leaves the mark as it was.
+    const marovia::report::PreviewTitle titulo(TextoLinhaMenu(l.anexo, l.demonstrativo));
     if (l.acao(this, mes, cbMesRef->currentText())) defineEstado(linha, Estado::Impresso);
 }

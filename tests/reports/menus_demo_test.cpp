@@ -68,6 +68,13 @@ TEST(MenusDemo, OneChildAtATimeAndEveryBuiltLinePrintsDecember) {
         menu.ListView1Click(14);
         EXPECT_EQ(previews.size(), antes + 2);
         EXPECT_EQ(mensagens.count(), 0) << mensagens.texts().join(u'|').toStdString();
+        // Each preview says which annex it shows, never the report object's name.
+        ASSERT_FALSE(previews.empty());
+        EXPECT_EQ(previews.front().title, QStringLiteral("ANEXO TC-02 - BALANCETE ORÇAMENTÁRIO DAS RECEITAS"));
+        for (const auto& d : previews) {
+            EXPECT_FALSE(d.title.isEmpty()) << d.name.toStdString();
+            EXPECT_NE(d.title, d.name);
+        }
 
         // Another menu replaces the annex menu, whose global is cleared.
         w->openCommand(commands::PE_LC101);
