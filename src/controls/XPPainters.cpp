@@ -472,6 +472,16 @@ void XPProxyStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* o
 
 void XPProxyStyle::drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
                                const QWidget* widget) const {
+    if (element == CE_ComboBoxLabel && !(option->state & State_Enabled)) {
+        // A locked drop-down shows a value, as a locked edit does: in the
+        // same legible disabled text, not in a disabled button's grey.
+        if (const auto* combo = qstyleoption_cast<const QStyleOptionComboBox*>(option)) {
+            QStyleOptionComboBox value(*combo);
+            value.palette.setColor(QPalette::Disabled, QPalette::ButtonText,
+                                   value.palette.color(QPalette::Disabled, QPalette::Text));
+            return QProxyStyle::drawControl(element, &value, painter, widget);
+        }
+    }
     if (element == CE_MenuItem || element == CE_MenuBarItem || element == CE_MenuBarEmptyArea ||
         element == CE_MenuEmptyArea) {
         const QWidget* menu = widget;

@@ -11,7 +11,9 @@
 #include "registers/UAgPolitico.h"
 #include "registers/UTecnicoResponsavel.h"
 
+#include <QComboBox>
 #include <QDate>
+#include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -237,6 +239,15 @@ TEST_P(PersonRegisters, LockedValuesAreReadable) {
             << w->objectName().toStdString();
     }
     EXPECT_GE(bloqueados, 5);
+    // The type drop-down draws its value so as well.
+    auto* tipo = qobject_cast<QComboBox*>(f->controle(QStringLiteral("TIPO")));
+    if (tipo && !tipo->currentText().isEmpty()) {
+        EXPECT_FALSE(tipo->isEnabled());
+        const QImage imagem = tipo->grab().toImage();
+        const QColor fundo = imagem.pixelColor(imagem.width() / 2, 3);
+        const QRect texto(4, 3, imagem.width() / 2, imagem.height() - 6);
+        EXPECT_GE(marovia::test::strongestContrast(imagem.copy(texto), fundo), 4.5);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Registers, PersonRegisters, ::testing::ValuesIn(registros),
