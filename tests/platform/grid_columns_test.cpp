@@ -82,6 +82,15 @@ TEST(FitColumnsToContents, FollowsTheRowsAndTheGridsWidth) {
     EXPECT_LT(grid.columnWidth(1), textWidth(grid, longText(40)));
     EXPECT_LE(h->length(), grid.viewport()->width());
 
+    // An amount is never cut: the grid scrolls instead.
+    const QString valor = QStringLiteral("1.234.567.890,12");
+    auto* item = new QStandardItem(valor);
+    item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    model.insertRow(0, {new QStandardItem(QStringLiteral("2")), new QStandardItem(longText(40)), item});
+    grid.resize(textWidth(grid, codigo) + textWidth(grid, valor), 300);
+    QApplication::processEvents();
+    EXPECT_GT(grid.columnWidth(2), textWidth(grid, valor));
+
     // A hidden column takes no room; a column the form fixed keeps its width.
     h->setSectionResizeMode(0, QHeaderView::Fixed);
     grid.setColumnWidth(0, 30);

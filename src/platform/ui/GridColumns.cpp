@@ -86,12 +86,18 @@ public:
         }
         if (columns.isEmpty()) return;
         QList<int> wanted;
-        QList<int> titles;
+        QList<int> floors;
+        const QModelIndex root = grid_->rootIndex();
+        const bool hasRows = grid_->model()->rowCount(root) > 0;
         for (int c : columns) {
-            titles << qMax(header->sectionSizeHint(c), header->minimumSectionSize());
-            wanted << qMax(titles.back(), grid_->sizeHintForColumn(c));
+            const int title = qMax(header->sectionSizeHint(c), header->minimumSectionSize());
+            wanted << qMax(title, grid_->sizeHintForColumn(c));
+            // Titles are never cut, and neither are numbers and amounts
+            // (right-aligned): a cut figure reads as another figure.
+            const int alignment = hasRows ? grid_->model()->index(0, c, root).data(Qt::TextAlignmentRole).toInt() : 0;
+            floors << ((alignment & Qt::AlignRight) ? wanted.back() : title);
         }
-        const QList<int> widths = fitColumnWidths(wanted, titles, qMax(0, available));
+        const QList<int> widths = fitColumnWidths(wanted, floors, qMax(0, available));
         header->setStretchLastSection(true);
         for (int i = 0; i < columns.size(); ++i) {
             if (header->sectionResizeMode(columns[i]) != QHeaderView::Interactive)

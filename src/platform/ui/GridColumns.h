@@ -16,7 +16,8 @@ QList<int> fitColumnWidths(const QList<int>& wanted, const QList<int>& floor, in
 
 // Sizes a grid's columns (a table or a tree with a header) to their titles
 // and their contents within the width the grid shows, the last column
-// stretching to the grid's right edge. The grid keeps doing so whenever its
+// stretching to the grid's right edge. No title and no number or amount
+// (right-aligned column) is cut: when they alone do not fit, the grid scrolls. The grid keeps doing so whenever its
 // rows change or its width does; the user may still drag a column between
 // those moments. Calling it again on the same grid changes nothing.
 void fitColumnsToContents(QAbstractItemView* grid);
