@@ -79,7 +79,6 @@ TERMINAL_SERVICES=N
 INI
 echo "Pronto. Experimente \"Gerar Arquivos\": mês Dezembro, entidade 1, unidade 201001."
 echo "Idioma do programa: pt_BR.UTF-8."
-export LANG=pt_BR.UTF-8 LC_ALL=pt_BR.UTF-8 LANGUAGE=pt_BR
 # The export keeps its error list in the current folder: the demo's stays in .run/bin.
 cd "$run/bin"
-exec "$run/bin/marovia" "${MAROVIA_TOKEN:-mp}" "$user"
+exec env LANG=pt_BR.UTF-8 LC_ALL=pt_BR.UTF-8 LANGUAGE=pt_BR "$run/bin/marovia" "${MAROVIA_TOKEN:-mp}" "$user"
