@@ -60,10 +60,10 @@ QHeaderView* headerOf(QAbstractItemView* grid) {
 // a list filled row by row is measured once, not once a row.
 class ColumnFitter : public QObject {
 public:
-    explicit ColumnFitter(QAbstractItemView* grid) : QObject(grid), grid_(grid) {
+    explicit ColumnFitter(QAbstractItemView* grid) : QObject(grid), grid_(grid), viewport_(grid->viewport()) {
         setObjectName(QString::fromLatin1(kFitterName));
         grid->installEventFilter(this);
-        grid->viewport()->installEventFilter(this);
+        viewport_->installEventFilter(this);
         follow();
         schedule();
     }
@@ -108,7 +108,9 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched == grid_->viewport() && event->type() == QEvent::Resize) {
+        // The viewport as it was when the fitter came: a grid being destroyed
+        // is not asked for its own.
+        if (watched == viewport_ && event->type() == QEvent::Resize) {
             // Only a change of width matters; a height change (a scroll bar
             // coming or going below) leaves the columns as they are.
             const auto* resize = static_cast<QResizeEvent*>(event);
@@ -151,6 +153,7 @@ private:
     }
 
     QAbstractItemView* grid_;
+    QPointer<QWidget> viewport_;
     QPointer<QAbstractItemModel> model_;
     bool pending_ = false;
 };
