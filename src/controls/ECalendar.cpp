@@ -220,12 +220,12 @@ TEvCalendarForm::TEvCalendarForm(QWidget* parent)
     FUpDownPrior->setGeometry(126, 1, 15, 13);
     FUpDownNext = new HeaderButton(HeaderButton::Mark::Next, FPanMonth);
     FUpDownNext->setGeometry(141, 1, 15, 13);
-    connect(FUpDownPrior, &QToolButton::clicked, this, marovia::ui::guard(this, [this] { UpDownMonthClick(-1); }));
-    connect(FUpDownNext, &QToolButton::clicked, this, marovia::ui::guard(this, [this] { UpDownMonthClick(1); }));
+    marovia::ui::connectGuarded(FUpDownPrior, &QToolButton::clicked, this, [this] { UpDownMonthClick(-1); });
+    marovia::ui::connectGuarded(FUpDownNext, &QToolButton::clicked, this, [this] { UpDownMonthClick(1); });
 
     FBtnClose = new HeaderButton(HeaderButton::Mark::Close, FPanMonth);
     FBtnClose->setGeometry(158, 1, 15, 13);
-    connect(FBtnClose, &QToolButton::clicked, this, marovia::ui::guard(this, [this] { BtnCloseClick(); }));
+    marovia::ui::connectGuarded(FBtnClose, &QToolButton::clicked, this, [this] { BtnCloseClick(); });
 
     FStrGrid = new TEvCalendarGrid(this);
     FStrGrid->setParent(FPanBack);

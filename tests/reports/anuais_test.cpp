@@ -230,6 +230,21 @@ TEST_F(Anuais, CommitmentsSheetRowsAndRememberedPath) {
         f.reject();
     }
     EXPECT_EQ(marovia::ini::IniFile(ini).readString("MAROVIA_2014", "CAMINHO_ANUAIS"), "/tmp/outra.xls");
+    // A name the settings file cannot hold is not kept, and the user is told
+    // which character; the form closes all the same.
+    {
+        marovia::test::MessageRecorder mensagens;
+        TFRMANEXO_ANUAIS f;
+        f.Tag = 99;
+        f.FormShow();
+        f.edCaminho->setText(QString::fromUtf8("/tmp/anual 日本.xls"));
+        f.reject();
+        ASSERT_EQ(mensagens.count(), 1);
+        EXPECT_TRUE(mensagens.last().text.contains(QString::fromUtf8("\"日\" (U+65E5)")))
+            << mensagens.last().text.toStdString();
+        EXPECT_EQ(f.result(), QDialog::Rejected);
+    }
+    EXPECT_EQ(marovia::ini::IniFile(ini).readString("MAROVIA_2014", "CAMINHO_ANUAIS"), "/tmp/outra.xls");
 }
 
 TEST_F(Anuais, CommitmentsKindAndCategoryPattern) {
