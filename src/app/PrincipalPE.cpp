@@ -12,6 +12,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/ini/IniFile.h"
+#include "platform/report/Report.h"
 #include "platform/sys/System.h"
 #include "platform/ui/ComponentTag.h"
 #include "platform/ui/MessageService.h"
@@ -288,8 +289,15 @@ void TFrmPrincipalPE2018::buildNavigation() {
                              QStringLiteral("Impressão dos Anexos")),
                    popAnexos);
 
-    for (int i = 0; i < RzGroupBar1->count(); ++i)
-        qobject_cast<QVBoxLayout*>(RzGroupBar1->widget(i)->layout())->addStretch(1);
+    // The bar keeps its 192 pixels unless a command needs more: then it is as
+    // wide as its longest command, so that no group scrolls sideways.
+    int largura = Barra->width();
+    for (int i = 0; i < RzGroupBar1->count(); ++i) {
+        QWidget* pagina = RzGroupBar1->widget(i);
+        qobject_cast<QVBoxLayout*>(pagina->layout())->addStretch(1);
+        largura = qMax(largura, pagina->minimumSizeHint().width() + 2 * RzGroupBar1->frameWidth());
+    }
+    Barra->setFixedWidth(largura);
     coluna->addWidget(RzGroupBar1, 1);
 
     auto* rodape = new QWidget(Barra);
@@ -508,10 +516,21 @@ void TFrmPrincipalPE2018::spSairClick() {
     close();
 }
 
+QString TFrmPrincipalPE2018::legendaDoComando(const QString& name) const {
+    for (const QAction* item : findChildren<QAction*>())
+        if (item->property("command").toString() == name) return item->text().remove(u'&').simplified();
+    for (const QToolButton* botao : findChildren<QToolButton*>())
+        if (botao->property("command").toString() == name) return botao->text().remove(u'&').simplified();
+    return {};
+}
+
 void TFrmPrincipalPE2018::openCommand(const QString& name) {
     const marovia::app::Command* comando = CommandRegistry::find(name);
     if (!comando) return;
     if (!comando->createChild) {
+        // A report printed from that form without a title of its own is
+        // previewed under the command's text.
+        const marovia::report::PreviewTitle titulo(legendaDoComando(name));
         if (comando->run) comando->run(this);
         return;
     }

@@ -206,11 +206,8 @@ void TEvDBDateEdit::ShowCalendar() {
     if (!Field()) return;
     if (!FAutoEdit && !FDataLink->editing()) return;
     TFrmDBDateEdCal* form = TFrmDBDateEdCal::Instance();
-    form->move(CalendarOrigin(form->size()));
-    form->setOwnerEdt(this);
     const double date = DateValue();
-    form->setActiveDate(date == EmptyDate ? QDate::currentDate() : DaysToDate(date));
-    form->FillGrid();
+    PrepareCalendar(form, date == EmptyDate ? QDate() : DaysToDate(date));
     // The data-aware calendar does not wait: the form goes on meanwhile.
     form->show();
     form->raise();

@@ -17,6 +17,7 @@
 #include "platform/dataset/ClientDataSet.h"
 #include "platform/db/Query.h"
 #include "platform/ini/IniFile.h"
+#include "platform/ui/GridColumns.h"
 #include "platform/ui/MessageService.h"
 #include "platform/ui/SlotGuard.h"
 
@@ -195,8 +196,7 @@ void TfrmGeraArquivoExcelLiCon::montaTela() {
     lstStatus->setRootIsDecorated(false);
     lstStatus->setHeaderLabels({QStringLiteral("Arquivo Gerado"), QStringLiteral("Linhas"), QStringLiteral("Data"),
                                 QStringLiteral("Tamanho"), QStringLiteral("Arquivo Gerado em...")});
-    const int larguras[] = {330, 75, 90, 95, 200};
-    for (int i = 0; i < 5; ++i) lstStatus->setColumnWidth(i, larguras[i]);
+    marovia::ui::fitColumnsToContents(lstStatus);
     ls->addWidget(lstStatus);
     ls->addWidget(new QLabel(QStringLiteral("Gerado com Sucesso    Dados incorretos no arquivo    Sendo Preenchido    "
                                             "Nenhuma Informação Encontrada"),
@@ -210,7 +210,10 @@ void TfrmGeraArquivoExcelLiCon::montaTela() {
     modelo->setHorizontalHeaderLabels({QStringLiteral("..."), QStringLiteral("CODIGO"), QStringLiteral("ARQUIVO"),
                                        QStringLiteral("CHAVE"), QStringLiteral("ERRO"), QStringLiteral("SOLUÇÃO")});
     DBGridLog->setModel(modelo);
+    // The status column is kept at no width; the others fit their contents.
+    DBGridLog->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Fixed);
     DBGridLog->setColumnWidth(0, 0);
+    marovia::ui::fitColumnsToContents(DBGridLog);
     DBGridLog->setItemDelegate(new DesenhaCelulaZebrada(ZebraSet::C, DBGridLog));
     li->addWidget(DBGridLog);
     lg->addWidget(RzSplitter1);
@@ -403,6 +406,9 @@ void TfrmGeraArquivoExcelLiCon::btnGeraArqClick() {
         mErro->setFocus();
         return;
     }
+    // The checks passed: what earlier refusals listed no longer holds.
+    mErro->clear();
+    paginas->setTabVisible(1, false);
     emExecucao_ = true;
     struct Fim {
         bool& f;

@@ -11,6 +11,7 @@
 #include "platform/dataset/ClientDataSet.h"
 #include "platform/db/Query.h"
 #include "platform/ini/IniFile.h"
+#include "platform/ui/GridColumns.h"
 #include "platform/ui/MessageService.h"
 #include "platform/ui/SlotGuard.h"
 
@@ -122,8 +123,7 @@ TfrmCOP::TfrmCOP(QWidget* parent) : QWidget(parent) {
     lstStatus->setRootIsDecorated(false);
     lstStatus->setHeaderLabels(
         {QStringLiteral("Arquivo Gerado"), QStringLiteral("Linhas"), QStringLiteral("Data"), QStringLiteral("Erros")});
-    const int larguras[] = {375, 75, 90, 60};
-    for (int i = 0; i < 4; ++i) lstStatus->setColumnWidth(i, larguras[i]);
+    marovia::ui::fitColumnsToContents(lstStatus);
     raiz->addWidget(lstStatus, 1);
     raiz->addWidget(
         new QLabel(QStringLiteral("Gerado com Sucesso    Dados incorretos no arquivo    Sendo Preenchido    "

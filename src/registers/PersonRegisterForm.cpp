@@ -10,6 +10,7 @@
 #include "platform/ui/DataAwareControls.h"
 #include "platform/ui/SlotGuard.h"
 
+#include <QApplication>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -298,7 +299,16 @@ void PersonRegisterForm::BitExcluirClick() {
             MensagemRegistro(e.message(), this);
         }
     }
-    ModoConsulta(this);
+    modoConsulta();
+}
+
+void PersonRegisterForm::aposModoConsulta() {
+    // The search is of use while browsing, where Pesquisar is enabled: its
+    // box is the one plain edit that browse mode leaves open (still emptied).
+    edPesquisar->setEnabled(true);
+    QPalette cores = edPesquisar->palette();
+    cores.setColor(QPalette::Base, QApplication::palette(edPesquisar).color(QPalette::Base));
+    edPesquisar->setPalette(cores);
 }
 
 void PersonRegisterForm::BitPesquisarClick() {

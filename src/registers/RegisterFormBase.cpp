@@ -93,7 +93,12 @@ void RegisterFormBase::showEvent(QShowEvent* event) {
 
 void RegisterFormBase::FormShow() {
     reabreLista();
+    modoConsulta();
+}
+
+void RegisterFormBase::modoConsulta() {
     ModoConsulta(this);
+    aposModoConsulta();
 }
 
 void RegisterFormBase::done(int result) {
@@ -157,7 +162,7 @@ void RegisterFormBase::navega(Passo passo) {
             passo == Passo::Next ? cdsLista->next() : cdsLista->prior();
         }
         if (!cdsLista->isEmpty()) carregaRegistro(cdsLista->fieldByName(QStringLiteral("CODIGO")).value());
-        ModoConsulta(this);
+        modoConsulta();
     } catch (const marovia::Error&) {
         ui::messageBox(QStringLiteral("Erro ao Abrir o Registro!"), QStringLiteral("Erro"),
                        ui::MB_OK | ui::MB_ICONERROR, this);
@@ -202,12 +207,12 @@ void RegisterFormBase::confirma() {
         desfazTransacao();
         TrataErroBanco(e.message());
     }
-    ModoConsulta(this);
+    modoConsulta();
 }
 
 void RegisterFormBase::cancela() {
     if (emEdicao()) registro_->cancel();
     if (registro_->active() && registro_->changeCount() > 0) registro_->cancelUpdates();
     desfazTransacao();
-    ModoConsulta(this);
+    modoConsulta();
 }

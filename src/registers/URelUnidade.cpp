@@ -113,6 +113,7 @@ void TfrmRelUnidade::montaRelatorio() {
                               {"UNI_ORC", "Unidade Orc.", 25}, {"SAGRES", "SAGRES", 25},   {"NOME", "Descrição", 110},
                               {"CPF", "CPF Agente", 40}};
     l.pageHeader.height = 22;
+    relatorio.setTitleElements({QStringLiteral("lblTitulo")});
     relatorio.add(l.pageHeader, rotulo(QStringLiteral("lblTitulo"),
                                        QStringLiteral("Empenhos Com Unidade Orçamentária Diferente no Exercício Atual"),
                                        0, 2, 200, true));

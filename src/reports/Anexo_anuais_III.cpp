@@ -2,6 +2,7 @@
 
 #include "app/funcoes.h"
 #include "platform/Error.h"
+#include "platform/ui/GridColumns.h"
 #include "platform/ui/SlotGuard.h"
 
 #include <QBoxLayout>
@@ -26,8 +27,7 @@ TFRMANEXO_ANUAIS_III::TFRMANEXO_ANUAIS_III(QWidget* parent)
     DBGrid1->setHorizontalHeaderLabels({QStringLiteral("INSS"), QStringLiteral("RPPS"), QStringLiteral("IRRF"),
                                         QStringLiteral("ISSQN"), QStringLiteral("FICHA"),
                                         QStringLiteral("Descrição da Ficha")});
-    const int larguras[] = {29, 31, 30, 39, 46, 482};
-    for (int i = 0; i < 6; ++i) DBGrid1->setColumnWidth(i, larguras[i] + 12);
+    marovia::ui::fitColumnsToContents(DBGrid1);
     // A flag changes only by clicking, never by typing.
     DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     DBGrid1->setItemDelegate(new DesenhaCelulaZebrada(ZebraSet::A, DBGrid1));

@@ -6,6 +6,7 @@
 #include "platform/Error.h"
 #include "platform/dataset/ClientDataSet.h"
 #include "platform/dataset/DataSetTableModel.h"
+#include "platform/ui/GridColumns.h"
 #include "platform/ui/MessageService.h"
 #include "platform/ui/SlotGuard.h"
 #include "reports/uTabelasRegionais.h"
@@ -67,6 +68,7 @@ TTabela_III::TTabela_III(QWidget* parent) : QDialog(parent) {
     modelo = new marovia::dataset::DataSetTableModel(cdsDados, this);
     grade = new QTableView(this);
     grade->setModel(modelo);
+    marovia::ui::fitColumnsToContents(grade);
     raiz->addWidget(grade, 1);
     raiz->addWidget(new QLabel(QStringLiteral("Setas de Direção = Navegação    Ctrl + Del = Delete"), this));
     auto* botoes = new QHBoxLayout;

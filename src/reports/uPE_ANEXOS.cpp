@@ -12,6 +12,8 @@
 #include "platform/dataset/ClientDataSet.h"
 #include "platform/db/Query.h"
 #include "platform/format/Format.h"
+#include "platform/report/Report.h"
+#include "platform/ui/GridColumns.h"
 #include "platform/ui/MessageService.h"
 #include "platform/ui/SlotGuard.h"
 #include "reports/uDm_Anexo_II.h"
@@ -470,8 +472,7 @@ void TfrmPE_ANEXOS::montaTela() {
     ListView1->setRootIsDecorated(false);
     ListView1->setSelectionBehavior(QAbstractItemView::SelectRows);
     ListView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    ListView1->header()->resizeSection(0, 180);
-    ListView1->header()->resizeSection(1, 600);
+    marovia::ui::fitColumnsToContents(ListView1);
     const auto& linhas = LinhasAnexos();
     for (size_t i = 0; i < linhas.size(); ++i) {
         auto* item = new QTreeWidgetItem(
@@ -795,6 +796,7 @@ void TfrmPE_ANEXOS::ListView1Click(int linha) {
         marca(linha);
         return;
     }
+    const marovia::report::PreviewTitle titulo(TextoLinhaMenu(definicao.anexo, definicao.demonstrativo));
     const bool normal = definicao.acao(*this, e);
     if (definicao.necessidade == N::MesEDatas) {
         // After it the edits show the dates as typed.

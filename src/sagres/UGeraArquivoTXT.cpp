@@ -16,6 +16,7 @@
 #include "platform/dataset/DataSetTableModel.h"
 #include "platform/db/Query.h"
 #include "platform/ini/IniFile.h"
+#include "platform/ui/GridColumns.h"
 #include "platform/ui/MessageService.h"
 #include "platform/ui/SlotGuard.h"
 #include "sagres/CourtFileWriter.h"
@@ -218,8 +219,7 @@ void TfrmGeraArquivoTXT::montaTela() {
     lstStatus->setEditTriggers(QAbstractItemView::NoEditTriggers);
     lstStatus->setHeaderLabels({QStringLiteral("Arquivo Gerado"), QStringLiteral("Linhas"), QStringLiteral("Data"),
                                 QStringLiteral("Tamanho"), QStringLiteral("Arquivo Gerado em...")});
-    const int larguras[] = {330, 75, 90, 95, 200};
-    for (int i = 0; i < 5; ++i) lstStatus->setColumnWidth(i, larguras[i]);
+    marovia::ui::fitColumnsToContents(lstStatus);
     marovia::ui::connectGuarded(lstStatus, &QTreeWidget::itemDoubleClicked, this, [this] { lstStatusDblClick(); });
     ls->addWidget(lstStatus);
     auto* barras = new QHBoxLayout;
@@ -307,8 +307,8 @@ void TfrmGeraArquivoTXT::configuraGrade() {
     if (modeloErros_->columnCount() > 1 && h->visualIndex(1) != 0) h->moveSection(h->visualIndex(1), 0);
     // Each column as wide as its content (a key such as a CNPJ is read
     // whole); the last one takes the rest of the grid.
-    for (int i = 0; i < h->count(); ++i) h->setSectionResizeMode(i, QHeaderView::ResizeToContents);
-    h->setStretchLastSection(true);
+    marovia::ui::fitColumnsToContents(DBGridLog);
+    marovia::ui::refitColumns(DBGridLog);
 }
 
 void TfrmGeraArquivoTXT::salvaLayoutGrade() {

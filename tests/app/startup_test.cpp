@@ -23,6 +23,8 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QProcess>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QThread>
 #include <QTimer>
 #include <QToolBox>
@@ -201,6 +203,21 @@ TEST_F(StartupSequence, NavigationBarShowsEveryCommandAndEnablesTheRegisteredOne
     QStringList groups;
     for (int i = 0; i < w->RzGroupBar1->count(); ++i) groups << w->RzGroupBar1->itemText(i);
     EXPECT_EQ(groups, (QStringList{"S A G R E S", "Relacionamentos", "Cadastros", "Utilitários", "Outros"}));
+    // Every group shows its commands whole, none scrolls sideways.
+    for (int i = 0; i < w->RzGroupBar1->count(); ++i) {
+        w->RzGroupBar1->setCurrentIndex(i);
+        QCoreApplication::processEvents();
+        QWidget* page = w->RzGroupBar1->widget(i);
+        auto* area = qobject_cast<QScrollArea*>(page->parentWidget()->parentWidget());
+        ASSERT_TRUE(area) << groups[i].toStdString();
+        EXPECT_FALSE(area->horizontalScrollBar()->isVisible()) << groups[i].toStdString();
+        for (QToolButton* b : page->findChildren<QToolButton*>()) {
+            EXPECT_GE(b->width(), b->sizeHint().width()) << b->text().toStdString();
+            EXPECT_LE(b->mapTo(area->viewport(), QPoint(b->width(), 0)).x(), area->viewport()->width())
+                << b->text().toStdString();
+        }
+    }
+    w->RzGroupBar1->setCurrentIndex(0);
 
     auto* gerar = w->findChild<QToolButton*>(QStringLiteral("spGerar"));
     auto* agentes = w->findChild<QToolButton*>(QStringLiteral("spAgentes"));

@@ -1,6 +1,7 @@
 // The LICON window (offscreen): its settings, the check's errors and a run
 // through the in-memory engine.
 
+#include "CutTexts.h"
 #include "LiconFixture.h"
 
 #include "app/Commands.h"
@@ -104,6 +105,24 @@ TEST_F(LiconForm, FailedChecksAccumulateOnTheErrorsTabAndNothingRuns) {
     EXPECT_TRUE(messages_.texts().isEmpty());
 }
 
+// A refusal listed by an earlier click does not stay beside the outcome of
+// a run that the checks let start.
+TEST_F(LiconForm, ARunThatStartsClearsEarlierRefusals) {
+    installation_->execute({QStringLiteral("UPDATE MODLIC SET DESCMOD = 'TOMADA DE PREÇOS' WHERE CODMOD = 3"),
+                            QStringLiteral("DELETE FROM CONTRATOSITEMLICIT WHERE CONTRATO = '0002/21'")});
+    auto f = openForm();
+    f->editfim->setText(QStringLiteral("31/01/2021"));
+    f->edEmpresa->setText(QStringLiteral("1"));
+    f->edCaminho->setText(out_.filePath(QStringLiteral("nao-existe")));
+    f->btnGeraArqClick();
+    ASSERT_TRUE(f->mErro->toPlainText().contains(QStringLiteral("Diretório Selecionado Não Existe")));
+    f->edCaminho->setText(out_.path());
+    f->btnGeraArqClick();
+    EXPECT_EQ(messages_.texts(), QStringList{QStringLiteral("Arquivos Gerados Com Sucesso.")});
+    EXPECT_EQ(f->mErro->toPlainText(), QString());
+    EXPECT_FALSE(f->abaErrosVisivel());
+}
+
 TEST_F(LiconForm, ARunEndsWithItsMessageAndTheButtonsBack) {
     installation_->execute({QStringLiteral("UPDATE MODLIC SET DESCMOD = 'TOMADA DE PREÇOS' WHERE CODMOD = 3"),
                             QStringLiteral("DELETE FROM CONTRATOSITEMLICIT WHERE CONTRATO = '0002/21'")});
@@ -119,6 +138,7 @@ TEST_F(LiconForm, ARunEndsWithItsMessageAndTheButtonsBack) {
     EXPECT_EQ(f->gParte->Progress(), 0);
     EXPECT_TRUE(f->lblStatus->text().isEmpty());
     EXPECT_FALSE(f->abaErrosVisivel());
+    EXPECT_EQ(marovia::test::cutTexts(f.get()), QStringList());
 }
 
 TEST(LiconCommand, TheMainWindowCommandOpensTheForm) {

@@ -3,6 +3,7 @@
 // its main-window command is registered.
 
 #include "AppInstallation.h"
+#include "CutTexts.h"
 #include "MessageRecorder.h"
 #include "QtTestApplication.h"
 #include "app/BaseDados.h"
@@ -23,6 +24,7 @@
 #include "registers/UTecnicoResponsavel.h"
 
 #include <QApplication>
+#include <QTabWidget>
 
 #include <functional>
 #include <memory>
@@ -62,12 +64,25 @@ TEST(DemoForms, EveryFormOpensAndEveryCommandIsRegistered) {
         {"despesas extra", [] { return new TFM9(TFM9::Modo::DespesaExtra); }},
         {"unidades", [] { return new TfrmRelUnidade; }},
     };
+    // As the program does: no dialog narrower than its title.
+    marovia::ui::keepTitlesWhole();
     for (const auto& [nome, cria] : formularios) {
         std::unique_ptr<QDialog> f(cria());
         f->show();
         QApplication::processEvents();
         EXPECT_TRUE(msgs.texts().isEmpty()) << nome << ": " << msgs.texts().join(u'|').toStdString();
         msgs.clear();
+        // Nothing is cut while there is room, on every page of the form.
+        QStringList cortados = marovia::test::cutTexts(f.get());
+        for (QTabWidget* abas : f->findChildren<QTabWidget*>()) {
+            for (int i = 0; i < abas->count(); ++i) {
+                abas->setCurrentIndex(i);
+                QApplication::processEvents();
+                cortados << marovia::test::cutTexts(f.get());
+            }
+        }
+        cortados.removeDuplicates();
+        EXPECT_EQ(cortados, QStringList()) << nome;
     }
     // Every relationship form lists the demo's rows to relate.
     {

@@ -3,6 +3,7 @@
 // outcome with the journal lock. The generators are stand-ins that write a
 // record each; the checks are the real ones unless a case makes one fail.
 
+#include "CutTexts.h"
 #include "ExportSeed.h"
 #include "MessageRecorder.h"
 #include "app/Caminhos.h"
@@ -514,6 +515,8 @@ TEST_F(ExportFormTest, GaugesShowAndErrorGridColumnsFitTheirContent) {
             EXPECT_GT(grade->columnWidth(c), medida.horizontalAdvance(modelo->index(r, c).data().toString()));
     }
     EXPECT_GE(h->sectionViewportPosition(ultima) + h->sectionSize(ultima), grade->viewport()->width());
+    // The month list, the status list and the rest are not cut either.
+    EXPECT_EQ(marovia::test::cutTexts(form), QStringList());
 }
 
 // A run refused before its checks leaves the focus on the control to put
