@@ -16,6 +16,7 @@
 #include "platform/dataset/DataSetTableModel.h"
 #include "platform/db/Query.h"
 #include "platform/ini/IniFile.h"
+#include "platform/sys/SafeSave.h"
 #include "platform/ui/MessageService.h"
 #include "platform/ui/SlotGuard.h"
 #include "sagres/CourtFileWriter.h"
@@ -313,8 +314,7 @@ void TfrmGeraArquivoTXT::configuraGrade() {
 }
 
 void TfrmGeraArquivoTXT::salvaLayoutGrade() {
-    QFile f(arquivoLayoutGrade());
-    if (f.open(QIODevice::WriteOnly)) f.write(DBGridLog->horizontalHeader()->saveState());
+    marovia::sys::saveFile(arquivoLayoutGrade(), DBGridLog->horizontalHeader()->saveState());
 }
 
 // --- Splitter ------------------------------------------------------------

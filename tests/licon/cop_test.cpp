@@ -9,6 +9,7 @@
 #include "platform/Cp1252.h"
 #include "platform/Error.h"
 #include "platform/db/Decimal.h"
+#include "platform/sys/SafeSave.h"
 
 #include <QTemporaryDir>
 
@@ -186,6 +187,30 @@ TEST_F(Cop, AFailingGroupLeavesThePreviousFileAsItWas) {
         CopWriter(dm->Conexao).write({1, QDate(2021, 3, 1), QDate(2021, 3, 31), QStringLiteral("2021"), path()}),
         marovia::Error);
     installation_->execute({QStringLiteral("ALTER TABLE FONGRUPO ADD FONGRUPODESC VARCHAR(120)")});
+    QFile f(path());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("previous file\r\n"));
+    EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden).size(), 1) << "no partial file remains";
+}
+
+// A disk that fills up while the file is written: the error names the file
+// and the cause, the previous file stays, no partial file remains.
+TEST_F(Cop, AFullDiskLeavesThePreviousFileAndSaysWhy) {
+    QFile old(path());
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("previous file\r\n");
+    old.close();
+    {
+        const marovia::sys::ForcedWriteFault disco(marovia::sys::ForcedWriteFault::Kind::ShortWrite, 500);
+        try {
+            CopWriter(dm->Conexao).write({1, QDate(2021, 3, 1), QDate(2021, 3, 31), QStringLiteral("2021"), path()});
+            ADD_FAILURE() << "a full disk was reported as written";
+        } catch (const marovia::Error& e) {
+            EXPECT_TRUE(e.message().contains(QDir::toNativeSeparators(path()))) << e.message().toStdString();
+            EXPECT_TRUE(e.message().contains(QStringLiteral("não há espaço livre no disco")))
+                << e.message().toStdString();
+        }
+    }
     QFile f(path());
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), QByteArray("previous file\r\n"));
