@@ -753,7 +753,17 @@ void TfrmGeraArquivoTXT::geraArquivo(const CourtFile& arquivo) {
     ESCREVE_ESTATUS(m.PREFIXO + arquivo.nome, QStringLiteral("2"));
     lblStatus->setText(arquivo.textoStatus);
     repaint();
-    m.GeraArquivo(arquivo, GParte, GTodos, lblStatus);
+    try {
+        m.GeraArquivo(arquivo, GParte, GTodos, lblStatus);
+    } catch (...) {
+        // A file that failed is not left "Sendo Preenchido": its row shows
+        // the error picture.
+        if (itemAtual_) {
+            itemAtual_->setIcon(0, iconeStatus(0));
+            itemAtual_->setData(0, Qt::UserRole, 0);
+        }
+        throw;
+    }
     ESCREVE_ESTATUS(m.PREFIXO + arquivo.nome,
                     arquivo.gerador == QStringLiteral("Fornecedores") ? m.STATUS_TXT_FORNECEDOR : m.STATUS_TXT);
     QCoreApplication::processEvents();

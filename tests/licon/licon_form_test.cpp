@@ -10,10 +10,13 @@
 #include "platform/ini/IniFile.h"
 
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSplitter>
 #include <QTemporaryDir>
 
@@ -119,6 +122,27 @@ TEST_F(LiconForm, ARunEndsWithItsMessageAndTheButtonsBack) {
     EXPECT_EQ(f->gParte->Progress(), 0);
     EXPECT_TRUE(f->lblStatus->text().isEmpty());
     EXPECT_FALSE(f->abaErrosVisivel());
+}
+
+// A relative folder is read from the user's home, never from the program's
+// folder, and shown in full before the workbooks are written there.
+TEST_F(LiconForm, TypedFolderIsReadFromHomeAndShownInFull) {
+    const QString casa = out_.filePath(QStringLiteral("casa"));
+    QDir().mkpath(casa + QStringLiteral("/licon"));
+    const QByteArray homeAnterior = qgetenv("HOME");
+    qputenv("HOME", QFile::encodeName(casa));
+    const auto restauraHome = qScopeGuard([&] { qputenv("HOME", homeAnterior); });
+    auto f = openForm();
+    f->edCaminho->setText(QStringLiteral("licon"));
+    f->editfim->setText(QStringLiteral("31/01/2021"));
+    f->edEmpresa->setText(QStringLiteral("1"));
+    f->btnGeraArqClick();
+    EXPECT_FALSE(f->mErro->toPlainText().contains(QStringLiteral("Diretório")))
+        << f->mErro->toPlainText().toStdString();
+    EXPECT_EQ(f->edCaminho->text(), casa + QStringLiteral("/licon/"));
+    ASSERT_FALSE(memory_.saved().isEmpty());
+    for (const QString& caminho : memory_.saved())
+        EXPECT_TRUE(caminho.startsWith(casa + QStringLiteral("/licon/"))) << caminho.toStdString();
 }
 
 TEST(LiconCommand, TheMainWindowCommandOpensTheForm) {
