@@ -25,8 +25,8 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ "${platform%%:*}"
   exit 1
 fi
 
-stage "1/4 Pacotes do Debian (só os que faltam)"
-bash "$root/scripts/install-deps.sh"
+stage "1/4 Pacotes do Debian (só os que faltam; o LibreOffice Calc completo, que mostra a planilha de despesas numa janela)"
+bash "$root/scripts/install-deps.sh" --desktop
 stage "2/4 Configuração da compilação"
 [ -f "$build/CMakeCache.txt" ] || cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 stage "3/4 Compilação com $(nproc) núcleos (a primeira leva alguns minutos)"

@@ -15,6 +15,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDebug>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -183,22 +184,32 @@ void TFrmPlanilhaExecel::BitPlanilhaClick() {
         engine_ = engineFactory ? engineFactory() : marovia::sheet::startDesktop(marovia::app::sheetOptions());
     } catch (const marovia::Error& e) {
         esconde();
+        qWarning().noquote() << "Planilha de despesas: LibreOffice Calc não iniciado:" << e.message();
         ui::messageBox(e.message(), kAtencao, ui::MB_ICONERROR, this);
         return;
     }
+    std::unique_ptr<marovia::sheet::Workbook> planilha;
     try {
-        auto planilha = engine_->addWorkbook();
+        planilha = engine_->addWorkbook();
         dmPlanilhaExcel->preenchePlanilha(*planilha, [this](int n) { ProgressBar->setValue(n); });
         dmPlanilhaExcel->cdsDESPESA.clear();
         planilha->show();
-    } catch (const marovia::Error&) {
-        ui::messageBox(QStringLiteral("\\Ocorreu erro ao executar a transferência\\"), kAtencao, ui::MB_ICONERROR,
-                       this);
+    } catch (const marovia::Error& e) {
+        // The workbook that could not be filled or shown is closed with its
+        // office; the message keeps its first line and says why below, for
+        // the user and for support, and the cause goes to the log.
+        planilha.reset();
+        engine_.reset();
+        qWarning().noquote() << "Planilha de despesas não transferida:" << e.message();
+        ui::messageBox(QStringLiteral("\\Ocorreu erro ao executar a transferência\\\n") + e.message(), kAtencao,
+                       ui::MB_ICONERROR, this);
         esconde();
         return;
     }
     esconde();
     ui::messageBox(QStringLiteral("Fim da Exportação!, Salve o Arquivo."), kAtencao, ui::MB_ICONINFORMATION, this);
+    // The message came up over the sheet; the sheet to save comes back in front.
+    planilha->show();
 }
 
 void RegistraComandosPlanilha() {

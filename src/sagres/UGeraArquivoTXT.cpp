@@ -555,6 +555,14 @@ void TfrmGeraArquivoTXT::executaRemessa() {
         return;
     }
     const QString pasta = escolhida.path;
+    // The run ends by keeping the folder as the default: one the settings
+    // file cannot hold is refused before anything is created or written.
+    if (const QString recusa = marovia::ini::IniFile::valueRefusal(QStringLiteral("CAMINHO"), pasta);
+        !recusa.isEmpty()) {
+        ui::messageBox(recusa, kAtencao, ui::MB_ICONINFORMATION);
+        focaControle(QStringLiteral("edCaminho"));
+        return;
+    }
     edCaminho->setText(pasta);
     m.CaminhoTXT = pasta;
     if (!QDir(pasta).exists()) {

@@ -1,5 +1,6 @@
 #include "startup_fixture.h"
 
+#include "DatabaseHolder.h"
 #include "MessageRecorder.h"
 #include "app/BaseDados.h"
 #include "app/Commands.h"
@@ -121,6 +122,27 @@ TEST_F(StartupSequence, MissingWorkingYearEndsBeforeAnythingElse) {
     EXPECT_EQ(messages.last().caption, QStringLiteral("Erro na Base de Dados"));
     EXPECT_EQ(FrmPrincipalPE2018, nullptr);
     EXPECT_EQ(DMImg, nullptr);
+}
+
+// A second start while the working-year database is held by another program
+// (another window of this one): the fatal text stays, and the second line
+// says the database is in use before the server's own words.
+TEST_F(StartupSequence, SecondStartSaysTheDatabaseIsOpenElsewhere) {
+    marovia::test::DatabaseHolder primeira(Installation::params(inst_->workingYear()));
+    ASSERT_TRUE(primeira.ready());
+    MessageRecorder messages;
+    Startup startup;
+    EXPECT_EQ(startup.start(args({"mp", "ANA"})), 1);
+    ASSERT_EQ(messages.count(), 1);
+    EXPECT_EQ(messages.last().caption, QStringLiteral("Erro na Base de Dados"));
+    const QStringList linhas = messages.last().text.split(u'\r');
+    ASSERT_EQ(linhas.size(), 2) << messages.last().text.toStdString();
+    EXPECT_EQ(linhas[0], QStringLiteral("Base de Dados do sistema não encontrada !!! O Sistema será finalizado."));
+    EXPECT_EQ(linhas[1].section(u'\n', 0, 0),
+              inst_->workingYear() +
+                  QStringLiteral(": A base de dados já está aberta em outra janela do MAROVIA ou em outro programa."));
+    EXPECT_TRUE(linhas[1].section(u'\n', 1).contains(QStringLiteral("Database already opened with engine instance")));
+    EXPECT_EQ(FrmPrincipalPE2018, nullptr);
 }
 
 // The court codes move from BALCO_TCE to COD_TCE once per table and database.

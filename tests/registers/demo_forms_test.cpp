@@ -1,5 +1,6 @@
 // Every form of the registers and relationships opens on the demo database
-// with nothing to complain about, and its main-window command is registered.
+// with nothing to complain about, each relationship with rows to relate, and
+// its main-window command is registered.
 
 #include "AppInstallation.h"
 #include "MessageRecorder.h"
@@ -67,6 +68,23 @@ TEST(DemoForms, EveryFormOpensAndEveryCommandIsRegistered) {
         QApplication::processEvents();
         EXPECT_TRUE(msgs.texts().isEmpty()) << nome << ": " << msgs.texts().join(u'|').toStdString();
         msgs.clear();
+    }
+    // Every relationship form lists the demo's rows to relate.
+    {
+        TFSagreEntidade entidades;
+        entidades.show();
+        TFrmRelacionarFonte fontes;
+        fontes.show();
+        TFM9 deducoes(TFM9::Modo::Deducao);
+        deducoes.show();
+        TFM9 despesas(TFM9::Modo::DespesaExtra);
+        despesas.show();
+        QApplication::processEvents();
+        EXPECT_GT(entidades.cdsEntidade->recordCount(), 0);
+        EXPECT_GT(fontes.cdsFonte->recordCount(), 0);
+        EXPECT_GT(deducoes.dados->recordCount(), 0);
+        EXPECT_GT(despesas.dados->recordCount(), 0);
+        EXPECT_TRUE(msgs.texts().isEmpty()) << msgs.texts().join(u'|').toStdString();
     }
     // The extra revenue list saves the fichas still without a court code at once.
     {

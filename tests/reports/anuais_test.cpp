@@ -294,6 +294,21 @@ TEST_F(Anuais, TypedPathIsReadFromHomeShownAndRememberedOnceWritten) {
         f.reject();
         EXPECT_EQ(lembrado(), esperado);
     }
+    // A path the settings file cannot hold: the workbook is written, the user
+    // is told which character, and the default stays as it was.
+    {
+        TFRMANEXO_ANUAIS f;
+        Prepara(f);
+        const QString caminho = pasta_.filePath(QString::fromUtf8("anual 日本.xls"));
+        f.edCaminho->setText(caminho);
+        marovia::test::MessageRecorder mensagens;
+        EXPECT_TRUE(f.GerarPlanilha());
+        ASSERT_EQ(mensagens.count(), 2);
+        EXPECT_TRUE(mensagens.texts()[0].contains(QString::fromUtf8("\"日\" (U+65E5)")))
+            << mensagens.texts()[0].toStdString();
+        EXPECT_EQ(mensagens.texts()[1], QStringLiteral("Arquivo Criado com Sucesso:\r\r") + caminho);
+    }
+    EXPECT_EQ(lembrado(), esperado);
 }
 
 TEST_F(Anuais, CommitmentsKindAndCategoryPattern) {

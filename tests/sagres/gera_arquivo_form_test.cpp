@@ -18,6 +18,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QFile>
+#include <QFileInfo>
 #include <QFocusEvent>
 #include <QHeaderView>
 #include <QLabel>
@@ -417,6 +418,9 @@ TEST_F(ExportFormTest, TypedFolderIsResolvedShownAndUsed) {
         {"  " + saida() + "  ", inst->root() + "saida", false, {}},
         {"   ", {}, false, "Informe a pasta onde os arquivos serão gravados."},
         {inst->root() + "comum.txt", {}, false, "\"" + inst->root() + "comum.txt\" é um arquivo"},
+        // The settings file could not keep it as the default: refused before
+        // the folder is created.
+        {inst->root() + QString::fromUtf8("relatórios 日本"), {}, false, "O valor de \"CAMINHO\""},
     };
     const marovia::ini::IniFile parametros(CaminhoSistema(QStringLiteral("D")) + QStringLiteral("MAROVIAPARAM.INI"));
     for (const auto& c : casos) {
@@ -432,6 +436,7 @@ TEST_F(ExportFormTest, TypedFolderIsResolvedShownAndUsed) {
             ASSERT_GE(mensagens.count(), 1);
             EXPECT_TRUE(mensagens.last().text.startsWith(c.recusa)) << mensagens.last().text.toStdString();
             EXPECT_EQ(parametros.readString("MAROVIA_2014", "CAMINHO"), QStringLiteral("anterior"));
+            EXPECT_FALSE(QFileInfo::exists(c.digitada.trimmed()) && QFileInfo(c.digitada.trimmed()).isDir());
             continue;
         }
         EXPECT_EQ(form->edCaminho->text(), c.pasta);

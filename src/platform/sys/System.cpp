@@ -8,10 +8,37 @@
 #include <QSysInfo>
 #include <QUrl>
 
+#include <dirent.h>
+#include <fcntl.h>
 #include <pwd.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 namespace marovia::sys {
+namespace {
+
+// A program started for the user (a text editor, the desktop's office for a
+// workbook) may outlive this one: it must not inherit our open files, least
+// of all the working year's database and the engine's lock files, which it
+// would keep locked after we end. The database client opens them without
+// close-on-exec, so every descriptor above the standard three is marked so
+// before a start.
+void keepDescriptorsFromChildren() {
+#if defined(SYS_close_range) && defined(CLOSE_RANGE_CLOEXEC)
+    if (syscall(SYS_close_range, 3U, ~0U, CLOSE_RANGE_CLOEXEC) == 0) return;
+#endif
+    DIR* folder = opendir("/proc/self/fd");
+    if (!folder) return;
+    while (const dirent* entry = readdir(folder)) {
+        const int fd = atoi(entry->d_name);
+        if (fd <= 2 || fd == dirfd(folder)) continue;
+        const int flags = fcntl(fd, F_GETFD);
+        if (flags >= 0) fcntl(fd, F_SETFD, flags | FD_CLOEXEC);
+    }
+    closedir(folder);
+}
+
+}  // namespace
 
 bool startProgram(const QString& program, const QStringList& arguments, QString* cause) {
     const auto failed = [&](const QString& reason) {
@@ -19,6 +46,7 @@ bool startProgram(const QString& program, const QStringList& arguments, QString*
         return false;
     };
     if (program.trimmed().isEmpty()) return failed(QStringLiteral("nenhum programa informado."));
+    keepDescriptorsFromChildren();
     QProcess process;
     process.setProgram(program);
     process.setArguments(arguments);
@@ -32,6 +60,7 @@ bool startProgram(const QString& program, const QStringList& arguments, QString*
 bool openDocument(const QString& path) {
     const QFileInfo info(path);
     if (!info.exists()) return false;
+    keepDescriptorsFromChildren();
     return QDesktopServices::openUrl(QUrl::fromLocalFile(info.absoluteFilePath()));
 }
 
