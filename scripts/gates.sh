@@ -1,8 +1,7 @@
 #!/usr/bin/env bash
 # The engineering gates CI runs before the test command:
 #   format      every C++ file as .clang-format lays it out
-#   lint        the source checks of scripts/lint.sh (no file is opened for
-#               writing outside the safe-save routine, ...)
+#   lint        the code base's own rules (scripts/lint.sh)
 #   sanitizers  the platform and export tests built and run under
 #               AddressSanitizer and UndefinedBehaviorSanitizer
 # (Warnings become errors in CI's main build: MAROVIA_WERROR=ON, see .ci/run.)

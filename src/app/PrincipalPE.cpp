@@ -153,7 +153,7 @@ void TFrmPrincipalPE2018::buildTopBand() {
                        "QToolButton:hover, QToolButton:pressed { background: #2f4f4f; }"));
     sairLayout->addWidget(spSair);
     linha->addWidget(painelSair);
-    connect(spSair, &QToolButton::clicked, this, [this] { guarded([this] { spSairClick(); }); });
+    marovia::ui::connectGuarded(spSair, &QToolButton::clicked, this, &TFrmPrincipalPE2018::spSairClick);
 }
 
 namespace {
@@ -214,14 +214,14 @@ QToolButton* TFrmPrincipalPE2018::navButton(QWidget* group, const QString& name,
 void TFrmPrincipalPE2018::bindButton(QToolButton* button, const QString& command) {
     button->setProperty("command", command);
     button->setEnabled(CommandRegistry::contains(command));
-    connect(button, &QToolButton::clicked, this, [this, command] { guarded([&] { openCommand(command); }); });
+    marovia::ui::connectGuarded(button, &QToolButton::clicked, this, [this, command] { openCommand(command); });
 }
 
 void TFrmPrincipalPE2018::bindMenuButton(QToolButton* button, QMenu* menu) {
     // The menu opens below the button: its left coordinate plus five and its
     // height, read as a point of the button itself.
-    connect(button, &QToolButton::clicked, this, [this, button, menu] {
-        guarded([&] { menu->popup(button->mapToGlobal(QPoint(button->x() + 5, button->height()))); });
+    marovia::ui::connectGuarded(button, &QToolButton::clicked, this, [button, menu] {
+        menu->popup(button->mapToGlobal(QPoint(button->x() + 5, button->height())));
     });
 }
 
@@ -276,7 +276,7 @@ void TFrmPrincipalPE2018::buildNavigation() {
         navButton(cadastros, QStringLiteral("spUnidadeOrc"), QStringLiteral("Gestores por Unidade"), {});
     gestores->setProperty("command", commands::AgPoliticoGestorUnidade);
     gestores->setEnabled(CommandRegistry::contains(commands::AgPoliticoGestorUnidade));
-    connect(gestores, &QToolButton::clicked, this, [this] { guarded([this] { spUnidadeOrcClick(); }); });
+    marovia::ui::connectGuarded(gestores, &QToolButton::clicked, this, &TFrmPrincipalPE2018::spUnidadeOrcClick);
     bindButton(navButton(cadastros, QStringLiteral("spContrPrev"), QStringLiteral("Contribuicão Previdencia"), {}),
                commands::ContrPrev);
 
@@ -298,7 +298,7 @@ void TFrmPrincipalPE2018::buildNavigation() {
     rodapeLayout->setContentsMargins(0, 0, 0, 0);
     BitHelp = navButton(rodape, QStringLiteral("BitHelp"), QStringLiteral("Arquivo de Help"),
                         QStringLiteral("Abrir Arquivo de Ajuda"));
-    connect(BitHelp, &QToolButton::clicked, this, [this] { guarded([this] { BitHelpClick(); }); });
+    marovia::ui::connectGuarded(BitHelp, &QToolButton::clicked, this, &TFrmPrincipalPE2018::BitHelpClick);
     BitHelp->hide();
     coluna->addWidget(rodape);
 }
@@ -317,7 +317,7 @@ QAction* TFrmPrincipalPE2018::menuItem(QMenu* menu, const QString& name, const Q
         if (!command.isEmpty()) {
             item->setProperty("command", command);
             item->setEnabled(CommandRegistry::contains(command));
-            connect(item, &QAction::triggered, this, [this, command] { guarded([&] { openCommand(command); }); });
+            marovia::ui::connectGuarded(item, &QAction::triggered, this, [this, command] { openCommand(command); });
         }
     }
     item->setVisible(visible);
@@ -358,8 +358,8 @@ void TFrmPrincipalPE2018::buildMenus() {
     menuItem(popUtil, QStringLiteral("MenuItem2"), sep, -1, {});
     QAction* fixer = menuItem(popUtil, QStringLiteral("MenuItem5"),
                               QStringLiteral("Acerta Cadastros Duplicador  (Fornecedores)"), 6, {});
-    connect(fixer, &QAction::triggered, this,
-            [this] { guarded([this] { AcertaCadastrosDuplicadorFornecedores1Click(); }); });
+    marovia::ui::connectGuarded(fixer, &QAction::triggered, this,
+                                &TFrmPrincipalPE2018::AcertaCadastrosDuplicadorFornecedores1Click);
     menuItem(popUtil, QStringLiteral("MenuItem4"), sep, -1, {}, false);
     menuItem(popUtil, QStringLiteral("MenuItem3"), QStringLiteral("Acertar Informações Gerais para Exportação"), 6,
              commands::Acerto);

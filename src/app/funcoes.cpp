@@ -547,19 +547,15 @@ void ConfiguraGradeConsulta(QTableView* grade, DataSetTableModel* modelo, ZebraS
     grade->setSelectionMode(QAbstractItemView::SingleSelection);
     grade->setItemDelegate(new DesenhaCelulaZebrada(set, grade));
     grade->verticalHeader()->setDefaultSectionSize(20);
-    QObject::connect(grade->selectionModel(), &QItemSelectionModel::currentRowChanged, grade,
-                     [grade, modelo](const QModelIndex& atual) {
-                         marovia::ui::guarded(grade, [&] {
-                             ClientDataSet* ds = modelo->dataSet();
-                             if (!ds || !ds->active() || !atual.isValid()) return;
-                             if (ds->recNo() != atual.row() + 1) ds->setRecNo(atual.row() + 1);
-                         });
-                     });
-    QObject::connect(modelo, &DataSetTableModel::currentRowChanged, grade, [grade, modelo](int linha) {
-        marovia::ui::guarded(grade, [&] {
-            if (linha < 0 || grade->currentIndex().row() == linha) return;
-            grade->setCurrentIndex(modelo->index(linha, qMax(0, grade->currentIndex().column())));
-        });
+    marovia::ui::connectGuarded(grade->selectionModel(), &QItemSelectionModel::currentRowChanged, grade,
+                                [modelo](const QModelIndex& atual) {
+                                    ClientDataSet* ds = modelo->dataSet();
+                                    if (!ds || !ds->active() || !atual.isValid()) return;
+                                    if (ds->recNo() != atual.row() + 1) ds->setRecNo(atual.row() + 1);
+                                });
+    marovia::ui::connectGuarded(modelo, &DataSetTableModel::currentRowChanged, grade, [grade, modelo](int linha) {
+        if (linha < 0 || grade->currentIndex().row() == linha) return;
+        grade->setCurrentIndex(modelo->index(linha, qMax(0, grade->currentIndex().column())));
     });
 }
 

@@ -71,8 +71,8 @@ DateEditBase::DateEditBase(QWidget* parent) : QLineEdit(parent) {
     FWinBack = new QWidget(this);
     FWinBack->setFocusPolicy(Qt::NoFocus);
     FButton = new TEvBtnDateEdit(FWinBack);
-    connect(FButton, &QToolButton::clicked, this, marovia::ui::guard(this, [this] { BtnClick(); }));
-    connect(this, &QLineEdit::textChanged, this, marovia::ui::guard(this, [this] { Change(); }));
+    marovia::ui::connectGuarded(FButton, &QToolButton::clicked, this, [this] { BtnClick(); });
+    marovia::ui::connectGuarded(this, &QLineEdit::textChanged, this, [this] { Change(); });
     FGlyph = DefaultCalendarGlyph();
     UpdateButtonIcon();
     PlaceButton();

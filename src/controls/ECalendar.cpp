@@ -178,8 +178,8 @@ TEvCalendarForm::TEvCalendarForm(QWidget* parent)
     FUpDownNext = new QToolButton(FPanMonth);
     FUpDownNext->setArrowType(Qt::RightArrow);
     FUpDownNext->setGeometry(141, 1, 15, 13);
-    connect(FUpDownPrior, &QToolButton::clicked, this, marovia::ui::guard(this, [this] { UpDownMonthClick(-1); }));
-    connect(FUpDownNext, &QToolButton::clicked, this, marovia::ui::guard(this, [this] { UpDownMonthClick(1); }));
+    marovia::ui::connectGuarded(FUpDownPrior, &QToolButton::clicked, this, [this] { UpDownMonthClick(-1); });
+    marovia::ui::connectGuarded(FUpDownNext, &QToolButton::clicked, this, [this] { UpDownMonthClick(1); });
     for (QToolButton* b : {FUpDownPrior, FUpDownNext}) b->setFocusPolicy(Qt::NoFocus);
 
     FBtnClose = new QToolButton(FPanMonth);
@@ -187,7 +187,7 @@ TEvCalendarForm::TEvCalendarForm(QWidget* parent)
     FBtnClose->setAutoRaise(true);
     FBtnClose->setFocusPolicy(Qt::NoFocus);
     FBtnClose->setGeometry(158, 1, 15, 13);
-    connect(FBtnClose, &QToolButton::clicked, this, marovia::ui::guard(this, [this] { BtnCloseClick(); }));
+    marovia::ui::connectGuarded(FBtnClose, &QToolButton::clicked, this, [this] { BtnCloseClick(); });
 
     FStrGrid = new TEvCalendarGrid(this);
     FStrGrid->setParent(FPanBack);

@@ -14,8 +14,8 @@ using marovia::dataset::FieldDataLink;
 
 TEvDBDateEdit::TEvDBDateEdit(QWidget* parent) : DateEditBase(parent) {
     FDataLink = new FieldDataLink(this);
-    connect(FDataLink, &FieldDataLink::dataChanged, this, marovia::ui::guard(this, [this] { DataChange(); }));
-    connect(FDataLink, &FieldDataLink::stateChanged, this, marovia::ui::guard(this, [this] { EditingChange(); }));
+    marovia::ui::connectGuarded(FDataLink, &FieldDataLink::dataChanged, this, [this] { DataChange(); });
+    marovia::ui::connectGuarded(FDataLink, &FieldDataLink::stateChanged, this, [this] { EditingChange(); });
     // Not guarded: a text that is no date refuses the post (Abort), so the
     // exception must reach the dataset that is posting.
     connect(FDataLink, &FieldDataLink::updateData, this, [this] { UpdateData(); });

@@ -19,6 +19,7 @@
 #include "platform/db/Query.h"
 #include "platform/ini/IniFile.h"
 #include "platform/ui/MessageService.h"
+#include "platform/ui/SlotGuard.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -235,15 +236,16 @@ void TfrmGeraArquivoExcelLiCon::montaTela() {
     botoes->addStretch();
     raiz->addLayout(botoes);
 
-    connect(btnAbrir, &QPushButton::clicked, this, [this] { btnAbrirClick(); });
-    connect(btnEntidade, &QPushButton::clicked, this, [this] { btnEntidadeClick(); });
-    connect(spGrupo, &QPushButton::clicked, this, [this] { spGrupoClick(); });
-    connect(cbGeraLiConPor, &QComboBox::currentIndexChanged, this, [this] { cbGeraLiConPorChange(); });
-    connect(btnGeraArq, &QPushButton::clicked, this, [this] { btnGeraArqClick(); });
-    connect(BitParar, &QPushButton::clicked, this, [this] { BitPararClick(); });
-    connect(btnVisualizar, &QPushButton::clicked, this, [this] { btnVisualizarClick(); });
-    connect(btnLiberar, &QPushButton::clicked, this, [this] { btnLiberarClick(); });
-    connect(lstStatus, &QTreeWidget::itemDoubleClicked, this, [this] { lstStatusDblClick(); });
+    marovia::ui::connectGuarded(btnAbrir, &QPushButton::clicked, this, [this] { btnAbrirClick(); });
+    marovia::ui::connectGuarded(btnEntidade, &QPushButton::clicked, this, [this] { btnEntidadeClick(); });
+    marovia::ui::connectGuarded(spGrupo, &QPushButton::clicked, this, [this] { spGrupoClick(); });
+    marovia::ui::connectGuarded(cbGeraLiConPor, &QComboBox::currentIndexChanged, this,
+                                [this] { cbGeraLiConPorChange(); });
+    marovia::ui::connectGuarded(btnGeraArq, &QPushButton::clicked, this, [this] { btnGeraArqClick(); });
+    marovia::ui::connectGuarded(BitParar, &QPushButton::clicked, this, [this] { BitPararClick(); });
+    marovia::ui::connectGuarded(btnVisualizar, &QPushButton::clicked, this, [this] { btnVisualizarClick(); });
+    marovia::ui::connectGuarded(btnLiberar, &QPushButton::clicked, this, [this] { btnLiberarClick(); });
+    marovia::ui::connectGuarded(lstStatus, &QTreeWidget::itemDoubleClicked, this, [this] { lstStatusDblClick(); });
     edEmpresa->installEventFilter(this);
     edgrupo->installEventFilter(this);
 }

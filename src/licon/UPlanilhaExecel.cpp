@@ -11,6 +11,7 @@
 #include "platform/dataset/ClientDataSet.h"
 #include "platform/sheet/LibreOffice.h"
 #include "platform/ui/MessageService.h"
+#include "platform/ui/SlotGuard.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -114,9 +115,9 @@ TFrmPlanilhaExecel::TFrmPlanilhaExecel(QWidget* parent) : QDialog(parent) {
     botoes->addWidget(BitFechar);
     raiz->addLayout(botoes);
 
-    connect(cbMesRef, &QComboBox::textActivated, this, [this] { cbMesRefChange(); });
-    connect(btnEntidade, &QPushButton::clicked, this, [this] { btnEntidadeClick(); });
-    connect(BitPlanilha, &QPushButton::clicked, this, [this] { BitPlanilhaClick(); });
+    marovia::ui::connectGuarded(cbMesRef, &QComboBox::textActivated, this, [this] { cbMesRefChange(); });
+    marovia::ui::connectGuarded(btnEntidade, &QPushButton::clicked, this, [this] { btnEntidadeClick(); });
+    marovia::ui::connectGuarded(BitPlanilha, &QPushButton::clicked, this, [this] { BitPlanilhaClick(); });
     connect(BitFechar, &QPushButton::clicked, this, &QDialog::reject);
 }
 

@@ -8,6 +8,7 @@
 #include "platform/dataset/ClientDataSet.h"
 #include "platform/format/Format.h"
 #include "platform/ui/MessageService.h"
+#include "platform/ui/SlotGuard.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -77,7 +78,7 @@ QTableView* grade(LiconList* lista, bool licitacao, QWidget* pai) {
             g->setColumnHidden(i, lista->columns()[i].hidden);
         }
     };
-    QObject::connect(lista, &QAbstractItemModel::modelReset, g, ajusta);
+    marovia::ui::connectGuarded(lista, &QAbstractItemModel::modelReset, g, ajusta);
     ajusta();
     return g;
 }
@@ -238,27 +239,30 @@ TFrmSelecaoLicit::TFrmSelecaoLicit(QWidget* parent, TdmLicon* m) : QDialog(paren
     BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
     raiz->addWidget(BitBtn2, 0, Qt::AlignRight);
 
-    connect(btnPesquisa, &QPushButton::clicked, this, [this] { btnPesquisaClick(); });
-    connect(btnPesquisaC, &QPushButton::clicked, this, [this] { btnPesquisaCClick(); });
+    marovia::ui::connectGuarded(btnPesquisa, &QPushButton::clicked, this, [this] { btnPesquisaClick(); });
+    marovia::ui::connectGuarded(btnPesquisaC, &QPushButton::clicked, this, [this] { btnPesquisaCClick(); });
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::accept);
-    connect(DBGrid3, &QTableView::clicked, this, [this](const QModelIndex& i) {
+    marovia::ui::connectGuarded(DBGrid3, &QTableView::clicked, this, [this](const QModelIndex& i) {
         modulo->cdsLic->setCurrent(i.row());
         DBGrid3CellClick(i.column());
     });
-    connect(DBGrid1, &QTableView::clicked, this, [this](const QModelIndex& i) {
+    marovia::ui::connectGuarded(DBGrid1, &QTableView::clicked, this, [this](const QModelIndex& i) {
         modulo->cdsContratos->setCurrent(i.row());
         DBGrid1CellClick(i.column());
     });
-    connect(DBGrid3->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int c) { DBGrid3TitleClick(c); });
-    connect(DBGrid1->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int c) { DBGrid1TitleClick(c); });
+    marovia::ui::connectGuarded(DBGrid3->horizontalHeader(), &QHeaderView::sectionClicked, this,
+                                [this](int c) { DBGrid3TitleClick(c); });
+    marovia::ui::connectGuarded(DBGrid1->horizontalHeader(), &QHeaderView::sectionClicked, this,
+                                [this](int c) { DBGrid1TitleClick(c); });
     const auto menu = [this](QTableView* g, LiconList* lista, void (TFrmSelecaoLicit::*desbloqueia)()) {
-        connect(g, &QWidget::customContextMenuRequested, this, [this, g, lista, desbloqueia](const QPoint& p) {
-            const QModelIndex i = g->indexAt(p);
-            if (i.isValid()) lista->setCurrent(i.row());
-            QMenu m;
-            QAction* a = m.addAction(QStringLiteral("Desbloquear"));
-            if (m.exec(g->viewport()->mapToGlobal(p)) == a) (this->*desbloqueia)();
-        });
+        marovia::ui::connectGuarded(g, &QWidget::customContextMenuRequested, this,
+                                    [this, g, lista, desbloqueia](const QPoint& p) {
+                                        const QModelIndex i = g->indexAt(p);
+                                        if (i.isValid()) lista->setCurrent(i.row());
+                                        QMenu m;
+                                        QAction* a = m.addAction(QStringLiteral("Desbloquear"));
+                                        if (m.exec(g->viewport()->mapToGlobal(p)) == a) (this->*desbloqueia)();
+                                    });
     };
     menu(DBGrid3, modulo->cdsLic, &TFrmSelecaoLicit::MenuItem3Click);
     menu(DBGrid1, modulo->cdsContratos, &TFrmSelecaoLicit::MenuItem1Click);

@@ -13,6 +13,7 @@
 #include "platform/db/Query.h"
 #include "platform/ini/IniFile.h"
 #include "platform/ui/MessageService.h"
+#include "platform/ui/SlotGuard.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -143,10 +144,10 @@ TfrmCOP::TfrmCOP(QWidget* parent) : QWidget(parent) {
     btnGeraArq->setObjectName(QStringLiteral("btnGeraArq"));
     raiz->addWidget(btnGeraArq, 0, Qt::AlignRight);
 
-    connect(cbMesRef, &QComboBox::activated, this, [this] { cbMesRefChange(); });
-    connect(btnEntidade, &QPushButton::clicked, this, [this] { btnEntidadeClick(); });
-    connect(btnAbrir, &QPushButton::clicked, this, [this] { btnAbrirClick(); });
-    connect(btnGeraArq, &QPushButton::clicked, this, [this] { btnGeraArqClick(); });
+    marovia::ui::connectGuarded(cbMesRef, &QComboBox::activated, this, [this] { cbMesRefChange(); });
+    marovia::ui::connectGuarded(btnEntidade, &QPushButton::clicked, this, [this] { btnEntidadeClick(); });
+    marovia::ui::connectGuarded(btnAbrir, &QPushButton::clicked, this, [this] { btnAbrirClick(); });
+    marovia::ui::connectGuarded(btnGeraArq, &QPushButton::clicked, this, [this] { btnGeraArqClick(); });
 }
 
 TfrmCOP::~TfrmCOP() {

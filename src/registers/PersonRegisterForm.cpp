@@ -8,6 +8,7 @@
 #include "platform/db/Connection.h"
 #include "platform/ui/ComponentTag.h"
 #include "platform/ui/DataAwareControls.h"
+#include "platform/ui/SlotGuard.h"
 
 #include <QFormLayout>
 #include <QGroupBox>
@@ -167,12 +168,12 @@ PersonRegisterForm::PersonRegisterForm(ClientDataSet* registro, const QString& l
     rodape->addWidget(BitSair);
     layout->addLayout(rodape);
 
-    connect(BitInsirir, &QPushButton::clicked, this, &PersonRegisterForm::BitInsirirClick);
-    connect(BitAlterar, &QPushButton::clicked, this, &PersonRegisterForm::BitAlterarClick);
-    connect(BitExcluir, &QPushButton::clicked, this, &PersonRegisterForm::BitExcluirClick);
-    connect(BitOk, &QPushButton::clicked, this, &PersonRegisterForm::BitOkClick);
-    connect(BitCancelar, &QPushButton::clicked, this, &PersonRegisterForm::BitCancelarClick);
-    connect(BitPesquisar, &QPushButton::clicked, this, &PersonRegisterForm::BitPesquisarClick);
+    marovia::ui::connectGuarded(BitInsirir, &QPushButton::clicked, this, &PersonRegisterForm::BitInsirirClick);
+    marovia::ui::connectGuarded(BitAlterar, &QPushButton::clicked, this, &PersonRegisterForm::BitAlterarClick);
+    marovia::ui::connectGuarded(BitExcluir, &QPushButton::clicked, this, &PersonRegisterForm::BitExcluirClick);
+    marovia::ui::connectGuarded(BitOk, &QPushButton::clicked, this, &PersonRegisterForm::BitOkClick);
+    marovia::ui::connectGuarded(BitCancelar, &QPushButton::clicked, this, &PersonRegisterForm::BitCancelarClick);
+    marovia::ui::connectGuarded(BitPesquisar, &QPushButton::clicked, this, &PersonRegisterForm::BitPesquisarClick);
     cdsLista->afterOpen = [this](ClientDataSet& lista) {
         pnMsg->setText(QStringLiteral(".: ") + QString::number(lista.recordCount()) +
                        QStringLiteral(" Registros encontrados."));

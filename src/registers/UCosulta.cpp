@@ -5,6 +5,7 @@
 #include "platform/dataset/ClientDataSet.h"
 #include "platform/dataset/DataSetTableModel.h"
 #include "platform/ui/ComponentTag.h"
+#include "platform/ui/SlotGuard.h"
 
 #include <QFontMetrics>
 #include <QHBoxLayout>
@@ -54,12 +55,12 @@ TfrmCosulta::TfrmCosulta(QWidget* parent) : QDialog(parent) {
     rodape->addWidget(btncancelar);
     layout->addLayout(rodape);
 
-    connect(spPesquisar, &QToolButton::clicked, this, &TfrmCosulta::spPesquisarClick);
-    connect(ED, &QLineEdit::returnPressed, this, &TfrmCosulta::spPesquisarClick);
-    connect(btnOK, &QPushButton::clicked, this, [this] { done(mrOk); });
-    connect(btncancelar, &QPushButton::clicked, this, [this] { done(mrCancel); });
+    marovia::ui::connectGuarded(spPesquisar, &QToolButton::clicked, this, &TfrmCosulta::spPesquisarClick);
+    marovia::ui::connectGuarded(ED, &QLineEdit::returnPressed, this, &TfrmCosulta::spPesquisarClick);
+    marovia::ui::connectGuarded(btnOK, &QPushButton::clicked, this, [this] { done(mrOk); });
+    marovia::ui::connectGuarded(btncancelar, &QPushButton::clicked, this, [this] { done(mrCancel); });
     connect(DBGrid1, &QTableView::doubleClicked, btnOK, &QPushButton::click);
-    connect(DBGrid1->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int coluna) {
+    marovia::ui::connectGuarded(DBGrid1->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int coluna) {
         if (!cds->active() || cds->isEmpty()) return;
         OrdenaPelaColuna(cds, ds, coluna);
     });

@@ -6,6 +6,7 @@
 #include "platform/dataset/ClientDataSet.h"
 #include "platform/db/Query.h"
 #include "platform/ui/MessageService.h"
+#include "platform/ui/SlotGuard.h"
 #include "registers/UPesqUnidadeOrc.h"
 
 #include <QHBoxLayout>
@@ -94,8 +95,8 @@ TfrmRelUnidade::TfrmRelUnidade(QWidget* parent) : QDialog(parent), relatorio(QSt
         rodape->addWidget(b);
     }
     layout->addLayout(rodape);
-    connect(btnprint, &QPushButton::clicked, this, &TfrmRelUnidade::btnprintClick);
-    connect(BitBtn2, &QPushButton::clicked, this, [this] { done(mrCancel); });
+    marovia::ui::connectGuarded(btnprint, &QPushButton::clicked, this, &TfrmRelUnidade::btnprintClick);
+    marovia::ui::connectGuarded(BitBtn2, &QPushButton::clicked, this, [this] { done(mrCancel); });
     montaRelatorio();
 }
 

@@ -2,6 +2,7 @@
 
 #include "app/funcoes.h"
 #include "platform/Error.h"
+#include "platform/ui/SlotGuard.h"
 
 #include <QBoxLayout>
 #include <QHeaderView>
@@ -31,7 +32,8 @@ TFRMANEXO_ANUAIS_III::TFRMANEXO_ANUAIS_III(QWidget* parent)
     DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     DBGrid1->setItemDelegate(new DesenhaCelulaZebrada(ZebraSet::A, DBGrid1));
     corpo->addWidget(DBGrid1, 1);
-    connect(DBGrid1, &QTableWidget::cellClicked, this, [this](int l, int c) { DBGrid1CellClick(l, c); });
+    marovia::ui::connectGuarded(DBGrid1, &QTableWidget::cellClicked, this,
+                                [this](int l, int c) { DBGrid1CellClick(l, c); });
 }
 
 void TFRMANEXO_ANUAIS_III::showEvent(QShowEvent* event) {

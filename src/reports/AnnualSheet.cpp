@@ -10,6 +10,7 @@
 #include "platform/Error.h"
 #include "platform/db/Decimal.h"
 #include "platform/ui/MessageService.h"
+#include "platform/ui/SlotGuard.h"
 #include "reports/uDm_Relatorio.h"
 #include "reports/uTabelasRegionais.h"
 
@@ -138,8 +139,8 @@ TFrmAnuaisBase::TFrmAnuaisBase(const QString& nome, const QString& titulo, QWidg
     botoes->addWidget(btnFechar);
     raiz->addLayout(botoes);
 
-    connect(btnAbrir, &QToolButton::clicked, this, [this] { btnAbrirClick(); });
-    connect(btnGerar, &QPushButton::clicked, this, [this] { GerarPlanilha(); });
+    marovia::ui::connectGuarded(btnAbrir, &QToolButton::clicked, this, [this] { btnAbrirClick(); });
+    marovia::ui::connectGuarded(btnGerar, &QPushButton::clicked, this, [this] { GerarPlanilha(); });
     connect(btnFechar, &QPushButton::clicked, this, &QDialog::reject);
     EvFim->installEventFilter(this);
     LigaNavegaCampos(EvIni);

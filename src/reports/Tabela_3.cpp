@@ -9,6 +9,7 @@
 #include "platform/dataset/DataSetTableModel.h"
 #include "platform/sys/SafeSave.h"
 #include "platform/ui/MessageService.h"
+#include "platform/ui/SlotGuard.h"
 #include "reports/uTabelasRegionais.h"
 
 #include <QDir>
@@ -73,8 +74,8 @@ TTabela_III::TTabela_III(QWidget* parent) : QDialog(parent) {
     botoes->addWidget(BtnImprimir);
     botoes->addWidget(btncancelar);
     raiz->addLayout(botoes);
-    connect(btnOK, &QPushButton::clicked, this, [this] { btnOKClick(); });
-    connect(BtnImprimir, &QPushButton::clicked, this, [this] { BtnImprimirClick(); });
+    marovia::ui::connectGuarded(btnOK, &QPushButton::clicked, this, [this] { btnOKClick(); });
+    marovia::ui::connectGuarded(BtnImprimir, &QPushButton::clicked, this, [this] { BtnImprimirClick(); });
     connect(btncancelar, &QPushButton::clicked, this, &QDialog::reject);
     montaRelatorio();
 }

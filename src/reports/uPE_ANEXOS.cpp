@@ -13,6 +13,7 @@
 #include "platform/db/Query.h"
 #include "platform/format/Format.h"
 #include "platform/ui/MessageService.h"
+#include "platform/ui/SlotGuard.h"
 #include "reports/uDm_Anexo_II.h"
 #include "reports/uDm_Anexo_III.h"
 #include "reports/uDm_Anexo_IV.h"
@@ -412,7 +413,7 @@ void TfrmPE_ANEXOS::montaTela() {
     for (const char* m : meses) cbMesRef->addItem(QString::fromUtf8(m));
     lm->addWidget(cbMesRef);
     topo->addWidget(grpMes);
-    connect(cbMesRef, &QComboBox::activated, this, [this] { cbMesRefChange(); });
+    marovia::ui::connectGuarded(cbMesRef, &QComboBox::activated, this, [this] { cbMesRefChange(); });
 
     auto* grpPeriodo = new QGroupBox(QStringLiteral(" Filtra por Período "), this);
     auto* lp = new QHBoxLayout(grpPeriodo);
@@ -457,9 +458,9 @@ void TfrmPE_ANEXOS::montaTela() {
     lv->addWidget(LCODIGO, 1, 1);
     topo->addWidget(GroupBox2);
     GroupBox2->hide();
-    connect(btnconsultaPre, &QToolButton::clicked, this, [this] { btnconsultaPreClick(); });
-    connect(edVingrupo, &QLineEdit::editingFinished, this, [this] { edVingrupoExit(); });
-    connect(edVinCodigo, &QLineEdit::editingFinished, this, [this] { edVinCodigoExit(); });
+    marovia::ui::connectGuarded(btnconsultaPre, &QToolButton::clicked, this, [this] { btnconsultaPreClick(); });
+    marovia::ui::connectGuarded(edVingrupo, &QLineEdit::editingFinished, this, [this] { edVingrupoExit(); });
+    marovia::ui::connectGuarded(edVinCodigo, &QLineEdit::editingFinished, this, [this] { edVinCodigoExit(); });
     topo->addStretch(1);
 
     ListView1 = new QTreeWidget(this);
@@ -481,8 +482,9 @@ void TfrmPE_ANEXOS::montaTela() {
         item->setBackground(1, fundo);
     }
     raiz->addWidget(ListView1, 1);
-    connect(ListView1, &QTreeWidget::itemClicked, this,
-            [this](QTreeWidgetItem* item) { ListView1Click(ListView1->indexOfTopLevelItem(item)); });
+    marovia::ui::connectGuarded(ListView1, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) {
+        ListView1Click(ListView1->indexOfTopLevelItem(item));
+    });
 }
 
 void TfrmPE_ANEXOS::showEvent(QShowEvent* event) {

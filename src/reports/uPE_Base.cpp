@@ -1,6 +1,7 @@
 #include "reports/uPE_Base.h"
 
 #include "platform/ui/MessageService.h"
+#include "platform/ui/SlotGuard.h"
 
 #include <QBrush>
 #include <QComboBox>
@@ -50,8 +51,8 @@ TfrmPE_Base::TfrmPE_Base(const QString& nome, const QString& titulo, const QStri
     for (const LinhaMenuMes& l : linhas_)
         new QTreeWidgetItem(lista, {QString::fromUtf8(l.anexo), QString::fromUtf8(l.demonstrativo)});
     raiz->addWidget(lista, 1);
-    connect(lista, &QTreeWidget::itemClicked, this,
-            [this](QTreeWidgetItem* item) { Clique(lista->indexOfTopLevelItem(item)); });
+    marovia::ui::connectGuarded(lista, &QTreeWidget::itemClicked, this,
+                                [this](QTreeWidgetItem* item) { Clique(lista->indexOfTopLevelItem(item)); });
 }
 
 TfrmPE_Base::Estado TfrmPE_Base::EstadoLinha(int linha) const {

@@ -221,8 +221,7 @@ void TfrmGeraArquivoTXT::montaTela() {
                                 QStringLiteral("Tamanho"), QStringLiteral("Arquivo Gerado em...")});
     const int larguras[] = {330, 75, 90, 95, 200};
     for (int i = 0; i < 5; ++i) lstStatus->setColumnWidth(i, larguras[i]);
-    connect(lstStatus, &QTreeWidget::itemDoubleClicked, this,
-            marovia::ui::guard(this, [this] { lstStatusDblClick(); }));
+    marovia::ui::connectGuarded(lstStatus, &QTreeWidget::itemDoubleClicked, this, [this] { lstStatusDblClick(); });
     ls->addWidget(lstStatus);
     auto* barras = new QHBoxLayout;
     GParte = new TEvGauge(superior);
@@ -275,13 +274,13 @@ void TfrmGeraArquivoTXT::montaTela() {
     rodape->addWidget(spHelp);
     raiz->addLayout(rodape);
 
-    connect(btnAbrir, &QPushButton::clicked, this, marovia::ui::guard(this, [this] { btnAbrirClick(); }));
-    connect(btnEntidade, &QPushButton::clicked, this, marovia::ui::guard(this, [this] { btnEntidadeClick(); }));
-    connect(btnGeraArq, &QPushButton::clicked, this, marovia::ui::guard(this, [this] { btnGeraArqClick(); }));
-    connect(BitParar, &QPushButton::clicked, this, marovia::ui::guard(this, [this] { BitPararClick(); }));
-    connect(btnVisualizar, &QPushButton::clicked, this, marovia::ui::guard(this, [this] { btnVisualizarClick(); }));
-    connect(BitVerificacao, &QPushButton::clicked, this, marovia::ui::guard(this, [this] { BitVerificacaoClick(); }));
-    connect(spHelp, &QPushButton::clicked, this, marovia::ui::guard(this, [this] { spHelpClick(); }));
+    marovia::ui::connectGuarded(btnAbrir, &QPushButton::clicked, this, [this] { btnAbrirClick(); });
+    marovia::ui::connectGuarded(btnEntidade, &QPushButton::clicked, this, [this] { btnEntidadeClick(); });
+    marovia::ui::connectGuarded(btnGeraArq, &QPushButton::clicked, this, [this] { btnGeraArqClick(); });
+    marovia::ui::connectGuarded(BitParar, &QPushButton::clicked, this, [this] { BitPararClick(); });
+    marovia::ui::connectGuarded(btnVisualizar, &QPushButton::clicked, this, [this] { btnVisualizarClick(); });
+    marovia::ui::connectGuarded(BitVerificacao, &QPushButton::clicked, this, [this] { BitVerificacaoClick(); });
+    marovia::ui::connectGuarded(spHelp, &QPushButton::clicked, this, [this] { spHelpClick(); });
 }
 
 // --- Settings files ------------------------------------------------------
@@ -358,8 +357,7 @@ void TfrmGeraArquivoTXT::FormShow() {
     QFile layout(arquivoLayoutGrade());
     if (layout.open(QIODevice::ReadOnly)) DBGridLog->horizontalHeader()->restoreState(layout.readAll());
 
-    connect(cboMesSAGRES, &QComboBox::currentTextChanged, this,
-            marovia::ui::guard(this, [this] { cboMesSAGRESChange(); }));
+    marovia::ui::connectGuarded(cboMesSAGRES, &QComboBox::currentTextChanged, this, [this] { cboMesSAGRESChange(); });
     cboMesSAGRES->setCurrentIndex(QDate::currentDate().month() - 1);
     cboMesSAGRESChange();
 }

@@ -2,6 +2,7 @@
 // lengths, the amount and level rules, the January rules, and a failing
 // group that leaves the previous file as it was.
 
+#include "GuardedSlotFailures.h"
 #include "LiconFixture.h"
 #include "MessageRecorder.h"
 
@@ -225,6 +226,7 @@ TEST_F(Cop, AFullDiskLeavesThePreviousFileAndSaysWhy) {
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QScopeGuard>
 #include <QTreeWidget>
 
@@ -278,6 +280,39 @@ TEST_F(Cop, TheFormRefusesBadInputAndWritesTheFileWithItsStatusRows) {
     EXPECT_EQ(ini.readString(QStringLiteral("COP"), QStringLiteral("EMPRESA")), QStringLiteral("1"));
     EXPECT_EQ(ini.readString(QStringLiteral("COP"), QStringLiteral("CAMINHO")), path());
     EXPECT_EQ(ini.readString(QStringLiteral("COP"), QStringLiteral("REFERENCIA")), QStringLiteral("03 - Março"));
+}
+
+// A group that fails while the file is written, started by the button: the
+// slot guard hands the error to the exception handler, which shows it; no
+// success is announced, the previous file stays, and the form goes on.
+TEST_F(Cop, AFailedRunStartedByTheButtonIsShownAndTheFormGoesOn) {
+    QFile old(path());
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("previous file\r\n");
+    old.close();
+    auto f = std::make_unique<TfrmCOP>();
+    f->setAttribute(Qt::WA_DeleteOnClose, false);
+    f->show();
+    f->edEmpresa->setText(QStringLiteral("1"));
+    f->cbMesRef->setCurrentIndex(2);
+    f->cbMesRefChange();
+    f->edCaminho->setText(path());
+    installation_->execute({QStringLiteral("ALTER TABLE FONGRUPO DROP FONGRUPODESC")});
+    const auto restaura = qScopeGuard([] {
+        installation_->execute({QStringLiteral("ALTER TABLE FONGRUPO ADD FONGRUPODESC VARCHAR(120)"),
+                                QStringLiteral("UPDATE FONGRUPO SET FONGRUPODESC = 'RECURSOS ORDINÁRIOS'")});
+    });
+    marovia::test::GuardedSlotFailures falhas;
+    marovia::test::MessageRecorder messages;
+    EXPECT_NO_THROW(f->btnGeraArq->click());
+    EXPECT_EQ(falhas.count(), 1);
+    ASSERT_EQ(messages.count(), 1);
+    EXPECT_TRUE(messages.last().text.contains(QStringLiteral("FONGRUPODESC"))) << messages.last().text.toStdString();
+    QFile depois(path());
+    ASSERT_TRUE(depois.open(QIODevice::ReadOnly));
+    EXPECT_EQ(depois.readAll(), QByteArray("previous file\r\n"));
+    EXPECT_TRUE(f->btnGeraArq->isEnabled());
+    EXPECT_TRUE(f->isVisible());
 }
 
 // A typed path is read from the user's home and shown in full; a run that
@@ -340,7 +375,8 @@ TEST_F(Cop, TheFormReadsTypedPathsFromHomeAndRemembersOnlyAWrittenOne) {
         }
         disco.reset();
         if (c.falha == Falha::Consulta)
-            installation_->execute({QStringLiteral("ALTER TABLE FONGRUPO ADD FONGRUPODESC VARCHAR(120)")});
+            installation_->execute({QStringLiteral("ALTER TABLE FONGRUPO ADD FONGRUPODESC VARCHAR(120)"),
+                                    QStringLiteral("UPDATE FONGRUPO SET FONGRUPODESC = 'RECURSOS ORDINÁRIOS'")});
 
         if (c.arquivo.isEmpty()) {
             EXPECT_EQ(messages.count(), 1);

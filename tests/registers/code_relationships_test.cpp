@@ -159,6 +159,28 @@ TEST_F(CodeRelationships, SyntheticCodeRefusedOnlyByOk) {
     EXPECT_EQ(lista.cdsDados()->recordCount(), 1);
 }
 
+// The list's table is a member and its grid a child widget, destroyed after
+// it: a list destroyed while shown (its modal loop left by an error) keeps a
+// grid whose table is gone. From then on the grid offers no column and reads
+// nothing from the gone table.
+TEST_F(CodeRelationships, PickListDestroyedWhileShown) {
+    auto* lista = new TFLista;
+    lista->LISTA = QStringLiteral("01");
+    lista->show();
+    QApplication::processEvents();
+    QAbstractItemModel* modelo = lista->DBGrid1->model();
+    ASSERT_GT(modelo->columnCount(), 0);
+    int colunas = -1;
+    QVariant titulo = QStringLiteral("não lido");
+    QObject::connect(lista->cdsDados(), &QObject::destroyed, [&] {
+        colunas = modelo->columnCount();
+        titulo = modelo->headerData(0, Qt::Horizontal);
+    });
+    delete lista;
+    EXPECT_EQ(colunas, 0);
+    EXPECT_FALSE(titulo.isValid());
+}
+
 // One refused link: its message, the others written, the refused one still
 // pending, no success message.
 TEST_F(CodeRelationships, FundingLinksKeepWhatTheServerAccepted) {
