@@ -3,6 +3,7 @@
 #include "app/BaseDados.h"
 #include "app/Caminhos.h"
 #include "app/Commands.h"
+#include "app/FolderInput.h"
 #include "app/LocalizaEmpGrupo.h"
 #include "app/LocalizaEmpresa.h"
 #include "app/UFundo.h"
@@ -397,6 +398,11 @@ void TfrmGeraArquivoExcelLiCon::edgrupoExit() {
 
 void TfrmGeraArquivoExcelLiCon::btnGeraArqClick() {
     if (emExecucao_) return;
+    // A relative folder is read from the user's home and shown in full
+    // before anything is written; a refused text is left for the check to
+    // list as an invalid folder.
+    const TypedFolder pasta = resolveTypedFolder(edCaminho->text(), QDir::homePath());
+    if (pasta.accepted()) edCaminho->setText(IncluiBarraFinal(pasta.path));
     if (_dmLicon->TEM_ERRO(editfim->text(), edEmpresa->text(), edgrupo->text(), cbGeraLiConPor->currentIndex(),
                            edCaminho->text())) {
         mErro->appendPlainText(_dmLicon->mErroLista->join(u'\n'));

@@ -2,7 +2,6 @@
 
 #include "app/Caminhos.h"
 #include "platform/ini/IniFile.h"
-#include "platform/ui/MessageService.h"
 #include "reports/uDm_Anexo_ANUAIS.h"
 
 #include <QBoxLayout>
@@ -74,14 +73,12 @@ void TFRMANEXO_ANUAIS::FormClose() {
     fechado_ = true;
     delete dmAnexoANUAIS;
     dmAnexoANUAIS = nullptr;
-    // The form closes all the same; a file name the settings file cannot
-    // hold is only not kept, and the user is told why.
-    if (const QString recusa = marovia::ini::IniFile::valueRefusal(kChave, edCaminho->text()); !recusa.isEmpty()) {
-        marovia::ui::showMessage(recusa);
-        return;
-    }
-    marovia::ini::IniFile ini = Parametros();
-    ini.writeString(kSecao, kChave, edCaminho->text());
+}
+
+// A path typed and never written to, or one whose save failed, is not
+// offered again.
+void TFRMANEXO_ANUAIS::CaminhoGravado(const QString& caminho) {
+    Parametros().writeString(kSecao, kChave, caminho);
 }
 
 void TFRMANEXO_ANUAIS::done(int resultado) {

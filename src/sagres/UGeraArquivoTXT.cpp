@@ -16,6 +16,7 @@
 #include "platform/dataset/DataSetTableModel.h"
 #include "platform/db/Query.h"
 #include "platform/ini/IniFile.h"
+#include "platform/sys/SafeSave.h"
 #include "platform/ui/GridColumns.h"
 #include "platform/ui/MessageService.h"
 #include "platform/ui/SlotGuard.h"
@@ -312,8 +313,7 @@ void TfrmGeraArquivoTXT::configuraGrade() {
 }
 
 void TfrmGeraArquivoTXT::salvaLayoutGrade() {
-    QFile f(arquivoLayoutGrade());
-    if (f.open(QIODevice::WriteOnly)) f.write(DBGridLog->horizontalHeader()->saveState());
+    marovia::sys::saveFile(arquivoLayoutGrade(), DBGridLog->horizontalHeader()->saveState());
 }
 
 // --- Splitter ------------------------------------------------------------
@@ -759,7 +759,17 @@ void TfrmGeraArquivoTXT::geraArquivo(const CourtFile& arquivo) {
     ESCREVE_ESTATUS(m.PREFIXO + arquivo.nome, QStringLiteral("2"));
     lblStatus->setText(arquivo.textoStatus);
     repaint();
-    m.GeraArquivo(arquivo, GParte, GTodos, lblStatus);
+    try {
+        m.GeraArquivo(arquivo, GParte, GTodos, lblStatus);
+    } catch (...) {
+        // A file that failed is not left "Sendo Preenchido": its row shows
+        // the error picture.
+        if (itemAtual_) {
+            itemAtual_->setIcon(0, iconeStatus(0));
+            itemAtual_->setData(0, Qt::UserRole, 0);
+        }
+        throw;
+    }
     ESCREVE_ESTATUS(m.PREFIXO + arquivo.nome,
                     arquivo.gerador == QStringLiteral("Fornecedores") ? m.STATUS_TXT_FORNECEDOR : m.STATUS_TXT);
     QCoreApplication::processEvents();

@@ -11,10 +11,13 @@
 #include "platform/ini/IniFile.h"
 
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSplitter>
 #include <QTemporaryDir>
 
@@ -139,6 +142,27 @@ TEST_F(LiconForm, ARunEndsWithItsMessageAndTheButtonsBack) {
     EXPECT_TRUE(f->lblStatus->text().isEmpty());
     EXPECT_FALSE(f->abaErrosVisivel());
     EXPECT_EQ(marovia::test::cutTexts(f.get()), QStringList());
+}
+
+// A relative folder is read from the user's home, never from the program's
+// folder, and shown in full before the workbooks are written there.
+TEST_F(LiconForm, TypedFolderIsReadFromHomeAndShownInFull) {
+    const QString casa = out_.filePath(QStringLiteral("casa"));
+    QDir().mkpath(casa + QStringLiteral("/licon"));
+    const QByteArray homeAnterior = qgetenv("HOME");
+    qputenv("HOME", QFile::encodeName(casa));
+    const auto restauraHome = qScopeGuard([&] { qputenv("HOME", homeAnterior); });
+    auto f = openForm();
+    f->edCaminho->setText(QStringLiteral("licon"));
+    f->editfim->setText(QStringLiteral("31/01/2021"));
+    f->edEmpresa->setText(QStringLiteral("1"));
+    f->btnGeraArqClick();
+    EXPECT_FALSE(f->mErro->toPlainText().contains(QStringLiteral("Diretório")))
+        << f->mErro->toPlainText().toStdString();
+    EXPECT_EQ(f->edCaminho->text(), casa + QStringLiteral("/licon/"));
+    ASSERT_FALSE(memory_.saved().isEmpty());
+    for (const QString& caminho : memory_.saved())
+        EXPECT_TRUE(caminho.startsWith(casa + QStringLiteral("/licon/"))) << caminho.toStdString();
 }
 
 TEST(LiconCommand, TheMainWindowCommandOpensTheForm) {

@@ -4,6 +4,7 @@
 #include "RegistersFixture.h"
 #include "app/Caminhos.h"
 #include "app/UFundo.h"
+#include "platform/sys/SafeSave.h"
 #include "platform/ui/DBGridEdit.h"
 #include "registers/CourtCodeTable.h"
 #include "registers/UFLista.h"
@@ -66,6 +67,28 @@ TEST_F(CodeRelationships, MissingFundingTableIsWrittenOnceWhenItsListOpens) {
     EXPECT_EQ(leitura.description(QStringLiteral("22   ")),
               QStringLiteral("Recursos do Programa Dinheiro Direto na Escola – PDDE"));
     EXPECT_FALSE(leitura.contains(QStringLiteral("5")));
+}
+
+// A disk that fills up while a missing table is written: the list says why,
+// naming the file, and leaves no partial table for the next reader.
+TEST_F(CodeRelationships, MissingTableOnAFullDiskSaysWhyAndLeavesNoPartialFile) {
+    const QString arquivo = pasta() + QStringLiteral("MAROVIA_FONTE_RECURSO_2020.XML");
+    QFile::remove(arquivo);
+    TFLista lista;
+    lista.LISTA = QStringLiteral("01");
+    {
+        const marovia::sys::ForcedWriteFault disco(marovia::sys::ForcedWriteFault::Kind::ShortWrite, 500);
+        try {
+            lista.BitPesquisarClick();
+            ADD_FAILURE() << "a full disk was reported as written";
+        } catch (const marovia::Error& e) {
+            EXPECT_TRUE(e.message().contains(QDir::toNativeSeparators(arquivo))) << e.message().toStdString();
+            EXPECT_TRUE(e.message().contains(QStringLiteral("não há espaço livre no disco")))
+                << e.message().toStdString();
+        }
+    }
+    EXPECT_FALSE(QFile::exists(arquivo));
+    EXPECT_TRUE(QDir(pasta()).entryList({QStringLiteral(".~*")}, QDir::Files | QDir::Hidden).isEmpty());
 }
 
 TEST_F(CodeRelationships, ExtraBudgetDescriptionsKeepTheirDashes) {

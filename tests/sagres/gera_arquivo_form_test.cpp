@@ -317,7 +317,8 @@ TEST_F(ExportFormTest, StopAfterAFileFinishesItAndWritesNoMore) {
 
 // A generator that fails (here one this build does not have yet) ends the run
 // with the general failure message: earlier files stay, no outcome, no lock;
-// the next run does not repeat the earlier failure's text.
+// the failed file's row shows the error picture, not "Sendo Preenchido"; the
+// next run does not repeat the earlier failure's text.
 TEST_F(ExportFormTest, FailingGeneratorEndsTheRunWithoutOutcomeOrLock) {
     modulo->falhaNoArquivo = 4;
     MessageRecorder mensagens;
@@ -329,7 +330,8 @@ TEST_F(ExportFormTest, FailingGeneratorEndsTheRunWithoutOutcomeOrLock) {
         primeira = e.message();
     }
     EXPECT_TRUE(primeira.startsWith(QStringLiteral("Erro gerando arquivos \r\r(")));
-    EXPECT_EQ(form->lstStatus->topLevelItem(3)->data(0, Qt::UserRole).toInt(), 2);
+    ASSERT_EQ(form->lstStatus->topLevelItemCount(), 4);
+    EXPECT_EQ(form->lstStatus->topLevelItem(3)->data(0, Qt::UserRole).toInt(), 0);
     EXPECT_TRUE(QFile::exists(arquivo(QStringLiteral("Programas.txt"))));
     EXPECT_FALSE(mensagens.texts().contains(QStringLiteral("Arquivos Gerados Com Sucesso!")));
     EXPECT_EQ(trava(), QDate());

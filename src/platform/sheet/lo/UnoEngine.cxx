@@ -4,6 +4,7 @@
 
 #include "platform/Error.h"
 #include "platform/sheet/LibreOffice.h"
+#include "platform/sys/SafeSave.h"
 
 #include <QDir>
 #include <QFile>
@@ -795,14 +796,10 @@ public:
             QFile::remove(temporary);
             throw Error(QStringLiteral("Não foi possível salvar a planilha %1. %2").arg(path, e.message()));
         }
-        if (std::rename(QFile::encodeName(temporary).constData(),
-                        QFile::encodeName(target.absoluteFilePath()).constData()) != 0) {
-            const int err = errno;
-            QFile::remove(temporary);
-            throw Error(
-                office_.describe({OfficeFailure::Kind::Save,
-                                  QStringLiteral("rename: ") + QString::fromLocal8Bit(std::strerror(err)), path, err}));
-        }
+        // The office wrote the workbook under its temporary name; it takes
+        // the user's name only once it is on the disk and not empty.
+        sys::placeFile(temporary, target.absoluteFilePath(),
+                       QStringLiteral("Não foi possível salvar a planilha %1: %2."));
     }
     void close() override {
         if (!document_.is()) return;
