@@ -48,11 +48,14 @@ const char* const kCaixaAte =
 // the payables carried over from earlier years, dated in those years: the
 // month is the reference month of the working year (INICIO to FIM), the
 // earlier months run from the year's first day (ANO), and the carried-over
-// payables stay in their own row. Sub-commitment payments are placed by
-// their commitment's date, like the direct ones.
+// payables stay in their own row. Those payables sit on budget lines of
+// account 3211, and their cancellations are dated in the working year: no
+// commitment of the month, they stay out of it. Sub-commitment payments are
+// placed by their commitment's date, like the direct ones.
 const char* const kEmpenhadoMes =
     R"sql(SELECT SUM(CAST(DP.VADEM AS NUMERIC(14,2))) AS NOMES FROM DESPES DP INNER JOIN DESDIS DD ON DD.FICHA=DP.FICHA
-WHERE DD.EXTRA='N' AND DP.DATAE>=:INICIO AND DP.DATAE<=:FIM)sql";
+WHERE DD.EXTRA='N' AND DP.DATAE>=:INICIO AND DP.DATAE<=:FIM
+AND (NOT DD.BALCO LIKE '3211%' OR DD.BALCO IS NULL))sql";
 const char* const kPagoDiretoMes =
     R"sql(SELECT SUM(CAST(DP.VAPAG AS NUMERIC(14,2))) AS NOMES FROM DESPES DP INNER JOIN DESDIS DD ON DD.FICHA=DP.FICHA
 WHERE DP.SUBEM=0 AND DD.EXTRA='N' AND DP.DTPAG>=:INICIO AND DP.DTPAG<=:FIM

@@ -222,10 +222,16 @@ TEST_F(AnexoI, FunctionKindFromTheBudgetTablesAndCaptionsFollowTheKind) {
 //   12  20/01/2020  300 by sub-commitment, 120 of it paid on 12/03/2021
 //   13  05/03/2021  300, unpaid
 //   14  10/02/2021   80, paid on itself 50 on 15/03/2021
+// and, on the budget line of the carried-over payables (ficha 2, account
+// 3211), commitment 15 of 2020 and its cancellation of 40 on 22/03/2021.
 // The journal pays the two carried-over payables (700 + 120) as such.
 QStringList dadosDeAnosAnteriores() {
     return {
         QStringLiteral("INSERT INTO DESDIS (FICHA, EMPRESA, EXTRA, FUNCAO, CODLO) VALUES (1, 1, 'N', '04', '01')"),
+        QStringLiteral("INSERT INTO DESDIS (FICHA, EMPRESA, EXTRA, BALCO, CODLO) VALUES (2, 1, 'N', '321101', '01')"),
+        QStringLiteral("INSERT INTO DESPES (PKEMP, FICHA, DATAE, VADEM, SUBEM) VALUES (15, 2, '2020-06-01', 500, 0)"),
+        QStringLiteral("INSERT INTO DESPES (PKEMP, FICHA, DATAE, VADEM, SUBEM, PKEMPA) "
+                       "VALUES (16, 2, '2021-03-22', -40, 0, 15)"),
         QStringLiteral("INSERT INTO DESPES (PKEMP, FICHA, DATAE, VADEM, SUBEM) VALUES (10, 1, '2020-03-15', 999, 0)"),
         QStringLiteral("INSERT INTO DESPES (PKEMP, FICHA, DATAE, VADEM, SUBEM, DTPAG, VAPAG) "
                        "VALUES (11, 1, '2020-02-10', 700, 0, '2021-03-18', 700)"),
@@ -263,6 +269,7 @@ TEST_F(AnexoIAnosAnteriores, CommitmentsToPayAreThoseOfTheMonthOfTheWorkingYear)
         return QStringLiteral("sem linha");
     };
     // The commitment of March 2020 stays out: only March 2021's 300 is to pay.
+    // The cancellation of a carried-over payable is no commitment of March.
     EXPECT_EQ(valor(m.qrReceita, "242"), QStringLiteral("300.00"));
     // Only the payment of February 2021's commitment is a commitment paid;
     // the payables carried over from 2020 are paid under their own row.
