@@ -333,11 +333,18 @@ void TdmAnexo_I::anexoI_financeiro_funcao_ou_grupo(const QString& TIPO) {
     inicia();
     const auto receita = Lado::Receita;
     auto cond = [](const QString& sql) { return Condicao{sql, {}}; };
+    // The budget rows count the budget fichas only: an extra-budget ficha
+    // may carry a code of the same first digits (an account of the
+    // consignments begins with 2), and it is counted in the extra-budget
+    // section below.
+    auto orcamentaria = [&](const QString& sql) {
+        return cond(sql + QStringLiteral(" and coalesce(recdis.extra, '') <> 'S'"));
+    };
     // A class of revenue code and the code whose first digit is raised by 6
     // (the intra-budget revenue of the same class).
     auto par = [&](const QString& codigo) {
         const QString outro = QString::number(codigo.left(1).toInt() + 6) + codigo.mid(1);
-        return cond(QStringLiteral("(recdis.codre like '%1%' or recdis.codre like '%2%')").arg(codigo, outro));
+        return orcamentaria(QStringLiteral("(recdis.codre like '%1%' or recdis.codre like '%2%')").arg(codigo, outro));
     };
     Incluir_Conta2({}, {}, 3, QStringLiteral("ORÇAMENTÁRIO"), inicio_, fim_, receita);
     Incluir_Conta2(par(QStringLiteral("1")), QStringLiteral("1"), 3, QStringLiteral(" Receitas Correntes"), inicio_,
@@ -355,8 +362,8 @@ void TdmAnexo_I::anexoI_financeiro_funcao_ou_grupo(const QString& TIPO) {
                                 {"24", "  Transferências de Capital"},
                                 {"25", "  Outras Receitas de Capital"}};
     for (const auto& c : capital) Incluir_Conta2(par(u8(c[0])), u8(c[0]), 2, u8(c[1]), inicio_, fim_, receita);
-    Incluir_Conta2(cond(QStringLiteral("(recdis.codre like '97%' OR recdis.codre like '95%')")), QStringLiteral("97"),
-                   3, QStringLiteral(" Deduções da Receita Corrente"), inicio_, fim_, receita);
+    Incluir_Conta2(orcamentaria(QStringLiteral("(recdis.codre like '97%' OR recdis.codre like '95%')")),
+                   QStringLiteral("97"), 3, QStringLiteral(" Deduções da Receita Corrente"), inicio_, fim_, receita);
     Incluir_Conta2({}, {}, 3, {}, inicio_, fim_, receita);
     Incluir_Conta2(cond(QStringLiteral("recdis.extra='S' ")), QStringLiteral("99"), 3,
                    QStringLiteral("EXTRA-ORÇAMENTÁRIA"), inicio_, fim_, receita);
