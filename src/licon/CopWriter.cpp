@@ -127,63 +127,110 @@ bool naoZero(const QVariant& v) {
     return v.toDouble() != 0;
 }
 
-}  // namespace
+// The fields of a record: text cut or filled to its width, the same without
+// accents and symbols, digits only, and blanks.
+QString tx(int largura, const QVariant& v) {
+    return tce::CampoTexto(largura, marovia::format::valueText(v));
+}
+QString limpo(int largura, const QVariant& v) {
+    return tce::CampoTexto(largura, tce::LimpaTexto(marovia::format::valueText(v)));
+}
+QString digitos(int largura, const QVariant& v) {
+    return tce::CampoTexto(largura, tce::SoNumeros(marovia::format::valueText(v)));
+}
+QString brancos(int n) {
+    return QString(n, u' ');
+}
 
-void CopWriter::write(const Input& in, const Observer& obs) {
-    const QString mesIni = in.inicio.toString(QStringLiteral("MM"));
-    const QString mesFim = in.fim.toString(QStringLiteral("MM"));
-    const QString anoFim = in.fim.toString(QStringLiteral("yyyy"));
-    const auto tx = [](int largura, const QVariant& v) {
-        return tce::CampoTexto(largura, marovia::format::valueText(v));
-    };
-    const auto limpo = [](int largura, const QVariant& v) {
-        return tce::CampoTexto(largura, tce::LimpaTexto(marovia::format::valueText(v)));
-    };
-    const auto digitos = [](int largura, const QVariant& v) {
-        return tce::CampoTexto(largura, tce::SoNumeros(marovia::format::valueText(v)));
-    };
-    const auto brancos = [](int n) { return QString(n, u' '); };
-    const QString zero = ValorComSinal(0);
+// The journal totals of the period, read by the groups "C", "T" and "M".
+const QString kDiario = QStringLiteral(R"sql(
+SELECT C.BALCO, C.TITCO, C.EMPRESA, SUM(C.DEBIT) AS DEBIT, SUM(C.CREDI) AS CREDI
+  FROM CONDIA C
+ WHERE C.EMPRESA = :EMPRESA AND (NOT C.BALCO IS NULL) AND C.DATAE BETWEEN :DTINI AND :DTFIM
+ GROUP BY 1, 2, 3 ORDER BY 1 )sql");
 
-    QByteArray conteudo;
-    const auto grava = [&](const QString& registro) { conteudo += marovia::toCp1252(registro) + "\r\n"; };
+// The file while it is written: one method per group, called in the order
+// of CopWriter::grupos(), each appending its records.
+class ArquivoCop {
+public:
+    ArquivoCop(marovia::db::Connection* connection, const CopWriter::Input& in, const CopWriter::Observer& obs)
+        : connection_(connection),
+          in_(in),
+          obs_(obs),
+          mesIni_(in.inicio.toString(QStringLiteral("MM"))),
+          mesFim_(in.fim.toString(QStringLiteral("MM"))),
+          anoFim_(in.fim.toString(QStringLiteral("yyyy"))) {}
 
-    int indice = 0;
-    // Runs a group: its query, one record per row (or none when the row
-    // function returns an empty text).
-    const auto grupo = [&](const QString& sql, const std::function<QString(const Query&)>& registro) {
-        const auto& [tipo, titulo] = grupos()[indice++];
-        grupoAtual = titulo;
-        if (obs.groupStarted) obs.groupStarted(tipo, titulo);
-        Query q(connection_);
-        q.setSql(sql);
-        const QStringList nomes = q.paramNames();
-        if (nomes.contains(QStringLiteral("EMPRESA"))) q.setParam(QStringLiteral("EMPRESA"), in.empresa);
-        if (nomes.contains(QStringLiteral("DTINI"))) q.setParam(QStringLiteral("DTINI"), in.inicio);
-        if (nomes.contains(QStringLiteral("DTFIM"))) q.setParam(QStringLiteral("DTFIM"), in.fim);
-        q.open();
-        int lidas = 0;
-        for (; !q.eof(); q.next()) {
-            ++lidas;
-            const QString r = registro(q);
-            if (!r.isEmpty()) grava(r);
-            if (obs.rowRead) obs.rowRead(lidas);
-        }
-        if (obs.groupEnded) obs.groupEnded(lidas);
-    };
+    void identificacao();
+    void receitas();
+    void despesas();
+    void totaisPorRecurso();
+    void planoDeContas();
+    void contabeis();
+    void balancete();
+    void orgaosEUnidades();
+    void projetosAtividades();
+    void subprogramas();
+    void fontesDeRecursos();
+    void excessoDeArrecadacao();
+    void movimentoContabil();
+    void baixasDeRestos();
 
-    // 1: identification.
+    const QByteArray& conteudo() const { return conteudo_; }
+
+private:
+    using Registro = std::function<QString(const Query&)>;
+    void grupo(const QString& sql, const Registro& registro);
+    QString registroContabil(const QString& tipo, const Query& q) const;
+
+    marovia::db::Connection* connection_;
+    const CopWriter::Input& in_;
+    const CopWriter::Observer& obs_;
+    const QString mesIni_;
+    const QString mesFim_;
+    const QString anoFim_;
+    const QString zero_ = ValorComSinal(0);
+    QByteArray conteudo_;
+    int indice_ = 0;
+};
+
+// Runs the next group: its query, one record per row (or none when the row
+// function returns an empty text).
+void ArquivoCop::grupo(const QString& sql, const Registro& registro) {
+    const auto& [tipo, titulo] = CopWriter::grupos()[indice_++];
+    grupoAtual = titulo;
+    if (obs_.groupStarted) obs_.groupStarted(tipo, titulo);
+    Query q(connection_);
+    q.setSql(sql);
+    const QStringList nomes = q.paramNames();
+    if (nomes.contains(QStringLiteral("EMPRESA"))) q.setParam(QStringLiteral("EMPRESA"), in_.empresa);
+    if (nomes.contains(QStringLiteral("DTINI"))) q.setParam(QStringLiteral("DTINI"), in_.inicio);
+    if (nomes.contains(QStringLiteral("DTFIM"))) q.setParam(QStringLiteral("DTFIM"), in_.fim);
+    q.open();
+    int lidas = 0;
+    for (; !q.eof(); q.next()) {
+        ++lidas;
+        const QString r = registro(q);
+        if (!r.isEmpty()) conteudo_ += marovia::toCp1252(r) + "\r\n";
+        if (obs_.rowRead) obs_.rowRead(lidas);
+    }
+    if (obs_.groupEnded) obs_.groupEnded(lidas);
+}
+
+void ArquivoCop::identificacao() {
     grupo(QStringLiteral(R"sql(
 SELECT NOME, CGC,
        CASE TIPO WHEN 1 THEN '1' WHEN 4 THEN '2' WHEN 6 THEN '3' WHEN 5 THEN '4' WHEN 2 THEN '5' WHEN 8 THEN '6' END AS TIPO
   FROM TABEMPRESA WHERE EMPRESA = :EMPRESA )sql"),
           [&](const Query& q) {
-              return u' ' + tce::CampoTexto(4, in.mexer) + mesIni + mesFim + tx(80, q.value(QStringLiteral("NOME"))) +
-                     digitos(18, q.value(QStringLiteral("CGC"))) + tx(1, q.value(QStringLiteral("TIPO"))) +
-                     QStringLiteral("00000");
+              return u' ' + tce::CampoTexto(4, in_.mexer) + mesIni_ + mesFim_ +
+                     tx(80, q.value(QStringLiteral("NOME"))) + digitos(18, q.value(QStringLiteral("CGC"))) +
+                     tx(1, q.value(QStringLiteral("TIPO"))) + QStringLiteral("00000");
           });
+}
 
-    // 2: "R" revenue fichas.
+// "R": the revenue fichas.
+void ArquivoCop::receitas() {
     grupo(QStringLiteral(R"sql(
 SELECT DISTINCT R.FICHA, CAST(SUBSTRING(COALESCE(A.N6, '') FROM 1 FOR 10) AS VARCHAR(10)) AS CODRE, N.NOMRE,
        R.FONGRUPO, SUM(A.ORCADA_INICIAL) AS PREVISAO, SUM(A.MES) AS ARRECADADO, '1' AS TIPO
@@ -195,13 +242,15 @@ SELECT DISTINCT R.FICHA, CAST(SUBSTRING(COALESCE(A.N6, '') FROM 1 FOR 10) AS VAR
           [&](const Query& q) {
               return QStringLiteral("R") + tx(5, q.value(QStringLiteral("FICHA"))) +
                      digitos(10, q.value(QStringLiteral("CODRE"))) + limpo(80, q.value(QStringLiteral("NOMRE"))) +
-                     mesFim + ValorComSinal(q.value(QStringLiteral("PREVISAO"))) +
+                     mesFim_ + ValorComSinal(q.value(QStringLiteral("PREVISAO"))) +
                      ValorComSinal(q.value(QStringLiteral("ARRECADADO"))) + QStringLiteral("1") + brancos(15) +
                      QStringLiteral("00000") + tx(5, q.value(QStringLiteral("FONGRUPO")));
           });
+}
 
-    // 3: "D" expense fichas; every ficha in a period ending in January, else
-    // only those with movement.
+// "D": the expense fichas; every ficha in a period ending in January, else
+// only those with movement.
+void ArquivoCop::despesas() {
     QStringList somas;
     for (const Soma& s : kSomasFicha) somas << somaFicha(s);
     grupo(QStringLiteral(R"sql(
@@ -220,7 +269,7 @@ SELECT DISTINCT D.FICHA, D.ORGAO, D.ORGAO || D.UNIDADE AS UNIDADE, D.FUNCAO, D.S
           [&](const Query& q) {
               bool movimento = false;
               for (const Soma& s : kSomasFicha) movimento |= naoZero(q.value(QString::fromLatin1(s.alias)));
-              if (mesFim != u"01" && !movimento) return QString();
+              if (mesFim_ != u"01" && !movimento) return QString();
               const auto v = [&](const char* c) { return ValorComSinal(q.value(QString::fromLatin1(c))); };
               return QStringLiteral("D") + tx(5, q.value(QStringLiteral("FICHA"))) +
                      tx(5, q.value(QStringLiteral("ORGAO"))) + tx(5, q.value(QStringLiteral("UNIDADE"))) +
@@ -229,13 +278,15 @@ SELECT DISTINCT D.FICHA, D.ORGAO, D.ORGAO || D.UNIDADE AS UNIDADE, D.FUNCAO, D.S
                      tx(6, q.value(QStringLiteral("PROJATIV"))) + tx(6, q.value(QStringLiteral("ACAO"))) +
                      digitos(10, q.value(QStringLiteral("CATEC"))) + tx(5, q.value(QStringLiteral("FONGRUPO"))) +
                      tx(1, q.value(QStringLiteral("TIPO_DESPESA"))) + limpo(80, q.value(QStringLiteral("NOME"))) +
-                     mesFim + v("DOTAC") + v("SUPLEMENTADO") + v("REDUZIDO") + v("EMPENHADO") + v("ANULADO") + zero +
+                     mesFim_ + v("DOTAC") + v("SUPLEMENTADO") + v("REDUZIDO") + v("EMPENHADO") + v("ANULADO") + zero_ +
                      v("LIQUIDADO") + v("ESTORNADO") + v("PAGO") + v("PAGO_ESTORNADO") + v("RETIDO") +
                      v("RETIDO_ESTORNADO") + QStringLiteral("1") + digitos(15, q.value(QStringLiteral("CATEC"))) +
-                     zero + QStringLiteral("00000") + zero + QStringLiteral("N") + brancos(15);
+                     zero_ + QStringLiteral("00000") + zero_ + QStringLiteral("N") + brancos(15);
           });
+}
 
-    // 4: "U" totals by ordinary and linked resources.
+// "U": the totals by ordinary and linked resources.
+void ArquivoCop::totaisPorRecurso() {
     const QStringList recursos{
         somaRecurso(QStringLiteral("EMPENHADO_ORD"), QStringLiteral("DESPES"), QStringLiteral("VADEM"),
                     QStringLiteral("DATAE"), true),
@@ -268,12 +319,14 @@ SELECT DISTINCT D.FUNCAO, D.SUBFUNCAO, D.PROGRAMA, D.CATEC,
               }
               if (!algum) return QString();
               return QStringLiteral("U") + tx(5, q.value(QStringLiteral("FUNCAO"))) +
-                     tx(5, q.value(QStringLiteral("SUBFUNCAO"))) + tx(5, q.value(QStringLiteral("PROGRAMA"))) + mesFim +
-                     valores + digitos(15, q.value(QStringLiteral("CATEC")));
+                     tx(5, q.value(QStringLiteral("SUBFUNCAO"))) + tx(5, q.value(QStringLiteral("PROGRAMA"))) +
+                     mesFim_ + valores + digitos(15, q.value(QStringLiteral("CATEC")));
           });
+}
 
-    // 5: "B" chart of accounts; a period starting in January adds the
-    // synthetic accounts of the whole chart.
+// "B": the chart of accounts; a period starting in January adds the
+// synthetic accounts of the whole chart.
+void ArquivoCop::planoDeContas() {
     const QString sistema = QStringLiteral(
         "CASE SUBSTRING(%1.BALCO FROM 1 FOR 1) WHEN '1' THEN 'O' WHEN '2' THEN 'F' WHEN '3' THEN 'P' "
         "WHEN '4' THEN 'C' END AS SISTEMA");
@@ -293,7 +346,7 @@ SELECT DISTINCT D.FUNCAO, D.SUBFUNCAO, D.PROGRAMA, D.CATEC,
                         " UNION SELECT DISTINCT CONPLA_VOLM.BALCO, CONPLA_VOLM.TITCO, "
                         "CONPLA_VOLM.D_C, CAST('S' AS CHAR(1)) AS NIVEL, ") +
                     sistema.arg(QStringLiteral("CONPLA_VOLM")) + volm;
-    if (mesIni == u"01")
+    if (mesIni_ == u"01")
         plano += QStringLiteral(" UNION SELECT CONPLA.BALCO, CONPLA.TITCO, CONPLA.D_C, ") +
                  nivel.arg(QStringLiteral("CONPLA")) + u',' + sistema.arg(QStringLiteral("CONPLA")) +
                  QStringLiteral(
@@ -305,29 +358,35 @@ SELECT DISTINCT D.FUNCAO, D.SUBFUNCAO, D.PROGRAMA, D.CATEC,
                tx(1, q.value(QStringLiteral("NIVEL"))) + QStringLiteral("1") + brancos(15) +
                tx(1, q.value(QStringLiteral("SISTEMA")));
     });
+}
 
-    // 6, 7: "C" and "T" from the journal totals of the period.
-    const QString diario = QStringLiteral(R"sql(
-SELECT C.BALCO, C.TITCO, C.EMPRESA, SUM(C.DEBIT) AS DEBIT, SUM(C.CREDI) AS CREDI
-  FROM CONDIA C
- WHERE C.EMPRESA = :EMPRESA AND (NOT C.BALCO IS NULL) AND C.DATAE BETWEEN :DTINI AND :DTFIM
- GROUP BY 1, 2, 3 ORDER BY 1 )sql");
-    const auto contabil = [&](const QString& tipo, const Query& q) {
-        const QString balco = marovia::format::valueText(q.value(QStringLiteral("BALCO")));
-        return tipo + tce::CampoTexto(6, balco.left(6)) +
-               tce::CampoTexto(10, nivelConta(balco, marovia::format::valueText(q.value(QStringLiteral("EMPRESA"))))) +
-               limpo(80, q.value(QStringLiteral("TITCO"))) + mesFim + zero +
-               ValorComSinal(q.value(QStringLiteral("DEBIT"))) + ValorComSinal(q.value(QStringLiteral("CREDI"))) +
-               QStringLiteral("1") + brancos(15) + zero;
-    };
-    grupo(diario, [&](const Query& q) {
-        return contabil(QStringLiteral("C"), q) + brancos(15) + zero + zero + zero + zero + zero + brancos(3) +
-               QStringLiteral("Re") + brancos(22) + zero + zero + brancos(5) + zero + zero + QStringLiteral("Ou") +
-               brancos(28);
+// The part the records "C" and "T" share: account, level, title and the
+// period's debits and credits.
+QString ArquivoCop::registroContabil(const QString& tipo, const Query& q) const {
+    const QString balco = marovia::format::valueText(q.value(QStringLiteral("BALCO")));
+    return tipo + tce::CampoTexto(6, balco.left(6)) +
+           tce::CampoTexto(10, nivelConta(balco, marovia::format::valueText(q.value(QStringLiteral("EMPRESA"))))) +
+           limpo(80, q.value(QStringLiteral("TITCO"))) + mesFim_ + zero_ +
+           ValorComSinal(q.value(QStringLiteral("DEBIT"))) + ValorComSinal(q.value(QStringLiteral("CREDI"))) +
+           QStringLiteral("1") + brancos(15) + zero_;
+}
+
+// "C": the accounting records from the journal totals of the period.
+void ArquivoCop::contabeis() {
+    grupo(kDiario, [&](const Query& q) {
+        return registroContabil(QStringLiteral("C"), q) + brancos(15) + zero_ + zero_ + zero_ + zero_ + zero_ +
+               brancos(3) + QStringLiteral("Re") + brancos(22) + zero_ + zero_ + brancos(5) + zero_ + zero_ +
+               QStringLiteral("Ou") + brancos(28);
     });
-    grupo(diario, [&](const Query& q) { return contabil(QStringLiteral("T"), q) + brancos(16); });
+}
 
-    // 8-11: bodies and units, projects and activities, programmes, funding-source groups.
+// "T": the trial balance from the same totals.
+void ArquivoCop::balancete() {
+    grupo(kDiario, [&](const Query& q) { return registroContabil(QStringLiteral("T"), q) + brancos(16); });
+}
+
+// "1": bodies and units.
+void ArquivoCop::orgaosEUnidades() {
     grupo(QStringLiteral(R"sql(
 SELECT T.ORGAO, O.NOME AS NORCAO, T.ORGAO || T.UNIDADE AS UNIDADE, T.NOME AS NUNIDADE
   FROM TABUNIDADE T INNER JOIN TABORGAO O ON O.PODER = T.PODER AND O.ORGAO = T.ORGAO
@@ -338,6 +397,10 @@ SELECT T.ORGAO, O.NOME AS NORCAO, T.ORGAO || T.UNIDADE AS UNIDADE, T.NOME AS NUN
                      limpo(80, q.value(QStringLiteral("NORCAO"))) + tx(5, q.value(QStringLiteral("UNIDADE"))) +
                      limpo(80, q.value(QStringLiteral("NUNIDADE")));
           });
+}
+
+// "2": projects and activities.
+void ArquivoCop::projetosAtividades() {
     grupo(QStringLiteral(R"sql(
 SELECT T.PROJATIV, T.NOME, T.INDICADOR,
        CASE T.TIPO WHEN '1' THEN '1' WHEN '2' THEN '2' WHEN '3' THEN '0' WHEN '4' THEN '0' END AS TIPO
@@ -347,18 +410,28 @@ SELECT T.PROJATIV, T.NOME, T.INDICADOR,
                      tx(6, q.value(QStringLiteral("PROJATIV"))) + limpo(80, q.value(QStringLiteral("NOME"))) +
                      brancos(86) + limpo(320, q.value(QStringLiteral("INDICADOR")));
           });
+}
+
+// "3": programmes.
+void ArquivoCop::subprogramas() {
     grupo(QStringLiteral("SELECT T.PROGRAMA, T.NOME, T.OBJETIVO FROM TABPROGRAMA T"), [&](const Query& q) {
         return QStringLiteral("3") + tx(5, q.value(QStringLiteral("PROGRAMA"))) +
                limpo(80, q.value(QStringLiteral("NOME"))) + limpo(320, q.value(QStringLiteral("OBJETIVO")));
     });
+}
+
+// "4": funding-source groups.
+void ArquivoCop::fontesDeRecursos() {
     grupo(QStringLiteral("SELECT T.FONGRUPO, T.FONGRUPODESC FROM FONGRUPO T"), [&](const Query& q) {
         return QStringLiteral("4") + tx(5, q.value(QStringLiteral("FONGRUPO"))) +
                limpo(80, q.value(QStringLiteral("FONGRUPODESC"))) + brancos(15);
     });
+}
 
-    // 12: "E" excess of collection, one row.
-    const char* meses[] = {"VJANEIRO", "VFEVEREIRO", "VMARCO",    "VABRIL",   "VMAIO",     "VJUNHO",
-                           "VJULHO",   "VAGOSTO",    "VSETEMBRO", "VOUTUBRO", "VNOVEMBRO", "VDEZEMBRO"};
+// "E": the excess of collection, one row.
+void ArquivoCop::excessoDeArrecadacao() {
+    static const char* const meses[] = {"VJANEIRO", "VFEVEREIRO", "VMARCO",    "VABRIL",   "VMAIO",     "VJUNHO",
+                                        "VJULHO",   "VAGOSTO",    "VSETEMBRO", "VOUTUBRO", "VNOVEMBRO", "VDEZEMBRO"};
     QStringList colunasMes;
     for (int m = 0; m < 12; ++m)
         colunasMes << QStringLiteral(
@@ -369,22 +442,26 @@ SELECT T.PROJATIV, T.NOME, T.INDICADOR,
     grupo(QStringLiteral("SELECT COALESCE((SELECT SUM(R.TOTOR) FROM RECDIS R WHERE R.EXTRA = 'N'), 0) AS TOTOR, ") +
               colunasMes.join(QStringLiteral(", ")) + QStringLiteral(" FROM PREREC P"),
           [&](const Query& q) {
-              QString r = QStringLiteral("E") + anoFim + ValorComSinal(q.value(QStringLiteral("TOTOR")));
+              QString r = QStringLiteral("E") + anoFim_ + ValorComSinal(q.value(QStringLiteral("TOTOR")));
               for (const char* m : meses) r += ValorComSinal(q.value(QString::fromLatin1(m)));
               return r;
           });
+}
 
-    // 13: "M" accounting movement.
-    grupo(diario, [&](const Query& q) {
+// "M": the accounting movement.
+void ArquivoCop::movimentoContabil() {
+    grupo(kDiario, [&](const Query& q) {
         const QString balco = marovia::format::valueText(q.value(QStringLiteral("BALCO")));
         return QStringLiteral("M") + tce::CampoTexto(10, balco) +
                tce::CampoTexto(15, nivelConta(balco, marovia::format::valueText(q.value(QStringLiteral("EMPRESA"))))) +
-               limpo(80, q.value(QStringLiteral("TITCO"))) + anoFim + mesFim + brancos(36) + QStringLiteral("Ou") +
-               brancos(28) + zero + ValorComSinal(q.value(QStringLiteral("DEBIT"))) +
-               ValorComSinal(q.value(QStringLiteral("CREDI"))) + zero + zero;
+               limpo(80, q.value(QStringLiteral("TITCO"))) + anoFim_ + mesFim_ + brancos(36) + QStringLiteral("Ou") +
+               brancos(28) + zero_ + ValorComSinal(q.value(QStringLiteral("DEBIT"))) +
+               ValorComSinal(q.value(QStringLiteral("CREDI"))) + zero_ + zero_;
     });
+}
 
-    // 14: "O" write-offs of carried-over commitments by month.
+// "O": the write-offs of carried-over commitments by month.
+void ArquivoCop::baixasDeRestos() {
     grupo(QStringLiteral(R"sql(
 SELECT EXTRACT(MONTH FROM R.DTLAN) AS MES, COALESCE(SUM(R.VALOR), 0) AS VALOR
   FROM RATEIO_PAGAMENTO R
@@ -397,8 +474,27 @@ SELECT EXTRACT(MONTH FROM R.DTLAN) AS MES, COALESCE(SUM(R.VALOR), 0) AS VALOR
                      tce::CampoNumerico(marovia::format::valueText(q.value(QStringLiteral("MES"))), 2) +
                      ValorComSinal(q.value(QStringLiteral("VALOR")));
           });
+}
 
+}  // namespace
+
+void CopWriter::write(const Input& in, const Observer& obs) {
+    ArquivoCop arquivo(connection_, in, obs);
+    arquivo.identificacao();
+    arquivo.receitas();
+    arquivo.despesas();
+    arquivo.totaisPorRecurso();
+    arquivo.planoDeContas();
+    arquivo.contabeis();
+    arquivo.balancete();
+    arquivo.orgaosEUnidades();
+    arquivo.projetosAtividades();
+    arquivo.subprogramas();
+    arquivo.fontesDeRecursos();
+    arquivo.excessoDeArrecadacao();
+    arquivo.movimentoContabil();
+    arquivo.baixasDeRestos();
     // Beside the target, replacing it only now that every group is written
     // and the whole file is on the disk.
-    marovia::sys::saveFile(in.caminho, conteudo);
+    marovia::sys::saveFile(in.caminho, arquivo.conteudo());
 }
