@@ -108,6 +108,26 @@ QGroupBox* caixa(const QString& titulo, QWidget* pai) {
     return g;
 }
 
+// The questions of the pre-export checks.
+int pergunta(const QString& texto, QWidget* dono) {
+    return ui::messageBox(texto, kConfirmacao, ui::MB_YESNO | ui::MB_ICONQUESTION, dono);
+}
+int perguntaSemDono(const QString& texto) {
+    return ui::messageBox(texto, kAtencao, ui::MB_YESNO | ui::MB_ICONINFORMATION);
+}
+// The payment checks' question, answered "Vou efetuar!" or "Já efetuei!".
+ui::Answer dialogoPagamento(const QString& texto, QWidget* dono) {
+    ui::MessageRequest r;
+    r.text = texto;
+    r.caption = QStringLiteral("DIARIO TCE");
+    r.icon = ui::Icon::Information;
+    r.buttons = ui::Buttons::YesNo;
+    r.owner = dono;
+    r.buttonTexts = {{ui::Answer::Yes, QStringLiteral("&Vou efetuar!")},
+                     {ui::Answer::No, QStringLiteral("&Já efetuei!")}};
+    return ui::MessageService::show(r);
+}
+
 }  // namespace
 
 TfrmGeraArquivoTXT::TfrmGeraArquivoTXT(QWidget* parent, FabricaModulo criaModulo) : QWidget(parent) {
@@ -129,7 +149,19 @@ TfrmGeraArquivoTXT::~TfrmGeraArquivoTXT() {
 void TfrmGeraArquivoTXT::montaTela() {
     setWindowTitle(QStringLiteral("Gerar Arquivos para o SAGRES"));
     auto* raiz = new QVBoxLayout(this);
+    raiz->addWidget(montaTitulo());
+    raiz->addWidget(montaEntradas());
+    RzSplitter1 = new QSplitter(Qt::Vertical, this);
+    RzSplitter1->setObjectName(QStringLiteral("RzSplitter1"));
+    montaPainelStatus(RzSplitter1);
+    montaPainelErros(RzSplitter1);
+    raiz->addWidget(RzSplitter1, 1);
+    raiz->addLayout(montaRodape());
+    ligaBotoes();
+}
 
+// The title with the year and the month picker.
+QWidget* TfrmGeraArquivoTXT::montaTitulo() {
     auto* titulo = new QWidget(this);
     auto* lt = new QHBoxLayout(titulo);
     pTitulo = new QLabel(QStringLiteral("S A G R E S  -  "), titulo);
@@ -158,8 +190,11 @@ void TfrmGeraArquivoTXT::montaTela() {
     lt->addWidget(referencia);
     lt->addStretch();
     lt->addWidget(new QLabel(QStringLiteral("Sagres 2016\n Versão 1.6"), titulo));
-    raiz->addWidget(titulo);
+    return titulo;
+}
 
+// Folder, entity and unit, the option boxes and the status line.
+QWidget* TfrmGeraArquivoTXT::montaEntradas() {
     auto* fileEntries = new QWidget(this);
     auto* le = new QVBoxLayout(fileEntries);
     auto* linha1 = new QHBoxLayout;
@@ -207,11 +242,13 @@ void TfrmGeraArquivoTXT::montaTela() {
     lblStatus = new QLabel(QStringLiteral("..."), fileEntries);
     lblStatus->setObjectName(QStringLiteral("lblStatus"));
     le->addWidget(lblStatus);
-    raiz->addWidget(fileEntries);
+    return fileEntries;
+}
 
-    RzSplitter1 = new QSplitter(Qt::Vertical, this);
-    RzSplitter1->setObjectName(QStringLiteral("RzSplitter1"));
-    auto* superior = new QWidget(RzSplitter1);
+// The upper pane: the list of written files, the two gauges and the legend
+// of the status pictures.
+void TfrmGeraArquivoTXT::montaPainelStatus(QSplitter* splitter) {
+    auto* superior = new QWidget(splitter);
     auto* ls = new QVBoxLayout(superior);
     lstStatus = new QTreeWidget(superior);
     lstStatus->setObjectName(QStringLiteral("lstStatus"));
@@ -246,7 +283,11 @@ void TfrmGeraArquivoTXT::montaTela() {
     }
     legenda->addStretch();
     ls->addLayout(legenda);
-    auto* inferior = new QWidget(RzSplitter1);
+}
+
+// The lower pane: the grid of data errors.
+void TfrmGeraArquivoTXT::montaPainelErros(QSplitter* splitter) {
+    auto* inferior = new QWidget(splitter);
     auto* li = new QVBoxLayout(inferior);
     li->addWidget(new QLabel(QStringLiteral("Log de Erros - Arquivos Exportados"), inferior));
     DBGridLog = new QTableView(inferior);
@@ -257,8 +298,9 @@ void TfrmGeraArquivoTXT::montaTela() {
         QStringLiteral("QHeaderView::section { color: white; background: qlineargradient(x1:0, y1:0, x2:0, y2:1, "
                        "stop:0 #008080, stop:1 #004040); }"));
     li->addWidget(DBGridLog);
-    raiz->addWidget(RzSplitter1, 1);
+}
 
+QHBoxLayout* TfrmGeraArquivoTXT::montaRodape() {
     auto* rodape = new QHBoxLayout;
     btnGeraArq = botao(QStringLiteral("btnGeraArq"), QStringLiteral("Gerar Arquivos"), this);
     btnVisualizar = botao(QStringLiteral("btnVisualizar"), QStringLiteral("Imprimir Erros"), this);
@@ -272,8 +314,10 @@ void TfrmGeraArquivoTXT::montaTela() {
     rodape->addWidget(BitParar);
     rodape->addStretch();
     rodape->addWidget(spHelp);
-    raiz->addLayout(rodape);
+    return rodape;
+}
 
+void TfrmGeraArquivoTXT::ligaBotoes() {
     marovia::ui::connectGuarded(btnAbrir, &QPushButton::clicked, this, [this] { btnAbrirClick(); });
     marovia::ui::connectGuarded(btnEntidade, &QPushButton::clicked, this, [this] { btnEntidadeClick(); });
     marovia::ui::connectGuarded(btnGeraArq, &QPushButton::clicked, this, [this] { btnGeraArqClick(); });
@@ -521,7 +565,26 @@ void TfrmGeraArquivoTXT::btnGeraArqClick() {
     executaRemessa();
 }
 
+// The run: read the month, entity and unit, settle the output folder, load
+// the court's code tables, pass the pre-export checks, prepare the files'
+// names and write the month's files. Each step that stops the run has shown
+// why.
 void TfrmGeraArquivoTXT::executaRemessa() {
+    if (!leCamposValidacao()) return;
+    const std::optional<QString> pasta = definePastaDeSaida();
+    if (!pasta) return;
+    // The folder becomes the default only once the run has written its
+    // files there (below): one it could not write is not offered again.
+    marovia::ini::IniFile(arquivoIniParametros()).writeString(kSecao, QStringLiteral("UNIDADE"), edUnidade->text());
+    if (!carregaTabelasDoTribunal()) return;
+    if (!passaVerificacoes()) return;
+    if (!preparaArquivos(*pasta)) return;
+    geraArquivosDoMes(*pasta);
+}
+
+// The working year, and the month, entity and unit the run is for; false
+// when the fields do not make a run.
+bool TfrmGeraArquivoTXT::leCamposValidacao() {
     TdmGeraArquivoTxt& m = *dmGeraArquivoTxt;
     ClientDataSet& cliente = *dm->qrCliente;
     cliente.close();
@@ -538,19 +601,23 @@ void TfrmGeraArquivoTXT::executaRemessa() {
     if (!m.verificaCamposObrigatorios() || !m.verificaCompetencia13()) {
         ui::messageBox(m.MsgErro(), kAtencao, ui::MB_ICONINFORMATION);
         focaControle(m.ComponenteFocus());
-        return;
+        return false;
     }
+    return true;
+}
 
-    // Output folder: what was typed is made absolute (a relative folder is
-    // read from the user's home) and shown in full before anything is
-    // created or written; created after a question when it is missing.
+// Output folder: what was typed is made absolute (a relative folder is
+// read from the user's home) and shown in full before anything is created
+// or written; created after a question when it is missing. Nothing when the
+// folder is refused or not created.
+std::optional<QString> TfrmGeraArquivoTXT::definePastaDeSaida() {
     QString digitada = edCaminho->text().trimmed();
     if (digitada.endsWith(u'\\')) digitada.chop(1);
     const TypedFolder escolhida = resolveTypedFolder(digitada, QDir::homePath());
     if (!escolhida.accepted()) {
         ui::messageBox(escolhida.refusal, kAtencao, ui::MB_ICONINFORMATION);
         focaControle(QStringLiteral("edCaminho"));
-        return;
+        return std::nullopt;
     }
     const QString pasta = escolhida.path;
     // The run ends by keeping the folder as the default: one the settings
@@ -559,39 +626,37 @@ void TfrmGeraArquivoTXT::executaRemessa() {
         !recusa.isEmpty()) {
         ui::messageBox(recusa, kAtencao, ui::MB_ICONINFORMATION);
         focaControle(QStringLiteral("edCaminho"));
-        return;
+        return std::nullopt;
     }
     edCaminho->setText(pasta);
-    m.CaminhoTXT = pasta;
-    if (!QDir(pasta).exists()) {
-        const int resposta = ui::messageBox(QStringLiteral("Caminho : [ ") + pasta + QStringLiteral(" ] \r") +
-                                                QStringLiteral("onde serão salvos o(s) arquivo(s) não existe, q") +
-                                                QStringLiteral("deseja criá-lo ?"),
-                                            kConfirmacao, ui::MB_YESNO | ui::MB_ICONQUESTION, this);
-        if (resposta != ui::IDYES) {
-            focaControle(QStringLiteral("edCaminho"));
-            return;
-        }
-        errno = 0;
-        if (!QDir().mkpath(pasta)) {
-            ui::messageBox(QStringLiteral("Caminho : [ ") + pasta +
-                               QStringLiteral(" ] não foi criado, verifique suas permissões de acesso ") +
-                               QStringLiteral(", Erro : ") + QString::number(errno),
-                           kAtencao, ui::MB_ICONINFORMATION);
-            focaControle(QStringLiteral("edCaminho"));
-            return;
-        }
-        ui::messageBox(QStringLiteral("Caminho : [ ") + pasta + QStringLiteral(" ] ") + QStringLiteral("\r") +
-                           QStringLiteral("criado com sucesso"),
-                       QStringLiteral("Sucesso"), ui::MB_ICONINFORMATION);
+    dmGeraArquivoTxt->CaminhoTXT = pasta;
+    if (QDir(pasta).exists()) return pasta;
+    const int resposta = ui::messageBox(QStringLiteral("Caminho : [ ") + pasta + QStringLiteral(" ] \r") +
+                                            QStringLiteral("onde serão salvos o(s) arquivo(s) não existe, q") +
+                                            QStringLiteral("deseja criá-lo ?"),
+                                        kConfirmacao, ui::MB_YESNO | ui::MB_ICONQUESTION, this);
+    if (resposta != ui::IDYES) {
+        focaControle(QStringLiteral("edCaminho"));
+        return std::nullopt;
     }
+    errno = 0;
+    if (!QDir().mkpath(pasta)) {
+        ui::messageBox(QStringLiteral("Caminho : [ ") + pasta +
+                           QStringLiteral(" ] não foi criado, verifique suas permissões de acesso ") +
+                           QStringLiteral(", Erro : ") + QString::number(errno),
+                       kAtencao, ui::MB_ICONINFORMATION);
+        focaControle(QStringLiteral("edCaminho"));
+        return std::nullopt;
+    }
+    ui::messageBox(QStringLiteral("Caminho : [ ") + pasta + QStringLiteral(" ] ") + QStringLiteral("\r") +
+                       QStringLiteral("criado com sucesso"),
+                   QStringLiteral("Sucesso"), ui::MB_ICONINFORMATION);
+    return pasta;
+}
 
-    // The folder becomes the default only once the run has written its
-    // files there (below): one it could not write is not offered again.
-    marovia::ini::IniFile ini(arquivoIniParametros());
-    ini.writeString(kSecao, QStringLiteral("UNIDADE"), edUnidade->text());
-
-    // The court's code tables.
+// The court's code tables the generators read.
+bool TfrmGeraArquivoTXT::carregaTabelasDoTribunal() {
+    TdmGeraArquivoTxt& m = *dmGeraArquivoTxt;
     const QString tabelas = CaminhoSistema(QStringLiteral("TD"));
     const auto carrega = [&](ClientDataSet& cds, const QString& nome) {
         const QString arquivo = marovia::ini::findFileCaseInsensitive(tabelas, nome);
@@ -606,90 +671,79 @@ void TfrmGeraArquivoTXT::executaRemessa() {
         cds.first();
         return true;
     };
-    if (!carrega(*m.cdsElemXML, QStringLiteral("MAROVIA_ELEMENTODESP_2020.XML"))) return;
-    if (!carrega(*m.cdsXML_FONTE, QStringLiteral("MAROVIA_FONTE_RECURSO_2020.XML"))) return;
+    if (!carrega(*m.cdsElemXML, QStringLiteral("MAROVIA_ELEMENTODESP_2020.XML"))) return false;
+    if (!carrega(*m.cdsXML_FONTE, QStringLiteral("MAROVIA_FONTE_RECURSO_2020.XML"))) return false;
     m.cdsXML_FONTE->setIndexFieldNames(QStringLiteral("CODIGO"));
+    return true;
+}
 
-    // The pre-export checks in their fixed order, each with its reaction.
-    const auto pergunta = [&](const QString& texto) {
-        return ui::messageBox(texto, kConfirmacao, ui::MB_YESNO | ui::MB_ICONQUESTION, this);
-    };
-    const auto dialogoPagamento = [&]() {
-        ui::MessageRequest r;
-        r.text = m.MsgErro();
-        r.caption = QStringLiteral("DIARIO TCE");
-        r.icon = ui::Icon::Information;
-        r.buttons = ui::Buttons::YesNo;
-        r.owner = this;
-        r.buttonTexts = {{ui::Answer::Yes, QStringLiteral("&Vou efetuar!")},
-                         {ui::Answer::No, QStringLiteral("&Já efetuei!")}};
-        return ui::MessageService::show(r);
-    };
-    const auto perguntaSemDono = [&](const QString& texto) {
-        return ui::messageBox(texto, kAtencao, ui::MB_YESNO | ui::MB_ICONINFORMATION);
-    };
-
+// The pre-export checks in their fixed order, each with its reaction; false
+// when one stops the run.
+bool TfrmGeraArquivoTXT::passaVerificacoes() {
+    TdmGeraArquivoTxt& m = *dmGeraArquivoTxt;
     if (!m.verificaUnidadeOrcamentaria()) {
         ui::messageBox(m.MsgErro(), kAtencao, ui::MB_ICONINFORMATION);
         m.previewRelErro();
-        if (pergunta(m.MsgPergunta()) == ui::IDYES) return;
+        if (pergunta(m.MsgPergunta(), this) == ui::IDYES) return false;
     }
     if (!m.verificaTabelasVazias()) {
         ui::messageBox(m.MsgErro(), QStringLiteral("Lançamento interrompido!!!"), ui::MB_ICONWARNING);
-        return;
+        return false;
     }
     if (!m.verificaOrdemPagamento()) {
-        const ui::Answer a = dialogoPagamento();
-        if (a == ui::Answer::Yes) return;
+        const ui::Answer a = dialogoPagamento(m.MsgErro(), this);
+        if (a == ui::Answer::Yes) return false;
         if (a == ui::Answer::No) {
             ui::messageBox(m.FMsgAux, kAtencao, ui::MB_ICONWARNING);
-            return;
+            return false;
         }
     }
     if (!m.verificaRateioPagamento()) {
-        const ui::Answer a = dialogoPagamento();
-        if (a == ui::Answer::Yes) return;
+        const ui::Answer a = dialogoPagamento(m.MsgErro(), this);
+        if (a == ui::Answer::Yes) return false;
         if (a == ui::Answer::No) ui::messageBox(m.FMsgAux, kAtencao, ui::MB_ICONWARNING);
     }
     if (!m.verificaTipoEntidade()) {
         ui::messageBox(m.MsgErro(), QStringLiteral("Lançamento interrompido!!!"), ui::MB_ICONWARNING);
-        return;
+        return false;
     }
     m.camposValidacao.Unidade = edUnidade->text();
     m.camposValidacao.CheckEmpresaAtivado = rzChEmpresa->isChecked();
     if (!m.verificaPagtoChequeConta()) {
         ui::showMessage(m.MsgErro());
         m.previewPpReport();
-        if (perguntaSemDono(m.MsgPergunta()) == ui::IDYES) return;
+        if (perguntaSemDono(m.MsgPergunta()) == ui::IDYES) return false;
     }
-    if (!m.verificaLancamentosDiario() && pergunta(m.MsgPergunta()) != ui::IDYES) return;
-    if (!m.verificaDataFinal() && pergunta(m.MsgPergunta()) != ui::IDYES) return;
-    if (!m.verificaRelacionamentoEntidades()) {
+    if (!m.verificaLancamentosDiario() && pergunta(m.MsgPergunta(), this) != ui::IDYES) return false;
+    if (!m.verificaDataFinal() && pergunta(m.MsgPergunta(), this) != ui::IDYES) return false;
+    if (!m.verificaRelacionamentoEntidades() || !m.verificaOrdenadores()) {
         ui::showMessage(m.MsgErro());
-        return;
-    }
-    if (!m.verificaOrdenadores()) {
-        ui::showMessage(m.MsgErro());
-        return;
+        return false;
     }
     if (!m.verificaRestos()) {
         ui::showMessage(m.MsgErro());
         m.previewRelRestos();
-        if (pergunta(m.MsgPergunta()) == ui::IDYES) return;
+        if (pergunta(m.MsgPergunta(), this) == ui::IDYES) return false;
     }
     if (!m.CONFRONTA_RECEITA_CONTAS_CONDIA_TCE()) ui::messageBox(m.MsgErro(), kAtencao, ui::MB_ICONWARNING);
     if (!m.CONFRONTA_DESPESA_CONTAS_CONDIA_TCE()) ui::messageBox(m.MsgErro(), kAtencao, ui::MB_ICONWARNING);
     if (!m.verificaBalancete()) {
         ui::messageBox(m.MsgErro(), QStringLiteral("Erro"), ui::MB_ICONERROR, this);
-        return;
+        return false;
     }
     if (!m.verificaContas()) {
         ui::showMessage(m.MsgErro());
         if (!dm->qrCliente->active()) dm->qrCliente->open();
         m.previewRelContas();
-        if (perguntaSemDono(m.MsgPergunta()) == ui::IDYES) return;
+        if (perguntaSemDono(m.MsgPergunta()) == ui::IDYES) return false;
     }
+    return true;
+}
 
+// The sending dates, a fresh error list and status list, and the files'
+// prefix inside the folder; false when "Cancelar" was pressed meanwhile.
+bool TfrmGeraArquivoTXT::preparaArquivos(const QString& pasta) {
+    TdmGeraArquivoTxt& m = *dmGeraArquivoTxt;
     m.atualizaTabelasDataInserir();
 
     m.recriaListaErros(PastaExe);
@@ -719,12 +773,18 @@ void TfrmGeraArquivoTXT::executaRemessa() {
     QCoreApplication::processEvents();
     if (m.Parar) {
         ui::messageBox(QStringLiteral("Operação Cancelada!!"), kAtencao, ui::MB_ICONINFORMATION);
-        return;
+        return false;
     }
     m.camposValidacao.CheckEmpresaAtivado = rzChEmpresa->isChecked();
     m.camposValidacao.CheckInicialAtivado = chINICIAL->isChecked();
     m.camposValidacao.CheckElencoAtivado = chElenco->isChecked();
+    return true;
+}
 
+// The month's files one after another, then the result; the folder becomes
+// the default once the files are written.
+void TfrmGeraArquivoTXT::geraArquivosDoMes(const QString& pasta) {
+    TdmGeraArquivoTxt& m = *dmGeraArquivoTxt;
     try {
         for (const CourtFile& arquivo : monthlyFiles()) geraArquivo(arquivo);
         marovia::ini::IniFile(arquivoIniParametros()).writeString(kSecao, QStringLiteral("CAMINHO"), pasta);

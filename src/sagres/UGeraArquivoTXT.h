@@ -3,9 +3,11 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 
 class QCheckBox;
 class QComboBox;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -87,7 +89,19 @@ protected:
 
 private:
     void montaTela();
+    QWidget* montaTitulo();
+    QWidget* montaEntradas();
+    void montaPainelStatus(QSplitter* splitter);
+    void montaPainelErros(QSplitter* splitter);
+    QHBoxLayout* montaRodape();
+    void ligaBotoes();
     void executaRemessa();
+    bool leCamposValidacao();
+    std::optional<QString> definePastaDeSaida();
+    bool carregaTabelasDoTribunal();
+    bool passaVerificacoes();
+    bool preparaArquivos(const QString& pasta);
+    void geraArquivosDoMes(const QString& pasta);
     void geraArquivo(const CourtFile& arquivo);
     void travaEntradas(bool travar);
     void focaControle(const QString& nome);
