@@ -274,6 +274,200 @@ struct SaldoCC {
     QString dcMovimento;
 };
 
+// The unit becomes EMPRESA of the rows and picks those replaced.
+int UnidadeDoArquivo(const QString& unidade) {
+    bool ok = false;
+    const int codigo = unidade.trimmed().toInt(&ok);
+    if (!ok)
+        throw Error(QStringLiteral("SaldosContasCorrentes: a unidade \"%1\" não é um número inteiro.").arg(unidade));
+    return codigo;
+}
+
+// The conditions of the two statements on the journal: the rows before
+// the month (the balance) and those of the month (the movement), or the
+// entries of the closing.
+struct PeriodoCC {
+    bool encerramento = false;
+    QString mes;
+    QString tipoEntrada;
+    QString condSaldo;
+    QString condMovimento;
+};
+
+PeriodoCC PeriodoDoArquivo(const TdmGeraArquivoTxt& m) {
+    PeriodoCC p;
+    p.encerramento = ModoEncerramento(m);
+    p.mes = MesReferencia(m);
+    // January (and the closing) start on 2 January; only this file reads it.
+    const QString dtIni =
+        p.encerramento || p.mes == QLatin1String("01") ? QStringLiteral("'02.01.") + m.Mexer + u'\'' : m.sDtIni;
+    p.tipoEntrada = p.encerramento ? QStringLiteral("  and (CONDIA_TCE.IE <= 34) ")
+                                   : QStringLiteral(" AND ((CONDIA_TCE.IE > 1) and (CONDIA_TCE.IE < 32)) ");
+    p.condSaldo = p.encerramento ? QStringLiteral("    (CONDIA_TCE.IE < 32) ")
+                                 : QStringLiteral("    (CONDIA_TCE.DATAE < ") + dtIni + QStringLiteral(") ");
+    p.condMovimento = p.encerramento
+                          ? QStringLiteral("    (CONDIA_TCE.IE >= 32) ")
+                          : QStringLiteral("    (CONDIA_TCE.DATAE >= ") + dtIni +
+                                QStringLiteral(" AND CONDIA_TCE.DATAE <= ") + m.sDtFim + QStringLiteral(") ");
+    return p;
+}
+
+// The balance and movement statements: one block per current-account type
+// in use, with the type's key, and one for the accounts without a keyed
+// type. Every key is settled here, before anything is written or deleted.
+struct TextosCC {
+    QString saldo;
+    QString movimento;
+};
+
+TextosCC TextosDoArquivo(IPCASP& motor, const PeriodoCC& p, const QString& f) {
+    const QString comum = QStringLiteral("AND (CONPLA_TCE.ESCRITURACAO = 'S') ") + f + u' ';
+    QStringList saldo, movimento, tiposDoEstado;
+    for (int i : TiposDoPlano(motor)) {
+        const QString tipo = QStringLiteral("(%1)").arg(i);
+        tiposDoEstado << u'\'' + tipo + u'\'';
+        // A type no account of the chart uses gives no rows: its key is
+        // not needed, and one that cannot be grouped does not stop the file.
+        if (!TipoEmUso(i)) continue;
+        const QString chave = ChaveDoTipo(motor, i);
+        const QString doTipo =
+            QStringLiteral("AND (") + kTipoConta + QStringLiteral(" = '") + tipo + QStringLiteral("') ");
+        saldo << Bloco(chave, kTipoConta, p.condSaldo, comum + doTipo, false);
+        movimento << Bloco(chave, kTipoConta, p.condMovimento,
+                           comum + (p.encerramento ? QString() : p.tipoEntrada) + doTipo, true);
+    }
+    // Accounts without a type, or of a type the state does not key.
+    const QString semTipo = QStringLiteral("AND ((CONPLA_TCE.ESPECIFIC = '') or (CONPLA_TCE.ESPECIFIC IS NULL) or (") +
+                            kTipoConta + QStringLiteral(" NOT IN (") + tiposDoEstado.join(u',') +
+                            QStringLiteral("))) ") + f + u' ';
+    const QString condComum = QStringLiteral("AND (CONPLA_TCE.ESCRITURACAO = 'S') ");
+    saldo << Bloco(QStringLiteral("'99'"), QStringLiteral("'(99)'"), p.condSaldo, condComum + semTipo, false);
+    movimento << Bloco(QStringLiteral("'99'"), QStringLiteral("'(99)'"), p.condMovimento,
+                       condComum + semTipo + p.tipoEntrada, true);
+    return {saldo.join(QStringLiteral(" UNION ")), movimento.join(QStringLiteral(" UNION "))};
+}
+
+// The current accounts of the file: those with movement in the month, with
+// their balance before it, and the balances carried into the month without
+// movement (still a balance of the month).
+QList<SaldoCC> ContasDoMes(const TextosCC& textos) {
+    QStringList camposSaldo, camposMovimento;
+    QList<QVariantList> saldos, movimentos;
+    {
+        TFrmAguarde aguarde;
+        aguarde.show();
+        aguarde.repaint();
+        QCoreApplication::processEvents();
+        saldos = Linhas(textos.saldo, camposSaldo);
+        movimentos = Linhas(textos.movimento, camposMovimento);
+    }
+    auto col = [](const QStringList& campos, const char* nome) { return int(campos.indexOf(QLatin1String(nome))); };
+    auto texto = [](const QVariant& v) { return v.isValid() ? v.toString() : QString(); };
+
+    // The balances before the month, by account and key.
+    std::map<std::pair<QString, QString>, std::pair<double, QString>> anteriores;
+    for (const QVariantList& l : saldos)
+        anteriores[{texto(l.at(col(camposSaldo, "BALCO"))), texto(l.at(col(camposSaldo, "CONTACORRENTE")))}] = {
+            l.at(col(camposSaldo, "SALDO")).toDouble(), texto(l.at(col(camposSaldo, "D_C")))};
+
+    QList<SaldoCC> contas;
+    std::set<std::pair<QString, QString>> comMovimento;
+    for (const QVariantList& l : movimentos) {
+        SaldoCC s;
+        s.balco = texto(l.at(col(camposMovimento, "BALCO")));
+        s.conta = texto(l.at(col(camposMovimento, "CONTACORRENTE")));
+        s.debito = l.at(col(camposMovimento, "DEBITO")).toDouble();
+        s.credito = l.at(col(camposMovimento, "CREDITO")).toDouble();
+        s.dcMovimento = texto(l.at(col(camposMovimento, "D_C")));
+        s.marcador = s.dcMovimento;
+        const auto a = anteriores.find({s.balco, s.conta});
+        if (a != anteriores.end()) {
+            s.anterior = a->second.first;
+            s.marcador = a->second.second;
+        }
+        comMovimento.insert({s.balco, s.conta});
+        contas << s;
+    }
+    for (const auto& [chave, valor] : anteriores) {
+        if (comMovimento.count(chave) || Arredonda(2, valor.first) == 0) continue;
+        SaldoCC s;
+        s.balco = chave.first;
+        s.conta = chave.second;
+        s.anterior = valor.first;
+        s.marcador = s.dcMovimento = valor.second;
+        contas << s;
+    }
+    return contas;
+}
+
+// One current account: its row of MAROVIA_SALDO_CC (on the insert statement
+// `q` carries) and its record of the file.
+void GravaConta(marovia::db::Query& q, CourtFileWriter& arquivo, int unidade, const QString& exercicio,
+                const QString& mesTabela, const SaldoCC& s) {
+    const double final_ = s.debito - s.credito + s.anterior;
+    const QString dcAnterior = NaturezaSaldo(s.marcador, s.balco, s.anterior);
+    const QString dcFinal = NaturezaSaldo(s.dcMovimento, s.balco, final_);
+    try {
+        q.setParam(QStringLiteral("EMPRESA"), unidade);
+        q.setParam(QStringLiteral("EXERCICIO"), exercicio);
+        q.setParam(QStringLiteral("MES"), mesTabela);
+        q.setParam(QStringLiteral("BALCO"), s.balco);
+        q.setParam(QStringLiteral("CONTACORRENTE"), s.conta);
+        q.setParam(QStringLiteral("SALDO_INICIAL"), s.anterior);
+        q.setParam(QStringLiteral("SALDO_INICIAL_DC"), dcAnterior);
+        q.setParam(QStringLiteral("DEBITO"), s.debito);
+        q.setParam(QStringLiteral("CREDITO"), s.credito);
+        q.setParam(QStringLiteral("SALDO_FINAL"), final_);
+        q.setParam(QStringLiteral("SALDO_FINAL_DC"), dcFinal);
+        q.execSql();
+    } catch (const Error& e) {
+        throw Error(QStringLiteral("balco=") + s.balco + QStringLiteral(", CONTACORRENTE=") + s.conta +
+                    QStringLiteral("\r") + e.message());
+    }
+    auto valor = [](double v) { return CampoTexto(16, CampoNumerico(ValorFixo(2, v), 16)); };
+    arquivo.writeRecord({
+        CampoTexto(20, ZerosDireita(s.balco, 20)),
+        CampoTexto(30, s.conta.trimmed()),
+        valor(s.anterior),
+        CampoTexto(1, dcAnterior),
+        valor(s.debito),
+        valor(s.credito),
+        valor(final_),
+        CampoTexto(1, dcFinal),
+        ZeroValor(),
+        ZeroValor(),
+    });
+}
+
+// The accounts replace the unit's rows of the month in MAROVIA_SALDO_CC and
+// go to the file, in one transaction (a caller's, when one is open): the
+// earlier rows of the unit stay when anything fails.
+void GravaSaldosDoMes(TdmGeraArquivoTxt& m, CourtFileWriter& arquivo, int unidade, const QString& mesTabela,
+                      const QList<SaldoCC>& contas) {
+    marovia::db::Connection& conexao = *dm->Conexao;
+    const bool propria = !conexao.inTransaction();
+    if (propria) conexao.startTransaction();
+    try {
+        marovia::db::Query q(&conexao, QStringLiteral("qrAtualiza"));
+        q.setSql(QString::fromUtf8(kApagaSaldos));
+        q.setParam(QStringLiteral("EMPRESA"), unidade);
+        q.setParam(QStringLiteral("EXERCICIO"), m.Mexer);
+        q.setParam(QStringLiteral("MES"), mesTabela);
+        q.execSql();
+
+        if (contas.isEmpty())
+            m.STATUS_TXT = QStringLiteral("3");
+        else
+            m.ARQUIVOEXPORTAR = true;
+        q.setSql(QString::fromUtf8(kInsereSaldo));
+        for (const SaldoCC& s : contas) GravaConta(q, arquivo, unidade, m.Mexer, mesTabela, s);
+        if (propria) conexao.commit();
+    } catch (...) {
+        if (propria && conexao.inTransaction()) conexao.rollback();
+        throw;
+    }
+}
+
 }  // namespace
 
 std::shared_ptr<IPCASP> TdmGeraArquivoTxt::BuscaPCASP() {
@@ -286,167 +480,15 @@ void TdmGeraArquivoTxt::SaldosContasCorrentes(TEvGauge*, TEvGauge*) {
         // an earlier one.
         STATUS_TXT = QStringLiteral("1");
         CourtFileWriter arquivo(CourtFileWriter::path(CaminhoTXT, QStringLiteral("SaldosContasCorrentes")));
-        // The unit becomes EMPRESA of the rows and picks those replaced.
-        bool ok = false;
-        const int unidade = camposValidacao.Unidade.trimmed().toInt(&ok);
-        if (!ok)
-            throw Error(QStringLiteral("SaldosContasCorrentes: a unidade \"%1\" não é um número inteiro.")
-                            .arg(camposValidacao.Unidade));
+        const int unidade = UnidadeDoArquivo(camposValidacao.Unidade);
         std::shared_ptr<IPCASP> motor = BuscaPCASP();
         if (!motor) throw Error(QStringLiteral("SaldosContasCorrentes: o motor PCASP não foi carregado."));
 
-        const bool encerramento = ModoEncerramento(*this);
-        const QString mes = MesReferencia(*this);
-        // January (and the closing) start on 2 January; only this file reads it.
-        const QString dtIni =
-            encerramento || mes == QLatin1String("01") ? QStringLiteral("'02.01.") + Mexer + u'\'' : sDtIni;
-        const QString tipoEntrada = encerramento
-                                        ? QStringLiteral("  and (CONDIA_TCE.IE <= 34) ")
-                                        : QStringLiteral(" AND ((CONDIA_TCE.IE > 1) and (CONDIA_TCE.IE < 32)) ");
-        const QString condSaldo = encerramento
-                                      ? QStringLiteral("    (CONDIA_TCE.IE < 32) ")
-                                      : QStringLiteral("    (CONDIA_TCE.DATAE < ") + dtIni + QStringLiteral(") ");
-        const QString condMovimento = encerramento ? QStringLiteral("    (CONDIA_TCE.IE >= 32) ")
-                                                   : QStringLiteral("    (CONDIA_TCE.DATAE >= ") + dtIni +
-                                                         QStringLiteral(" AND CONDIA_TCE.DATAE <= ") + sDtFim +
-                                                         QStringLiteral(") ");
-        const QString f = FiltroCom(*this, QStringLiteral("CONDIA_TCE.UG"));
-        const QString comum = QStringLiteral("AND (CONPLA_TCE.ESCRITURACAO = 'S') ") + f + u' ';
-
-        // Every key is settled before anything is written or deleted.
-        QStringList saldo, movimento, tiposDoEstado;
-        for (int i : TiposDoPlano(*motor)) {
-            const QString tipo = QStringLiteral("(%1)").arg(i);
-            tiposDoEstado << u'\'' + tipo + u'\'';
-            // A type no account of the chart uses gives no rows: its key is
-            // not needed, and one that cannot be grouped does not stop the file.
-            if (!TipoEmUso(i)) continue;
-            const QString chave = ChaveDoTipo(*motor, i);
-            const QString doTipo =
-                QStringLiteral("AND (") + kTipoConta + QStringLiteral(" = '") + tipo + QStringLiteral("') ");
-            saldo << Bloco(chave, kTipoConta, condSaldo, comum + doTipo, false);
-            movimento << Bloco(chave, kTipoConta, condMovimento,
-                               comum + (encerramento ? QString() : tipoEntrada) + doTipo, true);
-        }
-        // Accounts without a type, or of a type the state does not key.
-        const QString semTipo =
-            QStringLiteral("AND ((CONPLA_TCE.ESPECIFIC = '') or (CONPLA_TCE.ESPECIFIC IS NULL) or (") + kTipoConta +
-            QStringLiteral(" NOT IN (") + tiposDoEstado.join(u',') + QStringLiteral("))) ") + f + u' ';
-        const QString condComum = QStringLiteral("AND (CONPLA_TCE.ESCRITURACAO = 'S') ");
-        saldo << Bloco(QStringLiteral("'99'"), QStringLiteral("'(99)'"), condSaldo, condComum + semTipo, false);
-        movimento << Bloco(QStringLiteral("'99'"), QStringLiteral("'(99)'"), condMovimento,
-                           condComum + semTipo + tipoEntrada, true);
-        const QString textoSaldo = saldo.join(QStringLiteral(" UNION "));
-        const QString textoMovimento = movimento.join(QStringLiteral(" UNION "));
-        GravaSql(textoMovimento, textoSaldo);
-
-        QStringList camposSaldo, camposMovimento;
-        QList<QVariantList> saldos, movimentos;
-        {
-            TFrmAguarde aguarde;
-            aguarde.show();
-            aguarde.repaint();
-            QCoreApplication::processEvents();
-            saldos = Linhas(textoSaldo, camposSaldo);
-            movimentos = Linhas(textoMovimento, camposMovimento);
-        }
-        auto col = [](const QStringList& campos, const char* nome) { return int(campos.indexOf(QLatin1String(nome))); };
-        auto texto = [](const QVariant& v) { return v.isValid() ? v.toString() : QString(); };
-
-        // The balances before the month, by account and key.
-        std::map<std::pair<QString, QString>, std::pair<double, QString>> anteriores;
-        for (const QVariantList& l : saldos)
-            anteriores[{texto(l.at(col(camposSaldo, "BALCO"))), texto(l.at(col(camposSaldo, "CONTACORRENTE")))}] = {
-                l.at(col(camposSaldo, "SALDO")).toDouble(), texto(l.at(col(camposSaldo, "D_C")))};
-
-        QList<SaldoCC> contas;
-        std::set<std::pair<QString, QString>> comMovimento;
-        for (const QVariantList& l : movimentos) {
-            SaldoCC s;
-            s.balco = texto(l.at(col(camposMovimento, "BALCO")));
-            s.conta = texto(l.at(col(camposMovimento, "CONTACORRENTE")));
-            s.debito = l.at(col(camposMovimento, "DEBITO")).toDouble();
-            s.credito = l.at(col(camposMovimento, "CREDITO")).toDouble();
-            s.dcMovimento = texto(l.at(col(camposMovimento, "D_C")));
-            s.marcador = s.dcMovimento;
-            const auto a = anteriores.find({s.balco, s.conta});
-            if (a != anteriores.end()) {
-                s.anterior = a->second.first;
-                s.marcador = a->second.second;
-            }
-            comMovimento.insert({s.balco, s.conta});
-            contas << s;
-        }
-        // A balance carried into a month without movement is still a balance
-        // of the month.
-        for (const auto& [chave, valor] : anteriores) {
-            if (comMovimento.count(chave) || Arredonda(2, valor.first) == 0) continue;
-            SaldoCC s;
-            s.balco = chave.first;
-            s.conta = chave.second;
-            s.anterior = valor.first;
-            s.marcador = s.dcMovimento = valor.second;
-            contas << s;
-        }
-
-        marovia::db::Connection& conexao = *dm->Conexao;
-        const bool propria = !conexao.inTransaction();
-        if (propria) conexao.startTransaction();
-        try {
-            const QString mesTabela = encerramento ? QStringLiteral("14") : mes;
-            marovia::db::Query q(&conexao, QStringLiteral("qrAtualiza"));
-            q.setSql(QString::fromUtf8(kApagaSaldos));
-            q.setParam(QStringLiteral("EMPRESA"), unidade);
-            q.setParam(QStringLiteral("EXERCICIO"), Mexer);
-            q.setParam(QStringLiteral("MES"), mesTabela);
-            q.execSql();
-
-            if (contas.isEmpty())
-                STATUS_TXT = QStringLiteral("3");
-            else
-                ARQUIVOEXPORTAR = true;
-            q.setSql(QString::fromUtf8(kInsereSaldo));
-            for (const SaldoCC& s : contas) {
-                const double final_ = s.debito - s.credito + s.anterior;
-                const QString dcAnterior = NaturezaSaldo(s.marcador, s.balco, s.anterior);
-                const QString dcFinal = NaturezaSaldo(s.dcMovimento, s.balco, final_);
-                try {
-                    q.setParam(QStringLiteral("EMPRESA"), unidade);
-                    q.setParam(QStringLiteral("EXERCICIO"), Mexer);
-                    q.setParam(QStringLiteral("MES"), mesTabela);
-                    q.setParam(QStringLiteral("BALCO"), s.balco);
-                    q.setParam(QStringLiteral("CONTACORRENTE"), s.conta);
-                    q.setParam(QStringLiteral("SALDO_INICIAL"), s.anterior);
-                    q.setParam(QStringLiteral("SALDO_INICIAL_DC"), dcAnterior);
-                    q.setParam(QStringLiteral("DEBITO"), s.debito);
-                    q.setParam(QStringLiteral("CREDITO"), s.credito);
-                    q.setParam(QStringLiteral("SALDO_FINAL"), final_);
-                    q.setParam(QStringLiteral("SALDO_FINAL_DC"), dcFinal);
-                    q.execSql();
-                } catch (const Error& e) {
-                    throw Error(QStringLiteral("balco=") + s.balco + QStringLiteral(", CONTACORRENTE=") + s.conta +
-                                QStringLiteral("\r") + e.message());
-                }
-                auto valor = [](double v) { return CampoTexto(16, CampoNumerico(ValorFixo(2, v), 16)); };
-                arquivo.writeRecord({
-                    CampoTexto(20, ZerosDireita(s.balco, 20)),
-                    CampoTexto(30, s.conta.trimmed()),
-                    valor(s.anterior),
-                    CampoTexto(1, dcAnterior),
-                    valor(s.debito),
-                    valor(s.credito),
-                    valor(final_),
-                    CampoTexto(1, dcFinal),
-                    ZeroValor(),
-                    ZeroValor(),
-                });
-            }
-            if (propria) conexao.commit();
-        } catch (...) {
-            // The earlier rows of the unit stay when anything fails.
-            if (propria && conexao.inTransaction()) conexao.rollback();
-            throw;
-        }
+        const PeriodoCC periodo = PeriodoDoArquivo(*this);
+        const TextosCC textos = TextosDoArquivo(*motor, periodo, FiltroCom(*this, QStringLiteral("CONDIA_TCE.UG")));
+        GravaSql(textos.movimento, textos.saldo);
+        const QList<SaldoCC> contas = ContasDoMes(textos);
+        GravaSaldosDoMes(*this, arquivo, unidade, periodo.encerramento ? QStringLiteral("14") : periodo.mes, contas);
         arquivo.commit();
     });
 }
