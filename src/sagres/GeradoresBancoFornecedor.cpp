@@ -233,18 +233,16 @@ void storeSupplier(TdmGeraArquivoTxt& m, ClientDataSet& erros, ClientDataSet& fo
     m.STATUS_TXT_FORNECEDOR = QStringLiteral("0");
 }
 
-// Stores under REFERENCIA ("MM.YYYY") every supplier of the period that no
-// reference holds yet, and records the supplier data errors.
-void GRAVA_Fornecedores(TdmGeraArquivoTxt& m, ClientDataSet& cdsXML_Erros, const QString& REFERENCIA) {
+// A supplier data error: its row in the error list, and the file's status.
+void erroFornecedor(TdmGeraArquivoTxt& m, ClientDataSet& erros, const QString& id, const QString& mensagem,
+                    const QString& solucao) {
+    m.GravaErro(erros, kSeqFornecedor, kTipoFornecedor, id, mensagem, solucao);
+    m.STATUS_TXT_FORNECEDOR = QStringLiteral("0");
+}
+
+// The entities themselves must be registered as suppliers.
+void verificaEntidadesCadastradas(TdmGeraArquivoTxt& m, ClientDataSet& erros) {
     ClientDataSet& cdsAux = *m.cdsAux;
-    const auto erro = [&](const QString& id, const QString& mensagem, const QString& solucao) {
-        m.GravaErro(cdsXML_Erros, kSeqFornecedor, kTipoFornecedor, id, mensagem, solucao);
-        m.STATUS_TXT_FORNECEDOR = QStringLiteral("0");
-    };
-
-    executa(QStringLiteral("DELETE FROM SAGRES_FORNECEDOR WHERE REF = :REF"), {{QStringLiteral("REF"), REFERENCIA}});
-
-    // The entities themselves must be registered as suppliers.
     openOn(cdsAux, QStringLiteral("SELECT E.CGC, E.NOME FROM TABEMPRESA E WHERE TRIM(LEADING '0' FROM TRIM(E.TIPO)) IN "
                                   "('1','2') UNION SELECT E.CGC, "
                                   "E.NOME FROM TABEMPRESA E WHERE (NOT E.CGC IN(SELECT J.CGC FROM TABEMPRESA J WHERE "
@@ -257,131 +255,166 @@ void GRAVA_Fornecedores(TdmGeraArquivoTxt& m, ClientDataSet& cdsXML_Erros, const
                                        QStringLiteral("EXISTE"), {{QStringLiteral("NUMERO"), SoNumeros(cgc)}})
                                .toInt();
         if (existe == 0)
-            erro(cgc, QStringLiteral("FORNECEDOR NÃO CADASTRADO [") + fieldText(cdsAux, "NOME") + u']',
-                 QStringLiteral("FAÇA O CADASTRO NO MODULO CONTAS MENU CADASTROS AUXILIARES, 3-FORNECEDORES"));
+            erroFornecedor(
+                m, erros, cgc, QStringLiteral("FORNECEDOR NÃO CADASTRADO [") + fieldText(cdsAux, "NOME") + u']',
+                QStringLiteral("FAÇA O CADASTRO NO MODULO CONTAS MENU CADASTROS AUXILIARES, 3-FORNECEDORES"));
     }
+}
 
+// Suppliers registered more than once under one CPF/CNPJ.
+void verificaDuplicados(TdmGeraArquivoTxt& m, ClientDataSet& erros) {
+    ClientDataSet& cdsAux = *m.cdsAux;
     openOn(cdsAux,
            QStringLiteral("SELECT     A.INSMF, COUNT(*) FROM DESFOR A WHERE NOT A.INSMF IS NULL AND A.AUDESP_TIPO "
                           "<> 3 GROUP BY A.INSMF HAVING COUNT(*) > 1 ORDER BY 2"));
     for (cdsAux.first(); !cdsAux.eof(); cdsAux.next()) {
         const QString insmf = fieldText(cdsAux, "INSMF");
         if (insmf == QStringLiteral("00.000.000/0000-00")) continue;  // the placeholder of suppliers without one
-        erro(insmf, QStringLiteral("FORNECEDOR EM DUPLICIDADE"),
-             QStringLiteral("INFORME NESSE MESMO MÓDULO EM UTILITÁRIOS > ACERTA CADASTRO DUPLICADOS"));
+        erroFornecedor(m, erros, insmf, QStringLiteral("FORNECEDOR EM DUPLICIDADE"),
+                       QStringLiteral("INFORME NESSE MESMO MÓDULO EM UTILITÁRIOS > ACERTA CADASTRO DUPLICADOS"));
     }
+}
 
-    // The suppliers of the period. A supplier outside the CODTIP "01"/"02"
-    // kinds is taken when it has no non-zero commitment of the personnel
-    // natures: the inner query looks at that supplier's own commitments, so
-    // one payroll commitment elsewhere does not drop every ordinary supplier.
-    openOn(cdsAux,
-           QStringLiteral(
+// The suppliers of the period. A supplier outside the CODTIP "01"/"02"
+// kinds is taken when it has no non-zero commitment of the personnel
+// natures: the inner query looks at that supplier's own commitments, so
+// one payroll commitment elsewhere does not drop every ordinary supplier.
+QString fornecedoresDoPeriodo(const TdmGeraArquivoTxt& m) {
+    return QStringLiteral(
                "SELECT     DISTINCT A.INSMF, A.NOME, A.CODIF,     A.ENDER, A.NUMERO, A.BAIRRO, A.CEP, A.TELEF,  "
                "   COALESCE(A.CEPCI, (SELECT FIRST 1 CADCLI.CID FROM CADCLI)) AS CEPCI,     COALESCE(A.UF, "
                "(SELECT FIRST 1 CADCLI.EST FROM CADCLI)) AS UF  FROM DESFOR A  INNER JOIN DESPES E ON E.CODIF = "
                "A.CODIF  INNER JOIN DESDIS D ON D.FICHA = E.FICHA  WHERE     (E.DATAE <= ") +
-               m.sDtFim + QStringLiteral(") ") + QStringLiteral("AND ((D.EXTRA = 'N') OR (D.BALCO LIKE '3211%')) ") +
-               QStringLiteral("AND (E.VADEM <> 0) ") + QStringLiteral("AND (NOT EXISTS( ") +
-               QStringLiteral("                SELECT DESPES.NEMPG ") + QStringLiteral("                FROM DESPES ") +
-               QStringLiteral("                INNER JOIN DESDIS ON DESDIS.FICHA = DESPES.FICHA ") +
-               QStringLiteral("                WHERE (DESPES.VADEM <> 0) ") +
-               QStringLiteral("                      AND (DESPES.CODIF = A.CODIF) ") +
-               QStringLiteral("                      AND ((DESDIS.EXTRA = 'N') OR (DESDIS.BALCO LIKE '3211%')) ") +
-               QStringLiteral("                      AND ( ") +
-               QStringLiteral("                           (((DESPES.CATEGORIA = '3') AND (DESPES.GRUPO = '1') AND "
-                              "(DESPES.ELEMENTO IN ('01', '03', '04', '05', '10', '11', '16', '92'))) OR ") +
-               QStringLiteral("                            ((DESPES.CATEGORIA = '3') AND (DESPES.GRUPO = '3') AND "
-                              "(DESPES.ELEMENTO IN ('18', '46', '48')))) ") +
-               QStringLiteral("                         OR ") +
-               QStringLiteral("                           (((SUBSTRING(DESPES.CATEC_ANT FROM 1 FOR 1) = '3') AND "
-                              "(SUBSTRING(DESPES.CATEC_ANT FROM 3 FOR 1) = '1') AND (SUBSTRING(DESPES.CATEC_ANT FROM 8 "
-                              "FOR 2) IN ('01', '03', '04', '05', '10', '11', '16', '92'))) OR ") +
-               QStringLiteral("                            ((SUBSTRING(DESPES.CATEC_ANT FROM 1 FOR 1) = '3') AND "
-                              "(SUBSTRING(DESPES.CATEC_ANT FROM 3 FOR 1) = '3') AND (SUBSTRING(DESPES.CATEC_ANT FROM 8 "
-                              "FOR 2) IN ('18', '46', '48')))) ") +
-               QStringLiteral("                           ) ") + QStringLiteral("                ) ") +
-               QStringLiteral("     OR (A.CODTIP in ('01','02'))) ") +
-               filtro(m.FILTRO_EMPRESA, QStringLiteral("TABEMPRESA.EMPRESA"), QStringLiteral("D.EMPRESA")) +
-               QStringLiteral(" ") + QStringLiteral("UNION ") + QStringLiteral("SELECT ") +
-               QStringLiteral("    DISTINCT A.INSMF, A.NOME, A.CODIF, ") +
-               QStringLiteral("    A.ENDER, A.NUMERO, A.BAIRRO, A.CEP, A.TELEF, ") +
-               QStringLiteral("    COALESCE(A.CEPCI, (SELECT FIRST 1 CADCLI.CID FROM CADCLI)) AS CEPCI, ") +
-               QStringLiteral("    COALESCE(A.UF, (SELECT FIRST 1 CADCLI.EST FROM CADCLI)) AS UF ") +
-               QStringLiteral(" FROM DESFOR A ") +
-               QStringLiteral(" INNER JOIN CONDIA_TCE E ON E.FORN_IDENT = A.AUDESP_NUMERO ") +
-               QStringLiteral(" WHERE ") + QStringLiteral("     (E.DATAE >= ") + m.sDtIni +
-               QStringLiteral(") AND (E.DATAE <= ") + m.sDtFim + QStringLiteral(") ") +
-               QStringLiteral(" AND ((NOT A.INSMF IS NULL) and (A.INSMF <> '')) ") +
-               filtro(m.FILTRO_EMPRESA, QStringLiteral("TABEMPRESA.EMPRESA"), QStringLiteral("E.UG")));
+           m.sDtFim + QStringLiteral(") ") + QStringLiteral("AND ((D.EXTRA = 'N') OR (D.BALCO LIKE '3211%')) ") +
+           QStringLiteral("AND (E.VADEM <> 0) ") + QStringLiteral("AND (NOT EXISTS( ") +
+           QStringLiteral("                SELECT DESPES.NEMPG ") + QStringLiteral("                FROM DESPES ") +
+           QStringLiteral("                INNER JOIN DESDIS ON DESDIS.FICHA = DESPES.FICHA ") +
+           QStringLiteral("                WHERE (DESPES.VADEM <> 0) ") +
+           QStringLiteral("                      AND (DESPES.CODIF = A.CODIF) ") +
+           QStringLiteral("                      AND ((DESDIS.EXTRA = 'N') OR (DESDIS.BALCO LIKE '3211%')) ") +
+           QStringLiteral("                      AND ( ") +
+           QStringLiteral(
+               "                           (((DESPES.CATEGORIA = '3') AND (DESPES.GRUPO = '1') AND "
+               "(DESPES.ELEMENTO IN ('01', '03', '04', '05', '10', '11', '16', '92'))) OR ") +
+           QStringLiteral(
+               "                            ((DESPES.CATEGORIA = '3') AND (DESPES.GRUPO = '3') AND "
+               "(DESPES.ELEMENTO IN ('18', '46', '48')))) ") +
+           QStringLiteral("                         OR ") +
+           QStringLiteral(
+               "                           (((SUBSTRING(DESPES.CATEC_ANT FROM 1 FOR 1) = '3') AND "
+               "(SUBSTRING(DESPES.CATEC_ANT FROM 3 FOR 1) = '1') AND (SUBSTRING(DESPES.CATEC_ANT FROM 8 "
+               "FOR 2) IN ('01', '03', '04', '05', '10', '11', '16', '92'))) OR ") +
+           QStringLiteral(
+               "                            ((SUBSTRING(DESPES.CATEC_ANT FROM 1 FOR 1) = '3') AND "
+               "(SUBSTRING(DESPES.CATEC_ANT FROM 3 FOR 1) = '3') AND (SUBSTRING(DESPES.CATEC_ANT FROM 8 "
+               "FOR 2) IN ('18', '46', '48')))) ") +
+           QStringLiteral("                           ) ") + QStringLiteral("                ) ") +
+           QStringLiteral("     OR (A.CODTIP in ('01','02'))) ") +
+           filtro(m.FILTRO_EMPRESA, QStringLiteral("TABEMPRESA.EMPRESA"), QStringLiteral("D.EMPRESA")) +
+           QStringLiteral(" ") + QStringLiteral("UNION ") + QStringLiteral("SELECT ") +
+           QStringLiteral("    DISTINCT A.INSMF, A.NOME, A.CODIF, ") +
+           QStringLiteral("    A.ENDER, A.NUMERO, A.BAIRRO, A.CEP, A.TELEF, ") +
+           QStringLiteral("    COALESCE(A.CEPCI, (SELECT FIRST 1 CADCLI.CID FROM CADCLI)) AS CEPCI, ") +
+           QStringLiteral("    COALESCE(A.UF, (SELECT FIRST 1 CADCLI.EST FROM CADCLI)) AS UF ") +
+           QStringLiteral(" FROM DESFOR A ") +
+           QStringLiteral(" INNER JOIN CONDIA_TCE E ON E.FORN_IDENT = A.AUDESP_NUMERO ") + QStringLiteral(" WHERE ") +
+           QStringLiteral("     (E.DATAE >= ") + m.sDtIni + QStringLiteral(") AND (E.DATAE <= ") + m.sDtFim +
+           QStringLiteral(") ") + QStringLiteral(" AND ((NOT A.INSMF IS NULL) and (A.INSMF <> '')) ") +
+           filtro(m.FILTRO_EMPRESA, QStringLiteral("TABEMPRESA.EMPRESA"), QStringLiteral("E.UG"));
+}
 
+// The data errors of the supplier on the current row of `linha`; the
+// payroll's own row ("0") is named after the entity.
+void verificaFornecedor(TdmGeraArquivoTxt& m, ClientDataSet& erros, const ClientDataSet& linha) {
+    const QString insmf = fieldText(linha, "INSMF");
+    const QString codif = fieldText(linha, "CODIF");
+    const bool folha = codif == QStringLiteral("0");
+    const QString idLocal = folha ? QStringLiteral("FOLHA (INTERNO)") : codif;
+    const QString solucaoLocal = folha ? kSolucaoEntidade : kSolucaoFornecedor;
+    const auto erro = [&](const QString& id, const QString& mensagem, const QString& solucao) {
+        erroFornecedor(m, erros, id, mensagem, solucao);
+    };
+
+    if (insmf.trimmed().isEmpty())
+        erro(codif, QStringLiteral("CPF/CNPJ DO FORNECEDOR INVALIDO"), kSolucaoFornecedor);
+    else if (fieldText(linha, "NOME").trimmed().isEmpty())
+        erro(codif, QStringLiteral("NOME DO FORNECEDOR INVALIDO"), kSolucaoFornecedor);
+    else if (insmf.size() < 14)
+        erro(codif, QStringLiteral("CPF/CNPJ DO FORNECEDOR INVALIDO"), kSolucaoFornecedor);
+    if (fieldText(linha, "CEPCI").trimmed().isEmpty())
+        erro(idLocal, QStringLiteral("CIDADE DO FORNECEDOR INVALIDO"), solucaoLocal);
+    if (fieldText(linha, "UF").trimmed().isEmpty())
+        erro(idLocal, QStringLiteral("UF DO FORNECEDOR INVALIDO"), solucaoLocal);
+    if (folha) return;
+    // A formatted CPF has 14 characters, a formatted CNPJ 18.
+    if (insmf.size() == 14) {
+        dm->EvCheckCPF1->setCPF(insmf.trimmed());
+        if (!dm->EvCheckCPF1->Valid())
+            erro(codif, QStringLiteral("CPF/CNPJ DO FORNECEDOR INVALIDO"), kSolucaoFornecedor);
+    } else if (insmf.size() == 18) {
+        dm->EvCheckCNPJ1->setCNPJ(insmf.trimmed());
+        if (!dm->EvCheckCNPJ1->Valid())
+            erro(codif, QStringLiteral("CPF/CNPJ DO FORNECEDOR INVALIDO"), kSolucaoFornecedor);
+    }
+}
+
+// The key the history keeps a supplier under and its kind: "1" a CPF, "2"
+// a CNPJ, "3" the supplier's own code when it has neither.
+struct ChaveFornecedor {
+    QString chave;
+    QString tipo;
+};
+
+ChaveFornecedor chaveFornecedor(const QString& insmf, const QString& codif) {
+    if (LimpaTexto(insmf).isEmpty()) return {CampoNumerico(LimpaTexto(codif), 14), QStringLiteral("3")};
+    // A formatted CPF has 14 characters.
+    if (insmf.size() == 14) return {CampoNumerico(insmf, 11), QStringLiteral("1")};
+    return {CampoNumerico(insmf, 14), QStringLiteral("2")};
+}
+
+// Adds the supplier on the current row of `linha` to the history under the
+// reference and stores it.
+void guardaFornecedor(TdmGeraArquivoTxt& m, ClientDataSet& erros, ClientDataSet& fornecedores,
+                      const ClientDataSet& linha, const QString& referencia, const ChaveFornecedor& chave) {
+    fornecedores.append();
+    const auto poe = [&](const char* campo, const QString& v) {
+        fornecedores.fieldByName(QString::fromLatin1(campo)).setValue(v);
+    };
+    poe("CPFCNPJ", chave.chave);
+    poe("REF", referencia);
+    poe("NOME", LimpaTexto(fieldText(linha, "NOME")));
+    poe("ENDERECO", QString());
+    poe("NUMERO", QString());
+    poe("BAIRRO", QString());
+    poe("CEP", QString());
+    poe("FONE", QString());
+    poe("TIPO", chave.tipo);
+    poe("UF", LimpaTexto(fieldText(linha, "UF")));
+    poe("CIDADE", LimpaTexto(fieldText(linha, "CEPCI")));
+    fornecedores.post();
+    storeSupplier(m, erros, fornecedores, fieldText(linha, "CODIF"));
+}
+
+// Stores under REFERENCIA ("MM.YYYY") every supplier of the period that no
+// reference holds yet, and records the supplier data errors.
+void GRAVA_Fornecedores(TdmGeraArquivoTxt& m, ClientDataSet& cdsXML_Erros, const QString& REFERENCIA) {
+    executa(QStringLiteral("DELETE FROM SAGRES_FORNECEDOR WHERE REF = :REF"), {{QStringLiteral("REF"), REFERENCIA}});
+    verificaEntidadesCadastradas(m, cdsXML_Erros);
+    verificaDuplicados(m, cdsXML_Erros);
+
+    ClientDataSet& cdsAux = *m.cdsAux;
+    openOn(cdsAux, fornecedoresDoPeriodo(m));
     if (!cdsAux.isEmpty()) {
         m.ARQUIVOEXPORTAR = true;
         ClientDataSet& fornecedores = *dm->cdsFORNECEDOR;
         openOn(fornecedores, QStringLiteral("SELECT * FROM SAGRES_FORNECEDOR"));
-        const QString cid = QStringLiteral("FOLHA (INTERNO)");
         for (cdsAux.first(); !cdsAux.eof(); cdsAux.next()) {
-            const QString insmf = fieldText(cdsAux, "INSMF");
-            const QString codif = fieldText(cdsAux, "CODIF");
-            const bool folha = codif == QStringLiteral("0");
-            const QString idLocal = folha ? cid : codif;
-            const QString solucaoLocal = folha ? kSolucaoEntidade : kSolucaoFornecedor;
-
-            if (insmf.trimmed().isEmpty())
-                erro(codif, QStringLiteral("CPF/CNPJ DO FORNECEDOR INVALIDO"), kSolucaoFornecedor);
-            else if (fieldText(cdsAux, "NOME").trimmed().isEmpty())
-                erro(codif, QStringLiteral("NOME DO FORNECEDOR INVALIDO"), kSolucaoFornecedor);
-            else if (insmf.size() < 14)
-                erro(codif, QStringLiteral("CPF/CNPJ DO FORNECEDOR INVALIDO"), kSolucaoFornecedor);
-            if (fieldText(cdsAux, "CEPCI").trimmed().isEmpty())
-                erro(idLocal, QStringLiteral("CIDADE DO FORNECEDOR INVALIDO"), solucaoLocal);
-            if (fieldText(cdsAux, "UF").trimmed().isEmpty())
-                erro(idLocal, QStringLiteral("UF DO FORNECEDOR INVALIDO"), solucaoLocal);
-
-            // A formatted CPF has 14 characters, a formatted CNPJ 18.
-            QString tipo = insmf.size() == 14 ? QStringLiteral("1") : QStringLiteral("2");
-            if (!folha) {
-                if (tipo == QStringLiteral("1")) {
-                    dm->EvCheckCPF1->setCPF(insmf.trimmed());
-                    if (!dm->EvCheckCPF1->Valid())
-                        erro(codif, QStringLiteral("CPF/CNPJ DO FORNECEDOR INVALIDO"), kSolucaoFornecedor);
-                } else if (insmf.size() == 18) {
-                    dm->EvCheckCNPJ1->setCNPJ(insmf.trimmed());
-                    if (!dm->EvCheckCNPJ1->Valid())
-                        erro(codif, QStringLiteral("CPF/CNPJ DO FORNECEDOR INVALIDO"), kSolucaoFornecedor);
-                }
-            }
-
-            QString chave;
-            if (LimpaTexto(insmf).isEmpty()) {
-                chave = CampoNumerico(LimpaTexto(codif), 14);
-                tipo = QStringLiteral("3");
-            } else if (tipo == QStringLiteral("1")) {
-                chave = CampoNumerico(insmf, 11);
-            } else {
-                chave = CampoNumerico(insmf, 14);
-            }
-
+            verificaFornecedor(m, cdsXML_Erros, cdsAux);
+            const ChaveFornecedor chave = chaveFornecedor(fieldText(cdsAux, "INSMF"), fieldText(cdsAux, "CODIF"));
             // Sent once a year: a supplier stored under any reference stays
             // there, and the row inserted here also stops a second one.
-            if (fornecedores.locate(QStringLiteral("CPFCNPJ"), chave)) continue;
-            fornecedores.append();
-            const auto poe = [&](const char* campo, const QString& v) {
-                fornecedores.fieldByName(QString::fromLatin1(campo)).setValue(v);
-            };
-            poe("CPFCNPJ", chave);
-            poe("REF", REFERENCIA);
-            poe("NOME", LimpaTexto(fieldText(cdsAux, "NOME")));
-            poe("ENDERECO", QString());
-            poe("NUMERO", QString());
-            poe("BAIRRO", QString());
-            poe("CEP", QString());
-            poe("FONE", QString());
-            poe("TIPO", tipo);
-            poe("UF", LimpaTexto(fieldText(cdsAux, "UF")));
-            poe("CIDADE", LimpaTexto(fieldText(cdsAux, "CEPCI")));
-            fornecedores.post();
-            storeSupplier(m, cdsXML_Erros, fornecedores, codif);
+            if (fornecedores.locate(QStringLiteral("CPFCNPJ"), chave.chave)) continue;
+            guardaFornecedor(m, cdsXML_Erros, fornecedores, cdsAux, REFERENCIA, chave);
         }
     }
     cdsAux.close();
