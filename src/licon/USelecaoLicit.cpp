@@ -104,6 +104,20 @@ TFrmSelecaoLicit::TFrmSelecaoLicit(QWidget* parent, TdmLicon* m) : QDialog(paren
     paginas = new QTabWidget(this);
     raiz->addWidget(paginas, 1);
 
+    defineColunas();
+    paginas->addTab(montaAbaLicitacao(), QStringLiteral("Licitação"));
+    paginas->addTab(montaAbaContratos(), QStringLiteral("Contrato"));
+    BitBtn2 = new QPushButton(QStringLiteral("Fechar"), this);
+    BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
+    raiz->addWidget(BitBtn2, 0, Qt::AlignRight);
+
+    ligaEventos();
+    ligaNavegacao();
+    resize(1000, 600);
+}
+
+// The columns of the two lists: a table, one line a column.
+void TFrmSelecaoLicit::defineColunas() {
     using Col = LiconList::Column;
     modulo->cdsLic->setColumns({
         Col{QStringLiteral("ENVIOU_TCE"), QStringLiteral("Status")},
@@ -149,8 +163,10 @@ TFrmSelecaoLicit::TFrmSelecaoLicit(QWidget* parent, TdmLicon* m) : QDialog(paren
         Col{QStringLiteral("SALDOLIQUIDAR"), QStringLiteral("Saldo a Liquidar")},
         Col{QStringLiteral("OBJETO"), QStringLiteral("Descrição")},
     });
+}
 
-    // Procurements.
+// The procurements' page: the search fields and the list.
+QWidget* TFrmSelecaoLicit::montaAbaLicitacao() {
     auto* tabLic = new QWidget;
     auto* ll = new QVBoxLayout(tabLic);
     auto* busca = new QFormLayout;
@@ -202,9 +218,11 @@ TFrmSelecaoLicit::TFrmSelecaoLicit(QWidget* parent, TdmLicon* m) : QDialog(paren
     DBGrid3 = grade(modulo->cdsLic, true, tabLic);
     DBGrid3->setObjectName(QStringLiteral("DBGrid3"));
     ll->addWidget(DBGrid3, 1);
-    paginas->addTab(tabLic, QStringLiteral("Licitação"));
+    return tabLic;
+}
 
-    // Contracts.
+// The contracts' page: the search fields and the list.
+QWidget* TFrmSelecaoLicit::montaAbaContratos() {
     auto* tabCon = new QWidget;
     auto* lc = new QVBoxLayout(tabCon);
     auto* buscaC = new QFormLayout;
@@ -232,12 +250,12 @@ TFrmSelecaoLicit::TFrmSelecaoLicit(QWidget* parent, TdmLicon* m) : QDialog(paren
     DBGrid1 = grade(modulo->cdsContratos, false, tabCon);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     lc->addWidget(DBGrid1, 1);
-    paginas->addTab(tabCon, QStringLiteral("Contrato"));
+    return tabCon;
+}
 
-    BitBtn2 = new QPushButton(QStringLiteral("Fechar"), this);
-    BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
-    raiz->addWidget(BitBtn2, 0, Qt::AlignRight);
-
+// The buttons, the clicks on the lists and their titles, and the menu that
+// unlocks a row.
+void TFrmSelecaoLicit::ligaEventos() {
     marovia::ui::connectGuarded(btnPesquisa, &QPushButton::clicked, this, [this] { btnPesquisaClick(); });
     marovia::ui::connectGuarded(btnPesquisaC, &QPushButton::clicked, this, [this] { btnPesquisaCClick(); });
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::accept);
@@ -265,6 +283,11 @@ TFrmSelecaoLicit::TFrmSelecaoLicit(QWidget* parent, TdmLicon* m) : QDialog(paren
     };
     menu(DBGrid3, modulo->cdsLic, &TFrmSelecaoLicit::MenuItem3Click);
     menu(DBGrid1, modulo->cdsContratos, &TFrmSelecaoLicit::MenuItem1Click);
+}
+
+// Enter and the arrows move between the search fields; leaving a process or
+// contract field formats it.
+void TFrmSelecaoLicit::ligaNavegacao() {
     for (QWidget* w :
          {static_cast<QWidget*>(edCodTCE), static_cast<QWidget*>(DtEnvioDe), static_cast<QWidget*>(DtEnvioAte),
           static_cast<QWidget*>(edtlicitacao), static_cast<QWidget*>(edAno), static_cast<QWidget*>(edModalidade),
@@ -275,7 +298,6 @@ TFrmSelecaoLicit::TFrmSelecaoLicit(QWidget* parent, TdmLicon* m) : QDialog(paren
     for (QLineEdit* e : {edtlicitacao, MaskEdit4, edContrato}) e->installEventFilter(this);
     // In the two lists of choices only Enter moves on (the arrows choose).
     for (QComboBox* c : {cboModalidade, cboSituacao}) c->installEventFilter(this);
-    resize(1000, 600);
 }
 
 bool TFrmSelecaoLicit::eventFilter(QObject* watched, QEvent* event) {

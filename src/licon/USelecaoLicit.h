@@ -58,5 +58,11 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void defineColunas();
+    QWidget* montaAbaLicitacao();
+    QWidget* montaAbaContratos();
+    void ligaEventos();
+    void ligaNavegacao();
+
     bool mostrado_ = false;
 };

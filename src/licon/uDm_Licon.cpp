@@ -372,7 +372,7 @@ void TdmLicon::pending(const Key& key, const QString& reason) {
     *mErroLista << reason << QString();
 }
 
-// The five generators with their templates, names, queries and cell layouts.
+// A table, kept whole: the five generators with their templates, names, queries and cell layouts.
 QList<TdmLicon::Generator> TdmLicon::generators() const {
     const QString lotesFilter = filter(QStringLiteral("l."));
     const QString cursorFilter = filter(QStringLiteral("a."));
