@@ -53,9 +53,30 @@ PersonRegisterForm::PersonRegisterForm(ClientDataSet* registro, const QString& l
     PagMan->addTab(TabVis, QStringLiteral(" Visualizar "));
     layout->addWidget(PagMan, 1);
 
-    // Record tab.
+    montaAbaCadastro();
+    montaAbaLista();
+
+    layout->addLayout(rodapeNavegacao());
+
+    marovia::ui::connectGuarded(BitInsirir, &QPushButton::clicked, this, &PersonRegisterForm::BitInsirirClick);
+    marovia::ui::connectGuarded(BitAlterar, &QPushButton::clicked, this, &PersonRegisterForm::BitAlterarClick);
+    marovia::ui::connectGuarded(BitExcluir, &QPushButton::clicked, this, &PersonRegisterForm::BitExcluirClick);
+    marovia::ui::connectGuarded(BitOk, &QPushButton::clicked, this, &PersonRegisterForm::BitOkClick);
+    marovia::ui::connectGuarded(BitCancelar, &QPushButton::clicked, this, &PersonRegisterForm::BitCancelarClick);
+    marovia::ui::connectGuarded(BitPesquisar, &QPushButton::clicked, this, &PersonRegisterForm::BitPesquisarClick);
+    cdsLista->afterOpen = [this](ClientDataSet& lista) {
+        pnMsg->setText(QStringLiteral(".: ") + QString::number(lista.recordCount()) +
+                       QStringLiteral(" Registros encontrados."));
+    };
+    PagMan->setCurrentWidget(TabCad);
+    resize(760, 560);
+}
+
+// The record tab: the code, one data-aware control a field, and the red
+// lines under them.
+void PersonRegisterForm::montaAbaCadastro() {
     auto* cadastro = new QVBoxLayout(TabCad);
-    auto* titulo = new QLabel(textos.tituloCadastro, TabCad);
+    auto* titulo = new QLabel(textos_.tituloCadastro, TabCad);
     QFont negrito = titulo->font();
     negrito.setBold(true);
     titulo->setFont(negrito);
@@ -63,46 +84,13 @@ PersonRegisterForm::PersonRegisterForm(ClientDataSet* registro, const QString& l
     auto* form = new QFormLayout;
     auto* codigo = new TDBEdit(TabCad);
     codigo->setObjectName(QStringLiteral("DBEditCODIGO"));
-    codigo->setDataSource(registro);
+    codigo->setDataSource(registro_);
     codigo->setDataField(QStringLiteral("CODIGO"));
     codigo->setReadOnly(true);
     codigo->setFocusPolicy(Qt::NoFocus);
     form->addRow(QStringLiteral("Código:"), codigo);
     for (const CampoPessoa& c : campos_) {
-        QWidget* w = nullptr;
-        switch (c.tipo) {
-            case CampoPessoa::Tipo::Data: {
-                auto* d = new TEvDBDateEdit(TabCad);
-                d->setDataSource(registro);
-                d->setDataField(c.campo);
-                w = d;
-                break;
-            }
-            case CampoPessoa::Tipo::Combo: {
-                auto* cb = new TRzDBComboBox(TabCad);
-                cb->setDataSource(registro);
-                cb->setDataField(c.campo);
-                cb->setItemsAndValues(c.itens, c.valores);
-                w = cb;
-                break;
-            }
-            case CampoPessoa::Tipo::Marca: {
-                auto* ck = new TRzDBCheckBox(c.rotulo, TabCad);
-                ck->ValueChecked = c.itens.value(0);
-                ck->ValueUnchecked = c.itens.value(1);
-                ck->setDataSource(registro);
-                ck->setDataField(c.campo);
-                w = ck;
-                break;
-            }
-            case CampoPessoa::Tipo::Texto: {
-                auto* e = new TDBEdit(TabCad);
-                e->setDataSource(registro);
-                e->setDataField(c.campo);
-                w = e;
-                break;
-            }
-        }
+        QWidget* w = criaControle(c);
         w->setObjectName(QStringLiteral("DB") + c.campo);
         if (c.campo == QStringLiteral("CPF"))
             w->installEventFilter(this);
@@ -115,18 +103,56 @@ PersonRegisterForm::PersonRegisterForm(ClientDataSet* registro, const QString& l
             form->addRow(c.rotulo, w);
     }
     cadastro->addLayout(form);
-    if (!textos.aviso.isEmpty()) {
-        auto* aviso = new QLabel(textos.aviso.join(u'\n'), TabCad);
+    if (!textos_.aviso.isEmpty()) {
+        auto* aviso = new QLabel(textos_.aviso.join(u'\n'), TabCad);
         aviso->setObjectName(QStringLiteral("lblAviso"));
         aviso->setFont(negrito);
         aviso->setStyleSheet(QStringLiteral("color: red"));
         cadastro->addWidget(aviso);
     }
     cadastro->addStretch();
+}
 
-    // List tab.
+// The control of one field of the record, by its kind.
+QWidget* PersonRegisterForm::criaControle(const CampoPessoa& c) {
+    switch (c.tipo) {
+        case CampoPessoa::Tipo::Data: {
+            auto* d = new TEvDBDateEdit(TabCad);
+            d->setDataSource(registro_);
+            d->setDataField(c.campo);
+            return d;
+        }
+        case CampoPessoa::Tipo::Combo: {
+            auto* cb = new TRzDBComboBox(TabCad);
+            cb->setDataSource(registro_);
+            cb->setDataField(c.campo);
+            cb->setItemsAndValues(c.itens, c.valores);
+            return cb;
+        }
+        case CampoPessoa::Tipo::Marca: {
+            auto* ck = new TRzDBCheckBox(c.rotulo, TabCad);
+            ck->ValueChecked = c.itens.value(0);
+            ck->ValueUnchecked = c.itens.value(1);
+            ck->setDataSource(registro_);
+            ck->setDataField(c.campo);
+            return ck;
+        }
+        case CampoPessoa::Tipo::Texto: {
+            auto* e = new TDBEdit(TabCad);
+            e->setDataSource(registro_);
+            e->setDataField(c.campo);
+            return e;
+        }
+    }
+    return nullptr;
+}
+
+// The list tab: the search and the grid of the register's rows.
+void PersonRegisterForm::montaAbaLista() {
     auto* visualizar = new QVBoxLayout(TabVis);
     auto* tituloLista = new QLabel(QStringLiteral("Visualizar Cadastros"), TabVis);
+    QFont negrito = tituloLista->font();
+    negrito.setBold(true);
     tituloLista->setFont(negrito);
     visualizar->addWidget(tituloLista);
     auto* busca = new QHBoxLayout;
@@ -157,30 +183,6 @@ PersonRegisterForm::PersonRegisterForm(ClientDataSet* registro, const QString& l
     rodapeLista->addWidget(pnMsg, 1);
     rodapeLista->addWidget(new QLabel(QStringLiteral("Clique no título da coluna para ordenar"), TabVis));
     visualizar->addLayout(rodapeLista);
-
-    auto* rodape = new QHBoxLayout;
-    rodape->addWidget(spFirst);
-    rodape->addWidget(spPrior);
-    rodape->addWidget(spNext);
-    rodape->addWidget(spLast);
-    rodape->addStretch();
-    rodape->addWidget(BitOk);
-    rodape->addWidget(BitCancelar);
-    rodape->addWidget(BitSair);
-    layout->addLayout(rodape);
-
-    marovia::ui::connectGuarded(BitInsirir, &QPushButton::clicked, this, &PersonRegisterForm::BitInsirirClick);
-    marovia::ui::connectGuarded(BitAlterar, &QPushButton::clicked, this, &PersonRegisterForm::BitAlterarClick);
-    marovia::ui::connectGuarded(BitExcluir, &QPushButton::clicked, this, &PersonRegisterForm::BitExcluirClick);
-    marovia::ui::connectGuarded(BitOk, &QPushButton::clicked, this, &PersonRegisterForm::BitOkClick);
-    marovia::ui::connectGuarded(BitCancelar, &QPushButton::clicked, this, &PersonRegisterForm::BitCancelarClick);
-    marovia::ui::connectGuarded(BitPesquisar, &QPushButton::clicked, this, &PersonRegisterForm::BitPesquisarClick);
-    cdsLista->afterOpen = [this](ClientDataSet& lista) {
-        pnMsg->setText(QStringLiteral(".: ") + QString::number(lista.recordCount()) +
-                       QStringLiteral(" Registros encontrados."));
-    };
-    PagMan->setCurrentWidget(TabCad);
-    resize(760, 560);
 }
 
 QWidget* PersonRegisterForm::controle(const QString& campo) const {

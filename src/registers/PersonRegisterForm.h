@@ -70,6 +70,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void montaAbaCadastro();
+    QWidget* criaControle(const CampoPessoa& c);
+    void montaAbaLista();
     bool campoVazio(const CampoPessoa& c) const;
     bool validaObrigatorios();
     bool validaCPF();

@@ -11,6 +11,7 @@
 #include "platform/ui/SlotGuard.h"
 
 #include <QCloseEvent>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QTableView>
 #include <QToolButton>
@@ -74,6 +75,19 @@ void RegisterFormBase::criaComponentes() {
         if (!cdsLista->active() || cdsLista->isEmpty()) return;
         OrdenaPelaColuna(cdsLista, dsLista, coluna);
     });
+}
+
+QHBoxLayout* RegisterFormBase::rodapeNavegacao() {
+    auto* rodape = new QHBoxLayout;
+    rodape->addWidget(spFirst);
+    rodape->addWidget(spPrior);
+    rodape->addWidget(spNext);
+    rodape->addWidget(spLast);
+    rodape->addStretch();
+    rodape->addWidget(BitOk);
+    rodape->addWidget(BitCancelar);
+    rodape->addWidget(BitSair);
+    return rodape;
 }
 
 bool RegisterFormBase::emEdicao() const {

@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <QVariant>
 
+class QHBoxLayout;
 class QLabel;
 class QTableView;
 class QToolButton;
@@ -53,6 +54,9 @@ protected:
 
     // The buttons and grid are made here; subclasses place them.
     void criaComponentes();
+    // The foot of the form: the four navigation buttons, then confirm,
+    // cancel and exit.
+    QHBoxLayout* rodapeNavegacao();
     // The list statement that first, last (and next or prior on a closed
     // list) open: the whole register.
     virtual QString listaCompleta() const = 0;

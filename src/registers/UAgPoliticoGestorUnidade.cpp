@@ -50,6 +50,15 @@ const QString kUnidade = QStringLiteral(R"sql(SELECT DISTINCT CODLO, NOME FROM T
   AND CODLO STARTING WITH :CODLO
 ORDER BY CODLO)sql");
 
+// A label in bold: the form's titles and its warning.
+QLabel* rotuloNegrito(const QString& texto, QWidget* pai) {
+    auto* l = new QLabel(texto, pai);
+    QFont negrito = l->font();
+    negrito.setBold(true);
+    l->setFont(negrito);
+    return l;
+}
+
 const char* const kCamposLinha[] = {"CODIGO_AG", "CPF", "NOME", "UNIDADE", "NOME_UNIDADE", "DTINI", "DTFIM"};
 
 }  // namespace
@@ -97,11 +106,29 @@ TFrmAgPoliticoGestorUnidade::TFrmAgPoliticoGestorUnidade(ClientDataSet* registro
     BitExcluirTodos->setAutoDefault(false);
 
     auto* layout = new QVBoxLayout(this);
+    layout->addLayout(montaTopo());
+    layout->addWidget(rotuloNegrito(textos.titulo, this));
+    criaCampos();
+    layout->addLayout(montaPainel());
+    layout->addWidget(rotuloNegrito(textos.tituloLista, this));
+    layout->addWidget(DBGrid1, 1);
+    layout->addLayout(rodapeNavegacao());
+
+    setTabOrder(DBEdit1, DBEdit2);
+    setTabOrder(DBEdit2, DBDTINI);
+    setTabOrder(DBDTINI, DBDTFIM);
+    setTabOrder(DBDTFIM, btnPasta);
+    setTabOrder(btnPasta, btnPasta1);
+    setTabOrder(btnPasta1, btnPasta2);
+
+    ligaBotoes();
+    resize(820, 600);
+}
+
+// The warning in red and the buttons that change the register.
+QHBoxLayout* TFrmAgPoliticoGestorUnidade::montaTopo() {
     auto* topo = new QHBoxLayout;
-    auto* aviso = new QLabel(textos.aviso.join(u'\n'), this);
-    QFont negrito = aviso->font();
-    negrito.setBold(true);
-    aviso->setFont(negrito);
+    QLabel* aviso = rotuloNegrito(textos_.aviso.join(u'\n'), this);
     aviso->setStyleSheet(QStringLiteral("color: red"));
     topo->addWidget(aviso);
     topo->addStretch();
@@ -109,29 +136,29 @@ TFrmAgPoliticoGestorUnidade::TFrmAgPoliticoGestorUnidade(ClientDataSet* registro
     topo->addWidget(BitAlterar);
     topo->addWidget(BitExcluir);
     topo->addWidget(BitExcluirTodos);
-    layout->addLayout(topo);
+    return topo;
+}
 
-    auto* titulo = new QLabel(textos.titulo, this);
-    titulo->setFont(negrito);
-    layout->addWidget(titulo);
-
-    const auto edit = [this, registro](const QString& nome, const QString& campo) {
+// The data-aware fields of the row and the buttons that pick an agent or a
+// unit (or every unit).
+void TFrmAgPoliticoGestorUnidade::criaCampos() {
+    const auto edit = [this](const QString& nome, const QString& campo) {
         auto* e = new TDBEdit(this);
         e->setObjectName(nome);
-        e->setDataSource(registro);
+        e->setDataSource(registro_);
         e->setDataField(campo);
         return e;
     };
-    const auto rotulo = [this, registro](const QString& campo) {
+    const auto rotulo = [this](const QString& campo) {
         auto* l = new TDBText(this);
-        l->setDataSource(registro);
+        l->setDataSource(registro_);
         l->setDataField(campo);
         return l;
     };
-    const auto data = [this, registro](const QString& nome, const QString& campo) {
+    const auto data = [this](const QString& nome, const QString& campo) {
         auto* d = new TEvDBDateEdit(this);
         d->setObjectName(nome);
-        d->setDataSource(registro);
+        d->setDataSource(registro_);
         d->setDataField(campo);
         return d;
     };
@@ -152,10 +179,12 @@ TFrmAgPoliticoGestorUnidade::TFrmAgPoliticoGestorUnidade(ClientDataSet* registro
     DBDTFIM = data(QStringLiteral("DBDTFIM"), QStringLiteral("DTFIM"));
     btnPasta = pasta(QStringLiteral("btnPasta"), QStringLiteral("..."));
     btnPasta1 = pasta(QStringLiteral("btnPasta1"), QStringLiteral("..."));
-    btnPasta2 = pasta(QStringLiteral("btnPasta2"), textos.botaoTodas);
+    btnPasta2 = pasta(QStringLiteral("btnPasta2"), textos_.botaoTodas);
     for (QWidget* w : {static_cast<QWidget*>(DBEdit1), static_cast<QWidget*>(DBEdit2), static_cast<QWidget*>(DBDTINI)})
         LigaNavegaCampos(w);
+}
 
+QGridLayout* TFrmAgPoliticoGestorUnidade::montaPainel() {
     auto* painel = new QGridLayout;
     painel->addWidget(new QLabel(QStringLiteral("Selecione o Agente Político:"), this), 0, 0, 1, 4);
     painel->addWidget(DBEdit1, 1, 0);
@@ -171,31 +200,10 @@ TFrmAgPoliticoGestorUnidade::TFrmAgPoliticoGestorUnidade(ClientDataSet* registro
     painel->addWidget(DBDTINI, 5, 0);
     painel->addWidget(DBDTFIM, 5, 2);
     painel->addWidget(btnPasta2, 6, 0, 1, 4);
-    layout->addLayout(painel);
+    return painel;
+}
 
-    auto* tituloLista = new QLabel(textos.tituloLista, this);
-    tituloLista->setFont(negrito);
-    layout->addWidget(tituloLista);
-    layout->addWidget(DBGrid1, 1);
-
-    auto* rodape = new QHBoxLayout;
-    rodape->addWidget(spFirst);
-    rodape->addWidget(spPrior);
-    rodape->addWidget(spNext);
-    rodape->addWidget(spLast);
-    rodape->addStretch();
-    rodape->addWidget(BitOk);
-    rodape->addWidget(BitCancelar);
-    rodape->addWidget(BitSair);
-    layout->addLayout(rodape);
-
-    setTabOrder(DBEdit1, DBEdit2);
-    setTabOrder(DBEdit2, DBDTINI);
-    setTabOrder(DBDTINI, DBDTFIM);
-    setTabOrder(DBDTFIM, btnPasta);
-    setTabOrder(btnPasta, btnPasta1);
-    setTabOrder(btnPasta1, btnPasta2);
-
+void TFrmAgPoliticoGestorUnidade::ligaBotoes() {
     marovia::ui::connectGuarded(BitInsirir, &QPushButton::clicked, this, &TFrmAgPoliticoGestorUnidade::BitInsirirClick);
     marovia::ui::connectGuarded(BitAlterar, &QPushButton::clicked, this, &TFrmAgPoliticoGestorUnidade::BitAlterarClick);
     marovia::ui::connectGuarded(BitExcluir, &QPushButton::clicked, this, &TFrmAgPoliticoGestorUnidade::BitExcluirClick);
@@ -209,7 +217,6 @@ TFrmAgPoliticoGestorUnidade::TFrmAgPoliticoGestorUnidade(ClientDataSet* registro
     marovia::ui::connectGuarded(btnPasta2, &QPushButton::clicked, this, &TFrmAgPoliticoGestorUnidade::btnPasta2Click);
     marovia::ui::connectGuarded(DBEdit1, &TDBEdit::exited, this, &TFrmAgPoliticoGestorUnidade::DBEdit1Exit);
     marovia::ui::connectGuarded(DBEdit2, &TDBEdit::exited, this, &TFrmAgPoliticoGestorUnidade::DBEdit2Exit);
-    resize(820, 600);
 }
 
 QString TFrmAgPoliticoGestorUnidade::listaCompleta() const {

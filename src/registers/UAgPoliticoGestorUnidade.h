@@ -2,6 +2,8 @@
 
 #include "registers/RegisterFormBase.h"
 
+class QGridLayout;
+class QHBoxLayout;
 class QLabel;
 class TDBEdit;
 class TDBText;
@@ -60,6 +62,10 @@ protected:
     void mostraColunas() override;
 
 private:
+    QHBoxLayout* montaTopo();
+    void criaCampos();
+    QGridLayout* montaPainel();
+    void ligaBotoes();
     void escreveDigitado();
     bool validaObrigatorios();
     Textos textos_;

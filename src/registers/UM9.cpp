@@ -110,9 +110,23 @@ TFM9::TFM9(Modo modo, QWidget* parent) : QDialog(parent), modo_(modo) {
     const Definicao& d = definicao(modo);
     setObjectName(QStringLiteral("FM9"));
     setWindowTitle(QStringLiteral("Relacionamento das Tabelas"));
+    preparaDados(QString::fromLatin1(d.tabela));
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(montaTopo(QString::fromUtf8(d.titulo)));
+    montaGrade(QString::fromLatin1(d.grade));
+    layout->addWidget(grade, 1);
+    layout->addLayout(montaRodape());
+    ligaBotoes();
+    resize(980, 620);
+}
+
+// The rows of the mode's table: database errors shown in Portuguese, no row
+// added or deleted here.
+void TFM9::preparaDados(const QString& tabela) {
     const LookupDataSet l = criaLookupDataSet(this, QStringLiteral("dados"), QString());
     dados = l.cds;
-    l.dsp->tableName = QString::fromLatin1(d.tabela);
+    l.dsp->tableName = tabela;
     l.dsp->updateMode = marovia::dataset::UpdateMode::WhereKeyOnly;
     AnunciaRejeitadas(*dados);
     dados->onPostError = [](ClientDataSet&, const marovia::DatabaseError& e, marovia::dataset::PostErrorAction& a) {
@@ -121,82 +135,90 @@ TFM9::TFM9(Modo modo, QWidget* parent) : QDialog(parent), modo_(modo) {
     };
     dados->beforeInsert = [](ClientDataSet&) { throw marovia::Abort(); };
     dados->beforeDelete = [](ClientDataSet&) { throw marovia::Abort(); };
-    const bool extra = modo != Modo::Deducao;
-    if (extra) {
-        for (const char* nome : {"BALCOEMP", "MARCA"}) {
-            marovia::dataset::FieldDef def;
-            def.name = QString::fromLatin1(nome);
-            def.size = 14;
-            def.kind = marovia::dataset::FieldKind::Calculated;
-            dados->addField(def);
-        }
-        dados->onCalcFields = [](ClientDataSet& ds) {
-            const QString balco = ds.fieldByName(QStringLiteral("BALCO_TCE")).asString();
-            ds.fieldByName(QStringLiteral("BALCOEMP"))
-                .setValue(balco.trimmed().isEmpty()
-                              ? QVariant()
-                              : QVariant(balco +
-                                         QStringLiteral("%1").arg(ds.fieldByName(QStringLiteral("EMPRESA")).asInteger(),
-                                                                  2, 10, QLatin1Char('0'))));
-            // The send flag as a mark.
-            ds.fieldByName(QStringLiteral("MARCA"))
-                .setValue(ds.fieldByName(QStringLiteral("EXP_TCE")).asString() == QLatin1String("S")
-                              ? QStringLiteral("☑")
-                              : QStringLiteral("☐"));
-        };
-    }
-    dados->afterOpen = [this, extra](ClientDataSet& ds) {
-        // Only the court code (and the send flag) is written, by the row's key.
-        const QStringList chaves = extra ? QStringList{QStringLiteral("FICHA")}
-                                         : QStringList{QStringLiteral("FICHA"), QStringLiteral("CODRE_REF")};
-        for (int i = 0; i < ds.fieldCount(); ++i) {
-            marovia::dataset::Field& f = ds.field(i);
-            if (f.isCalculated()) continue;
-            const QString nome = f.name().toUpper();
-            if (chaves.contains(nome))
-                f.setProviderFlags(marovia::dataset::InKey | marovia::dataset::InWhere);
-            else if (nome == QLatin1String("COD_TCE") || nome == QLatin1String("EXP_TCE"))
-                f.setProviderFlags(marovia::dataset::InUpdate);
-            else
-                f.setProviderFlags(0);
-            // The flag changes by its mark, the code by typing or F2; nothing else.
-            if (nome != QLatin1String("COD_TCE") && nome != QLatin1String("EXP_TCE")) f.setReadOnly(true);
-        }
-        const QStringList ordem =
-            extra ? QStringList{QStringLiteral("MARCA"),
-                                QStringLiteral("COD_TCE"),
-                                QStringLiteral("BALCOEMP"),
-                                QStringLiteral("FICHA"),
-                                modo_ == Modo::ReceitaExtra ? QStringLiteral("NOMRE") : QStringLiteral("NOME"),
-                                modo_ == Modo::ReceitaExtra ? QStringLiteral("CODRE") : QStringLiteral("CODLO")}
-                  : QStringList{QStringLiteral("COD_TCE"), QStringLiteral("CODRE"), QStringLiteral("FICHA"),
-                                QStringLiteral("NOMRE")};
-        const QStringList titulos =
-            extra ? QStringList{QStringLiteral("TCE"),
-                                QStringLiteral("PLANO TCE [F2]"),
-                                QStringLiteral("CONTA"),
-                                QStringLiteral("FICHA"),
-                                modo_ == Modo::ReceitaExtra ? QStringLiteral("NOME RECEITA") : QStringLiteral("NOME"),
-                                modo_ == Modo::ReceitaExtra ? QStringLiteral("COD RECEITA")
-                                                            : QStringLiteral("COD DESPESA")}
-                  : QStringList{QStringLiteral("PLANO TCE [F2]"), QStringLiteral("REFERÊNCIA"), QStringLiteral("FICHA"),
-                                QStringLiteral("NOME RECEITA")};
-        QHeaderView* cabecalho = grade->horizontalHeader();
-        for (int c = 0; c < grade->dataModel()->columnCount(); ++c) {
-            const QString nome = ds.field(grade->fieldAt(c)).name().toUpper();
-            const int pos = int(ordem.indexOf(nome));
-            grade->setColumnHidden(c, pos < 0);
-            if (pos >= 0) ds.field(grade->fieldAt(c)).setDisplayLabel(titulos[pos]);
-        }
-        for (int i = 0; i < ordem.size(); ++i)
-            for (int c = 0; c < grade->dataModel()->columnCount(); ++c)
-                if (ds.field(grade->fieldAt(c)).name().toUpper() == ordem[i])
-                    cabecalho->moveSection(cabecalho->visualIndex(c), i);
-    };
+    if (modo_ != Modo::Deducao) adicionaCamposCalculados();
+    dados->afterOpen = [this](ClientDataSet& ds) { ajustaColunas(ds); };
+}
 
-    auto* layout = new QVBoxLayout(this);
+// The extra-budget modes show the court account with the entity and the
+// send flag as a mark.
+void TFM9::adicionaCamposCalculados() {
+    for (const char* nome : {"BALCOEMP", "MARCA"}) {
+        marovia::dataset::FieldDef def;
+        def.name = QString::fromLatin1(nome);
+        def.size = 14;
+        def.kind = marovia::dataset::FieldKind::Calculated;
+        dados->addField(def);
+    }
+    dados->onCalcFields = [](ClientDataSet& ds) {
+        const QString balco = ds.fieldByName(QStringLiteral("BALCO_TCE")).asString();
+        ds.fieldByName(QStringLiteral("BALCOEMP"))
+            .setValue(
+                balco.trimmed().isEmpty()
+                    ? QVariant()
+                    : QVariant(balco + QStringLiteral("%1").arg(ds.fieldByName(QStringLiteral("EMPRESA")).asInteger(),
+                                                                2, 10, QLatin1Char('0'))));
+        // The send flag as a mark.
+        ds.fieldByName(QStringLiteral("MARCA"))
+            .setValue(ds.fieldByName(QStringLiteral("EXP_TCE")).asString() == QLatin1String("S") ? QStringLiteral("☑")
+                                                                                                 : QStringLiteral("☐"));
+    };
+}
+
+// What is written and what is shown: the provider flags, the read-only
+// fields, and the columns in the mode's order under its titles.
+void TFM9::ajustaColunas(ClientDataSet& ds) {
+    const bool extra = modo_ != Modo::Deducao;
+    // Only the court code (and the send flag) is written, by the row's key.
+    const QStringList chaves = extra ? QStringList{QStringLiteral("FICHA")}
+                                     : QStringList{QStringLiteral("FICHA"), QStringLiteral("CODRE_REF")};
+    for (int i = 0; i < ds.fieldCount(); ++i) {
+        marovia::dataset::Field& f = ds.field(i);
+        if (f.isCalculated()) continue;
+        const QString nome = f.name().toUpper();
+        if (chaves.contains(nome))
+            f.setProviderFlags(marovia::dataset::InKey | marovia::dataset::InWhere);
+        else if (nome == QLatin1String("COD_TCE") || nome == QLatin1String("EXP_TCE"))
+            f.setProviderFlags(marovia::dataset::InUpdate);
+        else
+            f.setProviderFlags(0);
+        // The flag changes by its mark, the code by typing or F2; nothing else.
+        if (nome != QLatin1String("COD_TCE") && nome != QLatin1String("EXP_TCE")) f.setReadOnly(true);
+    }
+    const QStringList ordem =
+        extra ? QStringList{QStringLiteral("MARCA"),
+                            QStringLiteral("COD_TCE"),
+                            QStringLiteral("BALCOEMP"),
+                            QStringLiteral("FICHA"),
+                            modo_ == Modo::ReceitaExtra ? QStringLiteral("NOMRE") : QStringLiteral("NOME"),
+                            modo_ == Modo::ReceitaExtra ? QStringLiteral("CODRE") : QStringLiteral("CODLO")}
+              : QStringList{QStringLiteral("COD_TCE"), QStringLiteral("CODRE"), QStringLiteral("FICHA"),
+                            QStringLiteral("NOMRE")};
+    const QStringList titulos =
+        extra ? QStringList{QStringLiteral("TCE"),
+                            QStringLiteral("PLANO TCE [F2]"),
+                            QStringLiteral("CONTA"),
+                            QStringLiteral("FICHA"),
+                            modo_ == Modo::ReceitaExtra ? QStringLiteral("NOME RECEITA") : QStringLiteral("NOME"),
+                            modo_ == Modo::ReceitaExtra ? QStringLiteral("COD RECEITA") : QStringLiteral("COD DESPESA")}
+              : QStringList{QStringLiteral("PLANO TCE [F2]"), QStringLiteral("REFERÊNCIA"), QStringLiteral("FICHA"),
+                            QStringLiteral("NOME RECEITA")};
+    QHeaderView* cabecalho = grade->horizontalHeader();
+    for (int c = 0; c < grade->dataModel()->columnCount(); ++c) {
+        const QString nome = ds.field(grade->fieldAt(c)).name().toUpper();
+        const int pos = int(ordem.indexOf(nome));
+        grade->setColumnHidden(c, pos < 0);
+        if (pos >= 0) ds.field(grade->fieldAt(c)).setDisplayLabel(titulos[pos]);
+    }
+    for (int i = 0; i < ordem.size(); ++i)
+        for (int c = 0; c < grade->dataModel()->columnCount(); ++c)
+            if (ds.field(grade->fieldAt(c)).name().toUpper() == ordem[i])
+                cabecalho->moveSection(cabecalho->visualIndex(c), i);
+}
+
+// The title and the entity filter.
+QHBoxLayout* TFM9::montaTopo(const QString& titulo) {
     auto* topo = new QHBoxLayout;
-    pNome = new QLabel(QString::fromUtf8(d.titulo), this);
+    pNome = new QLabel(titulo, this);
     pNome->setObjectName(QStringLiteral("pNome"));
     QFont negrito = pNome->font();
     negrito.setBold(true);
@@ -211,10 +233,13 @@ TFM9::TFM9(Modo modo, QWidget* parent) : QDialog(parent), modo_(modo) {
     linhaEnt->addWidget(cboEnt, 1);
     linhaEnt->addWidget(BitAplicar);
     topo->addWidget(Panel1);
-    layout->addLayout(topo);
+    return topo;
+}
 
+// The grid, its missing codes in red and the click on the send mark.
+void TFM9::montaGrade(const QString& nome) {
     grade = new TDBGridEdit(this);
-    grade->setObjectName(QString::fromLatin1(d.grade));
+    grade->setObjectName(nome);
     grade->setDataSet(dados);
     grade->installEventFilter(this);
     grade->setColumnReadOnly(QStringLiteral("EXP_TCE"));
@@ -228,8 +253,9 @@ TFM9::TFM9(Modo modo, QWidget* parent) : QDialog(parent), modo_(modo) {
         const int campo = grade->fieldAt(i.column());
         if (campo >= 0 && dados->field(campo).name() == QLatin1String("MARCA")) alternaEnvio();
     });
-    layout->addWidget(grade, 1);
+}
 
+QHBoxLayout* TFM9::montaRodape() {
     auto* rodape = new QHBoxLayout;
     rodape->addWidget(new QLabel(QStringLiteral("Setas de Direção = Navegação"), this));
     rodape->addWidget(new QLabel(QStringLiteral("F2 - para Relacionar com o TCE "), this));
@@ -237,8 +263,8 @@ TFM9::TFM9(Modo modo, QWidget* parent) : QDialog(parent), modo_(modo) {
     BitDesmarcar = new QPushButton(QStringLiteral("Desmarcar Todos"), this);
     rodape->addWidget(BitMarcar);
     rodape->addWidget(BitDesmarcar);
-    BitMarcar->setVisible(extra);
-    BitDesmarcar->setVisible(extra);
+    BitMarcar->setVisible(modo_ != Modo::Deducao);
+    BitDesmarcar->setVisible(modo_ != Modo::Deducao);
     rodape->addStretch();
     btnOK = new QPushButton(QStringLiteral("&Salvar"), this);
     btnOK->setObjectName(QStringLiteral("btnOK"));
@@ -246,15 +272,16 @@ TFM9::TFM9(Modo modo, QWidget* parent) : QDialog(parent), modo_(modo) {
     btncancelar->setObjectName(QStringLiteral("btncancelar"));
     rodape->addWidget(btnOK);
     rodape->addWidget(btncancelar);
-    layout->addLayout(rodape);
-    for (QPushButton* b : {BitAplicar, BitMarcar, BitDesmarcar, btnOK, btncancelar}) b->setAutoDefault(false);
+    return rodape;
+}
 
+void TFM9::ligaBotoes() {
+    for (QPushButton* b : {BitAplicar, BitMarcar, BitDesmarcar, btnOK, btncancelar}) b->setAutoDefault(false);
     marovia::ui::connectGuarded(BitAplicar, &QPushButton::clicked, this, &TFM9::BitAplicarClick);
     marovia::ui::connectGuarded(BitMarcar, &QPushButton::clicked, this, [this] { marcaTodos(true); });
     marovia::ui::connectGuarded(BitDesmarcar, &QPushButton::clicked, this, [this] { marcaTodos(false); });
     marovia::ui::connectGuarded(btnOK, &QPushButton::clicked, this, &TFM9::btnOKClick);
     marovia::ui::connectGuarded(btncancelar, &QPushButton::clicked, this, &TFM9::btncancelarClick);
-    resize(980, 620);
 }
 
 QString TFM9::arquivoTabela() const {

@@ -5,6 +5,7 @@
 #include <QDialog>
 
 class QComboBox;
+class QHBoxLayout;
 class QLabel;
 class QPushButton;
 class QWidget;
@@ -50,6 +51,13 @@ protected:
     void reject() override;
 
 private:
+    void preparaDados(const QString& tabela);
+    void adicionaCamposCalculados();
+    void ajustaColunas(marovia::dataset::ClientDataSet& ds);
+    QHBoxLayout* montaTopo(const QString& titulo);
+    void montaGrade(const QString& nome);
+    QHBoxLayout* montaRodape();
+    void ligaBotoes();
     void abre(const QVariant& empresa, bool filtrado);
     void corrigeSemCodigo();
     bool codigoAusente(const QString& codigo) const;
