@@ -126,6 +126,25 @@ void TfrmGeraArquivoExcelLiCon::montaTela() {
     pTitulo->setFont(grande);
     raiz->addWidget(pTitulo);
 
+    raiz->addLayout(montaPastaEData());
+    raiz->addLayout(montaEscolhaEntidade());
+    lblStatus = new QLabel(this);
+    lblStatus->setObjectName(QStringLiteral("lblStatus"));
+    raiz->addWidget(lblStatus);
+    gParte = new TEvGauge(this);
+    gParte->setObjectName(QStringLiteral("gParte"));
+    GTodos = new TEvGauge(this);
+    GTodos->setObjectName(QStringLiteral("GTodos"));
+    raiz->addWidget(gParte);
+    raiz->addWidget(GTodos);
+
+    raiz->addWidget(montaPaginas(), 1);
+    raiz->addLayout(montaBotoes());
+    ligaEventos();
+}
+
+// The output folder and the cut-off date.
+QHBoxLayout* TfrmGeraArquivoExcelLiCon::montaPastaEData() {
     auto* linha = new QHBoxLayout;
     QGroupBox* pasta = caixa(QStringLiteral("Salvar Arquivos do LiCon em:"), this);
     edCaminho = new QLineEdit(pasta);
@@ -139,8 +158,11 @@ void TfrmGeraArquivoExcelLiCon::montaTela() {
     editfim->setObjectName(QStringLiteral("editfim"));
     data->layout()->addWidget(editfim);
     linha->addWidget(data, 1);
-    raiz->addLayout(linha);
+    return linha;
+}
 
+// By entity or by group of entities, with the panel of each.
+QHBoxLayout* TfrmGeraArquivoExcelLiCon::montaEscolhaEntidade() {
     auto* modo = new QHBoxLayout;
     QGroupBox* por = caixa(QStringLiteral("Gerar LiCon por:"), this);
     cbGeraLiConPor = new QComboBox(por);
@@ -172,18 +194,12 @@ void TfrmGeraArquivoExcelLiCon::montaTela() {
         PAINELGRUPO->layout()->addWidget(w);
     modo->addWidget(PAINELGRUPO, 2);
     PAINELGRUPO->hide();
-    raiz->addLayout(modo);
+    return modo;
+}
 
-    lblStatus = new QLabel(this);
-    lblStatus->setObjectName(QStringLiteral("lblStatus"));
-    raiz->addWidget(lblStatus);
-    gParte = new TEvGauge(this);
-    gParte->setObjectName(QStringLiteral("gParte"));
-    GTodos = new TEvGauge(this);
-    GTodos->setObjectName(QStringLiteral("GTodos"));
-    raiz->addWidget(gParte);
-    raiz->addWidget(GTodos);
-
+// The page of the run (the list of written workbooks over the error grid)
+// and the hidden page of the errors' text.
+QTabWidget* TfrmGeraArquivoExcelLiCon::montaPaginas() {
     paginas = new QTabWidget(this);
     tsGerador = new QWidget;
     tsGerador->setObjectName(QStringLiteral("tsGerador"));
@@ -228,8 +244,10 @@ void TfrmGeraArquivoExcelLiCon::montaTela() {
     le->addWidget(mErro);
     paginas->addTab(tsErro, QStringLiteral("Erros"));
     paginas->setTabVisible(1, false);
-    raiz->addWidget(paginas, 1);
+    return paginas;
+}
 
+QHBoxLayout* TfrmGeraArquivoExcelLiCon::montaBotoes() {
     auto* botoes = new QHBoxLayout;
     btnGeraArq = botao(QStringLiteral("btnGeraArq"), QStringLiteral("Gerar Arquivos"), this);
     btnVisualizar = botao(QStringLiteral("btnVisualizar"), QStringLiteral("Imprimir Erros"), this);
@@ -237,8 +255,10 @@ void TfrmGeraArquivoExcelLiCon::montaTela() {
     btnLiberar = botao(QStringLiteral("btnLiberar"), QStringLiteral("Liberar Licitação/Contrato"), this);
     for (QPushButton* b : {btnGeraArq, btnVisualizar, BitParar, btnLiberar}) botoes->addWidget(b);
     botoes->addStretch();
-    raiz->addLayout(botoes);
+    return botoes;
+}
 
+void TfrmGeraArquivoExcelLiCon::ligaEventos() {
     marovia::ui::connectGuarded(btnAbrir, &QPushButton::clicked, this, [this] { btnAbrirClick(); });
     marovia::ui::connectGuarded(btnEntidade, &QPushButton::clicked, this, [this] { btnEntidadeClick(); });
     marovia::ui::connectGuarded(spGrupo, &QPushButton::clicked, this, [this] { spGrupoClick(); });

@@ -3,6 +3,7 @@
 #include <QWidget>
 
 class QComboBox;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -80,6 +81,11 @@ protected:
 
 private:
     void montaTela();
+    QHBoxLayout* montaPastaEData();
+    QHBoxLayout* montaEscolhaEntidade();
+    QTabWidget* montaPaginas();
+    QHBoxLayout* montaBotoes();
+    void ligaEventos();
 
     LiconFormView* view_ = nullptr;
     bool mostrado_ = false;
