@@ -168,89 +168,100 @@ QString BaseProduto(const QString& caminho) {
     return caminho.left(pos) + marca;
 }
 
-ResolucaoCaminho ResolveCaminho(const ConfiguracaoVolm& cfg, const QString& codigoDado, QChar h) {
-    const QString codigo = codigoDado.toUpper();
+namespace {
+
+// The path's folder is created when the path is asked for: every missing
+// level, or only the last.
+void cria(ResolucaoCaminho& r, const QString& pasta, bool todos) {
+    r.pastaCriar = pasta;
+    r.todosNiveis = todos;
+}
+
+// A table: each code's path with a database server; database paths take the
+// server's separator, folders this machine's.
+ResolucaoCaminho caminhoNoServidor(const ConfiguracaoVolm& cfg, const QString& codigo, QChar h) {
     const QString& Y = cfg.ano;
     const QChar sep = cfg.soServidor == QStringLiteral("LINUX") ? QChar(u'/') : QChar(u'\\');
     const QString arq = QStringLiteral("ARQ");
-    ResolucaoCaminho r;
-    const auto cria = [&](const QString& pasta, bool todos) {
-        r.pastaCriar = pasta;
-        r.todosNiveis = todos;
-    };
     const auto fotos = [&](const QString& base) {
         return terminaEmFdb(base) ? base : base + QStringLiteral("FOTOS") + sep + QStringLiteral("VOLMFOTOS.FDB");
     };
     const QString dois = codigo.left(2);
     const QString tres = codigo.left(3);
-
-    if (!cfg.servidor.isEmpty()) {
-        const QString& dir = cfg.diretorioServidor;
-        const QString base = cfg.servidor + u':' + cfg.caminhoBaseDados;
-        const QString& cbd = cfg.caminhoBaseDados;
-        if (codigo == u"D") {
-            r.caminho = dir + arq + Y + h;
-        } else if (codigo == u"DF") {
-            r.caminho = cfg.diretorioServidorFotos + QStringLiteral("FOTOS") + h;
-        } else if (codigo == u"B") {
-            r.caminho = base + arq + Y + sep;
-        } else if (codigo == u"BF") {
-            r.caminho = fotos(cfg.servidorFotos + u':' + cfg.caminhoBaseFotos);
-        } else if (dois == u"DA") {
-            r.caminho = dir + arq + anoMenos(cfg, codigo.mid(2), 1) + h;
-        } else if (dois == u"DS") {
-            r.caminho = dir + arq + anoMenos(cfg, codigo.mid(2), -1) + h;
-        } else if (dois == u"BA") {
-            r.caminho = base + arq + anoMenos(cfg, codigo.mid(2), 1) + sep;
-        } else if (dois == u"BS") {
-            r.caminho = base + arq + anoMenos(cfg, codigo.mid(2), -1) + sep;
-        } else if (tres == u"B2A" || tres == u"B3A" || tres == u"B4A") {
-            r.caminho = base + arq + anoMenos(cfg, codigo.mid(1, 1), 0) + sep;
-        } else if (codigo == u"TD") {
-            r.caminho = comBarra(BaseProduto(cfg.diretorioServidorTabdef), h) + QStringLiteral("TABDEF") + h;
-            cria(r.caminho, true);
-        } else if (codigo == u"TB") {
-            r.caminho =
-                comBarra(cfg.servidorTabdef + u':' + cfg.caminhoBaseDadosTabdef, sep) + QStringLiteral("TABDEF") + sep;
-        } else if (codigo == u"BK") {
-            r.caminho = cbd + arq + Y + sep;
-        } else if (codigo == u"BKF") {
-            r.caminho = fotos(cfg.caminhoBaseFotos);
-        } else if (codigo == u"BKA") {
-            r.caminho = cbd + arq + anoMenos(cfg, {}, 1) + sep;
-        } else if (codigo == u"BKT") {
-            r.caminho = cbd + arq + Y + sep + QStringLiteral("TEMP") + sep;
-        } else if (codigo == u"BKAD") {
-            r.caminho = dir + arq + Y + h + QStringLiteral("BCK") + h;
-            cria(r.caminho, true);
-        } else if (codigo == u"BKAB") {
-            // The server's own path to the backup folder that this machine creates.
-            r.caminho = cbd + arq + Y + u'\\' + QStringLiteral("BCK") + u'\\';
-            cria(dir + arq + Y + h + QStringLiteral("BCK") + h, true);
-        } else if (codigo == u"AP") {
-            r.caminho = dir;
-        } else if (codigo == u"TPD") {
-            r.caminho = dir + arq + Y + h + QStringLiteral("TEMP") + h;
-            cria(r.caminho, false);
-        } else if (codigo == u"TPB") {
-            r.caminho = cbd + arq + Y + u'\\' + QStringLiteral("TEMP") + u'\\';
-            cria(dir + arq + Y + h + QStringLiteral("TEMP") + h, false);
-        } else if (codigo == u"DE") {
-            r.caminho = dir + arq + Y + h + QStringLiteral("EXPORTA") + h;
-            cria(r.caminho, true);
-        } else if (codigo == u"DI") {
-            r.caminho = dir + arq + Y + h + QStringLiteral("IMPORTA") + h;
-            cria(r.caminho, true);
-        } else if (codigo == u"RTM") {
-            r.caminho = dir + QStringLiteral("RTM") + h;
-            cria(r.caminho, false);
-        } else if (codigo == u"EXE") {
-            r.caminho = comBarra(BaseProduto(dir), h);
-        }
-        return r;
+    ResolucaoCaminho r;
+    const QString& dir = cfg.diretorioServidor;
+    const QString base = cfg.servidor + u':' + cfg.caminhoBaseDados;
+    const QString& cbd = cfg.caminhoBaseDados;
+    if (codigo == u"D") {
+        r.caminho = dir + arq + Y + h;
+    } else if (codigo == u"DF") {
+        r.caminho = cfg.diretorioServidorFotos + QStringLiteral("FOTOS") + h;
+    } else if (codigo == u"B") {
+        r.caminho = base + arq + Y + sep;
+    } else if (codigo == u"BF") {
+        r.caminho = fotos(cfg.servidorFotos + u':' + cfg.caminhoBaseFotos);
+    } else if (dois == u"DA") {
+        r.caminho = dir + arq + anoMenos(cfg, codigo.mid(2), 1) + h;
+    } else if (dois == u"DS") {
+        r.caminho = dir + arq + anoMenos(cfg, codigo.mid(2), -1) + h;
+    } else if (dois == u"BA") {
+        r.caminho = base + arq + anoMenos(cfg, codigo.mid(2), 1) + sep;
+    } else if (dois == u"BS") {
+        r.caminho = base + arq + anoMenos(cfg, codigo.mid(2), -1) + sep;
+    } else if (tres == u"B2A" || tres == u"B3A" || tres == u"B4A") {
+        r.caminho = base + arq + anoMenos(cfg, codigo.mid(1, 1), 0) + sep;
+    } else if (codigo == u"TD") {
+        r.caminho = comBarra(BaseProduto(cfg.diretorioServidorTabdef), h) + QStringLiteral("TABDEF") + h;
+        cria(r, r.caminho, true);
+    } else if (codigo == u"TB") {
+        r.caminho =
+            comBarra(cfg.servidorTabdef + u':' + cfg.caminhoBaseDadosTabdef, sep) + QStringLiteral("TABDEF") + sep;
+    } else if (codigo == u"BK") {
+        r.caminho = cbd + arq + Y + sep;
+    } else if (codigo == u"BKF") {
+        r.caminho = fotos(cfg.caminhoBaseFotos);
+    } else if (codigo == u"BKA") {
+        r.caminho = cbd + arq + anoMenos(cfg, {}, 1) + sep;
+    } else if (codigo == u"BKT") {
+        r.caminho = cbd + arq + Y + sep + QStringLiteral("TEMP") + sep;
+    } else if (codigo == u"BKAD") {
+        r.caminho = dir + arq + Y + h + QStringLiteral("BCK") + h;
+        cria(r, r.caminho, true);
+    } else if (codigo == u"BKAB") {
+        // The server's own path to the backup folder that this machine creates.
+        r.caminho = cbd + arq + Y + u'\\' + QStringLiteral("BCK") + u'\\';
+        cria(r, dir + arq + Y + h + QStringLiteral("BCK") + h, true);
+    } else if (codigo == u"AP") {
+        r.caminho = dir;
+    } else if (codigo == u"TPD") {
+        r.caminho = dir + arq + Y + h + QStringLiteral("TEMP") + h;
+        cria(r, r.caminho, false);
+    } else if (codigo == u"TPB") {
+        r.caminho = cbd + arq + Y + u'\\' + QStringLiteral("TEMP") + u'\\';
+        cria(r, dir + arq + Y + h + QStringLiteral("TEMP") + h, false);
+    } else if (codigo == u"DE") {
+        r.caminho = dir + arq + Y + h + QStringLiteral("EXPORTA") + h;
+        cria(r, r.caminho, true);
+    } else if (codigo == u"DI") {
+        r.caminho = dir + arq + Y + h + QStringLiteral("IMPORTA") + h;
+        cria(r, r.caminho, true);
+    } else if (codigo == u"RTM") {
+        r.caminho = dir + QStringLiteral("RTM") + h;
+        cria(r, r.caminho, false);
+    } else if (codigo == u"EXE") {
+        r.caminho = comBarra(BaseProduto(dir), h);
     }
+    return r;
+}
 
-    // Local mode: every path is a folder of this machine.
+// A table: each code's path in local mode, where every path is a folder of
+// this machine.
+ResolucaoCaminho caminhoLocal(const ConfiguracaoVolm& cfg, const QString& codigo, QChar h) {
+    const QString& Y = cfg.ano;
+    const QString arq = QStringLiteral("ARQ");
+    const QString dois = codigo.left(2);
+    const QString tres = codigo.left(3);
+    ResolucaoCaminho r;
     const QString& C = cfg.caminhoBaseDados;
     if (codigo == u"B" || codigo == u"D" || codigo == u"BK") {
         r.caminho = C + arq + Y + h;
@@ -262,25 +273,32 @@ ResolucaoCaminho ResolveCaminho(const ConfiguracaoVolm& cfg, const QString& codi
         r.caminho = C;
     } else if (codigo == u"BKAD" || codigo == u"BKAB") {
         r.caminho = C + arq + Y + h + QStringLiteral("BCK") + h;
-        cria(r.caminho, true);
+        cria(r, r.caminho, true);
     } else if (codigo == u"TPB" || codigo == u"TPD") {
         r.caminho = C + arq + Y + h + QStringLiteral("TEMP") + h;
-        cria(r.caminho, false);
+        cria(r, r.caminho, false);
     } else if (codigo == u"DE") {
         r.caminho = C + arq + Y + h + QStringLiteral("EXPORTA") + h;
-        cria(r.caminho, true);
+        cria(r, r.caminho, true);
     } else if (codigo == u"DI") {
         r.caminho = C + arq + Y + h + QStringLiteral("IMPORTA") + h;
-        cria(r.caminho, true);
+        cria(r, r.caminho, true);
     } else if (codigo == u"RTM") {
         r.caminho = C + QStringLiteral("RTM") + h;
-        cria(r.caminho, false);
+        cria(r, r.caminho, false);
     } else if (codigo == u"EXE") {
         r.caminho = comBarra(BaseProduto(C), h);
     } else {
         r.caminho = comBarra(BaseProduto(C), h) + QStringLiteral("TABDEF") + h;
     }
     return r;
+}
+
+}  // namespace
+
+ResolucaoCaminho ResolveCaminho(const ConfiguracaoVolm& cfg, const QString& codigoDado, QChar h) {
+    const QString codigo = codigoDado.toUpper();
+    return cfg.servidor.isEmpty() ? caminhoLocal(cfg, codigo, h) : caminhoNoServidor(cfg, codigo, h);
 }
 
 QString CaminhoSistema(const QString& codigo) {
