@@ -74,6 +74,15 @@ TfrmCOP::TfrmCOP(QWidget* parent) : QWidget(parent) {
     titulo->setFont(f);
     raiz->addWidget(titulo);
 
+    raiz->addLayout(montaPeriodo());
+    raiz->addWidget(montaArquivo());
+    raiz->addWidget(montaEntidade());
+    montaAndamento(raiz);
+    ligaBotoes();
+}
+
+// A month of reference or a period of two dates.
+QHBoxLayout* TfrmCOP::montaPeriodo() {
     auto* periodo = new QHBoxLayout;
     QGroupBox* referencia = caixa(QStringLiteral(" Por Referência "), this);
     cbMesRef = new QComboBox(referencia);
@@ -97,8 +106,10 @@ TfrmCOP::TfrmCOP(QWidget* parent) : QWidget(parent) {
     livre->layout()->addWidget(new QLabel(QStringLiteral("até"), livre));
     livre->layout()->addWidget(evDataFim);
     periodo->addWidget(livre);
-    raiz->addLayout(periodo);
+    return periodo;
+}
 
+QGroupBox* TfrmCOP::montaArquivo() {
     QGroupBox* salvar = caixa(QStringLiteral(" Salvar Arquivo em:  ( Nome do Arquivo = Lei4320.txt )"), this);
     edCaminho = new QLineEdit(salvar);
     edCaminho->setObjectName(QStringLiteral("edCaminho"));
@@ -106,8 +117,10 @@ TfrmCOP::TfrmCOP(QWidget* parent) : QWidget(parent) {
     btnAbrir->setObjectName(QStringLiteral("btnAbrir"));
     salvar->layout()->addWidget(edCaminho);
     salvar->layout()->addWidget(btnAbrir);
-    raiz->addWidget(salvar);
+    return salvar;
+}
 
+QGroupBox* TfrmCOP::montaEntidade() {
     QGroupBox* entidade = caixa(QStringLiteral(" Entidade Contábil: "), this);
     edEmpresa = new QLineEdit(entidade);
     edEmpresa->setObjectName(QStringLiteral("edEmpresa"));
@@ -118,8 +131,12 @@ TfrmCOP::TfrmCOP(QWidget* parent) : QWidget(parent) {
     entidade->layout()->addWidget(edEmpresa);
     entidade->layout()->addWidget(btnEntidade);
     entidade->layout()->addWidget(lblNome);
-    raiz->addWidget(entidade);
+    return entidade;
+}
 
+// The status row per group, its legend, the group in hand, the two gauges
+// and the button that runs.
+void TfrmCOP::montaAndamento(QVBoxLayout* raiz) {
     lstStatus = new QTreeWidget(this);
     lstStatus->setObjectName(QStringLiteral("lstStatus"));
     lstStatus->setRootIsDecorated(false);
@@ -143,7 +160,9 @@ TfrmCOP::TfrmCOP(QWidget* parent) : QWidget(parent) {
     btnGeraArq = new QPushButton(QStringLiteral("Gerar Arquivos"), this);
     btnGeraArq->setObjectName(QStringLiteral("btnGeraArq"));
     raiz->addWidget(btnGeraArq, 0, Qt::AlignRight);
+}
 
+void TfrmCOP::ligaBotoes() {
     marovia::ui::connectGuarded(cbMesRef, &QComboBox::activated, this, [this] { cbMesRefChange(); });
     marovia::ui::connectGuarded(btnEntidade, &QPushButton::clicked, this, [this] { btnEntidadeClick(); });
     marovia::ui::connectGuarded(btnAbrir, &QPushButton::clicked, this, [this] { btnAbrirClick(); });
@@ -216,12 +235,37 @@ void TfrmCOP::ESCREVE_ESTATUS(const QString& texto, const QString& codigo, int e
 void TfrmCOP::btnGeraArqClick() {
     lstStatus->clear();
     ilst_ = nullptr;
+    limpaAndamento();
+    const std::optional<qlonglong> empresa = entidadeEscolhida();
+    if (!empresa || !periodoEscolhido()) return;
+    const std::optional<QString> caminho = caminhoEscolhido();
+    if (!caminho) return;
+    marovia::ini::IniFile ini(arquivoIni());
+    ini.writeString(QStringLiteral("COP"), QStringLiteral("EMPRESA"), edEmpresa->text());
+    ini.writeString(QStringLiteral("COP"), QStringLiteral("NOME"), lblNome->text());
+    ini.writeString(QStringLiteral("COP"), QStringLiteral("REFERENCIA"), cbMesRef->currentText());
+
+    escreveArquivo(*empresa, *caminho);
+    // Only a path the file was written to becomes the next default.
+    try {
+        ini.writeString(QStringLiteral("COP"), QStringLiteral("CAMINHO"), *caminho);
+    } catch (const marovia::Error& e) {
+        ui::messageBox(e.message(), kAtencao, ui::MB_ICONWARNING, this);
+    }
+    ui::messageBox(QStringLiteral("Arquivo Gerado Com Sucesso!\r") + *caminho, kAtencao, ui::MB_ICONINFORMATION);
+    limpaAndamento();
+}
+
+void TfrmCOP::limpaAndamento() {
     GTodos->setProgress(0);
     GParte->setProgress(0);
     lblStatus->clear();
     repaint();
+}
 
-    // The entity must exist: its code goes in as a bound number.
+// The entity must exist: its code goes in as a bound number. Nothing, after
+// the message, when it does not.
+std::optional<qlonglong> TfrmCOP::entidadeEscolhida() {
     bool numero = false;
     const qlonglong empresa = edEmpresa->text().trimmed().toLongLong(&numero);
     bool existe = false;
@@ -236,8 +280,13 @@ void TfrmCOP::btnGeraArqClick() {
         ui::messageBox(QStringLiteral("Escolha uma Entidade Antes de Continuar!"), kAtencao, ui::MB_ICONINFORMATION,
                        this);
         edEmpresa->setFocus();
-        return;
+        return std::nullopt;
     }
+    return empresa;
+}
+
+// The period: the two dates when both are typed, else the month chosen.
+bool TfrmCOP::periodoEscolhido() {
     const auto vazia = [](const TEvDateEdit* e) {
         const QString t = e->text().trimmed();
         return t.isEmpty() || t == u"/  /";
@@ -249,40 +298,37 @@ void TfrmCOP::btnGeraArqClick() {
         if (!sDtIni.isValid() || !sDtFim.isValid() || sDtIni > sDtFim) {
             ui::messageBox(kPeriodo, kAtencao, ui::MB_ICONINFORMATION, this);
             evDataIni->setFocus();
-            return;
+            return false;
         }
     } else if (cbMesRef->currentIndex() < 0 || !sDtIni.isValid()) {
         ui::messageBox(kPeriodo, kAtencao, ui::MB_ICONINFORMATION, this);
         cbMesRef->setFocus();
-        return;
+        return false;
     }
+    return true;
+}
+
+// The file's path: a relative one is read from the user's home and shown in
+// full before the file is written.
+std::optional<QString> TfrmCOP::caminhoEscolhido() {
     if (edCaminho->text().trimmed().isEmpty()) {
         ui::messageBox(QStringLiteral("Caminho do Arquivo não Informado ou Inválido."), kAtencao,
                        ui::MB_ICONINFORMATION, this);
         edCaminho->setFocus();
-        return;
+        return std::nullopt;
     }
-    // A relative path is read from the user's home and shown in full before
-    // the file is written.
     const TypedFile escolhido = resolveTypedFile(edCaminho->text(), QDir::homePath());
     if (!escolhido.accepted()) {
         ui::messageBox(escolhido.refusal, kAtencao, ui::MB_ICONINFORMATION, this);
         edCaminho->setFocus();
-        return;
+        return std::nullopt;
     }
-    const QString caminho = escolhido.path;
-    edCaminho->setText(caminho);
-    marovia::ini::IniFile ini(arquivoIni());
-    ini.writeString(QStringLiteral("COP"), QStringLiteral("EMPRESA"), edEmpresa->text());
-    ini.writeString(QStringLiteral("COP"), QStringLiteral("NOME"), lblNome->text());
-    ini.writeString(QStringLiteral("COP"), QStringLiteral("REFERENCIA"), cbMesRef->currentText());
+    edCaminho->setText(escolhido.path);
+    return escolhido.path;
+}
 
-    const auto limpa = [this] {
-        GTodos->setProgress(0);
-        GParte->setProgress(0);
-        lblStatus->clear();
-        repaint();
-    };
+// Writes the file with a status row per group and the gauges following it.
+void TfrmCOP::escreveArquivo(qlonglong empresa, const QString& caminho) {
     GTodos->setMaxValue(14);
     CopWriter::Observer obs;
     QString texto;
@@ -310,17 +356,9 @@ void TfrmCOP::btnGeraArqClick() {
             ilst_->setIcon(0, iconeStatus(0));
             ilst_->setData(0, Qt::UserRole, 0);
         }
-        limpa();
+        limpaAndamento();
         throw;
     }
-    // Only a path the file was written to becomes the next default.
-    try {
-        ini.writeString(QStringLiteral("COP"), QStringLiteral("CAMINHO"), caminho);
-    } catch (const marovia::Error& e) {
-        ui::messageBox(e.message(), kAtencao, ui::MB_ICONWARNING, this);
-    }
-    ui::messageBox(QStringLiteral("Arquivo Gerado Com Sucesso!\r") + caminho, kAtencao, ui::MB_ICONINFORMATION);
-    limpa();
 }
 
 void RegistraComandosCOP() {

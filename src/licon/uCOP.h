@@ -3,12 +3,17 @@
 #include <QDate>
 #include <QWidget>
 
+#include <optional>
+
 class QComboBox;
+class QGroupBox;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTreeWidget;
 class QTreeWidgetItem;
+class QVBoxLayout;
 class TEvDateEdit;
 class TEvGauge;
 
@@ -50,6 +55,17 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    QHBoxLayout* montaPeriodo();
+    QGroupBox* montaArquivo();
+    QGroupBox* montaEntidade();
+    void montaAndamento(QVBoxLayout* raiz);
+    void ligaBotoes();
+    void limpaAndamento();
+    std::optional<qlonglong> entidadeEscolhida();
+    bool periodoEscolhido();
+    std::optional<QString> caminhoEscolhido();
+    void escreveArquivo(qlonglong empresa, const QString& caminho);
+
     QTreeWidgetItem* ilst_ = nullptr;
     bool mostrado_ = false;
 };
