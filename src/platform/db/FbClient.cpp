@@ -358,16 +358,11 @@ void put(QByteArray& buffer, unsigned offset, const T& v) {
     std::memcpy(buffer.data() + offset, &v, sizeof v);
 }
 
-}  // namespace
-
-FbRef<IMessageMetadata> bindParams(ConnectionState& cs, ITransaction* tx, IMessageMetadata* described,
-                                   const QVariantList& values, QByteArray& buffer) {
-    Status st(*cs.client);
-    FbRef<IMetadataBuilder> builder(*cs.client, described->getBuilder(&st));
-    const unsigned n = described->getCount(&st);
-    // First decide each parameter's message type by the value given to it;
-    // the server converts to the column's own type.
-    QList<QByteArray> texts(n);
+// Each parameter's message type by the value given to it (the server
+// converts to the column's own type); a text's bytes are kept in texts.
+void chooseTypes(Status& st, IMetadataBuilder* builder, IMessageMetadata* described, const QVariantList& values,
+                 QList<QByteArray>& texts) {
+    const unsigned n = unsigned(texts.size());
     // The builder keeps a described length when the type changes, so every
     // change sets the length of its new type too.
     auto retype = [&](unsigned i, unsigned type, unsigned length, int scale = 0) {
@@ -420,8 +415,12 @@ FbRef<IMessageMetadata> bindParams(ConnectionState& cs, ITransaction* tx, IMessa
                 }
         }
     }
-    FbRef<IMessageMetadata> meta(*cs.client, builder->getMetadata(&st));
-    buffer = QByteArray(int(meta->getMessageLength(&st)), '\0');
+}
+
+// Writes each value, or its null flag, into the message buffer.
+void fillMessage(ConnectionState& cs, ITransaction* tx, Status& st, IMessageMetadata* meta, const QVariantList& values,
+                 const QList<QByteArray>& texts, QByteArray& buffer) {
+    const unsigned n = unsigned(texts.size());
     for (unsigned i = 0; i < n; ++i) {
         const QVariant& v = values.value(int(i));
         const unsigned nullOffset = meta->getNullOffset(&st, i);
@@ -471,6 +470,19 @@ FbRef<IMessageMetadata> bindParams(ConnectionState& cs, ITransaction* tx, IMessa
                 break;
         }
     }
+}
+
+}  // namespace
+
+FbRef<IMessageMetadata> bindParams(ConnectionState& cs, ITransaction* tx, IMessageMetadata* described,
+                                   const QVariantList& values, QByteArray& buffer) {
+    Status st(*cs.client);
+    FbRef<IMetadataBuilder> builder(*cs.client, described->getBuilder(&st));
+    QList<QByteArray> texts(described->getCount(&st));
+    chooseTypes(st, builder.get(), described, values, texts);
+    FbRef<IMessageMetadata> meta(*cs.client, builder->getMetadata(&st));
+    buffer = QByteArray(int(meta->getMessageLength(&st)), '\0');
+    fillMessage(cs, tx, st, meta.get(), values, texts, buffer);
     return meta;
 }
 

@@ -263,6 +263,80 @@ void Query::releaseCursor() {
     s = QueryState{};
 }
 
+namespace {
+
+// The client takes the statement as a C string in the databases' code page:
+// a NUL would end it early and any other character would change.
+void checkStorable(const QString& text, const QStringList& names, const QVariantList& values) {
+    if (const QString problem = storableTextProblem(text); !problem.isEmpty())
+        throw DatabaseError(QStringLiteral("O comando SQL %1.").arg(problem));
+    for (qsizetype i = 0; i < values.size(); ++i)
+        if (values[i].typeId() == QMetaType::QString)
+            if (const QString problem = storableTextProblem(values[i].toString()); !problem.isEmpty())
+                throw DatabaseError(QStringLiteral("O parâmetro %1 %2.").arg(names[i], problem));
+}
+
+// The statement runs in the explicit transaction; a cursor outside one reads
+// in a read-only transaction of its own, which keeps no garbage back however
+// long it stays open.
+void useTransaction(ConnectionState& cs, QueryState& s, bool readOnly) {
+    if (cs.transaction) {
+        s.transaction = cs.transaction.get();
+        return;
+    }
+    s.ownTransaction = cs.begin(readOnly);
+    s.transaction = s.ownTransaction.get();
+}
+
+void prepareText(ConnectionState& cs, QueryState& s, Status& st, const QString& text, int dialect) {
+    s.statement = {*cs.client, cs.attachment->prepare(&st, s.transaction, 0, toCp1252(text).constData(),
+                                                      unsigned(dialect), IStatement::PREPARE_PREFETCH_METADATA)};
+}
+
+// Text values wider than their parameters: by placeholder, the characters
+// each needs.
+QHash<qsizetype, qsizetype> overlongValues(const QVariantList& values, const QList<TextParamWidth>& widths) {
+    QHash<qsizetype, qsizetype> overlong;
+    for (qsizetype i = 0; i < values.size() && i < widths.size(); ++i)
+        if (const qsizetype n = textWidth(values[i]); widths[i].chars >= 0 && n > widths[i].chars)
+            overlong.insert(i, n);
+    return overlong;
+}
+
+// The statement with each overlong value's placeholder declared wide enough
+// for it, in its parameter's character set.
+QString widenedText(Connection* connection, const QString& sql, const QHash<qsizetype, qsizetype>& overlong,
+                    const QList<TextParamWidth>& widths) {
+    QHash<unsigned, QString> charSets;
+    for (auto it = overlong.cbegin(); it != overlong.cend(); ++it) {
+        const unsigned id = widths[it.key()].charSet;
+        if (!charSets.contains(id)) charSets.insert(id, charSetName(connection, id));
+    }
+    return toPositional(sql, nullptr, [&](qsizetype i) {
+        if (!overlong.contains(i)) return QString();
+        return widenedPlaceholder(overlong.value(i), widths[i], charSets.value(widths[i].charSet));
+    });
+}
+
+// Runs a statement without a cursor. One that returns a row (EXECUTE
+// PROCEDURE, RETURNING) is shown as a one-row result when a cursor was asked
+// for.
+void executeOnce(ConnectionState& cs, QueryState& s, Status& st, IMessageMetadata* inMeta, QByteArray& inBuffer,
+                 bool wantCursor) {
+    s.statement->execute(&st, s.transaction, inMeta, inBuffer.data(), s.outMeta.get(),
+                         s.fields.isEmpty() ? nullptr : s.outBuffer.data());
+    s.affected = qint64(s.statement->getAffectedRecords(&st));
+    if (!wantCursor) return;
+    s.active = true;
+    s.eof = s.fields.isEmpty();
+    if (!s.eof)
+        for (unsigned i = 0; i < unsigned(s.fields.size()); ++i)
+            s.row.append(readColumn(cs, s.transaction, s.outMeta.get(),
+                                    reinterpret_cast<const unsigned char*>(s.outBuffer.constData()), i));
+}
+
+}  // namespace
+
 void Query::prepareAndExecute(bool wantCursor) {
     if (!connection_) throw DatabaseError(QStringLiteral("%1: Missing SQL connection").arg(objectName()));
     if (sql_.trimmed().isEmpty())
@@ -273,45 +347,26 @@ void Query::prepareAndExecute(bool wantCursor) {
     ConnectionState& cs = connection_->state();
     QueryState& s = *state_;
     QStringList names;
-    const bool psql = isPsql(sql_);
-    const QString text = psql ? sql_ : toPositional(sql_, &names);
+    const QString text = isPsql(sql_) ? sql_ : toPositional(sql_, &names);
     QVariantList values;
     for (const QString& name : names) values.append(param(name));
-    // The client takes the statement as a C string in the databases' code
-    // page: a NUL would end it early and any other character would change.
-    if (const QString problem = storableTextProblem(text); !problem.isEmpty())
-        throw DatabaseError(QStringLiteral("O comando SQL %1.").arg(problem));
-    for (qsizetype i = 0; i < values.size(); ++i)
-        if (values[i].typeId() == QMetaType::QString)
-            if (const QString problem = storableTextProblem(values[i].toString()); !problem.isEmpty())
-                throw DatabaseError(QStringLiteral("O parâmetro %1 %2.").arg(names[i], problem));
+    checkStorable(text, names, values);
 
     Status st(*cs.client);
+    // What this statement did in its own transaction is undone with it.
+    const auto undo = [&] {
+        s.cursor.reset();
+        s.statement.reset();
+        s.ownTransaction.reset();
+        releaseCursor();
+    };
     try {
-        const bool readOnly = wantCursor && !needsWrite(sql_);
-        if (cs.transaction) {
-            s.transaction = cs.transaction.get();
-        } else {
-            // A cursor outside an explicit transaction reads in a read-only
-            // one, which keeps no garbage back however long it stays open.
-            s.ownTransaction = cs.begin(readOnly);
-            s.transaction = s.ownTransaction.get();
-        }
-        const auto prepare = [&](const QString& statementText) {
-            s.statement = {
-                *cs.client,
-                cs.attachment->prepare(&st, s.transaction, 0, toCp1252(statementText).constData(),
-                                       unsigned(connection_->params().dialect), IStatement::PREPARE_PREFETCH_METADATA)};
-        };
-        prepare(text);
+        useTransaction(cs, s, wantCursor && !needsWrite(sql_));
+        const int dialect = connection_->params().dialect;
+        prepareText(cs, s, st, text, dialect);
         FbRef<IMessageMetadata> described(*cs.client, s.statement->getInputMetadata(&st));
-        // Text values wider than their parameters: by placeholder, the
-        // characters each needs.
         const QList<TextParamWidth> widths = textParamWidths(*cs.client, described.get());
-        QHash<qsizetype, qsizetype> overlong;
-        for (qsizetype i = 0; i < values.size() && i < widths.size(); ++i)
-            if (const qsizetype n = textWidth(values[i]); widths[i].chars >= 0 && n > widths[i].chars)
-                overlong.insert(i, n);
+        const QHash<qsizetype, qsizetype> overlong = overlongValues(values, widths);
         if (!overlong.isEmpty() && overlongText_ == OverlongText::NoRows) {
             s.outMeta = {*cs.client, s.statement->getOutputMetadata(&st)};
             s.fields = describeColumns(*cs.client, s.outMeta.get());
@@ -321,17 +376,9 @@ void Query::prepareAndExecute(bool wantCursor) {
             return;
         }
         if (!overlong.isEmpty()) {
-            QHash<unsigned, QString> charSets;
-            for (auto it = overlong.cbegin(); it != overlong.cend(); ++it) {
-                const unsigned id = widths[it.key()].charSet;
-                if (!charSets.contains(id)) charSets.insert(id, charSetName(connection_, id));
-            }
-            const QString wide = toPositional(sql_, nullptr, [&](qsizetype i) {
-                if (!overlong.contains(i)) return QString();
-                return widenedPlaceholder(overlong.value(i), widths[i], charSets.value(widths[i].charSet));
-            });
+            const QString wide = widenedText(connection_, sql_, overlong, widths);
             s.statement.reset();
-            prepare(wide);
+            prepareText(cs, s, st, wide, dialect);
             described = {*cs.client, s.statement->getInputMetadata(&st)};
         }
         QByteArray inBuffer;
@@ -340,38 +387,19 @@ void Query::prepareAndExecute(bool wantCursor) {
         s.fields = describeColumns(*cs.client, s.outMeta.get());
         s.outBuffer = QByteArray(int(s.outMeta->getMessageLength(&st)), '\0');
         const bool hasCursor = s.statement->getFlags(&st) & IStatement::FLAG_HAS_CURSOR;
-        if (hasCursor && wantCursor) {
-            s.cursor = {*cs.client,
-                        s.statement->openCursor(&st, s.transaction, inMeta.get(), inBuffer.data(), s.outMeta.get(), 0)};
-            s.active = true;
-            fetchRow();
+        if (!hasCursor || !wantCursor) {
+            executeOnce(cs, s, st, inMeta.get(), inBuffer, wantCursor);
             return;
         }
-        s.statement->execute(&st, s.transaction, inMeta.get(), inBuffer.data(), s.outMeta.get(),
-                             s.fields.isEmpty() ? nullptr : s.outBuffer.data());
-        s.affected = qint64(s.statement->getAffectedRecords(&st));
-        if (wantCursor) {
-            // A statement that returns one row without a cursor (EXECUTE
-            // PROCEDURE, RETURNING) is shown as a one-row result.
-            s.active = true;
-            s.eof = s.fields.isEmpty();
-            if (!s.eof)
-                for (unsigned i = 0; i < unsigned(s.fields.size()); ++i)
-                    s.row.append(readColumn(cs, s.transaction, s.outMeta.get(),
-                                            reinterpret_cast<const unsigned char*>(s.outBuffer.constData()), i));
-        }
+        s.cursor = {*cs.client,
+                    s.statement->openCursor(&st, s.transaction, inMeta.get(), inBuffer.data(), s.outMeta.get(), 0)};
+        s.active = true;
+        fetchRow();
     } catch (const FbException& e) {
-        // What this statement did in its own transaction is undone with it.
-        s.cursor.reset();
-        s.statement.reset();
-        s.ownTransaction.reset();
-        releaseCursor();
+        undo();
         cs.client->raise(e);
     } catch (...) {
-        s.cursor.reset();
-        s.statement.reset();
-        s.ownTransaction.reset();
-        releaseCursor();
+        undo();
         throw;
     }
 }
