@@ -312,18 +312,55 @@ QByteArray dataPacketBytes(const ClientDataSet& ds) {
     return out.toLatin1();
 }
 
-void readDataPacket(ClientDataSet& ds, const QByteArray& bytes, const QString& source) {
-    QString text = decode(bytes, source);
-    // The text is decoded already: drop the declared encoding so the XML
-    // reader does not decode it a second time.
-    static const QRegularExpression encAttr(QStringLiteral("(<\\?xml[^>]*?)\\s+encoding\\s*=\\s*[\"'][^\"']*[\"']"));
-    text.replace(encAttr, QStringLiteral("\\1"));
+namespace {
 
-    QXmlStreamReader xml(text);
+// What a packet holds: its field definitions (with the attribute each is
+// written under), its rows as written and the change log's numbers.
+struct Packet {
     QList<FieldDef> defs;
     QList<QString> keys;
     QList<PacketRow> rows;
     QList<int> changeLog;
+};
+
+// The text is decoded already: the declared encoding is dropped so the XML
+// reader does not decode it a second time.
+QString decodedText(const QByteArray& bytes, const QString& source) {
+    QString text = decode(bytes, source);
+    static const QRegularExpression encAttr(QStringLiteral("(<\\?xml[^>]*?)\\s+encoding\\s*=\\s*[\"'][^\"']*[\"']"));
+    text.replace(encAttr, QStringLiteral("\\1"));
+    return text;
+}
+
+void addField(Packet& p, const QXmlStreamAttributes& attrs, const QString& source) {
+    QString key;
+    FieldDef def = fieldFromAttributes(attrs, source, &key);
+    // A second field of one name would be written back with the
+    // attribute twice, which no reader accepts.
+    const bool twice = p.keys.contains(key) || std::any_of(p.defs.cbegin(), p.defs.cend(), [&](const FieldDef& d) {
+                           return d.name.compare(def.name, Qt::CaseInsensitive) == 0;
+                       });
+    if (twice) malformed(source, QStringLiteral("the field \"%1\" is defined twice").arg(def.name));
+    p.defs << def;
+    p.keys << key;
+}
+
+PacketRow rowFromAttributes(const QXmlStreamAttributes& attrs) {
+    PacketRow row;
+    for (const auto& a : attrs) {
+        if (a.name().compare(QLatin1String("RowState"), Qt::CaseInsensitive) == 0)
+            row.rowState = a.value().toInt();
+        else
+            row.attrs.insert(a.name().toString().toUpper(), a.value().toString());
+    }
+    return row;
+}
+
+// Reads the packet's elements; a text that is not a packet with fields is
+// refused.
+Packet parsePacket(const QString& text, const QString& source) {
+    QXmlStreamReader xml(text);
+    Packet p;
     bool sawPacket = false;
     while (!xml.atEnd()) {
         if (xml.readNext() != QXmlStreamReader::StartElement) continue;
@@ -332,29 +369,13 @@ void readDataPacket(ClientDataSet& ds, const QByteArray& bytes, const QString& s
         if (name == QLatin1String("DATAPACKET")) {
             sawPacket = true;
         } else if (name == QLatin1String("FIELD")) {
-            QString key;
-            FieldDef def = fieldFromAttributes(attrs, source, &key);
-            // A second field of one name would be written back with the
-            // attribute twice, which no reader accepts.
-            const bool twice = keys.contains(key) || std::any_of(defs.cbegin(), defs.cend(), [&](const FieldDef& d) {
-                                   return d.name.compare(def.name, Qt::CaseInsensitive) == 0;
-                               });
-            if (twice) malformed(source, QStringLiteral("the field \"%1\" is defined twice").arg(def.name));
-            defs << def;
-            keys << key;
+            addField(p, attrs, source);
         } else if (name == QLatin1String("PARAMS")) {
             for (const QString& n :
                  attribute(attrs, QStringLiteral("CHANGE_LOG")).split(QLatin1Char(' '), Qt::SkipEmptyParts))
-                changeLog << n.toInt();
+                p.changeLog << n.toInt();
         } else if (name == QLatin1String("ROW")) {
-            PacketRow row;
-            for (const auto& a : attrs) {
-                if (a.name().compare(QLatin1String("RowState"), Qt::CaseInsensitive) == 0)
-                    row.rowState = a.value().toInt();
-                else
-                    row.attrs.insert(a.name().toString().toUpper(), a.value().toString());
-            }
-            rows << row;
+            p.rows << rowFromAttributes(attrs);
         }
     }
     if (xml.hasError())
@@ -363,12 +384,17 @@ void readDataPacket(ClientDataSet& ds, const QByteArray& bytes, const QString& s
                               .arg(xml.lineNumber())
                               .arg(xml.columnNumber()));
     if (!sawPacket) malformed(source, QStringLiteral("no DATAPACKET element"));
-    if (defs.isEmpty()) malformed(source, QStringLiteral("no field definitions"));
+    if (p.defs.isEmpty()) malformed(source, QStringLiteral("no field definitions"));
+    return p;
+}
 
-    // A packet saved with a change log holds the original image of a changed
-    // row (RowState 1), the changed image (8, linked to its original through
-    // CHANGE_LOG triples of row, original row, state) and deleted rows (2).
-    // The data loaded is the result of those changes.
+// A packet saved with a change log holds the original image of a changed
+// row (RowState 1), the changed image (8, linked to its original through
+// CHANGE_LOG triples of row, original row, state) and deleted rows (2).
+// The data loaded is the result of those changes: the changed images are
+// merged into their originals and the indexes of the rows that remain are
+// returned.
+QList<int> applyChangeLog(QList<PacketRow>& rows, const QList<int>& changeLog) {
     QHash<int, int> originalOf;
     for (int i = 0; i + 2 < changeLog.size(); i += 3)
         if (changeLog[i + 1] > 0) originalOf.insert(changeLog[i] - 1, changeLog[i + 1] - 1);
@@ -389,17 +415,24 @@ void readDataPacket(ClientDataSet& ds, const QByteArray& bytes, const QString& s
         }
         keep << i;
     }
+    return keep;
+}
 
+}  // namespace
+
+void readDataPacket(ClientDataSet& ds, const QByteArray& bytes, const QString& source) {
+    Packet p = parsePacket(decodedText(bytes, source), source);
+    const QList<int> keep = applyChangeLog(p.rows, p.changeLog);
     QList<QVariantList> data;
     for (int i : keep) {
         QVariantList values;
-        for (int f = 0; f < defs.size(); ++f) {
-            const auto it = rows[i].attrs.constFind(keys[f]);
-            values << (it == rows[i].attrs.cend() ? QVariant() : parseValue(it.value(), defs[f], source));
+        for (int f = 0; f < p.defs.size(); ++f) {
+            const auto it = p.rows[i].attrs.constFind(p.keys[f]);
+            values << (it == p.rows[i].attrs.cend() ? QVariant() : parseValue(it.value(), p.defs[f], source));
         }
         data << values;
     }
-    ds.loadData(defs, data);
+    ds.loadData(p.defs, data);
 }
 
 }  // namespace marovia::dataset

@@ -295,76 +295,68 @@ bool Provider::refreshRecord(ClientDataSet& ds, Record* rec, const QString& tabl
     return true;
 }
 
-int Provider::applyUpdates(ClientDataSet& ds, int maxErrors) {
-    if (ds.state() == DataSetState::Edit || ds.state() == DataSetState::Insert) ds.post();
+namespace {
+
+// The rows to write: the change log, less the rows written in the open
+// transaction and not changed since, which wait for it.
+QList<Record*> pendingRows(ClientDataSet& ds) {
     QList<Record*> log = ds.changeLog();
-    // Rows written in the open transaction and not changed since wait for it.
     log.removeIf([](const Record* r) { return r->awaitingCommit && r->revision == r->writtenRevision; });
-    if (log.isEmpty()) return 0;
-    const QString table = updateTable(ds);
-    if (table.isEmpty()) throw DatabaseError(QStringLiteral("Unable to resolve the table name"));
+    return log;
+}
 
-    db::Connection& conn = connection();
-    db::TransactionGuard transaction(conn);
-    // Inside a caller's transaction an apply that is not kept is undone to
-    // here, leaving the caller's own work alone.
-    std::optional<db::Savepoint> start;
-    if (!transaction.began()) start.emplace(conn);
-    // Each row's writes are undone on their own when the row is rejected.
-    db::Savepoint row(conn);
+// The written rows leave the change log when the transaction commits, at
+// once for a transaction of our own, else when the caller's ends.
+void settleWhenTransactionEnds(db::Connection& conn, ClientDataSet& ds, const QList<Record*>& applied) {
+    for (Record* rec : applied) ds.markWritten(rec);
+    const std::vector<std::weak_ptr<Record>> written = ds.recordHandles(applied);
+    conn.whenTransactionEnds([target = QPointer<ClientDataSet>(&ds), written](bool committed) {
+        if (!target) return;
+        for (const auto& handle : written)
+            if (const auto rec = handle.lock()) target->settleWritten(rec.get(), committed);
+        target->refreshView();
+    });
+}
 
-    struct Rejected {
-        Record* record;
-        std::exception_ptr error;
-        UpdateKind kind;
-    };
-    QList<Rejected> rejected;
-    QList<Record*> applied;
-    bool aborted = false;
+}  // namespace
+
+// Writes each row under its own savepoint: a row the database rejects is
+// undone alone and kept with its error; the writing stops at an abort or
+// past maxErrors.
+Provider::WriteOutcome Provider::writeRows(ClientDataSet& ds, const QList<Record*>& log, const QString& table,
+                                           int maxErrors) {
+    WriteOutcome out;
+    db::Savepoint row(connection());
     try {
         for (Record* rec : log) {
             const UpdateKind kind = kindOf(rec);
             ds.focusRecord(rec);
-            if (!applied.isEmpty() || !rejected.isEmpty()) row.set();
+            if (!out.applied.isEmpty() || !out.rejected.isEmpty()) row.set();
             try {
                 applyRow(ds, rec, kind, table);
-                applied << rec;
+                out.applied << rec;
             } catch (const DatabaseError& e) {
                 row.undo();
                 UpdateErrorAction action = UpdateErrorAction::Skip;
                 if (onUpdateError) onUpdateError(*this, ds, e, kind, action);
-                rejected.append({rec, std::current_exception(), kind});
-                aborted = action == UpdateErrorAction::Abort;
+                out.rejected.append({rec, std::current_exception(), kind});
+                out.aborted = action == UpdateErrorAction::Abort;
             }
             ds.unfocusRecord();
-            if (aborted || (maxErrors >= 0 && rejected.size() > maxErrors)) break;
+            if (out.aborted || (maxErrors >= 0 && out.rejected.size() > maxErrors)) break;
         }
     } catch (...) {
         ds.unfocusRecord();
         throw;
     }
     row.release();
+    return out;
+}
 
-    const bool keep = !aborted && (maxErrors < 0 || rejected.size() <= maxErrors);
-    if (keep) {
-        if (start) start->release();
-        // The written rows leave the change log when the transaction commits,
-        // here for a transaction of our own, else when the caller's ends.
-        for (Record* rec : applied) ds.markWritten(rec);
-        const std::vector<std::weak_ptr<Record>> written = ds.recordHandles(applied);
-        conn.whenTransactionEnds([target = QPointer<ClientDataSet>(&ds), written](bool committed) {
-            if (!target) return;
-            for (const auto& handle : written)
-                if (const auto rec = handle.lock()) target->settleWritten(rec.get(), committed);
-            target->refreshView();
-        });
-        transaction.commit();
-    } else {
-        if (start) start->undo();
-        transaction.rollback();
-    }
-
-    for (const Rejected& r : rejected) {
+// Hands each rejected row to the dataset's reconcile handler and carries
+// out the action it chooses.
+void Provider::reconcile(ClientDataSet& ds, const QList<RejectedRow>& rejected, const QString& table) {
+    for (const RejectedRow& r : rejected) {
         ReconcileAction action = ReconcileAction::Skip;
         ds.focusRecord(r.record);
         try {
@@ -386,8 +378,35 @@ int Provider::applyUpdates(ClientDataSet& ds, int maxErrors) {
         else if (action == ReconcileAction::Refresh)
             refreshRecord(ds, r.record, table);
     }
+}
+
+int Provider::applyUpdates(ClientDataSet& ds, int maxErrors) {
+    if (ds.state() == DataSetState::Edit || ds.state() == DataSetState::Insert) ds.post();
+    const QList<Record*> log = pendingRows(ds);
+    if (log.isEmpty()) return 0;
+    const QString table = updateTable(ds);
+    if (table.isEmpty()) throw DatabaseError(QStringLiteral("Unable to resolve the table name"));
+
+    db::Connection& conn = connection();
+    db::TransactionGuard transaction(conn);
+    // Inside a caller's transaction an apply that is not kept is undone to
+    // here, leaving the caller's own work alone.
+    std::optional<db::Savepoint> start;
+    if (!transaction.began()) start.emplace(conn);
+    const WriteOutcome out = writeRows(ds, log, table, maxErrors);
+
+    const bool keep = !out.aborted && (maxErrors < 0 || out.rejected.size() <= maxErrors);
+    if (keep) {
+        if (start) start->release();
+        settleWhenTransactionEnds(conn, ds, out.applied);
+        transaction.commit();
+    } else {
+        if (start) start->undo();
+        transaction.rollback();
+    }
+    reconcile(ds, out.rejected, table);
     ds.refreshView();
-    return int(rejected.size());
+    return int(out.rejected.size());
 }
 
 }  // namespace marovia::dataset

@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QString>
 
+#include <exception>
 #include <functional>
 
 namespace marovia::db {
@@ -69,6 +70,18 @@ public:
     int applyUpdates(ClientDataSet& dataSet, int maxErrors);
 
 private:
+    // A row the database rejected, kept for the reconcile handler.
+    struct RejectedRow {
+        Record* record;
+        std::exception_ptr error;
+        UpdateKind kind;
+    };
+    struct WriteOutcome {
+        QList<Record*> applied;
+        QList<RejectedRow> rejected;
+        bool aborted = false;
+    };
+
     db::Connection& connection() const;
     QString updateTable(const ClientDataSet& dataSet) const;
     QString quoted(const QString& name) const;
@@ -77,6 +90,8 @@ private:
     QString whereClause(const ClientDataSet& dataSet, const Record* record, UpdateKind kind,
                         QList<QPair<QString, QVariant>>& params) const;
     bool refreshRecord(ClientDataSet& dataSet, Record* record, const QString& table);
+    WriteOutcome writeRows(ClientDataSet& dataSet, const QList<Record*>& log, const QString& table, int maxErrors);
+    void reconcile(ClientDataSet& dataSet, const QList<RejectedRow>& rejected, const QString& table);
     QStringList primaryKey(const QString& table) const;
 
     QPointer<db::Query> query_;
