@@ -28,30 +28,35 @@ QString itemAccount(const ClientDataSet& ds) {
     return CampoTexto(12, CampoNumerico(fieldText(ds, QStringLiteral("CONTA")).trimmed(), 12));
 }
 
+// The month's commitments, neither reinforcements nor outside the budget,
+// with their unit, classification, creditor and authorizer.
+QString empenhosSql(const TdmGeraArquivoTxt& m) {
+    return QStringLiteral(
+               "SELECT DISTINCT B.CODLO AS UNIDADE, B.FUNCAO, B.SUBFUNCAO, B.PROGRAMA, B.PROJATIV, A.CATEGORIA, "
+               "A.GRUPO, A.MODALIDADE, A.ELEMENTO, A.DESDOBRO, B.ELEMENTO AS \"ELEMENTO_DOTACAO\", A.LICIT, "
+               "COALESCE(A.PROCLIC,'') AS \"NUMLIC\", A.NEMPG, A.TPEM, A.DATAE, A.VADEM, C.INSMF, O.NUMERO, O.ANO, "
+               "C.CODIF, (A.VINGRUPO||A.VINCODIGO) AS VINCODIGO_TCE, CASE   WHEN E.TIPO = '1'  THEN '1'   WHEN "
+               "E.TIPO = '2'  THEN '2'   WHEN TRIM(LEADING '0' FROM TRIM(E.TIPO)) IN ('3','4') THEN '9' END AS "
+               "\"TIPO_ACAO\", (SELECT FIRST 1 "
+               "H.PRODU FROM DESPES H WHERE H.NEMPG = A.NEMPG AND H.FICHA = A.FICHA) AS \"PRODU\",   (SELECT "
+               "DISTINCT           X.CPF    FROM KALDO_ORDENADOR Z    INNER JOIN KALDO_AGENTEPOLITICO X ON "
+               "Z.CODIGO_AG = X.CODIGO    WHERE         (Z.DTINI <= A.DATAE)     AND (Z.DTFIM IS NULL OR Z.DTFIM >= "
+               "A.DATAE)     AND "
+               "(Z.UNIDADE = B.CODLO)) AS \"AG_CPF\" FROM DESPES A INNER JOIN DESDIS B      ON B.FICHA = A.FICHA "
+               "INNER JOIN DESFOR C      ON C.CODIF = A.CODIF INNER JOIN VINCODIGO V   ON V.VINGRUPO = A.VINGRUPO "
+               "AND V.VINCODIGO = A.VINCODIGO INNER JOIN TABPROJATIV E ON E.PROJATIV = B.PROJATIV  LEFT JOIN "
+               "CADOBRA O     ON O.SEQUENCIAL = A.CODOBRA WHERE     (A.VADEM > 0) AND (A.REFORCO = '' OR "
+               "A.REFORCO IS NULL) AND (B.EXTRA = 'N') ") +
+           entityFilter(m, QStringLiteral("B")) + QStringLiteral("AND (A.DATAE >= ") + m.sDtIni +
+           QStringLiteral(" AND A.DATAE <= ") + m.sDtFim + QStringLiteral(") ") + QStringLiteral("ORDER BY A.NEMPG");
+}
+
 }  // namespace
 
 void TdmGeraArquivoTxt::Empenhos(ClientDataSet& cdsXML_Erros, TEvGauge*, TEvGauge*) {
     runGenerator([&] {
         const CommitmentVariant& v = CommitmentVariant::empenhos();
-        const QString sql =
-            QStringLiteral(
-                "SELECT DISTINCT B.CODLO AS UNIDADE, B.FUNCAO, B.SUBFUNCAO, B.PROGRAMA, B.PROJATIV, A.CATEGORIA, "
-                "A.GRUPO, A.MODALIDADE, A.ELEMENTO, A.DESDOBRO, B.ELEMENTO AS \"ELEMENTO_DOTACAO\", A.LICIT, "
-                "COALESCE(A.PROCLIC,'') AS \"NUMLIC\", A.NEMPG, A.TPEM, A.DATAE, A.VADEM, C.INSMF, O.NUMERO, O.ANO, "
-                "C.CODIF, (A.VINGRUPO||A.VINCODIGO) AS VINCODIGO_TCE, CASE   WHEN E.TIPO = '1'  THEN '1'   WHEN "
-                "E.TIPO = '2'  THEN '2'   WHEN TRIM(LEADING '0' FROM TRIM(E.TIPO)) IN ('3','4') THEN '9' END AS "
-                "\"TIPO_ACAO\", (SELECT FIRST 1 "
-                "H.PRODU FROM DESPES H WHERE H.NEMPG = A.NEMPG AND H.FICHA = A.FICHA) AS \"PRODU\",   (SELECT "
-                "DISTINCT           X.CPF    FROM KALDO_ORDENADOR Z    INNER JOIN KALDO_AGENTEPOLITICO X ON "
-                "Z.CODIGO_AG = X.CODIGO    WHERE         (Z.DTINI <= A.DATAE)     AND (Z.DTFIM IS NULL OR Z.DTFIM >= "
-                "A.DATAE)     AND "
-                "(Z.UNIDADE = B.CODLO)) AS \"AG_CPF\" FROM DESPES A INNER JOIN DESDIS B      ON B.FICHA = A.FICHA "
-                "INNER JOIN DESFOR C      ON C.CODIF = A.CODIF INNER JOIN VINCODIGO V   ON V.VINGRUPO = A.VINGRUPO "
-                "AND V.VINCODIGO = A.VINCODIGO INNER JOIN TABPROJATIV E ON E.PROJATIV = B.PROJATIV  LEFT JOIN "
-                "CADOBRA O     ON O.SEQUENCIAL = A.CODOBRA WHERE     (A.VADEM > 0) AND (A.REFORCO = '' OR "
-                "A.REFORCO IS NULL) AND (B.EXTRA = 'N') ") +
-            entityFilter(*this, QStringLiteral("B")) + QStringLiteral("AND (A.DATAE >= ") + sDtIni +
-            QStringLiteral(" AND A.DATAE <= ") + sDtFim + QStringLiteral(") ") + QStringLiteral("ORDER BY A.NEMPG");
+        const QString sql = empenhosSql(*this);
 
         ClientDataSet* subelementos = nullptr;
         // The exercise is read from the client record once, when the first

@@ -108,6 +108,40 @@ QString tipoRetencao(const QVariant& pkemp) {
     return QStringLiteral("5");
 }
 
+// The commitments still payable at the year's start, with the previous
+// year's unit and classification and their processed and unprocessed parts.
+QString restosInscritosSql(const TdmGeraArquivoTxt& m) {
+    return QStringLiteral(
+               "SELECT     D.CODLO_ANT AS UNIDADE,     B.EMPRESA,     SUBSTRING(COALESCE(D.CFPRO_ANT, '') FROM 1 "
+               "FOR 2) AS FUNCAO,     SUBSTRING(COALESCE(D.CFPRO_ANT, '') FROM 4 FOR 3) AS SUBFUNCAO,     "
+               "SUBSTRING(COALESCE(D.CFPRO_ANT, '') FROM 8 FOR 4) AS PROGRAMA,     SUBSTRING(COALESCE(D.CFPRO_ANT, "
+               "'') FROM 13 FOR 4) AS PROJATIV, E.PROJATIV AS \"PROJATIV_VALID\",     SUBSTRING(COALESCE(D.CATEC_ANT, "
+               "'') FROM 1 FOR 1) AS CATEGORIA,     SUBSTRING(COALESCE(D.CATEC_ANT, '') FROM 3 FOR 1) AS GRUPO,     "
+               "SUBSTRING(COALESCE(D.CATEC_ANT, '') FROM 5 FOR 2) AS MODALIDADE,     SUBSTRING(COALESCE(D.CATEC_ANT, "
+               "'') FROM 8 FOR 2) AS ELEMENTO,     SUBSTRING(COALESCE(D.CATEC_ANT, '') FROM 11 FOR 2) AS DESDOBRO,   "
+               "  D.LICIT, COALESCE(D.PROCLIC, '') AS \"NUMLIC\", D.NEMPG, D.TPEM, D.DATAE,     F.INSMF, F.CODIF, "
+               "(B.VINGRUPO||B.VINCODIGO) AS VINCODIGO_TCE, D.REFORCO,      CASE       WHEN E.TIPO = '1'  THEN '1'  "
+               "     WHEN E.TIPO = '2'  THEN '2'       WHEN TRIM(LEADING '0' FROM TRIM(E.TIPO)) IN ('3','4') THEN '9' "
+               "    END AS \"TIPO_ACAO\",      "
+               "CAST(0 AS INTEGER) AS \"EMP_REFORCO\",     (SELECT FIRST 1 H.PRODU FROM DESPES H WHERE H.NEMPG = "
+               "D.NEMPG AND H.CODLO_ANT = D.CODLO_ANT) AS \"PRODU\",   (SELECT DISTINCT           X.CPF    FROM "
+               "KALDO_ORDENADOR Z    INNER JOIN KALDO_AGENTEPOLITICO X ON Z.CODIGO_AG = X.CODIGO    WHERE         "
+               "(Z.DTINI <= ") +
+           m.sDtIni + QStringLiteral(") ") + QStringLiteral("    AND (Z.DTFIM IS NULL OR Z.DTFIM >= ") + m.sDtIni +
+           QStringLiteral(") ") + QStringLiteral("    AND (Z.UNIDADE = D.CODLO_ANT)) AS \"AG_CPF\", ") +
+           QStringLiteral("    SUM(D.VADEM) AS VADEM, ") + QStringLiteral("    SUM(A.PROCESSADO) AS PROCESSADO, ") +
+           QStringLiteral("    SUM(A.NPROCESSADO) AS NPROCESSADO ") + QStringLiteral("FROM CALCULA_APAGAR(") +
+           m.sDtIni + QStringLiteral(") A ") + QStringLiteral(" INNER JOIN DESDIS B ON B.FICHA = A.FICHA ") +
+           QStringLiteral(" INNER JOIN DESPES D ON D.PKEMP = A.PKEMP ") +
+           QStringLiteral(" INNER JOIN DESFOR F ON F.CODIF = A.CODIF ") +
+           QStringLiteral(" INNER JOIN VINCODIGO V ON V.VINGRUPO = B.VINGRUPO AND V.VINCODIGO = B.VINCODIGO ") +
+           QStringLiteral(
+               " LEFT  JOIN TABPROJATIV E ON E.PROJATIV = SUBSTRING(COALESCE(D.CFPRO_ANT, '') FROM 13 FOR 4) ") +
+           QStringLiteral("WHERE ") + QStringLiteral("    (B.BALCO LIKE '3211%') ") +
+           QStringLiteral("AND (A.VADEM > 0) ") + entityFilter(m, QStringLiteral("B")) +
+           QStringLiteral("GROUP BY 1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,19,20,21,22 ");
+}
+
 }  // namespace
 
 // The commitments carried over into the year, sent once, in January, with the
@@ -120,36 +154,7 @@ void TdmGeraArquivoTxt::RestosInscritos(ClientDataSet& cdsXML_Erros, TEvGauge*, 
             return;
         }
         const CommitmentVariant& v = CommitmentVariant::restosInscritos();
-        const QString sql =
-            QStringLiteral(
-                "SELECT     D.CODLO_ANT AS UNIDADE,     B.EMPRESA,     SUBSTRING(COALESCE(D.CFPRO_ANT, '') FROM 1 "
-                "FOR 2) AS FUNCAO,     SUBSTRING(COALESCE(D.CFPRO_ANT, '') FROM 4 FOR 3) AS SUBFUNCAO,     "
-                "SUBSTRING(COALESCE(D.CFPRO_ANT, '') FROM 8 FOR 4) AS PROGRAMA,     SUBSTRING(COALESCE(D.CFPRO_ANT, "
-                "'') FROM 13 FOR 4) AS PROJATIV, E.PROJATIV AS \"PROJATIV_VALID\",     SUBSTRING(COALESCE(D.CATEC_ANT, "
-                "'') FROM 1 FOR 1) AS CATEGORIA,     SUBSTRING(COALESCE(D.CATEC_ANT, '') FROM 3 FOR 1) AS GRUPO,     "
-                "SUBSTRING(COALESCE(D.CATEC_ANT, '') FROM 5 FOR 2) AS MODALIDADE,     SUBSTRING(COALESCE(D.CATEC_ANT, "
-                "'') FROM 8 FOR 2) AS ELEMENTO,     SUBSTRING(COALESCE(D.CATEC_ANT, '') FROM 11 FOR 2) AS DESDOBRO,   "
-                "  D.LICIT, COALESCE(D.PROCLIC, '') AS \"NUMLIC\", D.NEMPG, D.TPEM, D.DATAE,     F.INSMF, F.CODIF, "
-                "(B.VINGRUPO||B.VINCODIGO) AS VINCODIGO_TCE, D.REFORCO,      CASE       WHEN E.TIPO = '1'  THEN '1'  "
-                "     WHEN E.TIPO = '2'  THEN '2'       WHEN TRIM(LEADING '0' FROM TRIM(E.TIPO)) IN ('3','4') THEN '9' "
-                "    END AS \"TIPO_ACAO\",      "
-                "CAST(0 AS INTEGER) AS \"EMP_REFORCO\",     (SELECT FIRST 1 H.PRODU FROM DESPES H WHERE H.NEMPG = "
-                "D.NEMPG AND H.CODLO_ANT = D.CODLO_ANT) AS \"PRODU\",   (SELECT DISTINCT           X.CPF    FROM "
-                "KALDO_ORDENADOR Z    INNER JOIN KALDO_AGENTEPOLITICO X ON Z.CODIGO_AG = X.CODIGO    WHERE         "
-                "(Z.DTINI <= ") +
-            sDtIni + QStringLiteral(") ") + QStringLiteral("    AND (Z.DTFIM IS NULL OR Z.DTFIM >= ") + sDtIni +
-            QStringLiteral(") ") + QStringLiteral("    AND (Z.UNIDADE = D.CODLO_ANT)) AS \"AG_CPF\", ") +
-            QStringLiteral("    SUM(D.VADEM) AS VADEM, ") + QStringLiteral("    SUM(A.PROCESSADO) AS PROCESSADO, ") +
-            QStringLiteral("    SUM(A.NPROCESSADO) AS NPROCESSADO ") + QStringLiteral("FROM CALCULA_APAGAR(") + sDtIni +
-            QStringLiteral(") A ") + QStringLiteral(" INNER JOIN DESDIS B ON B.FICHA = A.FICHA ") +
-            QStringLiteral(" INNER JOIN DESPES D ON D.PKEMP = A.PKEMP ") +
-            QStringLiteral(" INNER JOIN DESFOR F ON F.CODIF = A.CODIF ") +
-            QStringLiteral(" INNER JOIN VINCODIGO V ON V.VINGRUPO = B.VINGRUPO AND V.VINCODIGO = B.VINCODIGO ") +
-            QStringLiteral(
-                " LEFT  JOIN TABPROJATIV E ON E.PROJATIV = SUBSTRING(COALESCE(D.CFPRO_ANT, '') FROM 13 FOR 4) ") +
-            QStringLiteral("WHERE ") + QStringLiteral("    (B.BALCO LIKE '3211%') ") +
-            QStringLiteral("AND (A.VADEM > 0) ") + entityFilter(*this, QStringLiteral("B")) +
-            QStringLiteral("GROUP BY 1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,19,20,21,22 ");
+        const QString sql = restosInscritosSql(*this);
 
         ClientDataSet* subelementos = nullptr;
         ExerciseYear exercicio(*this);
