@@ -60,35 +60,6 @@ double peakMiB() {
     return usage.ru_maxrss / 1024.0;
 }
 
-// What the annexes read beyond the export's tables: the journal from the
-// court's journal, branches, bodies and categories for the fichas, and the
-// commitments' own category.
-const char* const kComplemento[] = {
-    "INSERT INTO CONDIA (ID, BALCO, TITCO, DEBIT, CREDI, DATAE, IE, EMPRESA) "
-    "SELECT ID, SUBSTRING(BALCO FROM 1 FOR 6), 'CONTA ' || SUBSTRING(BALCO FROM 1 FOR 6), DEBIT, CREDI, DATAE, "
-    "CAST(IE AS VARCHAR(2)), UG FROM CONDIA_TCE",
-    "UPDATE OR INSERT INTO TABPODER (PODER, NOME) VALUES ('1', 'EXECUTIVO') MATCHING (PODER)",
-    "UPDATE OR INSERT INTO TABORGAO (ORGAO, PODER, NOME) VALUES ('01', '1', 'ADMINISTRAÇÃO') MATCHING (ORGAO, PODER)",
-    "UPDATE DESDIS SET PODER = '1', ORGAO = '01', UNIDADE = '001', "
-    "CATEC = COALESCE(CATEGORIA, '3') || '.' || COALESCE(GRUPO, '3') || '.' || COALESCE(MODALIDADE, '90') || '.' || "
-    "COALESCE(ELEMENTO, '39'), "
-    "CFPRO = COALESCE(FUNCAO, '04') || '.' || COALESCE(SUBFUNCAO, '122') || '.' || COALESCE(PROGRAMA, '0001') || "
-    "'.' || COALESCE(PROJATIV, '2001') || '.0000'",
-    "UPDATE DESDIS SET PROJATIV = '2001' WHERE PROJATIV IS NULL",
-    "UPDATE OR INSERT INTO TABPROJATIV (PROJATIV, NOME) VALUES ('2001', 'MANUTENÇÃO') MATCHING (PROJATIV)",
-    "INSERT INTO TABCATEC (CATEC, NOME) SELECT DISTINCT CATEC, 'CATEGORIA ' || CATEC FROM DESDIS D "
-    "WHERE CATEC IS NOT NULL AND NOT EXISTS (SELECT 1 FROM TABCATEC T WHERE T.CATEC = D.CATEC)",
-    "UPDATE DESPES P SET CATEC = (SELECT D.CATEC FROM DESDIS D WHERE D.FICHA = P.FICHA)",
-    // The ledger's payment orders: a cheque per order, and the bank entries
-    // of the orders' payments pointing at it.
-    "INSERT INTO CHEQORD (CHEQORD, CONTA, CHEQN, ORDPG, DTLAN, VALOR) SELECT ORDPG, '1', "
-    "CAST(MOD(ORDPG, 999999) AS VARCHAR(6)), ORDPG, DTPAG, 0 FROM ORDPAG",
-    "INSERT INTO ORDCAI (REG, CONTA, DTLAN, NOME, DEBIT, CREDI, CHEQORD) SELECT 900000000 + R.ID, "
-    "COALESCE(R.CONTA, '1'), R.DTLAN, 'PAGAMENTO', SUM(R.VALOR), 0, MIN(R.ORDPG) FROM RATEIO_PAGAMENTO R "
-    "WHERE R.ORDPG IS NOT NULL GROUP BY R.ID, R.CONTA, R.DTLAN",
-    "UPDATE DESDIS SET EXTRA = 'N' WHERE EXTRA IS NULL",
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -141,11 +112,7 @@ int main(int argc, char** argv) {
         Connection c(QStringLiteral("Complemento"));
         c.params() = params;
         c.open();
-        for (const char* sql : kComplemento) {
-            Query q(&c);
-            q.setSql(QString::fromUtf8(sql));
-            q.execSql();
-        }
+        exportbench::completeForReports(c);
         c.close();
     }
     std::printf("generated in %.1f s; peak memory so far %.1f MiB\n", clock.nsecsElapsed() / 1e9, peakMiB());
