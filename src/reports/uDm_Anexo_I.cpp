@@ -44,26 +44,31 @@ const char* const kCaixaAte =
     "from ORDCAI  inner join descon on descon.conta=ordcai.conta where  ordcai.dtlan<=:FIM and ";
 
 // Commitments of the month not paid within it, and payments in the month
-// of commitments of earlier months. Sub-commitment payments are placed by
+// of commitments of earlier months. The working year's database also holds
+// the payables carried over from earlier years, dated in those years: the
+// month is the reference month of the working year (INICIO to FIM), the
+// earlier months run from the year's first day (ANO), and the carried-over
+// payables stay in their own row. Sub-commitment payments are placed by
 // their commitment's date, like the direct ones.
 const char* const kEmpenhadoMes =
-    "SELECT SUM(CAST(DP.VADEM AS NUMERIC(14,2))) AS NOMES FROM DESPES DP INNER JOIN DESDIS DD ON DD.FICHA=DP.FICHA "
-    "WHERE DD.EXTRA='N' AND EXTRACT(MONTH FROM DP.DATAE)=:MES";
+    R"sql(SELECT SUM(CAST(DP.VADEM AS NUMERIC(14,2))) AS NOMES FROM DESPES DP INNER JOIN DESDIS DD ON DD.FICHA=DP.FICHA
+WHERE DD.EXTRA='N' AND DP.DATAE>=:INICIO AND DP.DATAE<=:FIM)sql";
 const char* const kPagoDiretoMes =
-    "SELECT SUM(CAST(DP.VAPAG AS NUMERIC(14,2))) AS NOMES FROM DESPES DP INNER JOIN DESDIS DD ON DD.FICHA=DP.FICHA "
-    "WHERE DP.SUBEM=0 AND DD.EXTRA='N' AND EXTRACT(MONTH FROM DP.DTPAG)=:MES AND EXTRACT(MONTH FROM DP.DATAE)=:MES";
+    R"sql(SELECT SUM(CAST(DP.VAPAG AS NUMERIC(14,2))) AS NOMES FROM DESPES DP INNER JOIN DESDIS DD ON DD.FICHA=DP.FICHA
+WHERE DP.SUBEM=0 AND DD.EXTRA='N' AND DP.DTPAG>=:INICIO AND DP.DTPAG<=:FIM
+AND DP.DATAE>=:INICIO AND DP.DATAE<=:FIM)sql";
 const char* const kPagoSubMes =
-    "SELECT SUM(CAST(DS.VAPAG AS NUMERIC(14,2))) AS NOMES FROM DESSUB DS INNER JOIN DESPES DP ON DP.PKEMP=DS.PKEMP "
-    "INNER JOIN DESDIS DD ON DD.FICHA=DP.FICHA WHERE DD.EXTRA='N'   AND EXTRACT(MONTH FROM DS.DTPAG)= :MES  AND "
-    "EXTRACT(MONTH FROM DP.DATAE)= :MES";
+    R"sql(SELECT SUM(CAST(DS.VAPAG AS NUMERIC(14,2))) AS NOMES FROM DESSUB DS INNER JOIN DESPES DP ON DP.PKEMP=DS.PKEMP
+INNER JOIN DESDIS DD ON DD.FICHA=DP.FICHA WHERE DD.EXTRA='N' AND DS.DTPAG>=:INICIO AND DS.DTPAG<=:FIM
+AND DP.DATAE>=:INICIO AND DP.DATAE<=:FIM)sql";
 const char* const kPagoDiretoAnteriores =
-    "SELECT SUM(CAST(DP.VAPAG AS NUMERIC(14,2))) AS NOMES FROM DESPES DP INNER JOIN DESDIS DD ON DD.FICHA=DP.FICHA "
-    "WHERE DP.SUBEM=0   AND (DD.EXTRA='N')   AND EXTRACT(MONTH FROM DP.DTPAG)=:MES  AND EXTRACT(MONTH FROM "
-    "DP.DATAE)<:MES";
+    R"sql(SELECT SUM(CAST(DP.VAPAG AS NUMERIC(14,2))) AS NOMES FROM DESPES DP INNER JOIN DESDIS DD ON DD.FICHA=DP.FICHA
+WHERE DP.SUBEM=0 AND (DD.EXTRA='N') AND DP.DTPAG>=:INICIO AND DP.DTPAG<=:FIM
+AND DP.DATAE>=:ANO AND DP.DATAE<:INICIO)sql";
 const char* const kPagoSubAnteriores =
-    "SELECT SUM(CAST(DS.VAPAG AS NUMERIC(14,2))) AS NOMES FROM DESSUB DS INNER JOIN DESPES DP ON DP.PKEMP = "
-    "DS.PKEMP INNER JOIN DESDIS DD ON DD.FICHA=DP.FICHA WHERE DD.EXTRA='N'   AND EXTRACT(MONTH FROM DS.DTPAG)=:MES  "
-    "AND EXTRACT(MONTH FROM DP.DATAE)<:MES";
+    R"sql(SELECT SUM(CAST(DS.VAPAG AS NUMERIC(14,2))) AS NOMES FROM DESSUB DS INNER JOIN DESPES DP ON DP.PKEMP = DS.PKEMP
+INNER JOIN DESDIS DD ON DD.FICHA=DP.FICHA WHERE DD.EXTRA='N' AND DS.DTPAG>=:INICIO AND DS.DTPAG<=:FIM
+AND DP.DATAE>=:ANO AND DP.DATAE<:INICIO)sql";
 
 const char* const kReceitasExtra =
     "select distinct recdis.ficha,rectab.nomre from recdis inner join receit on receit.ficha=recdis.ficha inner "
@@ -199,19 +204,28 @@ void TdmAnexo_I::Incluir_Conta2(const Condicao& Filtro, const QString& Codigo, i
 }
 
 void TdmAnexo_I::corrige_empenhos_a_pagar() {
-    const int m = FormTag;
-    const Parametros mes{{QStringLiteral("MES"), m}};
+    // The reference month of the working year; with none both rows are zero.
+    QDate inicio;
+    if (FormTag >= 1 && FormTag <= 12) {
+        AbreCliente();
+        inicio = QDate(Cliente(QStringLiteral("mexer")).trimmed().toInt(), FormTag, 1);
+    }
+    Parametros mes;
+    if (inicio.isValid())
+        mes = {{QStringLiteral("ANO"), QDate(inicio.year(), 1, 1)},
+               {QStringLiteral("INICIO"), inicio},
+               {QStringLiteral("FIM"), inicio.addMonths(1).addDays(-1)}};
     for (Linha& l : qrReceita)
         if (l.balco == QLatin1String("242"))
-            l.valor[1] = m == 0 ? Decimal()
-                                : soma(QString::fromLatin1(kEmpenhadoMes), mes) -
-                                      soma(QString::fromLatin1(kPagoDiretoMes), mes) -
-                                      soma(QString::fromLatin1(kPagoSubMes), mes);
+            l.valor[1] = mes.isEmpty() ? Decimal()
+                                       : soma(QString::fromLatin1(kEmpenhadoMes), mes) -
+                                             soma(QString::fromLatin1(kPagoDiretoMes), mes) -
+                                             soma(QString::fromLatin1(kPagoSubMes), mes);
     for (Linha& l : qrDespesa)
         if (l.balco == QLatin1String("232"))
-            l.valor[1] = m == 0 ? Decimal()
-                                : soma(QString::fromLatin1(kPagoDiretoAnteriores), mes) +
-                                      soma(QString::fromLatin1(kPagoSubAnteriores), mes);
+            l.valor[1] = mes.isEmpty() ? Decimal()
+                                       : soma(QString::fromLatin1(kPagoDiretoAnteriores), mes) +
+                                             soma(QString::fromLatin1(kPagoSubAnteriores), mes);
 }
 
 void TdmAnexo_I::inicia() {

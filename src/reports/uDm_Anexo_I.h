@@ -53,7 +53,7 @@ public:
     void Incluir_Conta2(const Condicao& Filtro, const QString& Codigo, int coluna, const QString& Titulo,
                         const QDate& Inicio, const QDate& Fim, Lado Atualiza);
     // The rows "Empenhos a Pagar" of the financial-budget balance from the
-    // commitments and payments of the reference month.
+    // commitments and payments of the reference month of the working year.
     void corrige_empenhos_a_pagar();
 
     void relatorioBeforePrint();

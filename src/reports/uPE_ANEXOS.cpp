@@ -599,7 +599,14 @@ void TfrmPE_ANEXOS::evDTINIExit() {
 
 void TfrmPE_ANEXOS::evDTFIMExit() {
     if (evDTFIM->Text().mid(3, 2).trimmed().isEmpty()) return;
-    const auto [valido, mensagem] = ValidaPeriodoAnexo();
+    auto [valido, mensagem] = ValidaPeriodoAnexo();
+    // An end date without a start date is no period: on leaving the end
+    // date the empty start text is reported as an unreadable start. The
+    // click checks its own way and keeps its messages.
+    if (valido && IsEmptyDateText(evDTINI->Text())) {
+        valido = false;
+        mensagem = QStringLiteral("Data inicial : ") + evDTINI->Text() + QStringLiteral(" inválida");
+    }
     if (valido) return;
     evDTINI->setFocus();
     ui::showMessage(mensagem);

@@ -156,13 +156,15 @@ void TdmGeraArquivoTxt::SaldosContasContabeis(ClientDataSet& cdsXML_Erros, TEvGa
 namespace {
 
 // The unit and the application link, as the keys read them; and the bank
-// account with its detail of the journal row's court account, which PB's
-// bank-account key reads (an account has one detail per court account).
+// account with the journal row's court account among its details, which
+// PB's bank-account key reads. An account may have several details for one
+// court account: the details are joined as distinct pairs, so each journal
+// row is counted once.
 const QString kJuncoes = QStringLiteral(
     "LEFT JOIN TABUNIDADE ON TABUNIDADE.CODLO = CONDIA_TCE.CODLO LEFT JOIN VINCODIGO ON VINCODIGO.VINGRUPO = "
     "CONDIA_TCE.VINGRUPO AND VINCODIGO.VINCODIGO = CONDIA_TCE.VINCODIGO LEFT JOIN DESCON ON DESCON.CONTA = "
-    "CONDIA_TCE.CONTA LEFT JOIN DESCON_DETALHE ON DESCON_DETALHE.CONTA = CONDIA_TCE.CONTA AND "
-    "DESCON_DETALHE.BALCO_TCE = CONDIA_TCE.BALCO ");
+    "CONDIA_TCE.CONTA LEFT JOIN (SELECT DISTINCT CONTA, BALCO_TCE FROM DESCON_DETALHE) DESCON_DETALHE ON "
+    "DESCON_DETALHE.CONTA = CONDIA_TCE.CONTA AND DESCON_DETALHE.BALCO_TCE = CONDIA_TCE.BALCO ");
 const QString kTipoConta = QStringLiteral("TRIM(SUBSTRING(CONPLA_TCE.ESPECIFIC FROM 1 FOR 4))");
 
 // One block of the balance or movement text. The key is grouped over a
@@ -214,6 +216,19 @@ QList<int> TiposDoPlano(IPCASP& motor) {
     for (int t = 8; t <= maior; ++t)
         if (motor.GetContaCorrente(t, QStringLiteral("A")).isValid()) tipos << t;
     return tipos;
+}
+
+// Whether an account of the chart that takes entries is of the
+// current-account type: the conditions on the chart of the type's block.
+bool TipoEmUso(int tipo) {
+    marovia::db::Query q(dm->Conexao, QStringLiteral("qrTipoCC"));
+    q.setSql(QStringLiteral("SELECT FIRST 1 1 FROM CONPLA_TCE WHERE (CONPLA_TCE.ESCRITURACAO = 'S') AND (") +
+             kTipoConta + QStringLiteral(" = :TIPO)"));
+    q.setParam(QStringLiteral("TIPO"), QStringLiteral("(%1)").arg(tipo));
+    q.open();
+    const bool usado = !q.eof();
+    q.close();
+    return usado;
 }
 
 // Where the two statements are written for support, when the installation
@@ -299,11 +314,14 @@ void TdmGeraArquivoTxt::SaldosContasCorrentes(TEvGauge*, TEvGauge*) {
         const QString comum = QStringLiteral("AND (CONPLA_TCE.ESCRITURACAO = 'S') ") + f + u' ';
 
         // Every key is settled before anything is written or deleted.
-        QStringList saldo, movimento, tiposComBloco;
+        QStringList saldo, movimento, tiposDoEstado;
         for (int i : TiposDoPlano(*motor)) {
-            const QString chave = ChaveDoTipo(*motor, i);
             const QString tipo = QStringLiteral("(%1)").arg(i);
-            tiposComBloco << u'\'' + tipo + u'\'';
+            tiposDoEstado << u'\'' + tipo + u'\'';
+            // A type no account of the chart uses gives no rows: its key is
+            // not needed, and one that cannot be grouped does not stop the file.
+            if (!TipoEmUso(i)) continue;
+            const QString chave = ChaveDoTipo(*motor, i);
             const QString doTipo =
                 QStringLiteral("AND (") + kTipoConta + QStringLiteral(" = '") + tipo + QStringLiteral("') ");
             saldo << Bloco(chave, kTipoConta, condSaldo, comum + doTipo, false);
@@ -313,7 +331,7 @@ void TdmGeraArquivoTxt::SaldosContasCorrentes(TEvGauge*, TEvGauge*) {
         // Accounts without a type, or of a type the state does not key.
         const QString semTipo =
             QStringLiteral("AND ((CONPLA_TCE.ESPECIFIC = '') or (CONPLA_TCE.ESPECIFIC IS NULL) or (") + kTipoConta +
-            QStringLiteral(" NOT IN (") + tiposComBloco.join(u',') + QStringLiteral("))) ") + f + u' ';
+            QStringLiteral(" NOT IN (") + tiposDoEstado.join(u',') + QStringLiteral("))) ") + f + u' ';
         const QString condComum = QStringLiteral("AND (CONPLA_TCE.ESCRITURACAO = 'S') ");
         saldo << Bloco(QStringLiteral("'99'"), QStringLiteral("'(99)'"), condSaldo, condComum + semTipo, false);
         movimento << Bloco(QStringLiteral("'99'"), QStringLiteral("'(99)'"), condMovimento,

@@ -410,6 +410,70 @@ TEST(ReportEngine, PaperAndMargins) {
     EXPECT_DOUBLE_EQ(doc.pages[0].items[0].rect.top(), 7.35);
 }
 
+// Data-bound elements of the title read the first row, as the summary's
+// read the last; without rows they print nothing.
+TEST(ReportEngine, TitleReadsTheFirstRowAndSummaryTheLast) {
+    RowSet rows = bankRows(2, 2);
+    RowSet vazio = bankRows(0, 0);
+    Report r;
+    simplePage(r);
+    r.layout().title.height = 5;
+    r.add(r.layout().title, dataText(QStringLiteral("primeira"), QStringLiteral("CONTA")));
+    r.layout().detail.height = 5;
+    r.layout().summary.height = 5;
+    r.add(r.layout().summary, dataText(QStringLiteral("ultima"), QStringLiteral("CONTA")));
+    r.setData(&rows);
+    const Document doc = r.run();
+    EXPECT_EQ(textsNamed(doc, QStringLiteral("primeira")), std::vector<QString>{"C1.1"});
+    EXPECT_EQ(textsNamed(doc, QStringLiteral("ultima")), std::vector<QString>{"C2.2"});
+    r.setData(&vazio);
+    EXPECT_EQ(textsNamed(r.run(), QStringLiteral("primeira")), std::vector<QString>{""});
+}
+
+// A paragraph's leading blanks are its indent: they stay on its first line
+// whether or not the paragraph wraps; the blank at a wrap point goes.
+TEST(ReportEngine, WrappedMemoKeepsTheParagraphIndent) {
+    const QString curto = QStringLiteral("Em 31 de março de 2021.");
+    const QString longo = QStringLiteral(
+        "Em 31 de março de 2021, procedeu-se a apuração de saldo das operações registradas até a data, que acusa "
+        "a existência de R$ 1.234,56 conforme discriminamos no quadro de detalhamento por conta bancária.");
+    const QString recuo(9, u' ');
+    struct Caso {
+        const char* nome;
+        QString texto;
+        bool quebra;
+    };
+    const Caso casos[] = {
+        {"fits, no indent", curto, false},
+        {"fits, indented", recuo + curto, false},
+        {"wraps, no indent", longo, true},
+        {"wraps, indented", recuo + longo, true},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        Report r;
+        simplePage(r);
+        r.layout().detail.height = 6;
+        Element memo = label(QStringLiteral("memo"), c.texto, 0, 0, 100, 6);
+        memo.kind = ElementKind::Memo;
+        memo.stretch = true;
+        memo.font.pointSize = 10;
+        r.add(r.layout().detail, memo);
+        const std::vector<QString> linhas = textsNamed(r.run(), QStringLiteral("memo"));
+        ASSERT_FALSE(linhas.empty());
+        EXPECT_EQ(linhas.size() > 1, c.quebra);
+        EXPECT_TRUE(linhas.front().startsWith(c.texto.left(c.texto.indexOf(u'E') + 2))) << linhas.front().toStdString();
+        QStringList juntas;
+        for (size_t i = 0; i < linhas.size(); ++i) {
+            if (i > 0) {
+                EXPECT_FALSE(linhas[i].startsWith(u' ')) << linhas[i].toStdString();
+            }
+            juntas << linhas[i];
+        }
+        EXPECT_EQ(juntas.join(u' '), c.texto);
+    }
+}
+
 TEST(ReportEngine, UnknownFieldIsAnError) {
     RowSet rows = bankRows(1, 1);
     Report r;

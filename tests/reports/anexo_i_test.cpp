@@ -215,4 +215,59 @@ TEST_F(AnexoI, FunctionKindFromTheBudgetTablesAndCaptionsFollowTheKind) {
     EXPECT_EQ(instalacao_->previews[0].pages[0].textOf(QStringLiteral("ppLabel7")), QStringLiteral("R$"));
 }
 
+// The working year's database also holds the commitments of earlier years
+// still to pay, dated in those years. March 2021 (ficha 1 budget):
+//   10  15/03/2020  999, unpaid: a March, but of the year before
+//   11  10/02/2020  700, paid on itself 700 on 18/03/2021
+//   12  20/01/2020  300 by sub-commitment, 120 of it paid on 12/03/2021
+//   13  05/03/2021  300, unpaid
+//   14  10/02/2021   80, paid on itself 50 on 15/03/2021
+// The journal pays the two carried-over payables (700 + 120) as such.
+QStringList dadosDeAnosAnteriores() {
+    return {
+        QStringLiteral("INSERT INTO DESDIS (FICHA, EMPRESA, EXTRA, FUNCAO, CODLO) VALUES (1, 1, 'N', '04', '01')"),
+        QStringLiteral("INSERT INTO DESPES (PKEMP, FICHA, DATAE, VADEM, SUBEM) VALUES (10, 1, '2020-03-15', 999, 0)"),
+        QStringLiteral("INSERT INTO DESPES (PKEMP, FICHA, DATAE, VADEM, SUBEM, DTPAG, VAPAG) "
+                       "VALUES (11, 1, '2020-02-10', 700, 0, '2021-03-18', 700)"),
+        QStringLiteral("INSERT INTO DESPES (PKEMP, FICHA, DATAE, VADEM, SUBEM) VALUES (12, 1, '2020-01-20', 300, 1)"),
+        QStringLiteral("INSERT INTO DESSUB (PKEMP, NUMSUB, DATAE, DTPAG, VAPAG) VALUES (12, 1, '2020-01-20', "
+                       "'2021-03-12', 120)"),
+        QStringLiteral("INSERT INTO DESPES (PKEMP, FICHA, DATAE, VADEM, SUBEM) VALUES (13, 1, '2021-03-05', 300, 0)"),
+        QStringLiteral("INSERT INTO DESPES (PKEMP, FICHA, DATAE, VADEM, SUBEM, DTPAG, VAPAG) "
+                       "VALUES (14, 1, '2021-02-10', 80, 0, '2021-03-15', 50)"),
+        QStringLiteral("INSERT INTO CONDIA (ID, BALCO, DEBIT, CREDI, DATAE, IE, EMPRESA) "
+                       "VALUES (1, '231101', 820, 0, '2021-03-18', '01', 1)"),
+    };
+}
+
+class AnexoIAnosAnteriores : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { instalacao_ = new RelatorioInstallation(dadosDeAnosAnteriores()); }
+    static void TearDownTestSuite() {
+        delete instalacao_;
+        instalacao_ = nullptr;
+    }
+    static RelatorioInstallation* instalacao_;
+};
+RelatorioInstallation* AnexoIAnosAnteriores::instalacao_ = nullptr;
+
+TEST_F(AnexoIAnosAnteriores, CommitmentsToPayAreThoseOfTheMonthOfTheWorkingYear) {
+    TdmAnexo_I m;
+    m.DTAINICIO = QStringLiteral("01.03.2021");
+    m.DTAFIM = QStringLiteral("31.03.2021");
+    m.FormTag = 3;
+    m.anexoI_financeiro_orcamentario();
+    auto valor = [](const std::vector<TdmAnexo_I::Linha>& linhas, const char* balco) {
+        for (const auto& l : linhas)
+            if (l.balco == QLatin1String(balco)) return l.valor[1].toString();
+        return QStringLiteral("sem linha");
+    };
+    // The commitment of March 2020 stays out: only March 2021's 300 is to pay.
+    EXPECT_EQ(valor(m.qrReceita, "242"), QStringLiteral("300.00"));
+    // Only the payment of February 2021's commitment is a commitment paid;
+    // the payables carried over from 2020 are paid under their own row.
+    EXPECT_EQ(valor(m.qrDespesa, "232"), QStringLiteral("50.00"));
+    EXPECT_EQ(valor(m.qrDespesa, "231"), QStringLiteral("820.00"));
+}
+
 }  // namespace

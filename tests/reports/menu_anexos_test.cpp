@@ -17,6 +17,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 
 #include <QComboBox>
@@ -233,6 +234,43 @@ TEST_F(MenuAnexos, AFailedPrintFreesItsModuleAndWaitWindowAndLeavesTheLineUnmark
     menu_->ListView1Click(kAnexoII);
     EXPECT_EQ(instalacao_->previews.size(), 1u);
     EXPECT_TRUE(menu_->Marcada(kAnexoII));
+}
+
+// Leaving the end date checks the period; a start date left empty is an
+// unreadable start, named by the edit's empty masked text.
+TEST_F(MenuAnexos, LeavingTheEndDateChecksTheStartDate) {
+    struct Caso {
+        const char* nome;
+        const char* inicio;
+        const char* fim;
+        const char* mensagem;  // empty: none
+    };
+    const Caso casos[] = {
+        {"an empty start date", "", "15/03/2021", "Data inicial :   /  /     inválida"},
+        {"a readable period", "01/03/2021", "15/03/2021", ""},
+        {"an empty end date is not checked", "", "", ""},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        SetUp();
+        menu_->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(menu_.get()));
+        // The user passes through the start date on the way to the end date.
+        menu_->evDTINI->setFocus();
+        menu_->evDTFIM->setFocus();
+        MessageRecorder mensagens;
+        periodo(QString::fromUtf8(c.inicio), QString::fromUtf8(c.fim));
+        menu_->cbMesRef->setFocus();
+        const QString esperada = QString::fromUtf8(c.mensagem);
+        if (esperada.isEmpty()) {
+            EXPECT_EQ(mensagens.count(), 0) << mensagens.texts().join(u'|').toStdString();
+            EXPECT_EQ(menu_->focusWidget(), menu_->cbMesRef);
+            continue;
+        }
+        ASSERT_EQ(mensagens.count(), 1);
+        EXPECT_EQ(mensagens.last().text, esperada);
+        EXPECT_EQ(menu_->focusWidget(), menu_->evDTINI);
+    }
 }
 
 TEST_F(MenuAnexos, EnterInTheStartDateMovesToTheEndDate) {

@@ -143,6 +143,35 @@ TEST_F(RCL, AMonthIsReadAsItsBimesterAndAnUnreadableLayoutStops) {
     QFile::remove(atual);
 }
 
+// The summary block's heads name its five months, read from the month table.
+TEST_F(RCL, SummaryBlockHeadsNameItsMonths) {
+    struct Caso {
+        const char* mesRef;
+        QStringList meses;  // under M4, M3, M2, M1 and "Mes ref."
+    };
+    const Caso casos[] = {
+        {"01 - Janeiro", {"Outubro", "Novembro", "Dezembro", "Janeiro", "Fevereiro"}},
+        {"07 - Julho", {"Abril", "Maio", "Junho", "Julho", "Agosto"}},
+        {"12 - Dezembro", {"Agosto", "Setembro", "Outubro", "Novembro", "Dezembro"}},
+    };
+    marovia::test::MessageRecorder mensagens;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.mesRef);
+        instalacao_->previews.clear();
+        Tdm_RCL r;
+        r.MesRef = QString::fromUtf8(c.mesRef);
+        r.Exercicio = QStringLiteral("2021");
+        r.Prepara_impressao();
+        r.relatorio4.print();
+        ASSERT_EQ(instalacao_->previews.size(), 1u);
+        QStringList cabecalhos;
+        for (const char* nome : {"M4", "M3", "M2", "M1", "M"})
+            for (const auto& p : instalacao_->previews[0].pages)
+                for (const auto* item : p.itemsNamed(QString::fromLatin1(nome))) cabecalhos << item->text;
+        EXPECT_EQ(cabecalhos, c.meses);
+    }
+}
+
 TEST_F(RCL, PreviousYearDatabaseIsOpenedByTheRunItself) {
     // The previous year's database: a copy of this one with its own entries.
     const QString anterior = instalacao_->data() + QStringLiteral("ARQ2020/VOLM2020.FDB");

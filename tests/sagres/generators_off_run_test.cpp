@@ -288,6 +288,69 @@ TEST_F(SaldosCCTest, FailedInsertionKeepsTheEarlierRows) {
     EXPECT_FALSE(existe("SaldosContasCorrentes"));
 }
 
+// One record of the current-account balance file, natures "0".
+QString registroCC(const QString& balco, const QString& chave, const QString& ini, const QString& deb,
+                   const QString& cred, const QString& fim) {
+    return balco.leftJustified(20, u'0') + chave.leftJustified(30) + num(ini, 16) + "0" + num(deb, 16) + num(cred, 16) +
+           num(fim, 16) + "0" + kZero + kZero;
+}
+
+// PB's bank-account key reads the court account of the account's detail:
+// two details of one bank account for the same court account must not count
+// each journal row twice.
+TEST_F(SaldosCCTest, BankAccountWithTwoDetailsOfOneCourtAccountCountsEachEntryOnce) {
+    inst->execute({
+        "DELETE FROM DESCON_DETALHE",
+        "INSERT INTO CONPLA_TCE (BALCO, D_C, ESCRITURACAO, ESPECIFIC) VALUES ('111115000', 'D', 'S', '(5)')",
+        "INSERT INTO DESCON (CONTA, EMPRESA, BANCO, AGENCIA, BALCO) VALUES ('0012345', 1, '001', '1234-5', '111101')",
+        "INSERT INTO DESCON_DETALHE (CONTA, CONTAD, BALCO_TCE) VALUES ('0012345', '1', '111115000')",
+        "INSERT INTO DESCON_DETALHE (CONTA, CONTAD, BALCO_TCE) VALUES ('0012345', '2', '111115000')",
+        "INSERT INTO CONDIA_TCE (ID, UG, IE, DATAE, BALCO, DEBIT, CREDI, ISF, CONTA) "
+        "VALUES (30, 1, 5, '2021-02-10', '111115000', 40, 0, 'F', '0012345')",
+        "INSERT INTO CONDIA_TCE (ID, UG, IE, DATAE, BALCO, DEBIT, CREDI, ISF, CONTA) "
+        "VALUES (31, 1, 5, '2021-03-10', '111115000', 100, 0, 'F', '0012345')",
+    });
+    Motor("PB");
+    preparaMes(QStringLiteral("03 - Março"));
+    m->SaldosContasCorrentes(nullptr, nullptr);
+    inst->execute({"DELETE FROM DESCON_DETALHE"});
+    // Bank, agency, account, the digit of the court account, the indicator.
+    const QString chave = QStringLiteral("001") + "012345" + "0000000012345" + "2" + "F";
+    EXPECT_TRUE(arquivo("SaldosContasCorrentes")
+                    .contains(registros({registroCC("111115000", chave, "40,00", "100,00", "0,00", "140,00")})))
+        << arquivo("SaldosContasCorrentes").toStdString();
+    EXPECT_EQ(inst->value("select list(SALDO_INICIAL || ' ' || DEBITO || ' ' || CREDITO || ' ' || SALDO_FINAL || "
+                          "' ' || trim(CONTACORRENTE), ';') from MAROVIA_SALDO_CC where BALCO = '111115000'")
+                  .toString(),
+              "40.00 100.00 0.00 140.00 " + chave);
+}
+
+// MG keys types 1 to 7 as '99' and has no single grouping expression for
+// its types from 11 on: only a type that an account of the chart uses may
+// stop the file.
+TEST_F(SaldosCCTest, AKeyTypeNoAccountUsesDoesNotStopTheFile) {
+    Motor("MG");
+    preparaMes(QStringLiteral("03 - Março"));
+    m->SaldosContasCorrentes(nullptr, nullptr);
+    EXPECT_EQ(m->STATUS_TXT, "1");
+    EXPECT_TRUE(arquivo("SaldosContasCorrentes")
+                    .contains(registros({registroCC("111110100", "99", "100,00", "20,00", "5,00", "115,00")})))
+        << arquivo("SaldosContasCorrentes").toStdString();
+    EXPECT_TRUE(saldosCC().contains("98 03 111110100 99 115.00")) << saldosCC().toStdString();
+
+    inst->execute(
+        {"INSERT INTO CONPLA_TCE (BALCO, D_C, ESCRITURACAO, ESPECIFIC) VALUES ('111110800', 'D', 'S', '(11)')"});
+    const QString antes = saldosCC();
+    try {
+        m->SaldosContasCorrentes(nullptr, nullptr);
+        ADD_FAILURE() << "expected the common failure";
+    } catch (const marovia::Error& e) {
+        EXPECT_TRUE(e.message().contains("tipo 11 do plano de contas do estado MG")) << e.message().toStdString();
+    }
+    EXPECT_FALSE(existe("SaldosContasCorrentes"));
+    EXPECT_EQ(saldosCC(), antes);
+}
+
 TEST_F(ForaDaRemessaTest, FundedDebtOfTheYearByType) {
     inst->execute({
         "INSERT INTO SAGRES_DIVIDA VALUES (1, '2021', '1', '01', 'LEI 1.234/2019', '2019-05-10', 'CT-77', "

@@ -144,7 +144,9 @@ public:
 
     std::vector<Instance> generate() {
         std::vector<Instance> out;
-        emitBand(out, layout_.title, -1);
+        // The title's data-bound elements read the first row, as the
+        // summary's read the last.
+        emitBand(out, layout_.title, rows_ && rows_->rowCount() > 0 ? 0 : -1);
         if (!rows_) {
             emitBand(out, layout_.detail, -1);
         } else {
@@ -554,12 +556,19 @@ QStringList wrapText(const QString& text, const FontSpec& font, double widthMm) 
             out << paragraph;
             continue;
         }
-        QString line;
-        for (const QString& word : paragraph.split(QLatin1Char(' '))) {
-            const QString candidate = line.isEmpty() ? word : line + QLatin1Char(' ') + word;
-            if (!line.isEmpty() && textWidth(candidate, font) > widthMm) {
+        // The paragraph's leading blanks are its indent and stay on its first
+        // line; a blank at a wrap point goes.
+        qsizetype indent = 0;
+        while (indent < paragraph.size() && paragraph[indent] == QLatin1Char(' ')) ++indent;
+        QString line = paragraph.left(indent);
+        qsizetype start = indent;  // where the line's first word begins
+        for (const QString& word : paragraph.mid(indent).split(QLatin1Char(' '))) {
+            const bool first = line.size() == start;
+            const QString candidate = first ? line + word : line + QLatin1Char(' ') + word;
+            if (!first && textWidth(candidate, font) > widthMm) {
                 out << line;
                 line = word;
+                start = 0;
             } else {
                 line = candidate;
             }
