@@ -1,16 +1,17 @@
 #!/usr/bin/env bash
 # The engineering gates CI runs before the test command:
 #   format      every C++ file as .clang-format lays it out
+#   lint        the code base's own rules (scripts/lint.sh)
 #   sanitizers  the platform and export tests built and run under
 #               AddressSanitizer and UndefinedBehaviorSanitizer
 # (Warnings become errors in CI's main build: MAROVIA_WERROR=ON, see .ci/run.)
-# Usage: scripts/gates.sh [format|sanitizers]...   (no argument: all)
+# Usage: scripts/gates.sh [format|lint|sanitizers]...   (no argument: all)
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root"
 jobs="$(nproc)"
 gates=("$@")
-((${#gates[@]})) || gates=(format sanitizers)
+((${#gates[@]})) || gates=(format lint sanitizers)
 
 for gate in "${gates[@]}"; do
   case "$gate" in
@@ -22,6 +23,10 @@ for gate in "${gates[@]}"; do
       else
         find src tests bench db fuzz \( -name '*.cpp' -o -name '*.cxx' -o -name '*.h' \) -print0
       fi | xargs -0 clang-format --dry-run -Werror
+      ;;
+    lint)
+      echo "== gate: lint"
+      bash scripts/lint.sh
       ;;
     sanitizers)
       echo "== gate: sanitizers (platform, sagres)"

@@ -9,16 +9,27 @@ pkgs=(cmake ninja-build g++ pkg-config iproute2 procps
       poppler-utils qt6-translations-l10n tango-icon-theme
       clang-format clang-14 libclang-rt-14-dev
       libreoffice-dev libreoffice-dev-common)
+# Usage: scripts/install-deps.sh [--desktop]
 # LibreOffice Calc runs the spreadsheets; either package gives soffice and
-# they conflict, so the full one is kept where it is already installed.
-dpkg-query -W -f='${Status}' libreoffice-calc 2>/dev/null | grep -q "install ok installed" ||
-  pkgs+=(libreoffice-calc-nogui)
+# they conflict. Builds and tests need only the headless one; --desktop (the
+# run command) installs the full one, which can show the expense spreadsheet
+# in a window, in its place. The full one is kept wherever it is installed.
+desktop=no
+[ "${1:-}" = --desktop ] && desktop=yes
+installed() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "install ok installed"; }
+office=()
+if ! installed libreoffice-calc; then
+  if [ "$desktop" = yes ]; then office=(libreoffice-calc); else pkgs+=(libreoffice-calc-nogui); fi
+fi
 missing=()
 for p in "${pkgs[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  installed "$p" || missing+=("$p")
 done
-if ((${#missing[@]})); then
+if ((${#missing[@]} + ${#office[@]})); then
   export DEBIAN_FRONTEND=noninteractive
   apt-get update -q
-  apt-get install -y -q "${missing[@]}"
+  ((${#missing[@]} == 0)) || apt-get install -y -q "${missing[@]}"
+  # Without its recommendations: they are sound and video codecs a
+  # spreadsheet does not use (some 160 packages).
+  ((${#office[@]} == 0)) || apt-get install -y -q --no-install-recommends "${office[@]}"
 fi

@@ -25,8 +25,24 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ "${platform%%:*}"
   exit 1
 fi
 
-stage "1/4 Pacotes do Debian (só os que faltam)"
-bash "$root/scripts/install-deps.sh"
+stage "1/4 Pacotes do Debian (só os que faltam; o LibreOffice Calc completo, que mostra a planilha de despesas numa janela) e o idioma pt_BR.UTF-8"
+bash "$root/scripts/install-deps.sh" --desktop
+# The program names months and week days in the machine's language, as a
+# Brazilian accountant's machine does: the demo runs in pt_BR.UTF-8, made
+# here when the machine lacks it (as root, like the packages above).
+if ! locale -a 2>/dev/null | grep -qix 'pt_BR\.utf-\?8'; then
+  dpkg-query -W -f='${Status}' locales 2>/dev/null | grep -q "install ok installed" || {
+    export DEBIAN_FRONTEND=noninteractive
+    apt-get update -q
+    apt-get install -y -q locales
+  }
+  if grep -q '^# *pt_BR\.UTF-8 UTF-8' /etc/locale.gen; then
+    sed -i 's/^# *\(pt_BR\.UTF-8 UTF-8\)/\1/' /etc/locale.gen
+  elif ! grep -q '^pt_BR\.UTF-8 UTF-8' /etc/locale.gen; then
+    echo 'pt_BR.UTF-8 UTF-8' >> /etc/locale.gen
+  fi
+  locale-gen
+fi
 stage "2/4 Configuração da compilação"
 [ -f "$build/CMakeCache.txt" ] || cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 stage "3/4 Compilação com $(nproc) núcleos (a primeira leva alguns minutos)"
@@ -62,6 +78,7 @@ Caminho_Base_Dados=$data/
 TERMINAL_SERVICES=N
 INI
 echo "Pronto. Experimente \"Gerar Arquivos\": mês Dezembro, entidade 1, unidade 201001."
+echo "Idioma do programa: pt_BR.UTF-8."
 # The export keeps its error list in the current folder: the demo's stays in .run/bin.
 cd "$run/bin"
-exec "$run/bin/marovia" "${MAROVIA_TOKEN:-mp}" "$user"
+exec env LANG=pt_BR.UTF-8 LC_ALL=pt_BR.UTF-8 LANGUAGE=pt_BR "$run/bin/marovia" "${MAROVIA_TOKEN:-mp}" "$user"

@@ -4,6 +4,8 @@
 #include "licon/UGeraArquivoExcelLiCon.h"
 #include "licon/uDm_Licon.h"
 #include "pcasp/InstalaMotorPCASP.h"
+#include "platform/db/Connection.h"
+#include "platform/sys/System.h"
 #include "registers/ComandosRegistros.h"
 #include "reports/uPE_ANEXOS.h"
 #include "sagres/UGeraArquivoTXT.h"
@@ -33,9 +35,12 @@ int main(int argc, char** argv) {
     // Qt's own dialogs and buttons speak Portuguese, as the program does.
     installQtTranslations();
     installStartupHooks();
+    marovia::sys::endOnTerminationSignals();
+    marovia::db::leaveTerminationSignalsTo(&marovia::sys::requestEnd);
     marovia::app::Startup startup;
     const int refused = startup.start(MaroviaApplication::arguments());
     if (refused >= 0) return refused;
+    if (marovia::sys::endRequested()) return 0;
     // For the tests that start the program itself: end once the window is up.
     if (qEnvironmentVariable("MAROVIA_EXIT_AFTER_SHOW") == QLatin1String("1"))
         QTimer::singleShot(0, &app, [] { MaroviaApplication::exit(0); });

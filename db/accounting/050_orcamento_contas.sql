@@ -135,6 +135,10 @@ SET TERM ^ ;
 -- where the ficha's code stops above it (N7 is always there), each with its name from RECTAB; the
 -- initial and current estimates and what was collected in the period (MES)
 -- and from the start of the year up to the end date (ATUAL).
+-- The levels are those of the revenue budget: a ficha flagged extra-budget
+-- (EXTRA 'S') is left out, whatever its code, for its code is an account of
+-- the extra-budget movements (a consignment's begins with 2, as capital
+-- revenue does) and the budget annexes and files read this procedure.
 CREATE PROCEDURE RECEITA_NIVEL (DTINI DATE, DTFIM DATE)
 RETURNS (FICHA INTEGER, EMPRESA INTEGER,
          N1 VARCHAR(20), NOME1 VARCHAR(120), N2 VARCHAR(20), NOME2 VARCHAR(120),
@@ -154,6 +158,7 @@ AS
 BEGIN
   FOR SELECT R.FICHA, R.EMPRESA, COALESCE(R.CODRE, ''), COALESCE(R.ORCAD, 0)
       FROM RECDIS R
+      WHERE COALESCE(R.EXTRA, '') <> 'S'
       INTO :FICHA, :EMPRESA, :CODRE, :ORCADA_INICIAL
   DO
   BEGIN

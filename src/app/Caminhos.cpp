@@ -5,6 +5,7 @@
 #include "platform/Error.h"
 #include "platform/db/Connection.h"
 #include "platform/ini/IniFile.h"
+#include "platform/sys/SafeSave.h"
 #include "platform/sys/System.h"
 
 #include <QDir>
@@ -122,8 +123,17 @@ QString PastaIni(const QString& arquivo, bool forcaCopia) {
         if (!QDir().mkpath(pessoal)) return pastaPrograma;
         const QString origem = marovia::ini::findFileCaseInsensitive(pastaPrograma, arquivo);
         const QString destino = pessoal + arquivo;
-        // Copied without overwriting: a copy the user already has stays.
-        if (!QFileInfo::exists(destino) && (origem.isEmpty() || !QFile::copy(origem, destino))) return pastaPrograma;
+        // Copied without overwriting: a copy the user already has stays. A
+        // copy that fails (whole or not at all) leaves the program's file
+        // in use.
+        if (!QFileInfo::exists(destino)) {
+            if (origem.isEmpty()) return pastaPrograma;
+            try {
+                marovia::sys::copyFile(origem, destino);
+            } catch (const marovia::Error&) {
+                return pastaPrograma;
+            }
+        }
     }
     if (!marovia::ini::findFileCaseInsensitive(pessoal, arquivo).isEmpty()) return pessoal;
     return pastaPrograma;

@@ -126,13 +126,13 @@ TFrmpesqconta::TFrmpesqconta(QWidget* parent)
           static_cast<QWidget*>(edVinCodigo), static_cast<QWidget*>(grid)})
         w->installEventFilter(this);
 
-    connect(btnProcurar, &QPushButton::clicked, this, marovia::ui::guard(this, &TFrmpesqconta::btnProcurarClick));
-    connect(btnconsultaPre, &QToolButton::clicked, this, marovia::ui::guard(this, &TFrmpesqconta::btnconsultaPreClick));
-    connect(ENS, &QListWidget::itemChanged, this, marovia::ui::guard(this, [this] { btnProcurarClick(); }));
-    connect(grid->horizontalHeader(), &QHeaderView::sectionClicked, this,
-            [this](int coluna) { marovia::ui::guarded(this, [&] { DBGrid1TitleClick(coluna); }); });
+    marovia::ui::connectGuarded(btnProcurar, &QPushButton::clicked, this, &TFrmpesqconta::btnProcurarClick);
+    marovia::ui::connectGuarded(btnconsultaPre, &QToolButton::clicked, this, &TFrmpesqconta::btnconsultaPreClick);
+    marovia::ui::connectGuarded(ENS, &QListWidget::itemChanged, this, [this] { btnProcurarClick(); });
+    marovia::ui::connectGuarded(grid->horizontalHeader(), &QHeaderView::sectionClicked, this,
+                                [this](int coluna) { DBGrid1TitleClick(coluna); });
     disconnect(btnOK, &QPushButton::clicked, nullptr, nullptr);
-    connect(btnOK, &QPushButton::clicked, this, marovia::ui::guard(this, &TFrmpesqconta::btnOKConta));
+    marovia::ui::connectGuarded(btnOK, &QPushButton::clicked, this, &TFrmpesqconta::btnOKConta);
     resize(900, 560);
     Frmpesqconta = this;
 }

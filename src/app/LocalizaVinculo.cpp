@@ -44,19 +44,17 @@ TFrmPesquisaVinculo::TFrmPesquisaVinculo(QWidget* parent)
     TreeView1->setStyleSheet(
         QStringLiteral("QTreeWidget::item:selected { background: %1; color: black; }").arg(selecao.name()));
     TreeView1->installEventFilter(this);
-    connect(TreeView1, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) {
-        marovia::ui::guarded(this, [&] {
-            if (item && item->childCount() > 0) TreeView1->setCurrentItem(item->child(0));
-        });
+    marovia::ui::connectGuarded(TreeView1, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) {
+        if (item && item->childCount() > 0) TreeView1->setCurrentItem(item->child(0));
     });
-    connect(TreeView1, &QTreeWidget::currentItemChanged, this, marovia::ui::guard(this, [this] { PEGA(); }));
-    connect(TreeView1, &QTreeWidget::itemDoubleClicked, btnOK, marovia::ui::guard(this, [this] { btnOK->click(); }));
+    marovia::ui::connectGuarded(TreeView1, &QTreeWidget::currentItemChanged, this, [this] { PEGA(); });
+    marovia::ui::connectGuarded(TreeView1, &QTreeWidget::itemDoubleClicked, this, [this] { btnOK->click(); });
 
     btnOK->setObjectName(QStringLiteral("btnOK"));
     btnOK->setDefault(true);
     btncancelar->setObjectName(QStringLiteral("btncancelar"));
-    connect(btnOK, &QPushButton::clicked, this, marovia::ui::guard(this, [this] { done(mrOk); }));
-    connect(btncancelar, &QPushButton::clicked, this, marovia::ui::guard(this, [this] { done(mrCancel); }));
+    marovia::ui::connectGuarded(btnOK, &QPushButton::clicked, this, [this] { done(mrOk); });
+    marovia::ui::connectGuarded(btncancelar, &QPushButton::clicked, this, [this] { done(mrCancel); });
 
     const LookupDataSet ds = criaLookupDataSet(this, QStringLiteral("cdsLocVinculo"), kSqlLocVinculo);
     sqlLocVinculo = ds.sql;

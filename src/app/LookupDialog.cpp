@@ -36,9 +36,9 @@ LookupDialog::LookupDialog(const QString& titulo, const QString& textoOk, const 
     btnOK->setDefault(true);
     btnOK->setAutoDefault(true);
     btncancelar->setAutoDefault(false);
-    connect(btnOK, &QPushButton::clicked, this, marovia::ui::guard(this, &LookupDialog::btnOKClick));
-    connect(btncancelar, &QPushButton::clicked, this, marovia::ui::guard(this, &LookupDialog::btncancelarClick));
-    connect(grid, &QTableView::doubleClicked, btnOK, marovia::ui::guard(this, [this] { btnOK->click(); }));
+    marovia::ui::connectGuarded(btnOK, &QPushButton::clicked, this, &LookupDialog::btnOKClick);
+    marovia::ui::connectGuarded(btncancelar, &QPushButton::clicked, this, &LookupDialog::btncancelarClick);
+    marovia::ui::connectGuarded(grid, &QTableView::doubleClicked, this, [this] { btnOK->click(); });
 
     auto* layout = new QVBoxLayout(this);
     corpo = new QVBoxLayout;

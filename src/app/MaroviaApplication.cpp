@@ -3,9 +3,11 @@
 #include "app/BaseDados.h"
 #include "app/Startup.h"
 #include "platform/ui/SlotGuard.h"
+#include "platform/ui/WindowTitles.h"
 
 #include <QDebug>
 
+#include <clocale>
 #include <stdexcept>
 
 namespace {
@@ -35,6 +37,12 @@ void callHandler(QObject* sender, const std::exception& error) {
 
 MaroviaApplication::MaroviaApplication(int& argc, char** argv) : QApplication(argc, argv) {
     marovia::ui::setSlotFailureSink(&MaroviaApplication::deliver);
+    // Qt took the machine's language for the C library too; its numbers stay
+    // in the C form (a point before the decimals), as the program reads and
+    // writes them, while month and day names follow the machine.
+    std::setlocale(LC_NUMERIC, "C");
+    // No dialog of the program shows its title cut by a narrow frame.
+    marovia::ui::keepTitlesWhole();
 }
 
 MaroviaApplication::~MaroviaApplication() {

@@ -12,6 +12,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/ini/IniFile.h"
+#include "platform/report/Report.h"
 #include "platform/sys/System.h"
 #include "platform/ui/ComponentTag.h"
 #include "platform/ui/MessageService.h"
@@ -153,7 +154,7 @@ void TFrmPrincipalPE2018::buildTopBand() {
                        "QToolButton:hover, QToolButton:pressed { background: #2f4f4f; }"));
     sairLayout->addWidget(spSair);
     linha->addWidget(painelSair);
-    connect(spSair, &QToolButton::clicked, this, [this] { guarded([this] { spSairClick(); }); });
+    marovia::ui::connectGuarded(spSair, &QToolButton::clicked, this, &TFrmPrincipalPE2018::spSairClick);
 }
 
 namespace {
@@ -214,14 +215,14 @@ QToolButton* TFrmPrincipalPE2018::navButton(QWidget* group, const QString& name,
 void TFrmPrincipalPE2018::bindButton(QToolButton* button, const QString& command) {
     button->setProperty("command", command);
     button->setEnabled(CommandRegistry::contains(command));
-    connect(button, &QToolButton::clicked, this, [this, command] { guarded([&] { openCommand(command); }); });
+    marovia::ui::connectGuarded(button, &QToolButton::clicked, this, [this, command] { openCommand(command); });
 }
 
 void TFrmPrincipalPE2018::bindMenuButton(QToolButton* button, QMenu* menu) {
     // The menu opens below the button: its left coordinate plus five and its
     // height, read as a point of the button itself.
-    connect(button, &QToolButton::clicked, this, [this, button, menu] {
-        guarded([&] { menu->popup(button->mapToGlobal(QPoint(button->x() + 5, button->height()))); });
+    marovia::ui::connectGuarded(button, &QToolButton::clicked, this, [button, menu] {
+        menu->popup(button->mapToGlobal(QPoint(button->x() + 5, button->height())));
     });
 }
 
@@ -276,7 +277,7 @@ void TFrmPrincipalPE2018::buildNavigation() {
         navButton(cadastros, QStringLiteral("spUnidadeOrc"), QStringLiteral("Gestores por Unidade"), {});
     gestores->setProperty("command", commands::AgPoliticoGestorUnidade);
     gestores->setEnabled(CommandRegistry::contains(commands::AgPoliticoGestorUnidade));
-    connect(gestores, &QToolButton::clicked, this, [this] { guarded([this] { spUnidadeOrcClick(); }); });
+    marovia::ui::connectGuarded(gestores, &QToolButton::clicked, this, &TFrmPrincipalPE2018::spUnidadeOrcClick);
     bindButton(navButton(cadastros, QStringLiteral("spContrPrev"), QStringLiteral("Contribuicão Previdencia"), {}),
                commands::ContrPrev);
 
@@ -288,8 +289,15 @@ void TFrmPrincipalPE2018::buildNavigation() {
                              QStringLiteral("Impressão dos Anexos")),
                    popAnexos);
 
-    for (int i = 0; i < RzGroupBar1->count(); ++i)
-        qobject_cast<QVBoxLayout*>(RzGroupBar1->widget(i)->layout())->addStretch(1);
+    // The bar keeps its 192 pixels unless a command needs more: then it is as
+    // wide as its longest command, so that no group scrolls sideways.
+    int largura = Barra->width();
+    for (int i = 0; i < RzGroupBar1->count(); ++i) {
+        QWidget* pagina = RzGroupBar1->widget(i);
+        qobject_cast<QVBoxLayout*>(pagina->layout())->addStretch(1);
+        largura = qMax(largura, pagina->minimumSizeHint().width() + 2 * RzGroupBar1->frameWidth());
+    }
+    Barra->setFixedWidth(largura);
     coluna->addWidget(RzGroupBar1, 1);
 
     auto* rodape = new QWidget(Barra);
@@ -298,7 +306,7 @@ void TFrmPrincipalPE2018::buildNavigation() {
     rodapeLayout->setContentsMargins(0, 0, 0, 0);
     BitHelp = navButton(rodape, QStringLiteral("BitHelp"), QStringLiteral("Arquivo de Help"),
                         QStringLiteral("Abrir Arquivo de Ajuda"));
-    connect(BitHelp, &QToolButton::clicked, this, [this] { guarded([this] { BitHelpClick(); }); });
+    marovia::ui::connectGuarded(BitHelp, &QToolButton::clicked, this, &TFrmPrincipalPE2018::BitHelpClick);
     BitHelp->hide();
     coluna->addWidget(rodape);
 }
@@ -317,7 +325,7 @@ QAction* TFrmPrincipalPE2018::menuItem(QMenu* menu, const QString& name, const Q
         if (!command.isEmpty()) {
             item->setProperty("command", command);
             item->setEnabled(CommandRegistry::contains(command));
-            connect(item, &QAction::triggered, this, [this, command] { guarded([&] { openCommand(command); }); });
+            marovia::ui::connectGuarded(item, &QAction::triggered, this, [this, command] { openCommand(command); });
         }
     }
     item->setVisible(visible);
@@ -358,8 +366,8 @@ void TFrmPrincipalPE2018::buildMenus() {
     menuItem(popUtil, QStringLiteral("MenuItem2"), sep, -1, {});
     QAction* fixer = menuItem(popUtil, QStringLiteral("MenuItem5"),
                               QStringLiteral("Acerta Cadastros Duplicador  (Fornecedores)"), 6, {});
-    connect(fixer, &QAction::triggered, this,
-            [this] { guarded([this] { AcertaCadastrosDuplicadorFornecedores1Click(); }); });
+    marovia::ui::connectGuarded(fixer, &QAction::triggered, this,
+                                &TFrmPrincipalPE2018::AcertaCadastrosDuplicadorFornecedores1Click);
     menuItem(popUtil, QStringLiteral("MenuItem4"), sep, -1, {}, false);
     menuItem(popUtil, QStringLiteral("MenuItem3"), QStringLiteral("Acertar Informações Gerais para Exportação"), 6,
              commands::Acerto);
@@ -508,10 +516,21 @@ void TFrmPrincipalPE2018::spSairClick() {
     close();
 }
 
+QString TFrmPrincipalPE2018::legendaDoComando(const QString& name) const {
+    for (const QAction* item : findChildren<QAction*>())
+        if (item->property("command").toString() == name) return item->text().remove(u'&').simplified();
+    for (const QToolButton* botao : findChildren<QToolButton*>())
+        if (botao->property("command").toString() == name) return botao->text().remove(u'&').simplified();
+    return {};
+}
+
 void TFrmPrincipalPE2018::openCommand(const QString& name) {
     const marovia::app::Command* comando = CommandRegistry::find(name);
     if (!comando) return;
     if (!comando->createChild) {
+        // A report printed from that form without a title of its own is
+        // previewed under the command's text.
+        const marovia::report::PreviewTitle titulo(legendaDoComando(name));
         if (comando->run) comando->run(this);
         return;
     }

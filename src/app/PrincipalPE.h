@@ -42,6 +42,8 @@ public:
 
     // Opens a registered command's form the way the command says.
     void openCommand(const QString& name);
+    // The text of the button or menu item that runs a command.
+    QString legendaDoComando(const QString& name) const;
 
     void spSairClick();
     void spUnidadeOrcClick();

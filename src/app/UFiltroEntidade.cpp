@@ -95,16 +95,15 @@ TFrmFiltroEntidade::TFrmFiltroEntidade(QWidget* parent) : QDialog(parent), REnti
     rodape->addWidget(btnImprimir);
     layout->addLayout(rodape);
 
-    connect(REntidade, &QButtonGroup::idClicked, this, marovia::ui::guard(this, [this] { REntidadeClick(); }));
-    connect(SpeedButton4, &QToolButton::clicked, this,
-            marovia::ui::guard(this, &TFrmFiltroEntidade::SpeedButton4Click));
-    connect(spGrupo, &QToolButton::clicked, this, marovia::ui::guard(this, &TFrmFiltroEntidade::spGrupoClick));
+    marovia::ui::connectGuarded(REntidade, &QButtonGroup::idClicked, this, [this] { REntidadeClick(); });
+    marovia::ui::connectGuarded(SpeedButton4, &QToolButton::clicked, this, &TFrmFiltroEntidade::SpeedButton4Click);
+    marovia::ui::connectGuarded(spGrupo, &QToolButton::clicked, this, &TFrmFiltroEntidade::spGrupoClick);
     // The button's modal result is OK: the dialog closes with OK whatever its
     // handler decided.
-    connect(btnImprimir, &QPushButton::clicked, this, marovia::ui::guard(this, [this] {
-                btnImprimirClick();
-                done(mrOk);
-            }));
+    marovia::ui::connectGuarded(btnImprimir, &QPushButton::clicked, this, [this] {
+        btnImprimirClick();
+        done(mrOk);
+    });
     editempresa->installEventFilter(this);
     edgrupo->installEventFilter(this);
     LigaNavegaCampos(editempresa);

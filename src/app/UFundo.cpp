@@ -61,7 +61,7 @@ TFrmFundo::TFrmFundo(int nivel, QWidget* parent)
     setFont(QFont(QStringLiteral("Tahoma")));
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(nivel_ <= 3 ? 100 : 50);
-    connect(Timer1, &QTimer::timeout, this, marovia::ui::guard(this, &TFrmFundo::Timer1Timer));
+    marovia::ui::connectGuarded(Timer1, &QTimer::timeout, this, &TFrmFundo::Timer1Timer);
     Timer1->start();
     FormCreate();
 }

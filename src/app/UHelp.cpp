@@ -64,7 +64,7 @@ TFrmHelp::TFrmHelp(QWidget* parent)
     Image1->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
 
     btncancelar->setObjectName(QStringLiteral("btncancelar"));
-    connect(btncancelar, &QPushButton::clicked, this, marovia::ui::guard(this, [this] { done(mrCancel); }));
+    marovia::ui::connectGuarded(btncancelar, &QPushButton::clicked, this, [this] { done(mrCancel); });
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(lblTitulo);

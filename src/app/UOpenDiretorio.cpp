@@ -40,16 +40,14 @@ TfrmOpenDiretorio::TfrmOpenDiretorio(QWidget* parent)
     RzShellTree1->setModel(modeloPastas);
     for (int c = 1; c < modeloPastas->columnCount(); ++c) RzShellTree1->hideColumn(c);
     RzShellTree1->setHeaderHidden(true);
-    connect(RzShellTree1->selectionModel(), &QItemSelectionModel::currentChanged, this,
-            marovia::ui::guard(this, &TfrmOpenDiretorio::RzShellTree1Change));
+    marovia::ui::connectGuarded(RzShellTree1->selectionModel(), &QItemSelectionModel::currentChanged, this,
+                                &TfrmOpenDiretorio::RzShellTree1Change);
 
     for (QPushButton* b : {btnNovaPasta, btnDeletarPasta, btnSelecionar, btnSair}) b->setAutoDefault(false);
-    connect(btnNovaPasta, &QPushButton::clicked, this, marovia::ui::guard(this, &TfrmOpenDiretorio::btnNovaPastaClick));
-    connect(btnDeletarPasta, &QPushButton::clicked, this,
-            marovia::ui::guard(this, &TfrmOpenDiretorio::btnDeletarPastaClick));
-    connect(btnSelecionar, &QPushButton::clicked, this,
-            marovia::ui::guard(this, &TfrmOpenDiretorio::btnSelecionarClick));
-    connect(btnSair, &QPushButton::clicked, this, marovia::ui::guard(this, &TfrmOpenDiretorio::btnSairClick));
+    marovia::ui::connectGuarded(btnNovaPasta, &QPushButton::clicked, this, &TfrmOpenDiretorio::btnNovaPastaClick);
+    marovia::ui::connectGuarded(btnDeletarPasta, &QPushButton::clicked, this, &TfrmOpenDiretorio::btnDeletarPastaClick);
+    marovia::ui::connectGuarded(btnSelecionar, &QPushButton::clicked, this, &TfrmOpenDiretorio::btnSelecionarClick);
+    marovia::ui::connectGuarded(btnSair, &QPushButton::clicked, this, &TfrmOpenDiretorio::btnSairClick);
 
     InputQuery = [this](const QString& titulo, const QString& pergunta,
                         const QString& padrao) -> std::optional<QString> {

@@ -7,6 +7,7 @@
 #include "platform/dataset/DataSetTableModel.h"
 #include "platform/sys/System.h"
 #include "platform/ui/ComponentTag.h"
+#include "platform/ui/GridColumns.h"
 #include "platform/ui/SlotGuard.h"
 
 #include <QAbstractItemView>
@@ -222,8 +223,10 @@ double Arredonda(double valor, int casas) {
         }
         if (resultado.empty()) return 0.0;
     }
+    // Read back in the C form whatever the machine's language: the C
+    // library's strtod would stop at the point under a comma locale.
     const std::string numero = "0." + resultado + "e" + std::to_string(expoente + 1);
-    const double r = std::strtod(numero.c_str(), nullptr);
+    const double r = QByteArray::fromStdString(numero).toDouble();
     return valor < 0 ? -r : r;
 }
 
@@ -547,19 +550,16 @@ void ConfiguraGradeConsulta(QTableView* grade, DataSetTableModel* modelo, ZebraS
     grade->setSelectionMode(QAbstractItemView::SingleSelection);
     grade->setItemDelegate(new DesenhaCelulaZebrada(set, grade));
     grade->verticalHeader()->setDefaultSectionSize(20);
-    QObject::connect(grade->selectionModel(), &QItemSelectionModel::currentRowChanged, grade,
-                     [grade, modelo](const QModelIndex& atual) {
-                         marovia::ui::guarded(grade, [&] {
-                             ClientDataSet* ds = modelo->dataSet();
-                             if (!ds || !ds->active() || !atual.isValid()) return;
-                             if (ds->recNo() != atual.row() + 1) ds->setRecNo(atual.row() + 1);
-                         });
-                     });
-    QObject::connect(modelo, &DataSetTableModel::currentRowChanged, grade, [grade, modelo](int linha) {
-        marovia::ui::guarded(grade, [&] {
-            if (linha < 0 || grade->currentIndex().row() == linha) return;
-            grade->setCurrentIndex(modelo->index(linha, qMax(0, grade->currentIndex().column())));
-        });
+    marovia::ui::fitColumnsToContents(grade);
+    marovia::ui::connectGuarded(grade->selectionModel(), &QItemSelectionModel::currentRowChanged, grade,
+                                [modelo](const QModelIndex& atual) {
+                                    ClientDataSet* ds = modelo->dataSet();
+                                    if (!ds || !ds->active() || !atual.isValid()) return;
+                                    if (ds->recNo() != atual.row() + 1) ds->setRecNo(atual.row() + 1);
+                                });
+    marovia::ui::connectGuarded(modelo, &DataSetTableModel::currentRowChanged, grade, [grade, modelo](int linha) {
+        if (linha < 0 || grade->currentIndex().row() == linha) return;
+        grade->setCurrentIndex(modelo->index(linha, qMax(0, grade->currentIndex().column())));
     });
 }
 
@@ -587,8 +587,8 @@ void MostraColunas(QTableView* grade, DataSetTableModel* modelo, const QStringLi
         }
     }
     // Each column as wide as its texts need, the last one taking what is left.
-    grade->resizeColumnsToContents();
-    cabecalho->setStretchLastSection(true);
+    marovia::ui::fitColumnsToContents(grade);
+    marovia::ui::refitColumns(grade);
 }
 
 bool NavegaCampos(QWidget* controle, int tecla) {

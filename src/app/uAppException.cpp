@@ -169,9 +169,15 @@ std::optional<Caixa> caixaDeBanco(const QString& m, bool conexaoPerdida, bool& r
             QStringLiteral("Conteúdo do campo informado Inválido!! Após [Ok], Pressione [Esc] para retornar o "
                            "conteúdo anterior")};
     if (tem("is not a valid value for field")) return Caixa{valorFaixa(m)};
-    if (u.contains(QLatin1String("UNABLE TO COMPLETE")) || conexaoPerdida) {
+    if (u.contains(QLatin1String("UNABLE TO COMPLETE"))) {
         reconecta = true;
         return Caixa{kFalhaConexao + m};
+    }
+    if (conexaoPerdida) {
+        // The client's text opens with the cause in the user's words: a line
+        // of its own after the call to try again.
+        reconecta = true;
+        return Caixa{kFalhaConexao + CR + m};
     }
     if (m.isEmpty()) return std::nullopt;
     return Caixa{m};

@@ -71,8 +71,8 @@ DateEditBase::DateEditBase(QWidget* parent) : QLineEdit(parent) {
     FWinBack = new QWidget(this);
     FWinBack->setFocusPolicy(Qt::NoFocus);
     FButton = new TEvBtnDateEdit(FWinBack);
-    connect(FButton, &QToolButton::clicked, this, marovia::ui::guard(this, [this] { BtnClick(); }));
-    connect(this, &QLineEdit::textChanged, this, marovia::ui::guard(this, [this] { Change(); }));
+    marovia::ui::connectGuarded(FButton, &QToolButton::clicked, this, [this] { BtnClick(); });
+    marovia::ui::connectGuarded(this, &QLineEdit::textChanged, this, [this] { Change(); });
     FGlyph = DefaultCalendarGlyph();
     UpdateButtonIcon();
     PlaceButton();
@@ -207,8 +207,21 @@ void DateEditBase::Change() {
     if (!FSettingMask && OnChange) OnChange(this);
 }
 
+void DateEditBase::PrepareCalendar(TEvCalendarForm* form, const QDate& date) {
+    FCalendar = form;
+    form->PrepareFor(this, date);
+}
+
 void DateEditBase::keyPressEvent(QKeyEvent* event) {
     const int key = event->key();
+    // While its calendar is open, Esc is meant for the calendar: it closes
+    // the calendar alone and goes no further (a form must not take it as
+    // its own cancel).
+    if (key == Qt::Key_Escape && FCalendar && FCalendar->isVisible() && FCalendar->OwnerEdt() == this) {
+        event->accept();
+        FCalendar->close();
+        return;
+    }
     if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape) {
         EnterOrEscape(event);
         return;

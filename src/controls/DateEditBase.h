@@ -7,7 +7,11 @@
 #include <QPixmap>
 #include <QToolButton>
 
+#include <QPointer>
+
 #include <functional>
+
+class TEvCalendarForm;
 
 // The calendar button of a date edit: a flat button that, when up, adds a
 // raised double frame.
@@ -68,6 +72,9 @@ public:
 
     virtual void ShowCalendar() = 0;
     TEvBtnDateEdit* Button() const { return FButton; }
+    // Where the calendar of the given size opens: below the edit, or where
+    // the desktop leaves room.
+    QPoint CalendarOrigin(const QSize& formSize) const;
 
     // The rules with this edit's settings and the given today.
     DateEntryRules Rules(const QDate& today = QDate::currentDate()) const;
@@ -101,7 +108,9 @@ protected:
     void RemoveMask();
     // Sets the text through the mask.
     void SetMaskedText(const QString& text);
-    QPoint CalendarOrigin(const QSize& formSize) const;
+    // Readies the calendar form for this edit at the date; the edit then
+    // shows it, modally or not.
+    void PrepareCalendar(TEvCalendarForm* form, const QDate& date);
 
     bool FFocused = false;
     bool FSettingMask = false;
@@ -122,6 +131,8 @@ private:
     QWidget* FWinBack = nullptr;
     int FOverCentury = 0;
     bool FSelectOnClick = false;
+    // The calendar this edit opened last.
+    QPointer<TEvCalendarForm> FCalendar;
 };
 
 // The built-in calendar picture: two 13 x 13 images, normal and disabled.

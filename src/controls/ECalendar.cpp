@@ -31,6 +31,50 @@ QColor inactiveCaptionText() {
     return QApplication::palette().color(QPalette::Disabled, QPalette::HighlightedText);
 }
 
+// The buttons of the header (previous, next, close): their mark in the
+// header's text colour on the header's own colour, so that they read on the
+// dark header whatever the platform draws for a tool button.
+class HeaderButton : public QToolButton {
+public:
+    enum class Mark { Prior, Next, Close };
+    HeaderButton(Mark mark, QWidget* header) : QToolButton(header), FMark(mark) {
+        if (mark == Mark::Prior) setArrowType(Qt::LeftArrow);
+        if (mark == Mark::Next) setArrowType(Qt::RightArrow);
+        setFocusPolicy(Qt::NoFocus);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        const QPalette& header = parentWidget()->palette();
+        const QColor ink = header.color(QPalette::WindowText);
+        p.fillRect(rect(), header.color(QPalette::Window));
+        if (underMouse() || isDown()) {
+            p.setPen(ink);
+            p.drawRect(rect().adjusted(0, 0, -1, -1));
+        }
+        const QPointF c = QRectF(rect()).center() + (isDown() ? QPointF(1, 1) : QPointF(0, 0));
+        const double half = qMin(width(), height()) / 4.0 + 0.5;
+        p.setRenderHint(QPainter::Antialiasing);
+        if (FMark == Mark::Close) {
+            p.setPen(QPen(ink, 1.6));
+            p.drawLine(QPointF(c.x() - half, c.y() - half), QPointF(c.x() + half, c.y() + half));
+            p.drawLine(QPointF(c.x() - half, c.y() + half), QPointF(c.x() + half, c.y() - half));
+            return;
+        }
+        const double sign = FMark == Mark::Prior ? -1 : 1;
+        const QPointF points[] = {{c.x() + sign * half, c.y()},
+                                  {c.x() - sign * half, c.y() - half - 1},
+                                  {c.x() - sign * half, c.y() + half + 1}};
+        p.setPen(Qt::NoPen);
+        p.setBrush(ink);
+        p.drawPolygon(points, 3);
+    }
+
+private:
+    Mark FMark;
+};
+
 }  // namespace
 
 QDate CalendarGridStart(const QDate& active) {
@@ -172,22 +216,16 @@ TEvCalendarForm::TEvCalendarForm(QWidget* parent)
     FPanMonth->setAutoFillBackground(true);
     FPanMonth->installEventFilter(this);
 
-    FUpDownPrior = new QToolButton(FPanMonth);
-    FUpDownPrior->setArrowType(Qt::LeftArrow);
+    FUpDownPrior = new HeaderButton(HeaderButton::Mark::Prior, FPanMonth);
     FUpDownPrior->setGeometry(126, 1, 15, 13);
-    FUpDownNext = new QToolButton(FPanMonth);
-    FUpDownNext->setArrowType(Qt::RightArrow);
+    FUpDownNext = new HeaderButton(HeaderButton::Mark::Next, FPanMonth);
     FUpDownNext->setGeometry(141, 1, 15, 13);
-    connect(FUpDownPrior, &QToolButton::clicked, this, marovia::ui::guard(this, [this] { UpDownMonthClick(-1); }));
-    connect(FUpDownNext, &QToolButton::clicked, this, marovia::ui::guard(this, [this] { UpDownMonthClick(1); }));
-    for (QToolButton* b : {FUpDownPrior, FUpDownNext}) b->setFocusPolicy(Qt::NoFocus);
+    marovia::ui::connectGuarded(FUpDownPrior, &QToolButton::clicked, this, [this] { UpDownMonthClick(-1); });
+    marovia::ui::connectGuarded(FUpDownNext, &QToolButton::clicked, this, [this] { UpDownMonthClick(1); });
 
-    FBtnClose = new QToolButton(FPanMonth);
-    FBtnClose->setText(QStringLiteral("×"));
-    FBtnClose->setAutoRaise(true);
-    FBtnClose->setFocusPolicy(Qt::NoFocus);
+    FBtnClose = new HeaderButton(HeaderButton::Mark::Close, FPanMonth);
     FBtnClose->setGeometry(158, 1, 15, 13);
-    connect(FBtnClose, &QToolButton::clicked, this, marovia::ui::guard(this, [this] { BtnCloseClick(); }));
+    marovia::ui::connectGuarded(FBtnClose, &QToolButton::clicked, this, [this] { BtnCloseClick(); });
 
     FStrGrid = new TEvCalendarGrid(this);
     FStrGrid->setParent(FPanBack);
@@ -197,6 +235,25 @@ TEvCalendarForm::TEvCalendarForm(QWidget* parent)
 
     FormCreate();
     paintHeader(false);
+}
+
+void TEvCalendarForm::setOwnerEdt(DateEditBase* edit) {
+    FOnwerEdt = edit;
+    QWidget* window = edit ? edit->window() : nullptr;
+    if (FOwnerWindow == window) return;
+    if (FOwnerWindow) FOwnerWindow->removeEventFilter(this);
+    FOwnerWindow = window;
+    if (FOwnerWindow) FOwnerWindow->installEventFilter(this);
+}
+
+void TEvCalendarForm::PrepareFor(DateEditBase* edit, const QDate& date) {
+    QWidget* window = edit->window();
+    // Reparenting hides a window: only a form that is not showing moves.
+    if (window != this && parentWidget() != window && !isVisible()) setParent(window, windowFlags());
+    setOwnerEdt(edit);
+    move(edit->CalendarOrigin(size()));
+    setActiveDate(date.isValid() ? date : QDate::currentDate());
+    FillGrid();
 }
 
 void TEvCalendarForm::FormCreate() {
@@ -228,6 +285,14 @@ void TEvCalendarForm::changeEvent(QEvent* event) {
         FormActivate();
     else if (isVisible())
         FormDeactivate();
+}
+
+void TEvCalendarForm::CloseToOwner() {
+    close();
+    // Closed from within, the calendar hands the keyboard back to the
+    // window of its edit, whatever the window manager would choose.
+    QWidget* owner = FOnwerEdt ? FOnwerEdt->window() : nullptr;
+    if (owner && owner != this && owner->isVisible()) owner->activateWindow();
 }
 
 void TEvCalendarForm::FillGrid() {
@@ -282,12 +347,12 @@ void TEvCalendarForm::StrGridClick() {
 
 void TEvCalendarForm::StrGridDblClick() {
     HandBack();
-    close();
+    CloseToOwner();
 }
 
 void TEvCalendarForm::StrGridKeyPress(QKeyEvent* event) {
     if (event->key() == Qt::Key_Escape)
-        close();
+        CloseToOwner();
     else if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
         StrGridDblClick();
 }
@@ -310,6 +375,8 @@ void TEvCalendarForm::PanMonthMouseMove(const QPoint& globalPos, Qt::MouseButton
 }
 
 bool TEvCalendarForm::eventFilter(QObject* watched, QEvent* event) {
+    // The calendar goes away with the window of its edit.
+    if (watched == FOwnerWindow && event->type() == QEvent::Hide && isVisible()) close();
     if (watched == FPanMonth) {
         if (event->type() == QEvent::MouseButtonPress)
             PanMonthMouseDown(static_cast<QMouseEvent*>(event)->globalPosition().toPoint());

@@ -63,7 +63,12 @@ public:
     explicit TEvCalendarForm(QWidget* parent = nullptr);
 
     DateEditBase* OwnerEdt() const { return FOnwerEdt; }
-    void setOwnerEdt(DateEditBase* edit) { FOnwerEdt = edit; }
+    // The edit the form serves; the form closes when the edit's window hides.
+    void setOwnerEdt(DateEditBase* edit);
+    // Makes the form ready to open below the edit at the date (today for an
+    // invalid one). The form becomes a window of the edit's own window, so
+    // that a modal form holding the edit does not shut the calendar out.
+    void PrepareFor(DateEditBase* edit, const QDate& date);
     QDate ActiveDate() const { return FActiveDate; }
     void setActiveDate(const QDate& date) { FActiveDate = date; }
 
@@ -80,9 +85,12 @@ public:
     void UpDownMonthClick(int increment);
     void PanMonthMouseDown(const QPoint& globalPos);
     void PanMonthMouseMove(const QPoint& globalPos, Qt::MouseButtons buttons);
-    void BtnCloseClick() { close(); }
+    void BtnCloseClick() { CloseToOwner(); }
+    // Closes the form and gives the activation back to the edit's window.
+    void CloseToOwner();
     QToolButton* UpDownPrior() const { return FUpDownPrior; }
     QToolButton* UpDownNext() const { return FUpDownNext; }
+    QToolButton* BtnClose() const { return FBtnClose; }
 
     // The cell's colours as the grid draws them.
     QColor CellTextColor(int col, int row) const;
@@ -114,5 +122,6 @@ private:
     int FLastX = 0;
     int FLastY = 0;
     QPointer<DateEditBase> FOnwerEdt;
+    QPointer<QWidget> FOwnerWindow;
     QString FDayNames[7];
 };

@@ -14,8 +14,8 @@ using marovia::dataset::FieldDataLink;
 
 TEvDBDateEdit::TEvDBDateEdit(QWidget* parent) : DateEditBase(parent) {
     FDataLink = new FieldDataLink(this);
-    connect(FDataLink, &FieldDataLink::dataChanged, this, marovia::ui::guard(this, [this] { DataChange(); }));
-    connect(FDataLink, &FieldDataLink::stateChanged, this, marovia::ui::guard(this, [this] { EditingChange(); }));
+    marovia::ui::connectGuarded(FDataLink, &FieldDataLink::dataChanged, this, [this] { DataChange(); });
+    marovia::ui::connectGuarded(FDataLink, &FieldDataLink::stateChanged, this, [this] { EditingChange(); });
     // Not guarded: a text that is no date refuses the post (Abort), so the
     // exception must reach the dataset that is posting.
     connect(FDataLink, &FieldDataLink::updateData, this, [this] { UpdateData(); });
@@ -206,11 +206,8 @@ void TEvDBDateEdit::ShowCalendar() {
     if (!Field()) return;
     if (!FAutoEdit && !FDataLink->editing()) return;
     TFrmDBDateEdCal* form = TFrmDBDateEdCal::Instance();
-    form->move(CalendarOrigin(form->size()));
-    form->setOwnerEdt(this);
     const double date = DateValue();
-    form->setActiveDate(date == EmptyDate ? QDate::currentDate() : DaysToDate(date));
-    form->FillGrid();
+    PrepareCalendar(form, date == EmptyDate ? QDate() : DaysToDate(date));
     // The data-aware calendar does not wait: the form goes on meanwhile.
     form->show();
     form->raise();

@@ -106,10 +106,7 @@ QString TEvDateEdit::UnfocusedText() const {
 
 void TEvDateEdit::ShowCalendar() {
     TFrmDateEdCal* form = TFrmDateEdCal::Instance();
-    form->move(CalendarOrigin(form->size()));
-    form->setOwnerEdt(this);
-    form->setActiveDate(FDate == EmptyDate ? QDate::currentDate() : DaysToDate(FDate));
-    form->FillGrid();
+    PrepareCalendar(form, FDate == EmptyDate ? QDate() : DaysToDate(FDate));
     form->exec();
 }
 

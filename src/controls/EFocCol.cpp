@@ -38,10 +38,9 @@ void followFocus() {
     static bool connected = false;
     if (connected || !qApp) return;
     connected = true;
-    QObject::connect(qApp, &QApplication::focusChanged, qApp, [](QWidget*, QWidget* now) {
+    marovia::ui::connectGuarded(qApp, &QApplication::focusChanged, qApp, [](QWidget*, QWidget* now) {
         // A focus that leaves the application changes no control of ours.
-        if (now && activeInstance())
-            marovia::ui::guarded(activeInstance(), [] { activeInstance()->ActiveControlChange(); });
+        if (now && activeInstance()) activeInstance()->ActiveControlChange();
     });
 }
 

@@ -426,7 +426,10 @@ bool TEvXPStyle::IsSkinned(const QWidget* widget) const {
 }
 
 bool TEvXPStyle::IsMenuSkinned(const QWidget* menu) const {
-    if (!menu) return false;
+    // Some platform styles draw a drop-down's list with the menu painters; it
+    // is a list, sized to its items by the platform, and keeps their look
+    // (the skin's wider menu items would not fit it).
+    if (!qobject_cast<const QMenu*>(menu)) return false;
     // Sub-menus follow the menu they open from.
     const QWidget* top = menu;
     while (qobject_cast<const QMenu*>(top->parentWidget())) top = top->parentWidget();

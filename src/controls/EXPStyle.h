@@ -156,6 +156,7 @@ public:
     // Whether a widget is painted by the skin: its window was taken in and
     // neither it nor a parent within the window carries SkipTag.
     bool IsSkinned(const QWidget* widget) const;
+    // Whether a menu is painted by the skin; a drop-down's list never is.
     bool IsMenuSkinned(const QWidget* menu) const;
 
     // The skin of the running application, when one exists.

@@ -363,6 +363,17 @@ void XPProxyStyle::polish(QWidget* widget) {
         widget->setAttribute(Qt::WA_Hover, true);
 }
 
+void XPProxyStyle::polish(QPalette& palette) {
+    QProxyStyle::polish(palette);
+    // Browse mode greys the values of a form (0xE8E8E8 behind disabled
+    // controls); they must still be read, so disabled text is a dark grey
+    // with at least 4.5:1 against that grey and against white, still set
+    // apart from the black of text that can be edited.
+    const QColor legible(0x60, 0x60, 0x60);
+    palette.setColor(QPalette::Disabled, QPalette::Text, legible);
+    palette.setColor(QPalette::Disabled, QPalette::WindowText, legible);
+}
+
 void XPProxyStyle::unpolish(QWidget* widget) {
     QProxyStyle::unpolish(widget);
 }
@@ -461,6 +472,16 @@ void XPProxyStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* o
 
 void XPProxyStyle::drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
                                const QWidget* widget) const {
+    if (element == CE_ComboBoxLabel && !(option->state & State_Enabled)) {
+        // A locked drop-down shows a value, as a locked edit does: in the
+        // same legible disabled text, not in a disabled button's grey.
+        if (const auto* combo = qstyleoption_cast<const QStyleOptionComboBox*>(option)) {
+            QStyleOptionComboBox value(*combo);
+            value.palette.setColor(QPalette::Disabled, QPalette::ButtonText,
+                                   value.palette.color(QPalette::Disabled, QPalette::Text));
+            return QProxyStyle::drawControl(element, &value, painter, widget);
+        }
+    }
     if (element == CE_MenuItem || element == CE_MenuBarItem || element == CE_MenuBarEmptyArea ||
         element == CE_MenuEmptyArea) {
         const QWidget* menu = widget;

@@ -11,6 +11,7 @@ public:
     XPProxyStyle();
 
     void polish(QWidget* widget) override;
+    void polish(QPalette& palette) override;
     void unpolish(QWidget* widget) override;
     void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
                        const QWidget* widget = nullptr) const override;

@@ -5,9 +5,8 @@
 #include "platform/db/Decimal.h"
 #include "platform/db/Query.h"
 #include "platform/format/Format.h"
+#include "platform/sys/SafeSave.h"
 #include "sagres/funcoes_tce.h"
-
-#include <QSaveFile>
 
 using marovia::db::Decimal;
 using marovia::db::Query;
@@ -399,9 +398,7 @@ SELECT EXTRACT(MONTH FROM R.DTLAN) AS MES, COALESCE(SUM(R.VALOR), 0) AS VALOR
                      ValorComSinal(q.value(QStringLiteral("VALOR")));
           });
 
-    // Beside the target, replacing it only now that every group is written.
-    QSaveFile arquivo(in.caminho);
-    if (!arquivo.open(QIODevice::WriteOnly) || arquivo.write(conteudo) != conteudo.size() || !arquivo.commit())
-        throw marovia::Error(
-            QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(in.caminho, arquivo.errorString()));
+    // Beside the target, replacing it only now that every group is written
+    // and the whole file is on the disk.
+    marovia::sys::saveFile(in.caminho, conteudo);
 }

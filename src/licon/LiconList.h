@@ -42,11 +42,10 @@ public:
     // Changes the current row's value as shown.
     void setCurrentValue(const QString& field, const QVariant& value);
 
-    // Grid columns: field names with titles and widths.
+    // Grid columns: field names with titles (the grid fits their widths).
     struct Column {
         QString field;
         QString title;
-        int width = 0;  // 0: the grid's default
         bool hidden = false;
     };
     void setColumns(const QList<Column>& columns);

@@ -3,6 +3,7 @@
 #include "app/BaseDados.h"
 #include "app/Caminhos.h"
 #include "app/Commands.h"
+#include "app/FolderInput.h"
 #include "app/LocalizaEmpGrupo.h"
 #include "app/LocalizaEmpresa.h"
 #include "app/UFundo.h"
@@ -17,7 +18,9 @@
 #include "platform/dataset/ClientDataSet.h"
 #include "platform/db/Query.h"
 #include "platform/ini/IniFile.h"
+#include "platform/ui/GridColumns.h"
 #include "platform/ui/MessageService.h"
+#include "platform/ui/SlotGuard.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -194,8 +197,7 @@ void TfrmGeraArquivoExcelLiCon::montaTela() {
     lstStatus->setRootIsDecorated(false);
     lstStatus->setHeaderLabels({QStringLiteral("Arquivo Gerado"), QStringLiteral("Linhas"), QStringLiteral("Data"),
                                 QStringLiteral("Tamanho"), QStringLiteral("Arquivo Gerado em...")});
-    const int larguras[] = {330, 75, 90, 95, 200};
-    for (int i = 0; i < 5; ++i) lstStatus->setColumnWidth(i, larguras[i]);
+    marovia::ui::fitColumnsToContents(lstStatus);
     ls->addWidget(lstStatus);
     ls->addWidget(new QLabel(QStringLiteral("Gerado com Sucesso    Dados incorretos no arquivo    Sendo Preenchido    "
                                             "Nenhuma Informação Encontrada"),
@@ -209,7 +211,10 @@ void TfrmGeraArquivoExcelLiCon::montaTela() {
     modelo->setHorizontalHeaderLabels({QStringLiteral("..."), QStringLiteral("CODIGO"), QStringLiteral("ARQUIVO"),
                                        QStringLiteral("CHAVE"), QStringLiteral("ERRO"), QStringLiteral("SOLUÇÃO")});
     DBGridLog->setModel(modelo);
+    // The status column is kept at no width; the others fit their contents.
+    DBGridLog->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Fixed);
     DBGridLog->setColumnWidth(0, 0);
+    marovia::ui::fitColumnsToContents(DBGridLog);
     DBGridLog->setItemDelegate(new DesenhaCelulaZebrada(ZebraSet::C, DBGridLog));
     li->addWidget(DBGridLog);
     lg->addWidget(RzSplitter1);
@@ -234,15 +239,16 @@ void TfrmGeraArquivoExcelLiCon::montaTela() {
     botoes->addStretch();
     raiz->addLayout(botoes);
 
-    connect(btnAbrir, &QPushButton::clicked, this, [this] { btnAbrirClick(); });
-    connect(btnEntidade, &QPushButton::clicked, this, [this] { btnEntidadeClick(); });
-    connect(spGrupo, &QPushButton::clicked, this, [this] { spGrupoClick(); });
-    connect(cbGeraLiConPor, &QComboBox::currentIndexChanged, this, [this] { cbGeraLiConPorChange(); });
-    connect(btnGeraArq, &QPushButton::clicked, this, [this] { btnGeraArqClick(); });
-    connect(BitParar, &QPushButton::clicked, this, [this] { BitPararClick(); });
-    connect(btnVisualizar, &QPushButton::clicked, this, [this] { btnVisualizarClick(); });
-    connect(btnLiberar, &QPushButton::clicked, this, [this] { btnLiberarClick(); });
-    connect(lstStatus, &QTreeWidget::itemDoubleClicked, this, [this] { lstStatusDblClick(); });
+    marovia::ui::connectGuarded(btnAbrir, &QPushButton::clicked, this, [this] { btnAbrirClick(); });
+    marovia::ui::connectGuarded(btnEntidade, &QPushButton::clicked, this, [this] { btnEntidadeClick(); });
+    marovia::ui::connectGuarded(spGrupo, &QPushButton::clicked, this, [this] { spGrupoClick(); });
+    marovia::ui::connectGuarded(cbGeraLiConPor, &QComboBox::currentIndexChanged, this,
+                                [this] { cbGeraLiConPorChange(); });
+    marovia::ui::connectGuarded(btnGeraArq, &QPushButton::clicked, this, [this] { btnGeraArqClick(); });
+    marovia::ui::connectGuarded(BitParar, &QPushButton::clicked, this, [this] { BitPararClick(); });
+    marovia::ui::connectGuarded(btnVisualizar, &QPushButton::clicked, this, [this] { btnVisualizarClick(); });
+    marovia::ui::connectGuarded(btnLiberar, &QPushButton::clicked, this, [this] { btnLiberarClick(); });
+    marovia::ui::connectGuarded(lstStatus, &QTreeWidget::itemDoubleClicked, this, [this] { lstStatusDblClick(); });
     edEmpresa->installEventFilter(this);
     edgrupo->installEventFilter(this);
 }
@@ -392,6 +398,11 @@ void TfrmGeraArquivoExcelLiCon::edgrupoExit() {
 
 void TfrmGeraArquivoExcelLiCon::btnGeraArqClick() {
     if (emExecucao_) return;
+    // A relative folder is read from the user's home and shown in full
+    // before anything is written; a refused text is left for the check to
+    // list as an invalid folder.
+    const TypedFolder pasta = resolveTypedFolder(edCaminho->text(), QDir::homePath());
+    if (pasta.accepted()) edCaminho->setText(IncluiBarraFinal(pasta.path));
     if (_dmLicon->TEM_ERRO(editfim->text(), edEmpresa->text(), edgrupo->text(), cbGeraLiConPor->currentIndex(),
                            edCaminho->text())) {
         mErro->appendPlainText(_dmLicon->mErroLista->join(u'\n'));
@@ -401,6 +412,9 @@ void TfrmGeraArquivoExcelLiCon::btnGeraArqClick() {
         mErro->setFocus();
         return;
     }
+    // The checks passed: what earlier refusals listed no longer holds.
+    mErro->clear();
+    paginas->setTabVisible(1, false);
     emExecucao_ = true;
     struct Fim {
         bool& f;

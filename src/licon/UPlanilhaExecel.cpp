@@ -11,10 +11,12 @@
 #include "platform/dataset/ClientDataSet.h"
 #include "platform/sheet/LibreOffice.h"
 #include "platform/ui/MessageService.h"
+#include "platform/ui/SlotGuard.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDebug>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -113,9 +115,9 @@ TFrmPlanilhaExecel::TFrmPlanilhaExecel(QWidget* parent) : QDialog(parent) {
     botoes->addWidget(BitFechar);
     raiz->addLayout(botoes);
 
-    connect(cbMesRef, &QComboBox::textActivated, this, [this] { cbMesRefChange(); });
-    connect(btnEntidade, &QPushButton::clicked, this, [this] { btnEntidadeClick(); });
-    connect(BitPlanilha, &QPushButton::clicked, this, [this] { BitPlanilhaClick(); });
+    marovia::ui::connectGuarded(cbMesRef, &QComboBox::textActivated, this, [this] { cbMesRefChange(); });
+    marovia::ui::connectGuarded(btnEntidade, &QPushButton::clicked, this, [this] { btnEntidadeClick(); });
+    marovia::ui::connectGuarded(BitPlanilha, &QPushButton::clicked, this, [this] { BitPlanilhaClick(); });
     connect(BitFechar, &QPushButton::clicked, this, &QDialog::reject);
 }
 
@@ -183,22 +185,32 @@ void TFrmPlanilhaExecel::BitPlanilhaClick() {
         engine_ = engineFactory ? engineFactory() : marovia::sheet::startDesktop(marovia::app::sheetOptions());
     } catch (const marovia::Error& e) {
         esconde();
+        qWarning().noquote() << "Planilha de despesas: LibreOffice Calc não iniciado:" << e.message();
         ui::messageBox(e.message(), kAtencao, ui::MB_ICONERROR, this);
         return;
     }
+    std::unique_ptr<marovia::sheet::Workbook> planilha;
     try {
-        auto planilha = engine_->addWorkbook();
+        planilha = engine_->addWorkbook();
         dmPlanilhaExcel->preenchePlanilha(*planilha, [this](int n) { ProgressBar->setValue(n); });
         dmPlanilhaExcel->cdsDESPESA.clear();
         planilha->show();
-    } catch (const marovia::Error&) {
-        ui::messageBox(QStringLiteral("\\Ocorreu erro ao executar a transferência\\"), kAtencao, ui::MB_ICONERROR,
-                       this);
+    } catch (const marovia::Error& e) {
+        // The workbook that could not be filled or shown is closed with its
+        // office; the message keeps its first line and says why below, for
+        // the user and for support, and the cause goes to the log.
+        planilha.reset();
+        engine_.reset();
+        qWarning().noquote() << "Planilha de despesas não transferida:" << e.message();
+        ui::messageBox(QStringLiteral("\\Ocorreu erro ao executar a transferência\\\n") + e.message(), kAtencao,
+                       ui::MB_ICONERROR, this);
         esconde();
         return;
     }
     esconde();
     ui::messageBox(QStringLiteral("Fim da Exportação!, Salve o Arquivo."), kAtencao, ui::MB_ICONINFORMATION, this);
+    // The message came up over the sheet; the sheet to save comes back in front.
+    planilha->show();
 }
 
 void RegistraComandosPlanilha() {

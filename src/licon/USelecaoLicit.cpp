@@ -7,7 +7,9 @@
 #include "platform/Error.h"
 #include "platform/dataset/ClientDataSet.h"
 #include "platform/format/Format.h"
+#include "platform/ui/GridColumns.h"
 #include "platform/ui/MessageService.h"
+#include "platform/ui/SlotGuard.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -71,13 +73,11 @@ QTableView* grade(LiconList* lista, bool licitacao, QWidget* pai) {
     g->setSelectionBehavior(QAbstractItemView::SelectRows);
     g->setItemDelegate(new DelegadoLista(*lista, licitacao, g));
     g->setContextMenuPolicy(Qt::CustomContextMenu);
+    marovia::ui::fitColumnsToContents(g);
     const auto ajusta = [g, lista] {
-        for (int i = 0; i < lista->columns().size(); ++i) {
-            if (lista->columns()[i].width > 0) g->setColumnWidth(i, lista->columns()[i].width);
-            g->setColumnHidden(i, lista->columns()[i].hidden);
-        }
+        for (int i = 0; i < lista->columns().size(); ++i) g->setColumnHidden(i, lista->columns()[i].hidden);
     };
-    QObject::connect(lista, &QAbstractItemModel::modelReset, g, ajusta);
+    marovia::ui::connectGuarded(lista, &QAbstractItemModel::modelReset, g, ajusta);
     ajusta();
     return g;
 }
@@ -108,46 +108,46 @@ TFrmSelecaoLicit::TFrmSelecaoLicit(QWidget* parent, TdmLicon* m) : QDialog(paren
     modulo->cdsLic->setColumns({
         Col{QStringLiteral("ENVIOU_TCE"), QStringLiteral("Status")},
         Col{QStringLiteral("DTENVIO_TCE"), QStringLiteral("Dt.Envio")},
-        Col{QStringLiteral("CODTCE"), QStringLiteral("Cód. Licitação (TC)"), 100},
+        Col{QStringLiteral("CODTCE"), QStringLiteral("Cód. Licitação (TC)")},
         Col{QStringLiteral("PROCLIC"), QStringLiteral("Proc. Licitatório")},
-        Col{QStringLiteral("EMPRESA"), QStringLiteral("Ent."), 30},
-        Col{QStringLiteral("LICIT"), QStringLiteral("Modalidade"), 136},
-        Col{QStringLiteral("NUMPRO"), QStringLiteral("Nº"), 33},
-        Col{QStringLiteral("SITUACAO"), QStringLiteral("Situação"), 86},
-        Col{QStringLiteral("VALORCOT"), QStringLiteral("Total Cotado (Valor Previsto)"), 150},
-        Col{QStringLiteral("VALORLIC"), QStringLiteral("Total da Licitação"), 150},
-        Col{QStringLiteral("PROCESSO"), QStringLiteral("Proc. Administrativo"), 0, true},
-        Col{QStringLiteral("PROCESSO_ANO"), QStringLiteral("Ano Proc. Adm."), 0, true},
-        Col{QStringLiteral("DISCR"), QStringLiteral("Objeto"), 250},
-        Col{QStringLiteral("DATAE"), QStringLiteral("Dt. Edital / Ratificação"), 112},
-        Col{QStringLiteral("HORABE"), QStringLiteral("Hr. Edital / Ratificação"), 113},
-        Col{QStringLiteral("DTREAL"), QStringLiteral("Dt.Realização"), 80},
-        Col{QStringLiteral("HORREAL"), QStringLiteral("Hr.Realiz."), 55},
+        Col{QStringLiteral("EMPRESA"), QStringLiteral("Ent.")},
+        Col{QStringLiteral("LICIT"), QStringLiteral("Modalidade")},
+        Col{QStringLiteral("NUMPRO"), QStringLiteral("Nº")},
+        Col{QStringLiteral("SITUACAO"), QStringLiteral("Situação")},
+        Col{QStringLiteral("VALORCOT"), QStringLiteral("Total Cotado (Valor Previsto)")},
+        Col{QStringLiteral("VALORLIC"), QStringLiteral("Total da Licitação")},
+        Col{QStringLiteral("PROCESSO"), QStringLiteral("Proc. Administrativo"), true},
+        Col{QStringLiteral("PROCESSO_ANO"), QStringLiteral("Ano Proc. Adm."), true},
+        Col{QStringLiteral("DISCR"), QStringLiteral("Objeto")},
+        Col{QStringLiteral("DATAE"), QStringLiteral("Dt. Edital / Ratificação")},
+        Col{QStringLiteral("HORABE"), QStringLiteral("Hr. Edital / Ratificação")},
+        Col{QStringLiteral("DTREAL"), QStringLiteral("Dt.Realização")},
+        Col{QStringLiteral("HORREAL"), QStringLiteral("Hr.Realiz.")},
         Col{QStringLiteral("TIPOLIC"), QStringLiteral("Tipo")},
-        Col{QStringLiteral("DTENC"), QStringLiteral("Dt. Encerramento"), 93},
-        Col{QStringLiteral("HORENC"), QStringLiteral("Hr. Encerramento"), 93},
+        Col{QStringLiteral("DTENC"), QStringLiteral("Dt. Encerramento")},
+        Col{QStringLiteral("HORENC"), QStringLiteral("Hr. Encerramento")},
         Col{QStringLiteral("REGPRECO"), QStringLiteral("Reg. Preço")},
-        Col{QStringLiteral("DTPRAZO"), QStringLiteral("Prazo de Validade"), 90},
-        Col{QStringLiteral("CONTROLE_ATA_RP"), QStringLiteral("Nº Controle Ata Reg. Preço"), 150},
-        Col{QStringLiteral("DESC_CHAMADAPUB"), QStringLiteral("Chamamento Público"), 105},
-        Col{QStringLiteral("DESC_CARONA"), QStringLiteral("Carona"), 40},
-        Col{QStringLiteral("NOME_ORGAO_CARONA_RP"), QStringLiteral("Nome do Órgão Detentor (Carona)"), 200},
-        Col{QStringLiteral("DTAUTORIZA_CARONA_RP"), QStringLiteral("Data da Autorização (Carona)"), 155},
+        Col{QStringLiteral("DTPRAZO"), QStringLiteral("Prazo de Validade")},
+        Col{QStringLiteral("CONTROLE_ATA_RP"), QStringLiteral("Nº Controle Ata Reg. Preço")},
+        Col{QStringLiteral("DESC_CHAMADAPUB"), QStringLiteral("Chamamento Público")},
+        Col{QStringLiteral("DESC_CARONA"), QStringLiteral("Carona")},
+        Col{QStringLiteral("NOME_ORGAO_CARONA_RP"), QStringLiteral("Nome do Órgão Detentor (Carona)")},
+        Col{QStringLiteral("DTAUTORIZA_CARONA_RP"), QStringLiteral("Data da Autorização (Carona)")},
     });
     modulo->cdsContratos->setColumns({
         Col{QStringLiteral("ENVIOU_TCE"), QStringLiteral("Status")},
         Col{QStringLiteral("DTENVIO_TCE"), QStringLiteral("Dt.Envio")},
-        Col{QStringLiteral("CODIGO"), QStringLiteral("Contrato"), 70},
+        Col{QStringLiteral("CODIGO"), QStringLiteral("Contrato")},
         Col{QStringLiteral("PROCLIC"), QStringLiteral("Proc. Licitatório")},
-        Col{QStringLiteral("VALCON"), QStringLiteral("Valor Contrato"), 135},
-        Col{QStringLiteral("ADITADO"), QStringLiteral("Aditamento"), 135},
-        Col{QStringLiteral("EMPENHADO"), QStringLiteral("Empenhado (Exercicio)"), 135},
-        Col{QStringLiteral("EMPENHADOANT"), QStringLiteral("Empenhado (Exercicio Ant)"), 135},
-        Col{QStringLiteral("LIQUIDADO"), QStringLiteral("Liquidado (Exercicio)"), 135},
-        Col{QStringLiteral("LIQUIDADOANT"), QStringLiteral("Liquidado (Exercicio Ant)"), 135},
-        Col{QStringLiteral("SALDOEMPENHAR"), QStringLiteral("Saldo a Empenhar"), 135},
-        Col{QStringLiteral("SALDOLIQUIDAR"), QStringLiteral("Saldo a Liquidar"), 135},
-        Col{QStringLiteral("OBJETO"), QStringLiteral("Descrição"), 800},
+        Col{QStringLiteral("VALCON"), QStringLiteral("Valor Contrato")},
+        Col{QStringLiteral("ADITADO"), QStringLiteral("Aditamento")},
+        Col{QStringLiteral("EMPENHADO"), QStringLiteral("Empenhado (Exercicio)")},
+        Col{QStringLiteral("EMPENHADOANT"), QStringLiteral("Empenhado (Exercicio Ant)")},
+        Col{QStringLiteral("LIQUIDADO"), QStringLiteral("Liquidado (Exercicio)")},
+        Col{QStringLiteral("LIQUIDADOANT"), QStringLiteral("Liquidado (Exercicio Ant)")},
+        Col{QStringLiteral("SALDOEMPENHAR"), QStringLiteral("Saldo a Empenhar")},
+        Col{QStringLiteral("SALDOLIQUIDAR"), QStringLiteral("Saldo a Liquidar")},
+        Col{QStringLiteral("OBJETO"), QStringLiteral("Descrição")},
     });
 
     // Procurements.
@@ -238,27 +238,30 @@ TFrmSelecaoLicit::TFrmSelecaoLicit(QWidget* parent, TdmLicon* m) : QDialog(paren
     BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
     raiz->addWidget(BitBtn2, 0, Qt::AlignRight);
 
-    connect(btnPesquisa, &QPushButton::clicked, this, [this] { btnPesquisaClick(); });
-    connect(btnPesquisaC, &QPushButton::clicked, this, [this] { btnPesquisaCClick(); });
+    marovia::ui::connectGuarded(btnPesquisa, &QPushButton::clicked, this, [this] { btnPesquisaClick(); });
+    marovia::ui::connectGuarded(btnPesquisaC, &QPushButton::clicked, this, [this] { btnPesquisaCClick(); });
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::accept);
-    connect(DBGrid3, &QTableView::clicked, this, [this](const QModelIndex& i) {
+    marovia::ui::connectGuarded(DBGrid3, &QTableView::clicked, this, [this](const QModelIndex& i) {
         modulo->cdsLic->setCurrent(i.row());
         DBGrid3CellClick(i.column());
     });
-    connect(DBGrid1, &QTableView::clicked, this, [this](const QModelIndex& i) {
+    marovia::ui::connectGuarded(DBGrid1, &QTableView::clicked, this, [this](const QModelIndex& i) {
         modulo->cdsContratos->setCurrent(i.row());
         DBGrid1CellClick(i.column());
     });
-    connect(DBGrid3->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int c) { DBGrid3TitleClick(c); });
-    connect(DBGrid1->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int c) { DBGrid1TitleClick(c); });
+    marovia::ui::connectGuarded(DBGrid3->horizontalHeader(), &QHeaderView::sectionClicked, this,
+                                [this](int c) { DBGrid3TitleClick(c); });
+    marovia::ui::connectGuarded(DBGrid1->horizontalHeader(), &QHeaderView::sectionClicked, this,
+                                [this](int c) { DBGrid1TitleClick(c); });
     const auto menu = [this](QTableView* g, LiconList* lista, void (TFrmSelecaoLicit::*desbloqueia)()) {
-        connect(g, &QWidget::customContextMenuRequested, this, [this, g, lista, desbloqueia](const QPoint& p) {
-            const QModelIndex i = g->indexAt(p);
-            if (i.isValid()) lista->setCurrent(i.row());
-            QMenu m;
-            QAction* a = m.addAction(QStringLiteral("Desbloquear"));
-            if (m.exec(g->viewport()->mapToGlobal(p)) == a) (this->*desbloqueia)();
-        });
+        marovia::ui::connectGuarded(g, &QWidget::customContextMenuRequested, this,
+                                    [this, g, lista, desbloqueia](const QPoint& p) {
+                                        const QModelIndex i = g->indexAt(p);
+                                        if (i.isValid()) lista->setCurrent(i.row());
+                                        QMenu m;
+                                        QAction* a = m.addAction(QStringLiteral("Desbloquear"));
+                                        if (m.exec(g->viewport()->mapToGlobal(p)) == a) (this->*desbloqueia)();
+                                    });
     };
     menu(DBGrid3, modulo->cdsLic, &TFrmSelecaoLicit::MenuItem3Click);
     menu(DBGrid1, modulo->cdsContratos, &TFrmSelecaoLicit::MenuItem1Click);

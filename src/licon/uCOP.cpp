@@ -3,6 +3,7 @@
 #include "app/BaseDados.h"
 #include "app/Caminhos.h"
 #include "app/Commands.h"
+#include "app/FolderInput.h"
 #include "controls/EDateEd.h"
 #include "controls/EGauge.h"
 #include "licon/CopWriter.h"
@@ -11,10 +12,13 @@
 #include "platform/dataset/ClientDataSet.h"
 #include "platform/db/Query.h"
 #include "platform/ini/IniFile.h"
+#include "platform/ui/GridColumns.h"
 #include "platform/ui/MessageService.h"
+#include "platform/ui/SlotGuard.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QFileDialog>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -121,8 +125,7 @@ TfrmCOP::TfrmCOP(QWidget* parent) : QWidget(parent) {
     lstStatus->setRootIsDecorated(false);
     lstStatus->setHeaderLabels(
         {QStringLiteral("Arquivo Gerado"), QStringLiteral("Linhas"), QStringLiteral("Data"), QStringLiteral("Erros")});
-    const int larguras[] = {375, 75, 90, 60};
-    for (int i = 0; i < 4; ++i) lstStatus->setColumnWidth(i, larguras[i]);
+    marovia::ui::fitColumnsToContents(lstStatus);
     raiz->addWidget(lstStatus, 1);
     raiz->addWidget(
         new QLabel(QStringLiteral("Gerado com Sucesso    Dados incorretos no arquivo    Sendo Preenchido    "
@@ -141,10 +144,10 @@ TfrmCOP::TfrmCOP(QWidget* parent) : QWidget(parent) {
     btnGeraArq->setObjectName(QStringLiteral("btnGeraArq"));
     raiz->addWidget(btnGeraArq, 0, Qt::AlignRight);
 
-    connect(cbMesRef, &QComboBox::activated, this, [this] { cbMesRefChange(); });
-    connect(btnEntidade, &QPushButton::clicked, this, [this] { btnEntidadeClick(); });
-    connect(btnAbrir, &QPushButton::clicked, this, [this] { btnAbrirClick(); });
-    connect(btnGeraArq, &QPushButton::clicked, this, [this] { btnGeraArqClick(); });
+    marovia::ui::connectGuarded(cbMesRef, &QComboBox::activated, this, [this] { cbMesRefChange(); });
+    marovia::ui::connectGuarded(btnEntidade, &QPushButton::clicked, this, [this] { btnEntidadeClick(); });
+    marovia::ui::connectGuarded(btnAbrir, &QPushButton::clicked, this, [this] { btnAbrirClick(); });
+    marovia::ui::connectGuarded(btnGeraArq, &QPushButton::clicked, this, [this] { btnGeraArqClick(); });
 }
 
 TfrmCOP::~TfrmCOP() {
@@ -187,9 +190,13 @@ void TfrmCOP::btnAbrirClick() {
 }
 
 void TfrmCOP::ESCREVE_ESTATUS(const QString& texto, const QString& codigo, int erros, int linhas) {
+    const auto figura = [this](int numero) {
+        ilst_->setIcon(0, iconeStatus(numero));
+        ilst_->setData(0, Qt::UserRole, numero);
+    };
     if (codigo == u"2") {
         ilst_ = new QTreeWidgetItem(lstStatus, {texto});
-        ilst_->setIcon(0, iconeStatus(2));
+        figura(2);
         lstStatus->scrollToItem(ilst_);
         QCoreApplication::processEvents();
         lstStatus->setFocus();
@@ -197,13 +204,13 @@ void TfrmCOP::ESCREVE_ESTATUS(const QString& texto, const QString& codigo, int e
     }
     if (!ilst_) return;
     if (codigo == u"3") {
-        ilst_->setIcon(0, iconeStatus(3));
+        figura(3);
         return;
     }
     ilst_->setText(1, QString::number(linhas));
     ilst_->setText(2, QLocale().toString(QDate::currentDate(), QLocale::ShortFormat));
     ilst_->setText(3, QString::number(erros));
-    ilst_->setIcon(0, iconeStatus(codigo.toInt()));
+    figura(codigo.toInt());
 }
 
 void TfrmCOP::btnGeraArqClick() {
@@ -255,11 +262,20 @@ void TfrmCOP::btnGeraArqClick() {
         edCaminho->setFocus();
         return;
     }
+    // A relative path is read from the user's home and shown in full before
+    // the file is written.
+    const TypedFile escolhido = resolveTypedFile(edCaminho->text(), QDir::homePath());
+    if (!escolhido.accepted()) {
+        ui::messageBox(escolhido.refusal, kAtencao, ui::MB_ICONINFORMATION, this);
+        edCaminho->setFocus();
+        return;
+    }
+    const QString caminho = escolhido.path;
+    edCaminho->setText(caminho);
     marovia::ini::IniFile ini(arquivoIni());
     ini.writeString(QStringLiteral("COP"), QStringLiteral("EMPRESA"), edEmpresa->text());
     ini.writeString(QStringLiteral("COP"), QStringLiteral("NOME"), lblNome->text());
     ini.writeString(QStringLiteral("COP"), QStringLiteral("REFERENCIA"), cbMesRef->currentText());
-    ini.writeString(QStringLiteral("COP"), QStringLiteral("CAMINHO"), edCaminho->text());
 
     const auto limpa = [this] {
         GTodos->setProgress(0);
@@ -287,13 +303,23 @@ void TfrmCOP::btnGeraArqClick() {
         ESCREVE_ESTATUS(texto, linhas > 0 ? QStringLiteral("1") : QStringLiteral("3"), 0, linhas);
     };
     try {
-        CopWriter(dm->Conexao).write({empresa, sDtIni, sDtFim, mexer, edCaminho->text()}, obs);
+        CopWriter(dm->Conexao).write({empresa, sDtIni, sDtFim, mexer, caminho}, obs);
     } catch (...) {
+        // The group in hand failed: its row is not left "Sendo Preenchido".
+        if (ilst_ && ilst_->data(0, Qt::UserRole).toInt() == 2) {
+            ilst_->setIcon(0, iconeStatus(0));
+            ilst_->setData(0, Qt::UserRole, 0);
+        }
         limpa();
         throw;
     }
-    ui::messageBox(QStringLiteral("Arquivo Gerado Com Sucesso!\r") + edCaminho->text(), kAtencao,
-                   ui::MB_ICONINFORMATION);
+    // Only a path the file was written to becomes the next default.
+    try {
+        ini.writeString(QStringLiteral("COP"), QStringLiteral("CAMINHO"), caminho);
+    } catch (const marovia::Error& e) {
+        ui::messageBox(e.message(), kAtencao, ui::MB_ICONWARNING, this);
+    }
+    ui::messageBox(QStringLiteral("Arquivo Gerado Com Sucesso!\r") + caminho, kAtencao, ui::MB_ICONINFORMATION);
     limpa();
 }
 

@@ -1,5 +1,7 @@
 #include "platform/Cp1252.h"
 
+#include <QList>
+
 namespace marovia {
 namespace {
 
@@ -41,6 +43,17 @@ bool fitsCp1252(const QString& text) {
     for (QChar c : text)
         if (byteFor(c.unicode()) < 0) return false;
     return true;
+}
+
+QString firstCharOutsideCp1252(const QString& text) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (byteFor(text[i].unicode()) >= 0) continue;
+        const qsizetype len = text[i].isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+        const QString c = text.mid(i, len);
+        const QString code = QString::number(c.toUcs4().value(0), 16).toUpper().rightJustified(4, QLatin1Char('0'));
+        return QStringLiteral("\"%1\" (U+%2)").arg(c, code);
+    }
+    return {};
 }
 
 }  // namespace marovia

@@ -13,5 +13,9 @@ QString fromCp1252(const QByteArray& bytes);
 QByteArray toCp1252(const QString& text);
 // True when every character of the text has a byte in the code page.
 bool fitsCp1252(const QString& text);
+// The first character of the text that has no byte in the code page, named
+// for a message: the character in quotes and its code, as
+// "\"日\" (U+65E5)"; empty when every character fits.
+QString firstCharOutsideCp1252(const QString& text);
 
 }  // namespace marovia

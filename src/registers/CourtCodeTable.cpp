@@ -3,12 +3,13 @@
 #include "app/Caminhos.h"
 #include "platform/Error.h"
 #include "platform/dataset/ClientDataSet.h"
+#include "platform/dataset/DataPacket.h"
 #include "platform/ini/IniFile.h"
+#include "platform/sys/SafeSave.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 using marovia::dataset::ClientDataSet;
 
@@ -128,10 +129,7 @@ void CourtCodeTable::writeBuiltIn(const QString& list, const QString& path) {
     tabela.mergeChangeLog();
     // Written whole: a reader never meets half a table.
     QDir().mkpath(QFileInfo(path).absolutePath());
-    QSaveFile arquivo(path);
-    if (!arquivo.open(QIODevice::WriteOnly)) throw marovia::Error(arquivo.errorString());
-    tabela.saveToStream(arquivo);
-    if (!arquivo.commit()) throw marovia::Error(arquivo.errorString());
+    marovia::sys::saveFile(path, marovia::dataset::dataPacketBytes(tabela));
 }
 
 bool CourtCodeTable::load(const QString& fileName) {

@@ -4,6 +4,7 @@
 #include "app/funcoes.h"
 #include "platform/dataset/ClientDataSet.h"
 #include "platform/dataset/DataSetTableModel.h"
+#include "platform/ui/SlotGuard.h"
 
 #include <QButtonGroup>
 #include <QGroupBox>
@@ -41,7 +42,7 @@ OptionSearchDialog::OptionSearchDialog(const QString& caption, const QString& sq
         linhaOpcoes->addWidget(opcoes[i]);
     }
     opcoes[1]->setChecked(true);
-    connect(grupo_, &QButtonGroup::idClicked, this, [this] { RadioGroup1Click(); });
+    marovia::ui::connectGuarded(grupo_, &QButtonGroup::idClicked, this, [this] { RadioGroup1Click(); });
     layout->addWidget(caixa);
 
     auto* linhaBusca = new QHBoxLayout;
@@ -51,7 +52,7 @@ OptionSearchDialog::OptionSearchDialog(const QString& caption, const QString& sq
     BitBtn3 = new QPushButton(QStringLiteral("&Pesquisar"), this);
     BitBtn3->setObjectName(QStringLiteral("BitBtn3"));
     BitBtn3->setAutoDefault(false);
-    connect(BitBtn3, &QPushButton::clicked, this, &OptionSearchDialog::BitBtn3Click);
+    marovia::ui::connectGuarded(BitBtn3, &QPushButton::clicked, this, &OptionSearchDialog::BitBtn3Click);
     linhaBusca->addWidget(MaskEdit1, 1);
     linhaBusca->addWidget(BitBtn3);
     layout->addLayout(linhaBusca);
@@ -61,8 +62,8 @@ OptionSearchDialog::OptionSearchDialog(const QString& caption, const QString& sq
     ConfiguraGradeConsulta(DBGrid1, dsQuery1, ZebraSet::A);
     DBGrid1->horizontalHeader()->setSectionsClickable(true);
     DBGrid1->installEventFilter(this);
-    connect(DBGrid1, &QTableView::doubleClicked, this, [this] { BitBtn1->click(); });
-    connect(DBGrid1->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int coluna) {
+    marovia::ui::connectGuarded(DBGrid1, &QTableView::doubleClicked, this, [this] { BitBtn1->click(); });
+    marovia::ui::connectGuarded(DBGrid1->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int coluna) {
         if (!Query1->active() || Query1->isEmpty()) return;
         OrdenaPelaColuna(Query1, dsQuery1, coluna);
     });
@@ -73,7 +74,7 @@ OptionSearchDialog::OptionSearchDialog(const QString& caption, const QString& sq
         auto* b = new QToolButton(this);
         b->setObjectName(nome);
         b->setArrowType(seta);
-        connect(b, &QToolButton::clicked, this, [this, passo] { move(passo); });
+        marovia::ui::connectGuarded(b, &QToolButton::clicked, this, [this, passo] { move(passo); });
         rodape->addWidget(b);
         return b;
     };
@@ -88,8 +89,8 @@ OptionSearchDialog::OptionSearchDialog(const QString& caption, const QString& sq
     BitBtn2 = new QPushButton(QStringLiteral("&Voltar"), this);
     BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
     BitBtn2->setAutoDefault(false);
-    connect(BitBtn1, &QPushButton::clicked, this, [this] { done(mrOk); });
-    connect(BitBtn2, &QPushButton::clicked, this, [this] { done(mrCancel); });
+    marovia::ui::connectGuarded(BitBtn1, &QPushButton::clicked, this, [this] { done(mrOk); });
+    marovia::ui::connectGuarded(BitBtn2, &QPushButton::clicked, this, [this] { done(mrCancel); });
     rodape->addWidget(BitBtn1);
     rodape->addWidget(BitBtn2);
     layout->addLayout(rodape);

@@ -8,7 +8,9 @@
 #include "platform/db/Connection.h"
 #include "platform/ui/ComponentTag.h"
 #include "platform/ui/DataAwareControls.h"
+#include "platform/ui/SlotGuard.h"
 
+#include <QApplication>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -167,12 +169,12 @@ PersonRegisterForm::PersonRegisterForm(ClientDataSet* registro, const QString& l
     rodape->addWidget(BitSair);
     layout->addLayout(rodape);
 
-    connect(BitInsirir, &QPushButton::clicked, this, &PersonRegisterForm::BitInsirirClick);
-    connect(BitAlterar, &QPushButton::clicked, this, &PersonRegisterForm::BitAlterarClick);
-    connect(BitExcluir, &QPushButton::clicked, this, &PersonRegisterForm::BitExcluirClick);
-    connect(BitOk, &QPushButton::clicked, this, &PersonRegisterForm::BitOkClick);
-    connect(BitCancelar, &QPushButton::clicked, this, &PersonRegisterForm::BitCancelarClick);
-    connect(BitPesquisar, &QPushButton::clicked, this, &PersonRegisterForm::BitPesquisarClick);
+    marovia::ui::connectGuarded(BitInsirir, &QPushButton::clicked, this, &PersonRegisterForm::BitInsirirClick);
+    marovia::ui::connectGuarded(BitAlterar, &QPushButton::clicked, this, &PersonRegisterForm::BitAlterarClick);
+    marovia::ui::connectGuarded(BitExcluir, &QPushButton::clicked, this, &PersonRegisterForm::BitExcluirClick);
+    marovia::ui::connectGuarded(BitOk, &QPushButton::clicked, this, &PersonRegisterForm::BitOkClick);
+    marovia::ui::connectGuarded(BitCancelar, &QPushButton::clicked, this, &PersonRegisterForm::BitCancelarClick);
+    marovia::ui::connectGuarded(BitPesquisar, &QPushButton::clicked, this, &PersonRegisterForm::BitPesquisarClick);
     cdsLista->afterOpen = [this](ClientDataSet& lista) {
         pnMsg->setText(QStringLiteral(".: ") + QString::number(lista.recordCount()) +
                        QStringLiteral(" Registros encontrados."));
@@ -297,7 +299,16 @@ void PersonRegisterForm::BitExcluirClick() {
             MensagemRegistro(e.message(), this);
         }
     }
-    ModoConsulta(this);
+    modoConsulta();
+}
+
+void PersonRegisterForm::aposModoConsulta() {
+    // The search is of use while browsing, where Pesquisar is enabled: its
+    // box is the one plain edit that browse mode leaves open (still emptied).
+    edPesquisar->setEnabled(true);
+    QPalette cores = edPesquisar->palette();
+    cores.setColor(QPalette::Base, QApplication::palette(edPesquisar).color(QPalette::Base));
+    edPesquisar->setPalette(cores);
 }
 
 void PersonRegisterForm::BitPesquisarClick() {

@@ -66,6 +66,7 @@ protected:
     QString listaCompleta() const override;
     void aposDuploClique() override;
     void mostraColunas() override;
+    void aposModoConsulta() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

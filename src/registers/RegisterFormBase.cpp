@@ -8,6 +8,7 @@
 #include "platform/db/Connection.h"
 #include "platform/ui/ComponentTag.h"
 #include "platform/ui/MessageService.h"
+#include "platform/ui/SlotGuard.h"
 
 #include <QCloseEvent>
 #include <QHeaderView>
@@ -49,13 +50,13 @@ void RegisterFormBase::criaComponentes() {
     BitOk = botao(QStringLiteral("BitOk"), QStringLiteral("&Ok"), 55);
     BitCancelar = botao(QStringLiteral("BitCancelar"), QStringLiteral("&Cancelar"), 55);
     BitSair = botao(QStringLiteral("BitSair"), QStringLiteral("&Voltar"), 0);
-    connect(BitSair, &QPushButton::clicked, this, &RegisterFormBase::BitSairClick);
+    marovia::ui::connectGuarded(BitSair, &QPushButton::clicked, this, &RegisterFormBase::BitSairClick);
 
     const auto navegacao = [this](const QString& nome, Qt::ArrowType seta, void (RegisterFormBase::*acao)()) {
         auto* b = new QToolButton(this);
         b->setObjectName(nome);
         b->setArrowType(seta);
-        connect(b, &QToolButton::clicked, this, acao);
+        marovia::ui::connectGuarded(b, &QToolButton::clicked, this, acao);
         return b;
     };
     spFirst = navegacao(QStringLiteral("spFirst"), Qt::UpArrow, &RegisterFormBase::spFirstClick);
@@ -68,8 +69,8 @@ void RegisterFormBase::criaComponentes() {
     setComponentTag(DBGrid1, 99);
     ConfiguraGradeConsulta(DBGrid1, dsLista, ZebraSet::B);
     DBGrid1->horizontalHeader()->setSectionsClickable(true);
-    connect(DBGrid1, &QTableView::doubleClicked, this, &RegisterFormBase::DBGrid1DblClick);
-    connect(DBGrid1->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int coluna) {
+    marovia::ui::connectGuarded(DBGrid1, &QTableView::doubleClicked, this, &RegisterFormBase::DBGrid1DblClick);
+    marovia::ui::connectGuarded(DBGrid1->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int coluna) {
         if (!cdsLista->active() || cdsLista->isEmpty()) return;
         OrdenaPelaColuna(cdsLista, dsLista, coluna);
     });
@@ -92,7 +93,12 @@ void RegisterFormBase::showEvent(QShowEvent* event) {
 
 void RegisterFormBase::FormShow() {
     reabreLista();
+    modoConsulta();
+}
+
+void RegisterFormBase::modoConsulta() {
     ModoConsulta(this);
+    aposModoConsulta();
 }
 
 void RegisterFormBase::done(int result) {
@@ -156,7 +162,7 @@ void RegisterFormBase::navega(Passo passo) {
             passo == Passo::Next ? cdsLista->next() : cdsLista->prior();
         }
         if (!cdsLista->isEmpty()) carregaRegistro(cdsLista->fieldByName(QStringLiteral("CODIGO")).value());
-        ModoConsulta(this);
+        modoConsulta();
     } catch (const marovia::Error&) {
         ui::messageBox(QStringLiteral("Erro ao Abrir o Registro!"), QStringLiteral("Erro"),
                        ui::MB_OK | ui::MB_ICONERROR, this);
@@ -201,12 +207,12 @@ void RegisterFormBase::confirma() {
         desfazTransacao();
         TrataErroBanco(e.message());
     }
-    ModoConsulta(this);
+    modoConsulta();
 }
 
 void RegisterFormBase::cancela() {
     if (emEdicao()) registro_->cancel();
     if (registro_->active() && registro_->changeCount() > 0) registro_->cancelUpdates();
     desfazTransacao();
-    ModoConsulta(this);
+    modoConsulta();
 }

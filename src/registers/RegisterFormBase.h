@@ -75,6 +75,9 @@ protected:
     // already), the transaction rolled back, and browse mode.
     void confirma();
     void cancela();
+    // Browse mode: the form-mode routine, then what a form keeps apart from it.
+    void modoConsulta();
+    virtual void aposModoConsulta() {}
 
     void showEvent(QShowEvent* event) override;
     // However the form ends (Voltar, Esc, the close box), it lets go of the

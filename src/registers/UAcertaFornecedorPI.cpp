@@ -6,6 +6,7 @@
 #include "platform/dataset/ClientDataSet.h"
 #include "platform/dataset/Provider.h"
 #include "platform/ui/DBGridEdit.h"
+#include "platform/ui/SlotGuard.h"
 #include "registers/GridForms.h"
 
 #include <QComboBox>
@@ -98,12 +99,12 @@ TfrmAcertaFornecedorPI::TfrmAcertaFornecedorPI(QWidget* parent) : QDialog(parent
 
     addSaveBackRow(this, layout, btnOK, btncancelar);
 
-    connect(BitAplicar, &QPushButton::clicked, this, &TfrmAcertaFornecedorPI::BitAplicarClick);
-    connect(edNome, &QLineEdit::returnPressed, this, &TfrmAcertaFornecedorPI::BitAplicarClick);
-    connect(edCPF, &QLineEdit::returnPressed, this, &TfrmAcertaFornecedorPI::BitAplicarClick);
-    connect(BitAlterar, &QPushButton::clicked, this, &TfrmAcertaFornecedorPI::BitAlterarClick);
-    connect(btnOK, &QPushButton::clicked, this, &TfrmAcertaFornecedorPI::btnOKClick);
-    connect(btncancelar, &QPushButton::clicked, this, &TfrmAcertaFornecedorPI::btncancelarClick);
+    marovia::ui::connectGuarded(BitAplicar, &QPushButton::clicked, this, &TfrmAcertaFornecedorPI::BitAplicarClick);
+    marovia::ui::connectGuarded(edNome, &QLineEdit::returnPressed, this, &TfrmAcertaFornecedorPI::BitAplicarClick);
+    marovia::ui::connectGuarded(edCPF, &QLineEdit::returnPressed, this, &TfrmAcertaFornecedorPI::BitAplicarClick);
+    marovia::ui::connectGuarded(BitAlterar, &QPushButton::clicked, this, &TfrmAcertaFornecedorPI::BitAlterarClick);
+    marovia::ui::connectGuarded(btnOK, &QPushButton::clicked, this, &TfrmAcertaFornecedorPI::btnOKClick);
+    marovia::ui::connectGuarded(btncancelar, &QPushButton::clicked, this, &TfrmAcertaFornecedorPI::btncancelarClick);
     resize(980, 600);
 }
 

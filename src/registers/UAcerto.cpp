@@ -5,6 +5,7 @@
 #include "platform/dataset/ClientDataSet.h"
 #include "platform/db/Query.h"
 #include "platform/ui/MessageService.h"
+#include "platform/ui/SlotGuard.h"
 #include "registers/GridForms.h"
 #include "registers/UCosulta.h"
 
@@ -150,15 +151,16 @@ TfrmAcerto::TfrmAcerto(QWidget* parent) : QDialog(parent) {
         linha->addWidget(executa[a]);
         abas[d.aba]->addWidget(grupo);
         const auto ajuste = Ajuste(a);
-        connect(executa[a], &QPushButton::clicked, this, [this, ajuste] { executaAjuste(ajuste); });
-        connect(pesquisa[a], &QPushButton::clicked, this, [this, ajuste] { pesquisaChave(ajuste); });
+        marovia::ui::connectGuarded(executa[a], &QPushButton::clicked, this, [this, ajuste] { executaAjuste(ajuste); });
+        marovia::ui::connectGuarded(pesquisa[a], &QPushButton::clicked, this,
+                                    [this, ajuste] { pesquisaChave(ajuste); });
     }
     for (QVBoxLayout* aba : abas) aba->addStretch();
     layout->addWidget(PageControl1, 1);
     btncancelar = new QPushButton(QStringLiteral("&Voltar"), this);
     btncancelar->setObjectName(QStringLiteral("btncancelar"));
     btncancelar->setAutoDefault(false);
-    connect(btncancelar, &QPushButton::clicked, this, [this] { done(mrCancel); });
+    marovia::ui::connectGuarded(btncancelar, &QPushButton::clicked, this, [this] { done(mrCancel); });
     auto* rodape = new QHBoxLayout;
     rodape->addStretch();
     rodape->addWidget(btncancelar);

@@ -10,6 +10,7 @@
 #include "platform/db/Query.h"
 #include "platform/ui/ComponentTag.h"
 #include "platform/ui/DataAwareControls.h"
+#include "platform/ui/SlotGuard.h"
 #include "registers/UPesqAgentePublico.h"
 #include "registers/UPesqUnidadeOrc.h"
 
@@ -195,17 +196,19 @@ TFrmAgPoliticoGestorUnidade::TFrmAgPoliticoGestorUnidade(ClientDataSet* registro
     setTabOrder(btnPasta, btnPasta1);
     setTabOrder(btnPasta1, btnPasta2);
 
-    connect(BitInsirir, &QPushButton::clicked, this, &TFrmAgPoliticoGestorUnidade::BitInsirirClick);
-    connect(BitAlterar, &QPushButton::clicked, this, &TFrmAgPoliticoGestorUnidade::BitAlterarClick);
-    connect(BitExcluir, &QPushButton::clicked, this, &TFrmAgPoliticoGestorUnidade::BitExcluirClick);
-    connect(BitExcluirTodos, &QPushButton::clicked, this, &TFrmAgPoliticoGestorUnidade::BitExcluirTodosClick);
-    connect(BitOk, &QPushButton::clicked, this, &TFrmAgPoliticoGestorUnidade::BitOkClick);
-    connect(BitCancelar, &QPushButton::clicked, this, &TFrmAgPoliticoGestorUnidade::BitCancelarClick);
-    connect(btnPasta, &QPushButton::clicked, this, &TFrmAgPoliticoGestorUnidade::btnPastaClick);
-    connect(btnPasta1, &QPushButton::clicked, this, &TFrmAgPoliticoGestorUnidade::btnPasta1Click);
-    connect(btnPasta2, &QPushButton::clicked, this, &TFrmAgPoliticoGestorUnidade::btnPasta2Click);
-    connect(DBEdit1, &TDBEdit::exited, this, &TFrmAgPoliticoGestorUnidade::DBEdit1Exit);
-    connect(DBEdit2, &TDBEdit::exited, this, &TFrmAgPoliticoGestorUnidade::DBEdit2Exit);
+    marovia::ui::connectGuarded(BitInsirir, &QPushButton::clicked, this, &TFrmAgPoliticoGestorUnidade::BitInsirirClick);
+    marovia::ui::connectGuarded(BitAlterar, &QPushButton::clicked, this, &TFrmAgPoliticoGestorUnidade::BitAlterarClick);
+    marovia::ui::connectGuarded(BitExcluir, &QPushButton::clicked, this, &TFrmAgPoliticoGestorUnidade::BitExcluirClick);
+    marovia::ui::connectGuarded(BitExcluirTodos, &QPushButton::clicked, this,
+                                &TFrmAgPoliticoGestorUnidade::BitExcluirTodosClick);
+    marovia::ui::connectGuarded(BitOk, &QPushButton::clicked, this, &TFrmAgPoliticoGestorUnidade::BitOkClick);
+    marovia::ui::connectGuarded(BitCancelar, &QPushButton::clicked, this,
+                                &TFrmAgPoliticoGestorUnidade::BitCancelarClick);
+    marovia::ui::connectGuarded(btnPasta, &QPushButton::clicked, this, &TFrmAgPoliticoGestorUnidade::btnPastaClick);
+    marovia::ui::connectGuarded(btnPasta1, &QPushButton::clicked, this, &TFrmAgPoliticoGestorUnidade::btnPasta1Click);
+    marovia::ui::connectGuarded(btnPasta2, &QPushButton::clicked, this, &TFrmAgPoliticoGestorUnidade::btnPasta2Click);
+    marovia::ui::connectGuarded(DBEdit1, &TDBEdit::exited, this, &TFrmAgPoliticoGestorUnidade::DBEdit1Exit);
+    marovia::ui::connectGuarded(DBEdit2, &TDBEdit::exited, this, &TFrmAgPoliticoGestorUnidade::DBEdit2Exit);
     resize(820, 600);
 }
 

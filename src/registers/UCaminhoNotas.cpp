@@ -3,6 +3,7 @@
 #include "app/Caminhos.h"
 #include "platform/ini/IniFile.h"
 #include "platform/ui/MessageService.h"
+#include "platform/ui/SlotGuard.h"
 
 #include <QFileDialog>
 #include <QGroupBox>
@@ -61,8 +62,8 @@ TfrmCaminhoNotas::TfrmCaminhoNotas(QWidget* parent) : QDialog(parent) {
     rodape->addStretch();
     rodape->addWidget(btnOK);
     layout->addLayout(rodape);
-    connect(btnAbrir, &QPushButton::clicked, this, &TfrmCaminhoNotas::btnAbrirClick);
-    connect(btnOK, &QPushButton::clicked, this, &TfrmCaminhoNotas::btnOKClick);
+    marovia::ui::connectGuarded(btnAbrir, &QPushButton::clicked, this, &TfrmCaminhoNotas::btnAbrirClick);
+    marovia::ui::connectGuarded(btnOK, &QPushButton::clicked, this, &TfrmCaminhoNotas::btnOKClick);
 }
 
 void TfrmCaminhoNotas::showEvent(QShowEvent* event) {

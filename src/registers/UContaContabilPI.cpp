@@ -11,6 +11,7 @@
 #include "platform/db/Query.h"
 #include "platform/ui/DBGridEdit.h"
 #include "platform/ui/MessageService.h"
+#include "platform/ui/SlotGuard.h"
 #include "registers/GridForms.h"
 
 #include <QDate>
@@ -100,12 +101,12 @@ TfrmContaContabilPI::TfrmContaContabilPI(QWidget* parent) : QDialog(parent) {
     layout->addLayout(rodape);
     for (QPushButton* b : {BitFiltrar, BitCorrigir, BitAlterar, btnOK, btncancelar}) b->setAutoDefault(false);
 
-    connect(BitFiltrar, &QPushButton::clicked, this, &TfrmContaContabilPI::BitFiltrarClick);
-    connect(edConta, &QLineEdit::returnPressed, this, &TfrmContaContabilPI::BitFiltrarClick);
-    connect(BitCorrigir, &QPushButton::clicked, this, &TfrmContaContabilPI::BitCorrigirClick);
-    connect(BitAlterar, &QPushButton::clicked, this, &TfrmContaContabilPI::BitAlterarClick);
-    connect(btnOK, &QPushButton::clicked, this, &TfrmContaContabilPI::btnOKClick);
-    connect(btncancelar, &QPushButton::clicked, this, &TfrmContaContabilPI::btncancelarClick);
+    marovia::ui::connectGuarded(BitFiltrar, &QPushButton::clicked, this, &TfrmContaContabilPI::BitFiltrarClick);
+    marovia::ui::connectGuarded(edConta, &QLineEdit::returnPressed, this, &TfrmContaContabilPI::BitFiltrarClick);
+    marovia::ui::connectGuarded(BitCorrigir, &QPushButton::clicked, this, &TfrmContaContabilPI::BitCorrigirClick);
+    marovia::ui::connectGuarded(BitAlterar, &QPushButton::clicked, this, &TfrmContaContabilPI::BitAlterarClick);
+    marovia::ui::connectGuarded(btnOK, &QPushButton::clicked, this, &TfrmContaContabilPI::btnOKClick);
+    marovia::ui::connectGuarded(btncancelar, &QPushButton::clicked, this, &TfrmContaContabilPI::btncancelarClick);
     resize(900, 600);
 }
 

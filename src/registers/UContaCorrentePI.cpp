@@ -11,6 +11,7 @@
 #include "platform/dataset/Provider.h"
 #include "platform/ui/DBGridEdit.h"
 #include "platform/ui/MessageService.h"
+#include "platform/ui/SlotGuard.h"
 #include "registers/GridForms.h"
 
 #include <QComboBox>
@@ -86,10 +87,10 @@ TfrmContaCorrentePI::TfrmContaCorrentePI(QWidget* parent) : QDialog(parent) {
 
     addSaveBackRow(this, layout, btnOK, btncancelar);
 
-    connect(BitAplicar, &QPushButton::clicked, this, &TfrmContaCorrentePI::BitAplicarClick);
-    connect(BitAlterar, &QPushButton::clicked, this, &TfrmContaCorrentePI::BitAlterarClick);
-    connect(btnOK, &QPushButton::clicked, this, &TfrmContaCorrentePI::btnOKClick);
-    connect(btncancelar, &QPushButton::clicked, this, &TfrmContaCorrentePI::btncancelarClick);
+    marovia::ui::connectGuarded(BitAplicar, &QPushButton::clicked, this, &TfrmContaCorrentePI::BitAplicarClick);
+    marovia::ui::connectGuarded(BitAlterar, &QPushButton::clicked, this, &TfrmContaCorrentePI::BitAlterarClick);
+    marovia::ui::connectGuarded(btnOK, &QPushButton::clicked, this, &TfrmContaCorrentePI::btnOKClick);
+    marovia::ui::connectGuarded(btncancelar, &QPushButton::clicked, this, &TfrmContaCorrentePI::btncancelarClick);
     resize(980, 600);
 }
 

@@ -13,6 +13,7 @@
 #include "platform/db/Query.h"
 #include "platform/ui/DBGridEdit.h"
 #include "platform/ui/MessageService.h"
+#include "platform/ui/SlotGuard.h"
 #include "registers/GridForms.h"
 
 #include <QComboBox>
@@ -166,12 +167,12 @@ TFrmContrPrev::TFrmContrPrev(QWidget* parent) : QDialog(parent) {
     }
     layout->addLayout(rodape);
 
-    connect(btnEntidade, &QPushButton::clicked, this, &TFrmContrPrev::btnEntidadeClick);
-    connect(btnFiltrar, &QPushButton::clicked, this, &TFrmContrPrev::btnFiltrarClick);
-    connect(btnDelete, &QPushButton::clicked, this, &TFrmContrPrev::btnDeleteClick);
-    connect(btnOK, &QPushButton::clicked, this, &TFrmContrPrev::btnOKClick);
-    connect(BitCancelar, &QPushButton::clicked, this, &TFrmContrPrev::BitCancelarClick);
-    connect(btnSair, &QPushButton::clicked, this, &TFrmContrPrev::btnSairClick);
+    marovia::ui::connectGuarded(btnEntidade, &QPushButton::clicked, this, &TFrmContrPrev::btnEntidadeClick);
+    marovia::ui::connectGuarded(btnFiltrar, &QPushButton::clicked, this, &TFrmContrPrev::btnFiltrarClick);
+    marovia::ui::connectGuarded(btnDelete, &QPushButton::clicked, this, &TFrmContrPrev::btnDeleteClick);
+    marovia::ui::connectGuarded(btnOK, &QPushButton::clicked, this, &TFrmContrPrev::btnOKClick);
+    marovia::ui::connectGuarded(BitCancelar, &QPushButton::clicked, this, &TFrmContrPrev::BitCancelarClick);
+    marovia::ui::connectGuarded(btnSair, &QPushButton::clicked, this, &TFrmContrPrev::btnSairClick);
     modoSelecao();
     resize(1000, 620);
 }

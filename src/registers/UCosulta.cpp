@@ -5,8 +5,9 @@
 #include "platform/dataset/ClientDataSet.h"
 #include "platform/dataset/DataSetTableModel.h"
 #include "platform/ui/ComponentTag.h"
+#include "platform/ui/GridColumns.h"
+#include "platform/ui/SlotGuard.h"
 
-#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -54,12 +55,12 @@ TfrmCosulta::TfrmCosulta(QWidget* parent) : QDialog(parent) {
     rodape->addWidget(btncancelar);
     layout->addLayout(rodape);
 
-    connect(spPesquisar, &QToolButton::clicked, this, &TfrmCosulta::spPesquisarClick);
-    connect(ED, &QLineEdit::returnPressed, this, &TfrmCosulta::spPesquisarClick);
-    connect(btnOK, &QPushButton::clicked, this, [this] { done(mrOk); });
-    connect(btncancelar, &QPushButton::clicked, this, [this] { done(mrCancel); });
+    marovia::ui::connectGuarded(spPesquisar, &QToolButton::clicked, this, &TfrmCosulta::spPesquisarClick);
+    marovia::ui::connectGuarded(ED, &QLineEdit::returnPressed, this, &TfrmCosulta::spPesquisarClick);
+    marovia::ui::connectGuarded(btnOK, &QPushButton::clicked, this, [this] { done(mrOk); });
+    marovia::ui::connectGuarded(btncancelar, &QPushButton::clicked, this, [this] { done(mrCancel); });
     connect(DBGrid1, &QTableView::doubleClicked, btnOK, &QPushButton::click);
-    connect(DBGrid1->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int coluna) {
+    marovia::ui::connectGuarded(DBGrid1->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int coluna) {
         if (!cds->active() || cds->isEmpty()) return;
         OrdenaPelaColuna(cds, ds, coluna);
     });
@@ -101,33 +102,9 @@ void TfrmCosulta::keyPressEvent(QKeyEvent* event) {
 }
 
 void DimensionarGrid(QTableView* grid, QWidget* form) {
-    auto* modelo = qobject_cast<marovia::dataset::DataSetTableModel*>(grid->model());
-    if (!modelo || !modelo->dataSet() || !modelo->dataSet()->active()) return;
-    ClientDataSet* ds = modelo->dataSet();
-    const QFontMetrics fm(grid->font());
-    const int colunas = modelo->columnCount();
-    if (colunas == 0) return;
-    QList<int> larguras;
-    int w = 0;
-    int s = 0;
-    for (int c = 0; c < colunas; ++c) {
-        const int largura = fm.horizontalAdvance(modelo->headerData(c, Qt::Horizontal).toString() + u'A');
-        larguras << largura;
-        w += largura;
-        const int campo = modelo->fieldIndex(c);
-        s += campo >= 0 ? qMax(0, ds->field(campo).size()) : 0;
-    }
-    if (grid->showGrid()) w += colunas;
-    if (grid->verticalHeader()->isVisible()) w += 11;
-    const int cliente = grid->viewport()->width();
-    for (int c = 0; c < colunas; ++c) {
-        const int campo = modelo->fieldIndex(c);
-        int largura = larguras[c];
-        if (s != 0)
-            largura += (cliente - w) * (campo >= 0 ? qMax(0, ds->field(campo).size()) : 0) / s;
-        else
-            largura = (grid->width() - fm.horizontalAdvance(QStringLiteral("AAAAAA"))) / colunas;
-        grid->setColumnWidth(c, qMax(largura, 10));
-    }
+    // The code keeps what it needs and the description takes the rest, so
+    // neither is cut while the grid has room.
     Q_UNUSED(form);
+    marovia::ui::fitColumnsToContents(grid);
+    marovia::ui::refitColumns(grid);
 }

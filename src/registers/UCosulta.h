@@ -40,6 +40,6 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 };
 
-// Sizes a grid's columns to its width in proportion to their fields' sizes
-// (each at least as wide as its title) and centres the grid in the form.
+// Sizes a grid's columns to their contents within its width, the last one
+// taking what is left (the form is not moved).
 void DimensionarGrid(QTableView* grid, QWidget* form);

@@ -3,6 +3,7 @@
 #include "app/Caminhos.h"
 #include "platform/ini/IniFile.h"
 #include "platform/ui/MessageService.h"
+#include "platform/ui/SlotGuard.h"
 
 #include <QCheckBox>
 #include <QFormLayout>
@@ -61,7 +62,7 @@ TFrmEnte::TFrmEnte(QWidget* parent) : QDialog(parent) {
     rodape->addWidget(btnOK);
     rodape->addWidget(btnVoltar);
     layout->addLayout(rodape);
-    connect(btnOK, &QPushButton::clicked, this, &TFrmEnte::btnOKClick);
+    marovia::ui::connectGuarded(btnOK, &QPushButton::clicked, this, &TFrmEnte::btnOKClick);
     connect(btnVoltar, &QPushButton::clicked, this, &QDialog::close);
 }
 

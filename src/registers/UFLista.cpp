@@ -8,6 +8,7 @@
 #include "platform/dataset/DataSetTableModel.h"
 #include "platform/ui/DBGridEdit.h"
 #include "platform/ui/MessageService.h"
+#include "platform/ui/SlotGuard.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -79,13 +80,13 @@ TFLista::TFLista(QWidget* parent) : QDialog(parent) {
 
     for (QLineEdit* e : {edCodigo, edPesquisa}) e->installEventFilter(this);
     DBGrid1->installEventFilter(this);
-    connect(BitPesquisar, &QPushButton::clicked, this, &TFLista::BitPesquisarClick);
-    connect(edCodigo, &QLineEdit::textChanged, this, [this] {
+    marovia::ui::connectGuarded(BitPesquisar, &QPushButton::clicked, this, &TFLista::BitPesquisarClick);
+    marovia::ui::connectGuarded(edCodigo, &QLineEdit::textChanged, this, [this] {
         if (isVisible()) BitPesquisarClick();
     });
     connect(DBGrid1, &QAbstractItemView::doubleClicked, btnOK, &QPushButton::click);
-    connect(btnOK, &QPushButton::clicked, this, &TFLista::btnOKClick);
-    connect(btncancelar, &QPushButton::clicked, this, [this] { done(mrCancel); });
+    marovia::ui::connectGuarded(btnOK, &QPushButton::clicked, this, &TFLista::btnOKClick);
+    marovia::ui::connectGuarded(btncancelar, &QPushButton::clicked, this, [this] { done(mrCancel); });
     resize(760, 520);
 }
 

@@ -13,6 +13,7 @@
 #include "platform/db/Query.h"
 #include "platform/ui/DBGridEdit.h"
 #include "platform/ui/MessageService.h"
+#include "platform/ui/SlotGuard.h"
 #include "registers/GridForms.h"
 #include "registers/UFLista.h"
 
@@ -223,7 +224,7 @@ TFM9::TFM9(Modo modo, QWidget* parent) : QDialog(parent), modo_(modo) {
             return colorFromRef(selecionada ? 0x0000FF : 0x8080FF);
         return CorZebrada(ZebraSet::B, linha + 1, selecionada);
     };
-    connect(grade, &QAbstractItemView::clicked, this, [this](const QModelIndex& i) {
+    marovia::ui::connectGuarded(grade, &QAbstractItemView::clicked, this, [this](const QModelIndex& i) {
         const int campo = grade->fieldAt(i.column());
         if (campo >= 0 && dados->field(campo).name() == QLatin1String("MARCA")) alternaEnvio();
     });
@@ -248,11 +249,11 @@ TFM9::TFM9(Modo modo, QWidget* parent) : QDialog(parent), modo_(modo) {
     layout->addLayout(rodape);
     for (QPushButton* b : {BitAplicar, BitMarcar, BitDesmarcar, btnOK, btncancelar}) b->setAutoDefault(false);
 
-    connect(BitAplicar, &QPushButton::clicked, this, &TFM9::BitAplicarClick);
-    connect(BitMarcar, &QPushButton::clicked, this, [this] { marcaTodos(true); });
-    connect(BitDesmarcar, &QPushButton::clicked, this, [this] { marcaTodos(false); });
-    connect(btnOK, &QPushButton::clicked, this, &TFM9::btnOKClick);
-    connect(btncancelar, &QPushButton::clicked, this, &TFM9::btncancelarClick);
+    marovia::ui::connectGuarded(BitAplicar, &QPushButton::clicked, this, &TFM9::BitAplicarClick);
+    marovia::ui::connectGuarded(BitMarcar, &QPushButton::clicked, this, [this] { marcaTodos(true); });
+    marovia::ui::connectGuarded(BitDesmarcar, &QPushButton::clicked, this, [this] { marcaTodos(false); });
+    marovia::ui::connectGuarded(btnOK, &QPushButton::clicked, this, &TFM9::btnOKClick);
+    marovia::ui::connectGuarded(btncancelar, &QPushButton::clicked, this, &TFM9::btncancelarClick);
     resize(980, 620);
 }
 

@@ -8,6 +8,7 @@
 #include "platform/db/Connection.h"
 #include "platform/ui/DataAwareControls.h"
 #include "platform/ui/MessageService.h"
+#include "platform/ui/SlotGuard.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -45,8 +46,8 @@ TFrmParamCaixa::TFrmParamCaixa(QWidget* parent) : QDialog(parent) {
     rodape->addStretch();
     rodape->addWidget(btnOK);
     layout->addLayout(rodape);
-    connect(btnOK, &QPushButton::clicked, this, &TFrmParamCaixa::btnOKClick);
-    connect(BitBtn1, &QPushButton::clicked, this, &TFrmParamCaixa::BitBtn1Click);
+    marovia::ui::connectGuarded(btnOK, &QPushButton::clicked, this, &TFrmParamCaixa::btnOKClick);
+    marovia::ui::connectGuarded(BitBtn1, &QPushButton::clicked, this, &TFrmParamCaixa::BitBtn1Click);
 
     // A row the server refuses is announced while this form saves.
     marovia::dataset::Provider* dsp = dm->cdsCadCli->provider();

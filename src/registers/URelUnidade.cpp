@@ -6,6 +6,7 @@
 #include "platform/dataset/ClientDataSet.h"
 #include "platform/db/Query.h"
 #include "platform/ui/MessageService.h"
+#include "platform/ui/SlotGuard.h"
 #include "registers/UPesqUnidadeOrc.h"
 
 #include <QHBoxLayout>
@@ -94,8 +95,8 @@ TfrmRelUnidade::TfrmRelUnidade(QWidget* parent) : QDialog(parent), relatorio(QSt
         rodape->addWidget(b);
     }
     layout->addLayout(rodape);
-    connect(btnprint, &QPushButton::clicked, this, &TfrmRelUnidade::btnprintClick);
-    connect(BitBtn2, &QPushButton::clicked, this, [this] { done(mrCancel); });
+    marovia::ui::connectGuarded(btnprint, &QPushButton::clicked, this, &TfrmRelUnidade::btnprintClick);
+    marovia::ui::connectGuarded(BitBtn2, &QPushButton::clicked, this, [this] { done(mrCancel); });
     montaRelatorio();
 }
 
@@ -112,6 +113,7 @@ void TfrmRelUnidade::montaRelatorio() {
                               {"UNI_ORC", "Unidade Orc.", 25}, {"SAGRES", "SAGRES", 25},   {"NOME", "Descrição", 110},
                               {"CPF", "CPF Agente", 40}};
     l.pageHeader.height = 22;
+    relatorio.setTitleElements({QStringLiteral("lblTitulo")});
     relatorio.add(l.pageHeader, rotulo(QStringLiteral("lblTitulo"),
                                        QStringLiteral("Empenhos Com Unidade Orçamentária Diferente no Exercício Atual"),
                                        0, 2, 200, true));

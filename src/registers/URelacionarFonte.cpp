@@ -12,6 +12,7 @@
 #include "platform/db/Connection.h"
 #include "platform/ui/DBGridEdit.h"
 #include "platform/ui/MessageService.h"
+#include "platform/ui/SlotGuard.h"
 #include "registers/GridForms.h"
 #include "registers/UFLista.h"
 
@@ -84,7 +85,7 @@ TFrmRelacionarFonte::TFrmRelacionarFonte(QWidget* parent) : QDialog(parent) {
         }
         return CorZebrada(ZebraSet::B, linha + 1, selecionada);
     };
-    connect(DBGrid1, &QAbstractItemView::clicked, this, &TFrmRelacionarFonte::mostraDescricao);
+    marovia::ui::connectGuarded(DBGrid1, &QAbstractItemView::clicked, this, &TFrmRelacionarFonte::mostraDescricao);
     layout->addWidget(DBGrid1, 1);
     auto* dicas = new QHBoxLayout;
     dicas->addWidget(new QLabel(QStringLiteral("Setas de Direção = Navegação"), this));
@@ -105,8 +106,8 @@ TFrmRelacionarFonte::TFrmRelacionarFonte(QWidget* parent) : QDialog(parent) {
         rodape->addWidget(b);
     }
     layout->addLayout(rodape);
-    connect(btnOK, &QPushButton::clicked, this, &TFrmRelacionarFonte::btnOKClick);
-    connect(btncancelar, &QPushButton::clicked, this, &TFrmRelacionarFonte::btncancelarClick);
+    marovia::ui::connectGuarded(btnOK, &QPushButton::clicked, this, &TFrmRelacionarFonte::btnOKClick);
+    marovia::ui::connectGuarded(btncancelar, &QPushButton::clicked, this, &TFrmRelacionarFonte::btncancelarClick);
     resize(820, 560);
 }
 

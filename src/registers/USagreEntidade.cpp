@@ -13,6 +13,7 @@
 #include "platform/db/Query.h"
 #include "platform/ui/DBGridEdit.h"
 #include "platform/ui/MessageService.h"
+#include "platform/ui/SlotGuard.h"
 #include "registers/GridForms.h"
 
 #include <QHBoxLayout>
@@ -84,8 +85,8 @@ TFSagreEntidade::TFSagreEntidade(QWidget* parent) : QDialog(parent) {
         rodape->addWidget(b);
     }
     layout->addLayout(rodape);
-    connect(btnOK, &QPushButton::clicked, this, &TFSagreEntidade::btnOKClick);
-    connect(btncancelar, &QPushButton::clicked, this, [this] { done(mrCancel); });
+    marovia::ui::connectGuarded(btnOK, &QPushButton::clicked, this, &TFSagreEntidade::btnOKClick);
+    marovia::ui::connectGuarded(btncancelar, &QPushButton::clicked, this, [this] { done(mrCancel); });
     resize(900, 520);
 }
 

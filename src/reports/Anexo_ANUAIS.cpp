@@ -73,8 +73,12 @@ void TFRMANEXO_ANUAIS::FormClose() {
     fechado_ = true;
     delete dmAnexoANUAIS;
     dmAnexoANUAIS = nullptr;
-    marovia::ini::IniFile ini = Parametros();
-    ini.writeString(kSecao, kChave, edCaminho->text());
+}
+
+// A path typed and never written to, or one whose save failed, is not
+// offered again.
+void TFRMANEXO_ANUAIS::CaminhoGravado(const QString& caminho) {
+    Parametros().writeString(kSecao, kChave, caminho);
 }
 
 void TFRMANEXO_ANUAIS::done(int resultado) {

@@ -7,8 +7,8 @@ class QLineEdit;
 class TdmAnexo_ANUAIS;
 
 // The annual commitments spreadsheet: the movements of a period of one kind
-// and category, 29 columns. The workbook's path is remembered in the data
-// folder's parameters.
+// and category, 29 columns. The path of the last workbook written is
+// remembered in the data folder's parameters.
 class TFRMANEXO_ANUAIS : public TFrmAnuaisBase {
     Q_OBJECT
 public:
@@ -30,6 +30,7 @@ protected:
     void done(int resultado) override;
     QStringList Titulos() const override;
     QList<QVariantList> CarregaLinhas(const QDate& inicio, const QDate& fim) override;
+    void CaminhoGravado(const QString& caminho) override;
 
 private:
     bool fechado_ = false;

@@ -3,6 +3,7 @@
 #include "app/BaseDados.h"
 #include "app/UAguardeVista.h"
 #include "platform/db/Query.h"
+#include "platform/ui/SlotGuard.h"
 #include "reports/uTabelasRegionais.h"
 
 #include <QByteArray>
@@ -79,7 +80,7 @@ TFRMANEXO_EXTRA::TFRMANEXO_EXTRA(QWidget* parent) : QDialog(parent) {
     botoes->addWidget(BTNIMPRIME);
     botoes->addWidget(BTNFECHAR);
     raiz->addLayout(botoes);
-    connect(BTNIMPRIME, &QPushButton::clicked, this, [this] { BTNIMPRIMEClick(); });
+    marovia::ui::connectGuarded(BTNIMPRIME, &QPushButton::clicked, this, [this] { BTNIMPRIMEClick(); });
     connect(BTNFECHAR, &QPushButton::clicked, this, &QDialog::reject);
     QSITUACAO = new Query(dm->Conexao, QStringLiteral("QSITUACAO"), this);
     LOOKUP = new Query(dm->Conexao, QStringLiteral("LOOKUP"), this);

@@ -2,6 +2,8 @@
 
 #include "app/funcoes.h"
 #include "platform/Error.h"
+#include "platform/ui/GridColumns.h"
+#include "platform/ui/SlotGuard.h"
 
 #include <QBoxLayout>
 #include <QHeaderView>
@@ -25,13 +27,13 @@ TFRMANEXO_ANUAIS_III::TFRMANEXO_ANUAIS_III(QWidget* parent)
     DBGrid1->setHorizontalHeaderLabels({QStringLiteral("INSS"), QStringLiteral("RPPS"), QStringLiteral("IRRF"),
                                         QStringLiteral("ISSQN"), QStringLiteral("FICHA"),
                                         QStringLiteral("Descrição da Ficha")});
-    const int larguras[] = {29, 31, 30, 39, 46, 482};
-    for (int i = 0; i < 6; ++i) DBGrid1->setColumnWidth(i, larguras[i] + 12);
+    marovia::ui::fitColumnsToContents(DBGrid1);
     // A flag changes only by clicking, never by typing.
     DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     DBGrid1->setItemDelegate(new DesenhaCelulaZebrada(ZebraSet::A, DBGrid1));
     corpo->addWidget(DBGrid1, 1);
-    connect(DBGrid1, &QTableWidget::cellClicked, this, [this](int l, int c) { DBGrid1CellClick(l, c); });
+    marovia::ui::connectGuarded(DBGrid1, &QTableWidget::cellClicked, this,
+                                [this](int l, int c) { DBGrid1CellClick(l, c); });
 }
 
 void TFRMANEXO_ANUAIS_III::showEvent(QShowEvent* event) {

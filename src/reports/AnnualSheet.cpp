@@ -1,5 +1,6 @@
 #include "reports/AnnualSheet.h"
 
+#include "app/FolderInput.h"
 #include "app/SheetSettings.h"
 #include "app/UAguardeVista.h"
 #include "app/funcoes.h"
@@ -9,9 +10,11 @@
 #include "platform/Error.h"
 #include "platform/db/Decimal.h"
 #include "platform/ui/MessageService.h"
+#include "platform/ui/SlotGuard.h"
 #include "reports/uDm_Relatorio.h"
 #include "reports/uTabelasRegionais.h"
 
+#include <QDir>
 #include <QEvent>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -136,8 +139,8 @@ TFrmAnuaisBase::TFrmAnuaisBase(const QString& nome, const QString& titulo, QWidg
     botoes->addWidget(btnFechar);
     raiz->addLayout(botoes);
 
-    connect(btnAbrir, &QToolButton::clicked, this, [this] { btnAbrirClick(); });
-    connect(btnGerar, &QPushButton::clicked, this, [this] { GerarPlanilha(); });
+    marovia::ui::connectGuarded(btnAbrir, &QToolButton::clicked, this, [this] { btnAbrirClick(); });
+    marovia::ui::connectGuarded(btnGerar, &QPushButton::clicked, this, [this] { GerarPlanilha(); });
     connect(btnFechar, &QPushButton::clicked, this, &QDialog::reject);
     EvFim->installEventFilter(this);
     LigaNavegaCampos(EvIni);
@@ -184,11 +187,20 @@ bool DataInvalida(TEvDateEdit* e) {
 }  // namespace
 
 bool TFrmAnuaisBase::GerarPlanilha() {
-    const QString caminho = edCaminho->text();
-    if (caminho.trimmed().isEmpty()) {
+    if (edCaminho->text().trimmed().isEmpty()) {
         ui::messageBox(anuais::kCaminhoInvalido, QStringLiteral("Atenção"), ui::MB_ICONWARNING, this);
         return false;
     }
+    // A relative path is read from the user's home, never from the program's
+    // folder, and shown in full before anything is written.
+    const TypedFile escolhido = resolveTypedFile(edCaminho->text(), QDir::homePath());
+    if (!escolhido.accepted()) {
+        ui::messageBox(escolhido.refusal, QStringLiteral("Atenção"), ui::MB_ICONWARNING, this);
+        edCaminho->setFocus();
+        return false;
+    }
+    const QString caminho = escolhido.path;
+    edCaminho->setText(caminho);
     if (DataInvalida(EvIni)) {
         ui::messageBox(anuais::kDataInicialInvalida, QStringLiteral("Erro"), ui::MB_ICONERROR, this);
         EvIni->setFocus();
@@ -252,8 +264,16 @@ bool TFrmAnuaisBase::GerarPlanilha() {
                        ui::MB_ICONERROR, this);
         return false;
     }
+    // Only a path the workbook was written to becomes the next default.
+    try {
+        CaminhoGravado(caminho);
+    } catch (const marovia::Error& e) {
+        ui::messageBox(e.message(), QStringLiteral("Atenção"), ui::MB_ICONWARNING, this);
+    }
     ui::messageBox(QStringLiteral("Arquivo Criado com Sucesso:\r\r") + caminho, QStringLiteral("Informação"),
                    ui::MB_ICONINFORMATION, this);
     accept();
     return true;
 }
+
+void TFrmAnuaisBase::CaminhoGravado(const QString&) {}

@@ -80,6 +80,10 @@ protected:
     QBoxLayout* corpo;
     QString textoCarregando = QStringLiteral("Carregando Dados...\r Pode demorar.");
 
+    // Hears the full path of a workbook just written (a form that remembers
+    // its last path keeps it here).
+    virtual void CaminhoGravado(const QString& caminho);
+
     virtual QStringList Titulos() const = 0;
     virtual QList<QVariantList> CarregaLinhas(const QDate& inicio, const QDate& fim) = 0;
 

@@ -3,6 +3,7 @@
 #include "app/BaseDados.h"
 #include "platform/dataset/ClientDataSet.h"
 #include "platform/db/Query.h"
+#include "platform/ui/SlotGuard.h"
 #include "reports/uDm_RCL.h"
 
 #include <QPushButton>
@@ -13,7 +14,7 @@ TImpAnexo3::TImpAnexo3(QWidget* parent) : QDialog(parent, Qt::FramelessWindowHin
     auto* l = new QVBoxLayout(this);
     btncalcula = new QPushButton(QStringLiteral("Aguarde !!!"), this);
     l->addWidget(btncalcula);
-    connect(btncalcula, &QPushButton::clicked, this, [this] { btncalculaClick(); });
+    marovia::ui::connectGuarded(btncalcula, &QPushButton::clicked, this, [this] { btncalculaClick(); });
     if (!dm->qrCliente->active()) dm->qrCliente->open();
     exercicio = dm->qrCliente->fieldByName(QStringLiteral("MEXER")).asString().trimmed();
     auto& q = *dm->qrAux;

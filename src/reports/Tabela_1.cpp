@@ -3,6 +3,7 @@
 #include "app/BaseDados.h"
 #include "app/UAguardeVista.h"
 #include "platform/db/Query.h"
+#include "platform/ui/SlotGuard.h"
 #include "reports/uTabelasRegionais.h"
 
 #include <QHBoxLayout>
@@ -47,7 +48,7 @@ TTabela_I::TTabela_I(QWidget* parent) : QDialog(parent) {
                                    "processos licitatórios, ainda que não tenham ganho qualquer item\n\n"
                                    "Caso não haja processo licitatório será preenchido como \"não há\""),
                     BitBtn1, BitBtn2);
-    connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
+    marovia::ui::connectGuarded(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
     qrTabela = new Query(dm->Conexao, QStringLiteral("qrTabela"), this);
     montaRelatorio();
 }

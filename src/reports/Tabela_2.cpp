@@ -3,6 +3,7 @@
 #include "app/BaseDados.h"
 #include "app/UAguardeVista.h"
 #include "platform/db/Query.h"
+#include "platform/ui/SlotGuard.h"
 #include "reports/uTabelasRegionais.h"
 
 #include <QHBoxLayout>
@@ -52,7 +53,7 @@ TTabela_II::TTabela_II(QWidget* parent) : QDialog(parent) {
                                    "Valor Total Liquidado: o liquidado ainda não pago.\n"
                                    "Valor Total Pago: o pago."),
                     BitBtn1, BitBtn2);
-    connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
+    marovia::ui::connectGuarded(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
     qrTabela = new Query(dm->Conexao, QStringLiteral("qrTabela"), this);
     cdsEmpenhos = new Query(dm->Conexao, QStringLiteral("cdsEmpenhos"), this);
     montaRelatorio();

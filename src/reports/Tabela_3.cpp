@@ -5,8 +5,12 @@
 #include "app/UAguardeVista.h"
 #include "platform/Error.h"
 #include "platform/dataset/ClientDataSet.h"
+#include "platform/dataset/DataPacket.h"
 #include "platform/dataset/DataSetTableModel.h"
+#include "platform/sys/SafeSave.h"
+#include "platform/ui/GridColumns.h"
 #include "platform/ui/MessageService.h"
+#include "platform/ui/SlotGuard.h"
 #include "reports/uTabelasRegionais.h"
 
 #include <QDir>
@@ -14,7 +18,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -44,16 +47,11 @@ const Coluna kColunas[] = {
     {"ADITIVOS", "Valor Aditamentos", true},
 };
 
-// The rows saved through a temporary name, so a failed write leaves the
-// previous file whole.
+// The rows take the file's name only once they are all on the disk: a
+// failed save leaves the rows saved before whole.
 void grava(const ClientDataSet& ds, const QString& caminho) {
     QDir().mkpath(QFileInfo(caminho).absolutePath());
-    QSaveFile arquivo(caminho);
-    if (!arquivo.open(QIODevice::WriteOnly))
-        throw marovia::Error(QStringLiteral("Não foi possível gravar %1: %2").arg(caminho, arquivo.errorString()));
-    ds.saveToStream(arquivo);
-    if (!arquivo.commit())
-        throw marovia::Error(QStringLiteral("Não foi possível gravar %1: %2").arg(caminho, arquivo.errorString()));
+    marovia::sys::saveFile(caminho, marovia::dataset::dataPacketBytes(ds));
 }
 
 }  // namespace
@@ -66,6 +64,7 @@ TTabela_III::TTabela_III(QWidget* parent) : QDialog(parent) {
     modelo = new marovia::dataset::DataSetTableModel(cdsDados, this);
     grade = new QTableView(this);
     grade->setModel(modelo);
+    marovia::ui::fitColumnsToContents(grade);
     raiz->addWidget(grade, 1);
     raiz->addWidget(new QLabel(QStringLiteral("Setas de Direção = Navegação    Ctrl + Del = Delete"), this));
     auto* botoes = new QHBoxLayout;
@@ -77,8 +76,8 @@ TTabela_III::TTabela_III(QWidget* parent) : QDialog(parent) {
     botoes->addWidget(BtnImprimir);
     botoes->addWidget(btncancelar);
     raiz->addLayout(botoes);
-    connect(btnOK, &QPushButton::clicked, this, [this] { btnOKClick(); });
-    connect(BtnImprimir, &QPushButton::clicked, this, [this] { BtnImprimirClick(); });
+    marovia::ui::connectGuarded(btnOK, &QPushButton::clicked, this, [this] { btnOKClick(); });
+    marovia::ui::connectGuarded(BtnImprimir, &QPushButton::clicked, this, [this] { BtnImprimirClick(); });
     connect(btncancelar, &QPushButton::clicked, this, &QDialog::reject);
     montaRelatorio();
 }

@@ -1,5 +1,6 @@
 #include "reports/f_impAnexo10.h"
 
+#include "platform/ui/SlotGuard.h"
 #include "reports/uDm_Anexo10.h"
 
 #include <QPushButton>
@@ -11,7 +12,7 @@ TImpAnexo10::TImpAnexo10(QWidget* parent) : QDialog(parent, Qt::FramelessWindowH
     auto* l = new QVBoxLayout(this);
     btncalcula = new QPushButton(QStringLiteral("Aguarde !!!"), this);
     l->addWidget(btncalcula);
-    connect(btncalcula, &QPushButton::clicked, this, [this] { btncalculaClick(); });
+    marovia::ui::connectGuarded(btncalcula, &QPushButton::clicked, this, [this] { btncalculaClick(); });
 }
 
 void TImpAnexo10::FormShow() {

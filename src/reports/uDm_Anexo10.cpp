@@ -4,14 +4,15 @@
 #include "app/Caminhos.h"
 #include "platform/Error.h"
 #include "platform/dataset/ClientDataSet.h"
+#include "platform/dataset/DataPacket.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
+#include "platform/sys/SafeSave.h"
 #include "platform/ui/MessageService.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 using marovia::dataset::ClientDataSet;
 using marovia::dataset::FieldDef;
@@ -102,10 +103,7 @@ void defineCampos(ClientDataSet& ds) {
 
 void grava(const ClientDataSet& ds, const QString& caminho) {
     QDir().mkpath(QFileInfo(caminho).absolutePath());
-    QSaveFile arquivo(caminho);
-    if (!arquivo.open(QIODevice::WriteOnly) || (ds.saveToStream(arquivo), !arquivo.commit()))
-        throw marovia::Error(
-            QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(caminho, arquivo.errorString()));
+    marovia::sys::saveFile(caminho, marovia::dataset::dataPacketBytes(ds));
 }
 
 }  // namespace
@@ -175,12 +173,15 @@ void Tdm_Anexo10::Anexo10_Conteudo_Despesa() {
 bool Tdm_Anexo10::Calcula_Dados() {
     const QString copia = Pasta() + QStringLiteral("LC101_ANX10C.XML");
     QFile::remove(copia);
-    if (!QFile::copy(Pasta() + QStringLiteral("LC101_ANX10.XML"), copia)) {
-        // Without its working copy the report would print zeros: stop here.
-        QFile::remove(copia);
+    try {
+        marovia::sys::copyFile(Pasta() + QStringLiteral("LC101_ANX10.XML"), copia);
+    } catch (const marovia::Error& e) {
+        // Without its working copy the report would print zeros: stop here,
+        // with the file and the cause for support.
         marovia::ui::messageBox(
             QStringLiteral("Erro ao Gerar o Relatorio!!!! Tente Novamente, persistindo o Erro entre "
-                           "em Contato com o Suporte da Quarvane"),
+                           "em Contato com o Suporte da Quarvane") +
+                QStringLiteral("\r\r") + e.message(),
             QStringLiteral("Atenção"), marovia::ui::MB_ICONERROR);
         return false;
     }
@@ -315,8 +316,13 @@ void Tdm_Anexo10::relatorio1PreviewFormClose() {
     if ((mes == QLatin1String("04") || mes == QLatin1String("08") || mes == QLatin1String("12")) &&
         QFileInfo::exists(copia)) {
         const QString snapshot = Pasta() + QStringLiteral("LC101_DP") + mes + QStringLiteral(".XML");
-        QFile::remove(snapshot);
-        QFile::copy(copia, snapshot);
+        // Replaced only by a whole copy; a failure is told, not thrown: the
+        // preview is closing.
+        try {
+            marovia::sys::copyFile(copia, snapshot);
+        } catch (const marovia::Error& e) {
+            marovia::ui::messageBox(e.message(), QStringLiteral("Atenção"), marovia::ui::MB_ICONERROR);
+        }
     }
     QFile::remove(copia);
 }

@@ -48,11 +48,14 @@ const char* const kCaixaAte =
 // the payables carried over from earlier years, dated in those years: the
 // month is the reference month of the working year (INICIO to FIM), the
 // earlier months run from the year's first day (ANO), and the carried-over
-// payables stay in their own row. Sub-commitment payments are placed by
-// their commitment's date, like the direct ones.
+// payables stay in their own row. Those payables sit on budget lines of
+// account 3211, and their cancellations are dated in the working year: no
+// commitment of the month, they stay out of it. Sub-commitment payments are
+// placed by their commitment's date, like the direct ones.
 const char* const kEmpenhadoMes =
     R"sql(SELECT SUM(CAST(DP.VADEM AS NUMERIC(14,2))) AS NOMES FROM DESPES DP INNER JOIN DESDIS DD ON DD.FICHA=DP.FICHA
-WHERE DD.EXTRA='N' AND DP.DATAE>=:INICIO AND DP.DATAE<=:FIM)sql";
+WHERE DD.EXTRA='N' AND DP.DATAE>=:INICIO AND DP.DATAE<=:FIM
+AND (NOT DD.BALCO LIKE '3211%' OR DD.BALCO IS NULL))sql";
 const char* const kPagoDiretoMes =
     R"sql(SELECT SUM(CAST(DP.VAPAG AS NUMERIC(14,2))) AS NOMES FROM DESPES DP INNER JOIN DESDIS DD ON DD.FICHA=DP.FICHA
 WHERE DP.SUBEM=0 AND DD.EXTRA='N' AND DP.DTPAG>=:INICIO AND DP.DTPAG<=:FIM
@@ -330,11 +333,18 @@ void TdmAnexo_I::anexoI_financeiro_funcao_ou_grupo(const QString& TIPO) {
     inicia();
     const auto receita = Lado::Receita;
     auto cond = [](const QString& sql) { return Condicao{sql, {}}; };
+    // The budget rows count the budget fichas only: an extra-budget ficha
+    // may carry a code of the same first digits (an account of the
+    // consignments begins with 2), and it is counted in the extra-budget
+    // section below.
+    auto orcamentaria = [&](const QString& sql) {
+        return cond(sql + QStringLiteral(" and coalesce(recdis.extra, '') <> 'S'"));
+    };
     // A class of revenue code and the code whose first digit is raised by 6
     // (the intra-budget revenue of the same class).
     auto par = [&](const QString& codigo) {
         const QString outro = QString::number(codigo.left(1).toInt() + 6) + codigo.mid(1);
-        return cond(QStringLiteral("(recdis.codre like '%1%' or recdis.codre like '%2%')").arg(codigo, outro));
+        return orcamentaria(QStringLiteral("(recdis.codre like '%1%' or recdis.codre like '%2%')").arg(codigo, outro));
     };
     Incluir_Conta2({}, {}, 3, QStringLiteral("ORÇAMENTÁRIO"), inicio_, fim_, receita);
     Incluir_Conta2(par(QStringLiteral("1")), QStringLiteral("1"), 3, QStringLiteral(" Receitas Correntes"), inicio_,
@@ -352,8 +362,8 @@ void TdmAnexo_I::anexoI_financeiro_funcao_ou_grupo(const QString& TIPO) {
                                 {"24", "  Transferências de Capital"},
                                 {"25", "  Outras Receitas de Capital"}};
     for (const auto& c : capital) Incluir_Conta2(par(u8(c[0])), u8(c[0]), 2, u8(c[1]), inicio_, fim_, receita);
-    Incluir_Conta2(cond(QStringLiteral("(recdis.codre like '97%' OR recdis.codre like '95%')")), QStringLiteral("97"),
-                   3, QStringLiteral(" Deduções da Receita Corrente"), inicio_, fim_, receita);
+    Incluir_Conta2(orcamentaria(QStringLiteral("(recdis.codre like '97%' OR recdis.codre like '95%')")),
+                   QStringLiteral("97"), 3, QStringLiteral(" Deduções da Receita Corrente"), inicio_, fim_, receita);
     Incluir_Conta2({}, {}, 3, {}, inicio_, fim_, receita);
     Incluir_Conta2(cond(QStringLiteral("recdis.extra='S' ")), QStringLiteral("99"), 3,
                    QStringLiteral("EXTRA-ORÇAMENTÁRIA"), inicio_, fim_, receita);

@@ -27,6 +27,10 @@ const char* const kMovimento =
 Tdm_Extrato::Tdm_Extrato(QObject* owner) : TdmRelatorio(owner) {
     setObjectName(QStringLiteral("dm_Extrato"));
     sqlMovimento = new Query(nullptr, QStringLiteral("sqlMovimento"), this);
+    // The account and the bank go to the statement procedure's arguments, as
+    // wide as their columns: a longer text names no account, so it finds no
+    // movement instead of being refused by the server.
+    sqlMovimento->setOverlongText(Query::OverlongText::NoRows);
     montaRelatorio();
     RELATORIO.onStart([this] { RELATORIOBeforePrint(); });
     ConectaSessao();

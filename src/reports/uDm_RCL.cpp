@@ -4,12 +4,13 @@
 #include "app/Caminhos.h"
 #include "platform/Error.h"
 #include "platform/dataset/ClientDataSet.h"
+#include "platform/dataset/DataPacket.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
+#include "platform/sys/SafeSave.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 
 using marovia::dataset::ClientDataSet;
 using marovia::dataset::FieldDef;
@@ -104,13 +105,10 @@ void defineCampos(ClientDataSet& ds) {
     texto("FILTRO", 150);
 }
 
-// Saved through a temporary name: a failed write leaves the old file whole.
+// Saved whole or not at all: a failed write leaves the old file whole.
 void grava(const ClientDataSet& ds, const QString& caminho) {
     QDir().mkpath(QFileInfo(caminho).absolutePath());
-    QSaveFile arquivo(caminho);
-    if (!arquivo.open(QIODevice::WriteOnly) || (ds.saveToStream(arquivo), !arquivo.commit()))
-        throw marovia::Error(
-            QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(caminho, arquivo.errorString()));
+    marovia::sys::saveFile(caminho, marovia::dataset::dataPacketBytes(ds));
 }
 
 void carrega(ClientDataSet& ds, const QString& caminho) {

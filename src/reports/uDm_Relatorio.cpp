@@ -295,6 +295,8 @@ double TdmRelatorio::Largura(const Report& relatorio) {
 double TdmRelatorio::MontaCabecalho(Report& relatorio, const QString& anexo, const QString& titulo) {
     const double w = Largura(relatorio);
     Band& b = relatorio.layout().pageHeader;
+    // The preview's window says which annex it shows.
+    relatorio.setTitleElements({QStringLiteral("Anexo"), QStringLiteral("Titulo")});
     Element tribunal = Rotulo(QStringLiteral("Titulo1"), QStringLiteral("TRIBUNAL DE CONTAS"), 0, 0, 150, 5, true);
     tribunal.font.pointSize = 10;
     relatorio.add(b, tribunal);

@@ -156,7 +156,8 @@ protected:
     static marovia::report::Element Linha(double x, double y, double largura);
     // The court's header in the page header band: `Titulo1`, the state line,
     // the annex label `Anexo`, the page number `vtPageNoDesc`, `Titulo`,
-    // `Nome` and `MesRef`; returns the height it takes.
+    // `Nome` and `MesRef`; returns the height it takes. `Anexo` and `Titulo`
+    // also title the preview's window.
     static double MontaCabecalho(marovia::report::Report& relatorio, const QString& anexo, const QString& titulo);
     // A signature line over `nomeN` and `cargoN` for each number, left to right;
     // a 0 leaves its column blank.

@@ -1,5 +1,6 @@
 #include "reports/uFrmAnexo_I.h"
 
+#include "platform/ui/SlotGuard.h"
 #include "reports/uDm_Anexo_I.h"
 
 #include <QButtonGroup>
@@ -38,7 +39,7 @@ TFrmAnexo_I::TFrmAnexo_I(QWidget* parent) : QDialog(parent) {
     botoes->addWidget(btnprint);
     botoes->addWidget(btnSair);
     raiz->addLayout(botoes);
-    connect(btnprint, &QPushButton::clicked, this, [this] { btnprintClick(); });
+    marovia::ui::connectGuarded(btnprint, &QPushButton::clicked, this, [this] { btnprintClick(); });
     connect(btnSair, &QPushButton::clicked, this, &QDialog::reject);
 }
 

@@ -1,6 +1,7 @@
 #include "reports/uFrmAnexo_Oficio.h"
 
 #include "platform/ui/MessageService.h"
+#include "platform/ui/SlotGuard.h"
 #include "reports/uDm_Anexo_Oficio.h"
 
 #include <QCheckBox>
@@ -53,7 +54,7 @@ TFrmAnexo_Oficio::TFrmAnexo_Oficio(QWidget* parent) : QDialog(parent) {
     botoes->addWidget(BitBtn1);
     botoes->addWidget(btnFechar);
     raiz->addLayout(botoes);
-    connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
+    marovia::ui::connectGuarded(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
     connect(btnFechar, &QPushButton::clicked, this, &QDialog::reject);
 
     // The form owns its module: it goes with the form.

@@ -1,5 +1,6 @@
 #include "reports/uFrmAnexo_XVII.h"
 
+#include "platform/ui/SlotGuard.h"
 #include "reports/uDm_Anexo_XVII.h"
 
 #include <QButtonGroup>
@@ -37,7 +38,7 @@ TFrmAnexo_XVII::TFrmAnexo_XVII(QWidget* parent) : QDialog(parent) {
     botoes->addWidget(BitImprimir);
     botoes->addWidget(BitFechar);
     raiz->addLayout(botoes);
-    connect(BitImprimir, &QPushButton::clicked, this, [this] { BitImprimirClick(); });
+    marovia::ui::connectGuarded(BitImprimir, &QPushButton::clicked, this, [this] { BitImprimirClick(); });
     connect(BitFechar, &QPushButton::clicked, this, &QDialog::reject);
 }
 

@@ -9,6 +9,7 @@
 #include "platform/dataset/ClientDataSet.h"
 #include "platform/db/Query.h"
 #include "platform/ui/MessageService.h"
+#include "platform/ui/SlotGuard.h"
 #include "reports/uDm_Extrato.h"
 
 #include <QCheckBox>
@@ -97,14 +98,14 @@ TFrmextrato::TFrmextrato(QWidget* parent) : QDialog(parent) {
     botoes->addWidget(btnFechar);
     raiz->addLayout(botoes);
 
-    connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
+    marovia::ui::connectGuarded(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
     connect(btnFechar, &QPushButton::clicked, this, &QDialog::reject);
-    connect(checkconta, &QRadioButton::clicked, this, [this] { checkcontaClick(); });
-    connect(checkbanco, &QRadioButton::clicked, this, [this] { checkbancoClick(); });
-    connect(btnconsulta, &QToolButton::clicked, this, [this] { btnconsultaClick(); });
-    connect(btnconsultabancos, &QToolButton::clicked, this, [this] { btnconsultabancosClick(); });
-    connect(editconta, &QLineEdit::editingFinished, this, [this] { editcontaExit(); });
-    connect(editbanco, &QLineEdit::editingFinished, this, [this] { editbancoExit(); });
+    marovia::ui::connectGuarded(checkconta, &QRadioButton::clicked, this, [this] { checkcontaClick(); });
+    marovia::ui::connectGuarded(checkbanco, &QRadioButton::clicked, this, [this] { checkbancoClick(); });
+    marovia::ui::connectGuarded(btnconsulta, &QToolButton::clicked, this, [this] { btnconsultaClick(); });
+    marovia::ui::connectGuarded(btnconsultabancos, &QToolButton::clicked, this, [this] { btnconsultabancosClick(); });
+    marovia::ui::connectGuarded(editconta, &QLineEdit::editingFinished, this, [this] { editcontaExit(); });
+    marovia::ui::connectGuarded(editbanco, &QLineEdit::editingFinished, this, [this] { editbancoExit(); });
     for (QWidget* w :
          std::initializer_list<QWidget*>{DataInicial, DataFinal, checkconta, checkbanco, editconta, editbanco})
         w->installEventFilter(this);

@@ -12,7 +12,10 @@
 #include "platform/dataset/ClientDataSet.h"
 #include "platform/db/Query.h"
 #include "platform/format/Format.h"
+#include "platform/report/Report.h"
+#include "platform/ui/GridColumns.h"
 #include "platform/ui/MessageService.h"
+#include "platform/ui/SlotGuard.h"
 #include "reports/uDm_Anexo_II.h"
 #include "reports/uDm_Anexo_III.h"
 #include "reports/uDm_Anexo_IV.h"
@@ -412,7 +415,7 @@ void TfrmPE_ANEXOS::montaTela() {
     for (const char* m : meses) cbMesRef->addItem(QString::fromUtf8(m));
     lm->addWidget(cbMesRef);
     topo->addWidget(grpMes);
-    connect(cbMesRef, &QComboBox::activated, this, [this] { cbMesRefChange(); });
+    marovia::ui::connectGuarded(cbMesRef, &QComboBox::activated, this, [this] { cbMesRefChange(); });
 
     auto* grpPeriodo = new QGroupBox(QStringLiteral(" Filtra por Período "), this);
     auto* lp = new QHBoxLayout(grpPeriodo);
@@ -457,9 +460,9 @@ void TfrmPE_ANEXOS::montaTela() {
     lv->addWidget(LCODIGO, 1, 1);
     topo->addWidget(GroupBox2);
     GroupBox2->hide();
-    connect(btnconsultaPre, &QToolButton::clicked, this, [this] { btnconsultaPreClick(); });
-    connect(edVingrupo, &QLineEdit::editingFinished, this, [this] { edVingrupoExit(); });
-    connect(edVinCodigo, &QLineEdit::editingFinished, this, [this] { edVinCodigoExit(); });
+    marovia::ui::connectGuarded(btnconsultaPre, &QToolButton::clicked, this, [this] { btnconsultaPreClick(); });
+    marovia::ui::connectGuarded(edVingrupo, &QLineEdit::editingFinished, this, [this] { edVingrupoExit(); });
+    marovia::ui::connectGuarded(edVinCodigo, &QLineEdit::editingFinished, this, [this] { edVinCodigoExit(); });
     topo->addStretch(1);
 
     ListView1 = new QTreeWidget(this);
@@ -469,8 +472,7 @@ void TfrmPE_ANEXOS::montaTela() {
     ListView1->setRootIsDecorated(false);
     ListView1->setSelectionBehavior(QAbstractItemView::SelectRows);
     ListView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    ListView1->header()->resizeSection(0, 180);
-    ListView1->header()->resizeSection(1, 600);
+    marovia::ui::fitColumnsToContents(ListView1);
     const auto& linhas = LinhasAnexos();
     for (size_t i = 0; i < linhas.size(); ++i) {
         auto* item = new QTreeWidgetItem(
@@ -481,8 +483,9 @@ void TfrmPE_ANEXOS::montaTela() {
         item->setBackground(1, fundo);
     }
     raiz->addWidget(ListView1, 1);
-    connect(ListView1, &QTreeWidget::itemClicked, this,
-            [this](QTreeWidgetItem* item) { ListView1Click(ListView1->indexOfTopLevelItem(item)); });
+    marovia::ui::connectGuarded(ListView1, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) {
+        ListView1Click(ListView1->indexOfTopLevelItem(item));
+    });
 }
 
 void TfrmPE_ANEXOS::showEvent(QShowEvent* event) {
@@ -793,6 +796,7 @@ void TfrmPE_ANEXOS::ListView1Click(int linha) {
         marca(linha);
         return;
     }
+    const marovia::report::PreviewTitle titulo(TextoLinhaMenu(definicao.anexo, definicao.demonstrativo));
     const bool normal = definicao.acao(*this, e);
     if (definicao.necessidade == N::MesEDatas) {
         // After it the edits show the dates as typed.

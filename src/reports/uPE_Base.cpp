@@ -1,6 +1,9 @@
 #include "reports/uPE_Base.h"
 
+#include "platform/report/Report.h"
+#include "platform/ui/GridColumns.h"
 #include "platform/ui/MessageService.h"
+#include "platform/ui/SlotGuard.h"
 
 #include <QBrush>
 #include <QComboBox>
@@ -46,17 +49,26 @@ TfrmPE_Base::TfrmPE_Base(const QString& nome, const QString& titulo, const QStri
     lista->setRootIsDecorated(false);
     lista->setSelectionBehavior(QAbstractItemView::SelectRows);
     lista->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    lista->header()->resizeSection(0, 180);
+    marovia::ui::fitColumnsToContents(lista);
     for (const LinhaMenuMes& l : linhas_)
         new QTreeWidgetItem(lista, {QString::fromUtf8(l.anexo), QString::fromUtf8(l.demonstrativo)});
     raiz->addWidget(lista, 1);
-    connect(lista, &QTreeWidget::itemClicked, this,
-            [this](QTreeWidgetItem* item) { Clique(lista->indexOfTopLevelItem(item)); });
+    marovia::ui::connectGuarded(lista, &QTreeWidget::itemClicked, this,
+                                [this](QTreeWidgetItem* item) { Clique(lista->indexOfTopLevelItem(item)); });
 }
 
 TfrmPE_Base::Estado TfrmPE_Base::EstadoLinha(int linha) const {
     const QTreeWidgetItem* item = lista->topLevelItem(linha);
     return item ? Estado(item->data(0, RoleEstado).toInt()) : Estado::Nenhum;
+}
+
+QString TextoLinhaMenu(const char* anexo, const char* demonstrativo) {
+    QStringList partes;
+    for (const char* parte : {anexo, demonstrativo}) {
+        const QString texto = QString::fromUtf8(parte).simplified();
+        if (!texto.isEmpty() && texto != QStringLiteral("...")) partes << texto;
+    }
+    return partes.join(QStringLiteral(" - "));
 }
 
 void TfrmPE_Base::defineEstado(int linha, Estado estado) {
@@ -85,5 +97,6 @@ void TfrmPE_Base::Clique(int linha) {
         return;
     }
     // A failure passes on to the program's handler and leaves the mark as it was.
+    const marovia::report::PreviewTitle titulo(TextoLinhaMenu(l.anexo, l.demonstrativo));
     if (l.acao(this, mes, cbMesRef->currentText())) defineEstado(linha, Estado::Impresso);
 }

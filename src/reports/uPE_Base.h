@@ -20,6 +20,11 @@ struct LinhaMenuMes {
     std::function<bool(QWidget* menu, int mes, const QString& mesTexto)> acao;
 };
 
+// A menu line as the title of the previews it opens, for reports that print
+// no title of their own: its two columns joined by " - ", leaving out the
+// placeholders "...".
+QString TextoLinhaMenu(const char* anexo, const char* demonstrativo);
+
 // What the fiscal-responsibility and regional menus share: the month picker
 // (an empty item first) and the list of lines, whose mark tells which ran.
 class TfrmPE_Base : public QWidget {

@@ -26,6 +26,14 @@ namespace {
 
 const QString kValida = QStringLiteral("cdsValida");
 
+// The part withheld from a payment is given on an apportionment row of its
+// own, with "DESCONTO" as its cheque, usually on the cash account. It is no
+// piece of the payment: the withholding file sends it, and the year's item
+// file and the cheque check leave it out. Sent here it would be a second
+// payment from the cash account and an item with letters for a cheque
+// number. A cash payment without a cheque stays.
+const QString kSemParteRetida = QStringLiteral("    AND (COALESCE(A.CHEQN, '') <> 'DESCONTO') ");
+
 QString historico(const QString& produ, int largura, const QString& vazio) {
     const QString h = LimpaTexto(RemoveQuebraLinha(produ)).left(largura);
     return h.isEmpty() ? vazio : h;
@@ -282,7 +290,8 @@ void TdmGeraArquivoTxt::PagamentosRestos(ClientDataSet& cdsXML_Erros, TEvGauge*,
                 "INNER JOIN DESDIS C ON C.FICHA = B.FICHA        INNER JOIN DESCON D ON A.CONTA = D.CONTA "
                 "    WHERE         (A.DTLAN >= ") +
             periodo + QStringLiteral("    AND (C.BALCO LIKE  '3211%') ") + QStringLiteral("    AND (A.VALOR > 0) ") +
-            QStringLiteral("    AND (NOT D.BALCO LIKE '3111%' OR D.BALCO IS NULL) ") + QStringLiteral("UNION ALL ") +
+            kSemParteRetida + QStringLiteral("    AND (NOT D.BALCO LIKE '3111%' OR D.BALCO IS NULL) ") +
+            QStringLiteral("UNION ALL ") +
             QStringLiteral("SELECT DISTINCT B.CODLO_ANT AS UNIDADE, A.NEMPG, A.ID, B.DATAE, A.DTLAN ") +
             QStringLiteral("    FROM RATEIO_PAGAMENTO A ") +
             QStringLiteral("       INNER JOIN DESPES B ON B.PKEMP = A.PKEMP ") +
@@ -290,7 +299,7 @@ void TdmGeraArquivoTxt::PagamentosRestos(ClientDataSet& cdsXML_Erros, TEvGauge*,
             QStringLiteral("       INNER JOIN DESCON D ON A.CONTA = D.CONTA ") + QStringLiteral("    WHERE ") +
             QStringLiteral("        (A.DTLAN >= ") + periodo + QStringLiteral("    AND (C.BALCO LIKE '3211%') ") +
             QStringLiteral("    AND (D.BALCO LIKE '3111%') ") + QStringLiteral("    AND (A.VALOR > 0) ") +
-            QStringLiteral("ORDER BY 2");
+            kSemParteRetida + QStringLiteral("ORDER BY 2");
         writeCourtFile(*this, QStringLiteral("PagamentosRestos"), sql, [this, &cdsXML_Erros](ClientDataSet& ds) {
             const QString unidade = fieldText(ds, QStringLiteral("UNIDADE"));
             const QString nempg = fieldText(ds, QStringLiteral("NEMPG"));
@@ -326,8 +335,8 @@ void TdmGeraArquivoTxt::ItemPagamentosRestos(ClientDataSet& cdsXML_Erros, TEvGau
             "    INNER JOIN VINCODIGO V ON V.VINGRUPO = B.VINGRUPO AND V.VINCODIGO = B.VINCODIGO     "
             "WHERE         (A.DTLAN >= ") +
         periodo + QStringLiteral("    AND (C.BALCO LIKE  '3211%')") + QStringLiteral("    AND (A.VALOR > 0) ") +
-        QStringLiteral("    AND (NOT D.BALCO LIKE '3111%' OR D.BALCO IS NULL) ") + QStringLiteral(" ") +
-        QStringLiteral("UNION ALL ") + QStringLiteral(" ") +
+        kSemParteRetida + QStringLiteral("    AND (NOT D.BALCO LIKE '3111%' OR D.BALCO IS NULL) ") +
+        QStringLiteral(" ") + QStringLiteral("UNION ALL ") + QStringLiteral(" ") +
         QStringLiteral(
             "SELECT DISTINCT B.CODLO_ANT AS UNIDADE, A.NEMPG, A.ID, A.DTLAN, A.VALOR, "
             "CAST('000000000000' AS VARCHAR(12)) AS CONTA, D.BALCO, A.CHEQN, B.DATAE, "
@@ -344,7 +353,7 @@ void TdmGeraArquivoTxt::ItemPagamentosRestos(ClientDataSet& cdsXML_Erros, TEvGau
         QStringLiteral("       INNER JOIN VINCODIGO V ON V.VINGRUPO = B.VINGRUPO AND V.VINCODIGO = B.VINCODIGO ") +
         QStringLiteral("    WHERE ") + QStringLiteral("        (A.DTLAN >= ") + periodo +
         QStringLiteral("    AND (C.BALCO LIKE '3211%') ") + QStringLiteral("    AND (D.BALCO LIKE '3111%') ") +
-        QStringLiteral("    AND (A.VALOR > 0) ") + QStringLiteral("ORDER BY 2");
+        QStringLiteral("    AND (A.VALOR > 0) ") + kSemParteRetida + QStringLiteral("ORDER BY 2");
 
     // Items count up over consecutive rows of one payment only, in the
     // statement's order.

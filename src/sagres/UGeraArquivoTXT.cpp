@@ -16,6 +16,8 @@
 #include "platform/dataset/DataSetTableModel.h"
 #include "platform/db/Query.h"
 #include "platform/ini/IniFile.h"
+#include "platform/sys/SafeSave.h"
+#include "platform/ui/GridColumns.h"
 #include "platform/ui/MessageService.h"
 #include "platform/ui/SlotGuard.h"
 #include "sagres/CourtFileWriter.h"
@@ -218,10 +220,8 @@ void TfrmGeraArquivoTXT::montaTela() {
     lstStatus->setEditTriggers(QAbstractItemView::NoEditTriggers);
     lstStatus->setHeaderLabels({QStringLiteral("Arquivo Gerado"), QStringLiteral("Linhas"), QStringLiteral("Data"),
                                 QStringLiteral("Tamanho"), QStringLiteral("Arquivo Gerado em...")});
-    const int larguras[] = {330, 75, 90, 95, 200};
-    for (int i = 0; i < 5; ++i) lstStatus->setColumnWidth(i, larguras[i]);
-    connect(lstStatus, &QTreeWidget::itemDoubleClicked, this,
-            marovia::ui::guard(this, [this] { lstStatusDblClick(); }));
+    marovia::ui::fitColumnsToContents(lstStatus);
+    marovia::ui::connectGuarded(lstStatus, &QTreeWidget::itemDoubleClicked, this, [this] { lstStatusDblClick(); });
     ls->addWidget(lstStatus);
     auto* barras = new QHBoxLayout;
     GParte = new TEvGauge(superior);
@@ -274,13 +274,13 @@ void TfrmGeraArquivoTXT::montaTela() {
     rodape->addWidget(spHelp);
     raiz->addLayout(rodape);
 
-    connect(btnAbrir, &QPushButton::clicked, this, marovia::ui::guard(this, [this] { btnAbrirClick(); }));
-    connect(btnEntidade, &QPushButton::clicked, this, marovia::ui::guard(this, [this] { btnEntidadeClick(); }));
-    connect(btnGeraArq, &QPushButton::clicked, this, marovia::ui::guard(this, [this] { btnGeraArqClick(); }));
-    connect(BitParar, &QPushButton::clicked, this, marovia::ui::guard(this, [this] { BitPararClick(); }));
-    connect(btnVisualizar, &QPushButton::clicked, this, marovia::ui::guard(this, [this] { btnVisualizarClick(); }));
-    connect(BitVerificacao, &QPushButton::clicked, this, marovia::ui::guard(this, [this] { BitVerificacaoClick(); }));
-    connect(spHelp, &QPushButton::clicked, this, marovia::ui::guard(this, [this] { spHelpClick(); }));
+    marovia::ui::connectGuarded(btnAbrir, &QPushButton::clicked, this, [this] { btnAbrirClick(); });
+    marovia::ui::connectGuarded(btnEntidade, &QPushButton::clicked, this, [this] { btnEntidadeClick(); });
+    marovia::ui::connectGuarded(btnGeraArq, &QPushButton::clicked, this, [this] { btnGeraArqClick(); });
+    marovia::ui::connectGuarded(BitParar, &QPushButton::clicked, this, [this] { BitPararClick(); });
+    marovia::ui::connectGuarded(btnVisualizar, &QPushButton::clicked, this, [this] { btnVisualizarClick(); });
+    marovia::ui::connectGuarded(BitVerificacao, &QPushButton::clicked, this, [this] { BitVerificacaoClick(); });
+    marovia::ui::connectGuarded(spHelp, &QPushButton::clicked, this, [this] { spHelpClick(); });
 }
 
 // --- Settings files ------------------------------------------------------
@@ -308,13 +308,12 @@ void TfrmGeraArquivoTXT::configuraGrade() {
     if (modeloErros_->columnCount() > 1 && h->visualIndex(1) != 0) h->moveSection(h->visualIndex(1), 0);
     // Each column as wide as its content (a key such as a CNPJ is read
     // whole); the last one takes the rest of the grid.
-    for (int i = 0; i < h->count(); ++i) h->setSectionResizeMode(i, QHeaderView::ResizeToContents);
-    h->setStretchLastSection(true);
+    marovia::ui::fitColumnsToContents(DBGridLog);
+    marovia::ui::refitColumns(DBGridLog);
 }
 
 void TfrmGeraArquivoTXT::salvaLayoutGrade() {
-    QFile f(arquivoLayoutGrade());
-    if (f.open(QIODevice::WriteOnly)) f.write(DBGridLog->horizontalHeader()->saveState());
+    marovia::sys::saveFile(arquivoLayoutGrade(), DBGridLog->horizontalHeader()->saveState());
 }
 
 // --- Splitter ------------------------------------------------------------
@@ -358,8 +357,7 @@ void TfrmGeraArquivoTXT::FormShow() {
     QFile layout(arquivoLayoutGrade());
     if (layout.open(QIODevice::ReadOnly)) DBGridLog->horizontalHeader()->restoreState(layout.readAll());
 
-    connect(cboMesSAGRES, &QComboBox::currentTextChanged, this,
-            marovia::ui::guard(this, [this] { cboMesSAGRESChange(); }));
+    marovia::ui::connectGuarded(cboMesSAGRES, &QComboBox::currentTextChanged, this, [this] { cboMesSAGRESChange(); });
     cboMesSAGRES->setCurrentIndex(QDate::currentDate().month() - 1);
     cboMesSAGRESChange();
 }
@@ -555,6 +553,14 @@ void TfrmGeraArquivoTXT::executaRemessa() {
         return;
     }
     const QString pasta = escolhida.path;
+    // The run ends by keeping the folder as the default: one the settings
+    // file cannot hold is refused before anything is created or written.
+    if (const QString recusa = marovia::ini::IniFile::valueRefusal(QStringLiteral("CAMINHO"), pasta);
+        !recusa.isEmpty()) {
+        ui::messageBox(recusa, kAtencao, ui::MB_ICONINFORMATION);
+        focaControle(QStringLiteral("edCaminho"));
+        return;
+    }
     edCaminho->setText(pasta);
     m.CaminhoTXT = pasta;
     if (!QDir(pasta).exists()) {
@@ -753,7 +759,17 @@ void TfrmGeraArquivoTXT::geraArquivo(const CourtFile& arquivo) {
     ESCREVE_ESTATUS(m.PREFIXO + arquivo.nome, QStringLiteral("2"));
     lblStatus->setText(arquivo.textoStatus);
     repaint();
-    m.GeraArquivo(arquivo, GParte, GTodos, lblStatus);
+    try {
+        m.GeraArquivo(arquivo, GParte, GTodos, lblStatus);
+    } catch (...) {
+        // A file that failed is not left "Sendo Preenchido": its row shows
+        // the error picture.
+        if (itemAtual_) {
+            itemAtual_->setIcon(0, iconeStatus(0));
+            itemAtual_->setData(0, Qt::UserRole, 0);
+        }
+        throw;
+    }
     ESCREVE_ESTATUS(m.PREFIXO + arquivo.nome,
                     arquivo.gerador == QStringLiteral("Fornecedores") ? m.STATUS_TXT_FORNECEDOR : m.STATUS_TXT);
     QCoreApplication::processEvents();

@@ -69,6 +69,7 @@ Element pagina(double x, double y) {
 void cabecalho(Report& rel, const QStringList& titulos) {
     Band& b = rel.layout().pageHeader;
     b.height = 22 + 5 * titulos.size();
+    rel.setTitleElements({QStringLiteral("ppTituloRelatorio")});
     rel.add(b, label(QStringLiteral("ppTitulo"), {}, 0, 0, 150, true));
     rel.add(b, label(QStringLiteral("ppEndereco"), {}, 0, 5, 150));
     rel.add(b, label(QStringLiteral("ppCGC"), {}, 0, 10, 150));

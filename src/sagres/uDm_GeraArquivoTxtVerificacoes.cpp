@@ -458,12 +458,18 @@ bool TdmGeraArquivoTxt::CONFRONTA_RECEITA_CONTAS_CONDIA_TCE() {
 
 bool TdmGeraArquivoTxt::CONFRONTA_DESPESA_CONTAS_CONDIA_TCE() {
     const QueryParams empresa{{QStringLiteral("EMPRESA"), empresa_}};
+    // The payables carried over from earlier years sit on budget lines of
+    // account 3211; their cancellations, dated in the month, are no
+    // commitments of it and the journal's commitments (52292) never hold
+    // them, so they stay out as the year's settlement and item files leave
+    // those lines out.
     const Decimal t1 = totalEmCentavos(singleValue(
         *dm->qrAux,
         QStringLiteral("SELECT SUM(DESPES.VADEM)TOTAL FROM DESPES INNER JOIN DESDIS ON DESDIS.FICHA=DESPES.FICHA WHERE "
                        "DESPES.DATAE>=") +
             sDtIni + QStringLiteral(" AND DESPES.DATAE<=") + sDtFim + QStringLiteral(" AND EXTRA='N' ") +
-            QStringLiteral(" AND VADEM<>0 AND DESDIS.EMPRESA = :EMPRESA"),
+            QStringLiteral(" AND VADEM<>0 AND DESDIS.EMPRESA = :EMPRESA") +
+            QStringLiteral(" AND (NOT DESDIS.BALCO LIKE '3211%' OR DESDIS.BALCO IS NULL)"),
         QStringLiteral("TOTAL"), empresa));
     const Decimal t2 = totalEmCentavos(
         singleValue(*dm->qrAux,

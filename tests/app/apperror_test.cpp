@@ -3,16 +3,23 @@
 // connection, and the application object that hands exceptions to it.
 #include "apperror_fixture.h"
 
+#include "DatabaseHolder.h"
 #include "MessageRecorder.h"
 #include "app/uAppException.h"
 #include "platform/Error.h"
 #include "platform/dataset/ClientDataSet.h"
+#include "platform/db/Decimal.h"
 #include "platform/db/Query.h"
 #include "platform/db/SqlError.h"
 
+#include <QDir>
 #include <QEvent>
+#include <QFile>
 #include <QMetaObject>
+#include <QTemporaryDir>
 
+#include <functional>
+#include <limits>
 #include <memory>
 #include <optional>
 
@@ -178,6 +185,89 @@ TEST(AppException, TextsOfTheDataLayers) {
     confere(erroDe([&] { cds.post(); }),
             Caixa{QStringLiteral("Não foi possível inserir este Registro. Violação de Chave!!"),
                   QStringLiteral("Atenção"), Icon::Warning});
+}
+
+// What a lower layer raises in its own English reaches the user after a line
+// in the program's words that names the cause; the technical text follows on
+// a line of its own. A server text no pattern knows is still shown as it is.
+TEST(AppException, LowerLayersNameTheCauseBeforeTheirOwnText) {
+    const QString nomeAnterior = QCoreApplication::applicationName();
+    QCoreApplication::setApplicationName(QStringLiteral("MAROVIA"));
+    marovia::test::TestDatabase banco(marovia::test::TestDatabase::Kind::Empty);
+    QTemporaryDir dir;
+    const QString danificado = dir.filePath(QStringLiteral("TABELA_3.XML"));
+    QFile arquivo(danificado);
+    ASSERT_TRUE(arquivo.open(QIODevice::WriteOnly));
+    arquivo.write("<DATAPACKET Version=\"2.0\"><METADATA><FIELDS>");
+    arquivo.close();
+    const QString ausente = dir.filePath(QStringLiteral("RCL.XML"));
+    const QString conversao = QStringLiteral(
+        "Data ou Número Inválido.\r Verifique se os dados digitados estão dentro da faixa permitida! O seguinte "
+        "Erro Ocorreu:");
+    const qint64 maximo = std::numeric_limits<qint64>::max();
+    using marovia::db::Decimal;
+
+    struct Caso {
+        const char* erro;
+        std::function<void()> levanta;
+        QString primeira;  // what the user reads first
+        QString tecnico;   // found on the next line
+    } const casos[] = {
+        {"an amount past 64 bits", [&] { Decimal(maximo, 2) + Decimal(1, 2); },
+         conversao + QStringLiteral("O valor é grande demais para o campo."), QStringLiteral("Decimal overflow: ")},
+        {"a typed amount of 21 digits", [] { Decimal::fromString(QStringLiteral("123456789012345678901")); },
+         conversao + QStringLiteral("O valor é grande demais para o campo."),
+         QStringLiteral("'123456789012345678901' does not fit a decimal value of 18 digits")},
+        {"an amount of 19 decimal places", [] { Decimal::fromString(QStringLiteral("0.0000000000000000001")); },
+         conversao + QStringLiteral("O valor tem casas decimais demais para o campo."),
+         QStringLiteral("'0.0000000000000000001' does not fit a decimal value of 18 digits")},
+        {"a damaged data packet",
+         [&] {
+             marovia::dataset::ClientDataSet ds(QStringLiteral("cdsDados"));
+             ds.loadFromFile(danificado);
+         },
+         QStringLiteral("O arquivo de dados \"%1\" está danificado ou não está no formato esperado.").arg(danificado),
+         QStringLiteral("Error reading data packet")},
+        {"a data packet that is not there",
+         [&] {
+             marovia::dataset::ClientDataSet ds(QStringLiteral("cdsDados"));
+             ds.loadFromFile(ausente);
+         },
+         QStringLiteral("Não foi possível abrir o arquivo de dados \"%1\": o arquivo não existe.")
+             .arg(QDir::toNativeSeparators(ausente)),
+         QStringLiteral("Cannot open file")},
+        {"the database open in another program",
+         [&] {
+             marovia::test::DatabaseHolder outro(banco.params());
+             marovia::db::Connection segunda;
+             segunda.params() = banco.params();
+             segunda.open();
+         },
+         QStringLiteral("A base de dados já está aberta em outra janela do MAROVIA ou em outro programa."),
+         QStringLiteral("I/O error during \"lock\" operation")},
+        {"a server text no pattern knows",
+         [&] {
+             marovia::db::Query q(&banco.connection());
+             q.setSql(QStringLiteral("SELECT * FROM NADA"));
+             q.open();
+         },
+         QStringLiteral("Dynamic SQL Error"), QStringLiteral("-SQL error code = -204")},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.erro);
+        QList<marovia::ui::MessageRequest> caixas;
+        try {
+            c.levanta();
+            ADD_FAILURE() << "nothing raised";
+        } catch (const std::exception& e) {
+            caixas = trata(e);
+        }
+        ASSERT_EQ(caixas.size(), 1);
+        const QStringList linhas = caixas[0].text.split(u'\n');
+        EXPECT_EQ(linhas.value(0), c.primeira);
+        EXPECT_TRUE(linhas.value(1).startsWith(c.tecnico)) << caixas[0].text.toStdString();
+    }
+    QCoreApplication::setApplicationName(nomeAnterior);
 }
 
 // The lost connection as the Firebird client reports it, then one
@@ -434,9 +524,18 @@ TEST(AppException, ServerConnectionLostUnderAnOpenAttachment) {
     ASSERT_TRUE(perdida.hasCode(335544726) || perdida.hasCode(335544727) || perdida.hasCode(335544721))
         << perdida.what();
 
+    // Its text opens with the cause in the user's words, on a line of its
+    // own after the call to try again.
     const auto caixas = trata(perdida);
     ASSERT_EQ(caixas.size(), 1);
-    EXPECT_EQ(caixas[0].text, QStringLiteral("FALHA DE CONEXÃO. TENTE NOVAMENTE!!") + perdida.message());
+    if (perdida.hasCode(335544721)) {
+        EXPECT_EQ(caixas[0].text, QStringLiteral("FALHA DE CONEXÃO. TENTE NOVAMENTE!!") + perdida.message());
+    } else {
+        EXPECT_TRUE(perdida.message().startsWith(
+            QStringLiteral("A conexão com o servidor do banco de dados foi perdida.\nError ")))
+            << perdida.what();
+        EXPECT_EQ(caixas[0].text, QStringLiteral("FALHA DE CONEXÃO. TENTE NOVAMENTE!!\r") + perdida.message());
+    }
     EXPECT_EQ(aberturas, 2);
     ASSERT_TRUE(conexao->connected());
     marovia::db::Query q(conexao);

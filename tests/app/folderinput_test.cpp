@@ -46,6 +46,45 @@ TEST(FolderInput, TypedFolderIsAbsoluteFromHomeOrRefused) {
     }
 }
 
+// The annual spreadsheets, the COP file: a typed file lands where the user
+// reads it in full, never beside the program.
+TEST(FolderInput, TypedFileIsAbsoluteFromHomeOrRefused) {
+    QTemporaryDir dir;
+    const QString home = dir.path() + QStringLiteral("/casa");
+    QDir().mkpath(home + QStringLiteral("/planilhas"));
+    const QString parent = QDir::cleanPath(home + QStringLiteral("/.."));
+
+    struct Case {
+        QString typed;
+        QString path;     // empty: refused
+        QString refusal;  // the start of the message
+    };
+    const std::vector<Case> cases{
+        {QStringLiteral("../anuais_rel.xls"), parent + QStringLiteral("/anuais_rel.xls"), {}},
+        {QStringLiteral("Lei4320.txt"), home + QStringLiteral("/Lei4320.txt"), {}},
+        {QStringLiteral(" planilhas/./anual.xls "), home + QStringLiteral("/planilhas/anual.xls"), {}},
+        {QStringLiteral("~/planilhas/anual.xls"), home + QStringLiteral("/planilhas/anual.xls"), {}},
+        {parent + QStringLiteral("//casa/x.txt"), home + QStringLiteral("/x.txt"), {}},
+        {QStringLiteral(""), {}, QStringLiteral("Informe o caminho do arquivo")},
+        {QStringLiteral("a") + QChar(u'\0') + QStringLiteral(".xls"), {}, QStringLiteral("O caminho informado contém")},
+        {QStringLiteral("~"), {}, QStringLiteral("Informe também o nome do arquivo")},
+        {QStringLiteral("planilhas/"), {}, QStringLiteral("Informe também o nome do arquivo")},
+        {QStringLiteral("planilhas"), {}, u'"' + home + QStringLiteral("/planilhas\" é uma pasta")},
+        {QStringLiteral(".."), {}, u'"' + parent + QStringLiteral("\" é uma pasta")},
+        {QStringLiteral("falta/anual.xls"),
+         {},
+         QStringLiteral("A pasta \"") + home + QStringLiteral("/falta\" não existe")},
+        {QStringLiteral("/tmp/") + QString(5000, u'x'), {}, QStringLiteral("O caminho do arquivo é longo demais")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed.left(40).toStdString());
+        const TypedFile r = resolveTypedFile(c.typed, home);
+        EXPECT_EQ(r.path, c.path);
+        EXPECT_EQ(r.accepted(), c.refusal.isEmpty());
+        EXPECT_TRUE(r.refusal.startsWith(c.refusal)) << r.refusal.toStdString();
+    }
+}
+
 TEST(FolderInput, NewFolderNameIsOneComponent) {
     for (const char* ok : {"Nova Pasta", "dez.2026", "...", "a b"})
         EXPECT_TRUE(newFolderNameRefusal(QString::fromUtf8(ok)).isEmpty()) << ok;

@@ -26,7 +26,9 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <clocale>
 #include <cstdio>
+#include <string>
 
 namespace {
 
@@ -84,6 +86,15 @@ TEST(funcoes, ArredondaWritesFixedNotationAndReadsBack) {
         SCOPED_TRACE(c.valor);
         EXPECT_EQ(Arredonda(c.valor, c.casas), c.esperado);
     }
+    // The same on a Brazilian machine, whose C library writes and reads
+    // numbers with a decimal comma.
+    const std::string antes = std::setlocale(LC_NUMERIC, nullptr);
+    if (!std::setlocale(LC_NUMERIC, "pt_BR.UTF-8")) GTEST_SKIP() << "no pt_BR.UTF-8 locale on this machine";
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.valor);
+        EXPECT_EQ(Arredonda(c.valor, c.casas), c.esperado);
+    }
+    std::setlocale(LC_NUMERIC, antes.c_str());
 }
 
 TEST(funcoes, FiltroLikeAndFiltroCheckListKeepTheirForm) {

@@ -1,5 +1,6 @@
 #include "startup_fixture.h"
 
+#include "DatabaseHolder.h"
 #include "MessageRecorder.h"
 #include "app/BaseDados.h"
 #include "app/Commands.h"
@@ -13,17 +14,23 @@
 
 #include <QAction>
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QProcess>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QThread>
 #include <QTimer>
 #include <QToolBox>
 #include <QToolButton>
+
+#include <csignal>
 
 using marovia::app::CommandRegistry;
 using marovia::app::Startup;
@@ -123,6 +130,27 @@ TEST_F(StartupSequence, MissingWorkingYearEndsBeforeAnythingElse) {
     EXPECT_EQ(DMImg, nullptr);
 }
 
+// A second start while the working-year database is held by another program
+// (another window of this one): the fatal text stays, and the second line
+// says the database is in use before the server's own words.
+TEST_F(StartupSequence, SecondStartSaysTheDatabaseIsOpenElsewhere) {
+    marovia::test::DatabaseHolder primeira(Installation::params(inst_->workingYear()));
+    ASSERT_TRUE(primeira.ready());
+    MessageRecorder messages;
+    Startup startup;
+    EXPECT_EQ(startup.start(args({"mp", "ANA"})), 1);
+    ASSERT_EQ(messages.count(), 1);
+    EXPECT_EQ(messages.last().caption, QStringLiteral("Erro na Base de Dados"));
+    const QStringList linhas = messages.last().text.split(u'\r');
+    ASSERT_EQ(linhas.size(), 2) << messages.last().text.toStdString();
+    EXPECT_EQ(linhas[0], QStringLiteral("Base de Dados do sistema não encontrada !!! O Sistema será finalizado."));
+    EXPECT_EQ(linhas[1].section(u'\n', 0, 0),
+              inst_->workingYear() +
+                  QStringLiteral(": A base de dados já está aberta em outra janela do MAROVIA ou em outro programa."));
+    EXPECT_TRUE(linhas[1].section(u'\n', 1).contains(QStringLiteral("Database already opened with engine instance")));
+    EXPECT_EQ(FrmPrincipalPE2018, nullptr);
+}
+
 // The court codes move from BALCO_TCE to COD_TCE once per table and database.
 TEST_F(StartupSequence, ConversionsRunOncePerDatabase) {
     inst_->execute({QStringLiteral("INSERT INTO DESDIS (FICHA, COD_TCE, BALCO_TCE) VALUES (1, '319011', 'D-OLD')"),
@@ -175,6 +203,21 @@ TEST_F(StartupSequence, NavigationBarShowsEveryCommandAndEnablesTheRegisteredOne
     QStringList groups;
     for (int i = 0; i < w->RzGroupBar1->count(); ++i) groups << w->RzGroupBar1->itemText(i);
     EXPECT_EQ(groups, (QStringList{"S A G R E S", "Relacionamentos", "Cadastros", "Utilitários", "Outros"}));
+    // Every group shows its commands whole, none scrolls sideways.
+    for (int i = 0; i < w->RzGroupBar1->count(); ++i) {
+        w->RzGroupBar1->setCurrentIndex(i);
+        QCoreApplication::processEvents();
+        QWidget* page = w->RzGroupBar1->widget(i);
+        auto* area = qobject_cast<QScrollArea*>(page->parentWidget()->parentWidget());
+        ASSERT_TRUE(area) << groups[i].toStdString();
+        EXPECT_FALSE(area->horizontalScrollBar()->isVisible()) << groups[i].toStdString();
+        for (QToolButton* b : page->findChildren<QToolButton*>()) {
+            EXPECT_GE(b->width(), b->sizeHint().width()) << b->text().toStdString();
+            EXPECT_LE(b->mapTo(area->viewport(), QPoint(b->width(), 0)).x(), area->viewport()->width())
+                << b->text().toStdString();
+        }
+    }
+    w->RzGroupBar1->setCurrentIndex(0);
 
     auto* gerar = w->findChild<QToolButton*>(QStringLiteral("spGerar"));
     auto* agentes = w->findChild<QToolButton*>(QStringLiteral("spAgentes"));
@@ -354,4 +397,46 @@ TEST(StartupProgram, RefusesAWrongTokenAndReachesTheMainWindowWithDemoSettings) 
     EXPECT_TRUE(errors.contains(kRefused)) << errors.toStdString();
     EXPECT_EQ(run({QStringLiteral("mp"), QStringLiteral("ANA")}, &errors), 0);
     EXPECT_FALSE(errors.contains(QStringLiteral("Message box not shown"))) << errors.toStdString();
+}
+
+// A logout or shutdown sends the program SIGTERM: it ends as if its window
+// were closed, and leaves the database free, instead of going on with an
+// engine the database client shut down under it.
+TEST(StartupProgram, EndsWhenTheSystemAsksItTo) {
+    const QString built = qEnvironmentVariable("MAROVIA_BINARY_DIR") + QStringLiteral("/marovia");
+    if (!QFile::exists(built)) GTEST_SKIP() << "the program is not built";
+    Installation inst(true, true);
+    const QString program = inst.bin() + QStringLiteral("marovia");
+    ASSERT_TRUE(QFile::copy(built, program));
+
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    p.setProcessEnvironment(env);
+    p.start(program, {QStringLiteral("mp"), QStringLiteral("ANA")});
+    ASSERT_TRUE(p.waitForStarted(10000));
+    // Once the program holds the database file, its engine (and the client's
+    // own signal handlers) are in place.
+    const QString database = QFileInfo(inst.workingYear()).canonicalFilePath();
+    const auto holdsDatabase = [&] {
+        const QDir fds(QStringLiteral("/proc/%1/fd").arg(p.processId()));
+        for (const QFileInfo& fd : fds.entryInfoList(QDir::Files | QDir::System))
+            if (fd.symLinkTarget() == database) return true;
+        return false;
+    };
+    QDeadlineTimer limit(30000);
+    while (!holdsDatabase() && !limit.hasExpired() && p.state() == QProcess::Running) QThread::msleep(50);
+    ASSERT_TRUE(holdsDatabase()) << p.readAllStandardError().toStdString();
+    QThread::msleep(500);
+
+    ::kill(pid_t(p.processId()), SIGTERM);
+    const bool ended = p.waitForFinished(30000);
+    if (!ended) {
+        p.kill();
+        p.waitForFinished();
+    }
+    ASSERT_TRUE(ended) << "the program went on after SIGTERM";
+    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(p.exitCode(), 0);
+    EXPECT_EQ(single(inst, QStringLiteral("SELECT 1 AS UM FROM RDB$DATABASE")), QStringLiteral("1"));
 }

@@ -1,7 +1,10 @@
 #include "controls/ECalendar.h"
+#include "Contrast.h"
 #include "KitApp.h"
 #include "controls/EDateEd.h"
+#include "controls/EXPStyle.h"
 
+#include <QMap>
 #include <QMouseEvent>
 #include <QTest>
 #include <QToolButton>
@@ -130,6 +133,35 @@ TEST_F(CalendarFormTest, clickingADayAndDraggingTheForm) {
     QMouseEvent move(QEvent::MouseMove, to, grid->mapToGlobal(to), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(grid, &move);
     EXPECT_EQ(form.pos(), before + QPoint(30, 20));
+}
+
+// The previous, next and close marks of the header read against what is
+// drawn behind them, in the active and the inactive header alike.
+TEST_F(CalendarFormTest, headerArrowsAreVisible) {
+    const auto arrowContrast = [](QWidget* button) {
+        const QImage picture = button->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        QMap<QRgb, int> counts;
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x) ++counts[picture.pixel(x, y)];
+        QRgb background = counts.firstKey();
+        for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+            if (it.value() > counts.value(background)) background = it.key();
+        // The arrow sits in the middle of the button, away from any frame.
+        const QRect middle(picture.width() / 4, picture.height() / 4, picture.width() / 2, picture.height() / 2);
+        return marovia::test::strongestContrast(picture.copy(middle), QColor(background));
+    };
+    // The program draws its windows with the flat skin.
+    TEvXPStyle skin;
+    open(QDate(2021, 8, 10));
+    const auto marks = [&] { return QList<QWidget*>{form.UpDownPrior(), form.UpDownNext(), form.BtnClose()}; };
+    for (QWidget* b : marks()) EXPECT_GE(arrowContrast(b), 3.0) << b->metaObject()->className();
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    if (form.isVisible()) {
+        for (QWidget* b : marks()) EXPECT_GE(arrowContrast(b), 3.0);
+    }
 }
 
 TEST_F(CalendarFormTest, escapeClosesWithoutHandingBack) {

@@ -5,10 +5,13 @@
 #include "platform/dataset/ClientDataSet.h"
 #include "platform/dataset/FieldDataLink.h"
 
+#include <QDialog>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QTest>
 #include <QVBoxLayout>
 #include <QWidget>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -220,6 +223,74 @@ TEST_F(DBDateEditTest, calendarTypesTheChosenDayWithoutWaiting) {
     EXPECT_EQ(edit->text(), QStringLiteral("06/03/2021"));
     cds.post();
     EXPECT_EQ(stored(), QDate(2021, 3, 6));
+}
+
+// A register form is a modal dialog and the calendar its date edit opens is
+// not: the calendar must still take the keys meant for it. Esc closes the
+// calendar alone, whether the calendar or the edit receives it (a window
+// manager may leave the focus on the form), the form and its unsaved row
+// stay, and the calendar goes away with the form.
+TEST(DBDateEditInModalForm, escapeClosesOnlyTheCalendarWhichLeavesWithTheForm) {
+    ClientDataSet cds{QStringLiteral("cdsAgente")};
+    cds.addField(FieldDef{QStringLiteral("DATA"), FieldType::Date});
+    cds.createDataSet();
+    cds.append();  // an insert not yet confirmed
+
+    QDialog form;
+    auto* layout = new QVBoxLayout(&form);
+    auto* edit = new TEvDBDateEdit(&form);
+    edit->setShowButton(true);
+    edit->setDataSource(&cds);
+    edit->setDataField(QStringLiteral("DATA"));
+    layout->addWidget(edit);
+    layout->addWidget(new QLineEdit(&form));
+    form.setWindowModality(Qt::ApplicationModal);
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    edit->setFocus(Qt::TabFocusReason);
+
+    const auto calendar = [] { return TFrmDBDateEdCal::Instance(); };
+    // The keys go where the user's keyboard goes: the window that has the focus.
+    const auto typeInFocusWindow = [](Qt::Key key) {
+        QWindow* focused = QGuiApplication::focusWindow();
+        ASSERT_NE(focused, nullptr);
+        QTest::keyClick(focused, key);
+    };
+    const auto typeC = [&] {
+        typeInFocusWindow(Qt::Key_C);
+        ASSERT_TRUE(calendar()->isVisible());
+    };
+
+    typeC();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(calendar()));
+    typeInFocusWindow(Qt::Key_Escape);
+    EXPECT_FALSE(calendar()->isVisible());
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_EQ(cds.state(), DataSetState::Insert);
+    // The form is the active window again, its date edit still in entry.
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&form));
+    EXPECT_EQ(QGuiApplication::focusWindow(), form.windowHandle());
+
+    // Esc reaching the edit while its calendar is open.
+    edit->setFocus(Qt::TabFocusReason);
+    typeC();
+    QTest::keyClick(edit, Qt::Key_Escape);
+    EXPECT_FALSE(calendar()->isVisible());
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_EQ(cds.state(), DataSetState::Insert);
+
+    // With the calendar closed, Esc is the form's again.
+    QTest::keyClick(edit, Qt::Key_Escape);
+    EXPECT_FALSE(form.isVisible());
+
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    edit->setFocus(Qt::TabFocusReason);
+    typeC();
+    form.reject();
+    EXPECT_FALSE(calendar()->isVisible());
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "controls/EGauge.h"
 #include "platform/ui/ComponentTag.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -197,6 +198,27 @@ TEST_F(XPStyleTest, PopupMenuItemsGrowButTaggedMenusKeepThePlatformSize) {
     const QSize platform = plain.sizeHint();
     EXPECT_EQ(grown.width() - platform.width(), 74);
     EXPECT_EQ(grown.height() - platform.height(), 10);
+}
+
+// A drop-down's list is a list, not a menu: its items keep the platform's
+// measure, which the list's width is made for, so the longest month is read
+// whole ("09 - Setembr" under the skin's wider menu items).
+TEST_F(XPStyleTest, DropDownListsKeepThePlatformsMeasure) {
+    QWidget form;
+    auto* layout = new QHBoxLayout(&form);
+    auto* skinned = new QComboBox(&form);
+    auto* plain = new QComboBox(&form);
+    setComponentTag(plain, 99);
+    for (QComboBox* combo : {skinned, plain}) {
+        combo->addItems(
+            {QStringLiteral("01 - Janeiro"), QStringLiteral("09 - Setembro"), QStringLiteral("12 - Dezembro")});
+        layout->addWidget(combo);
+    }
+    form.show();
+    QApplication::processEvents();
+    ASSERT_TRUE(skin->IsSkinned(skinned));
+    ASSERT_FALSE(skin->IsSkinned(plain));
+    EXPECT_EQ(skinned->view()->sizeHintForColumn(0), plain->view()->sizeHintForColumn(0));
 }
 
 TEST_F(XPStyleTest, TaggedPanelAndItsChildrenKeepThePlatformLook) {

@@ -2,6 +2,7 @@
 // lengths, the amount and level rules, the January rules, and a failing
 // group that leaves the previous file as it was.
 
+#include "GuardedSlotFailures.h"
 #include "LiconFixture.h"
 #include "MessageRecorder.h"
 
@@ -9,6 +10,7 @@
 #include "platform/Cp1252.h"
 #include "platform/Error.h"
 #include "platform/db/Decimal.h"
+#include "platform/sys/SafeSave.h"
 
 #include <QTemporaryDir>
 
@@ -192,6 +194,30 @@ TEST_F(Cop, AFailingGroupLeavesThePreviousFileAsItWas) {
     EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden).size(), 1) << "no partial file remains";
 }
 
+// A disk that fills up while the file is written: the error names the file
+// and the cause, the previous file stays, no partial file remains.
+TEST_F(Cop, AFullDiskLeavesThePreviousFileAndSaysWhy) {
+    QFile old(path());
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("previous file\r\n");
+    old.close();
+    {
+        const marovia::sys::ForcedWriteFault disco(marovia::sys::ForcedWriteFault::Kind::ShortWrite, 500);
+        try {
+            CopWriter(dm->Conexao).write({1, QDate(2021, 3, 1), QDate(2021, 3, 31), QStringLiteral("2021"), path()});
+            ADD_FAILURE() << "a full disk was reported as written";
+        } catch (const marovia::Error& e) {
+            EXPECT_TRUE(e.message().contains(QDir::toNativeSeparators(path()))) << e.message().toStdString();
+            EXPECT_TRUE(e.message().contains(QStringLiteral("não há espaço livre no disco")))
+                << e.message().toStdString();
+        }
+    }
+    QFile f(path());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("previous file\r\n"));
+    EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden).size(), 1) << "no partial file remains";
+}
+
 }  // namespace
 
 #include "controls/EDateEd.h"
@@ -200,6 +226,8 @@ TEST_F(Cop, AFailingGroupLeavesThePreviousFileAsItWas) {
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QScopeGuard>
 #include <QTreeWidget>
 
 namespace {
@@ -252,6 +280,128 @@ TEST_F(Cop, TheFormRefusesBadInputAndWritesTheFileWithItsStatusRows) {
     EXPECT_EQ(ini.readString(QStringLiteral("COP"), QStringLiteral("EMPRESA")), QStringLiteral("1"));
     EXPECT_EQ(ini.readString(QStringLiteral("COP"), QStringLiteral("CAMINHO")), path());
     EXPECT_EQ(ini.readString(QStringLiteral("COP"), QStringLiteral("REFERENCIA")), QStringLiteral("03 - Março"));
+}
+
+// A group that fails while the file is written, started by the button: the
+// slot guard hands the error to the exception handler, which shows it; no
+// success is announced, the previous file stays, and the form goes on.
+TEST_F(Cop, AFailedRunStartedByTheButtonIsShownAndTheFormGoesOn) {
+    QFile old(path());
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("previous file\r\n");
+    old.close();
+    auto f = std::make_unique<TfrmCOP>();
+    f->setAttribute(Qt::WA_DeleteOnClose, false);
+    f->show();
+    f->edEmpresa->setText(QStringLiteral("1"));
+    f->cbMesRef->setCurrentIndex(2);
+    f->cbMesRefChange();
+    f->edCaminho->setText(path());
+    installation_->execute({QStringLiteral("ALTER TABLE FONGRUPO DROP FONGRUPODESC")});
+    const auto restaura = qScopeGuard([] {
+        installation_->execute({QStringLiteral("ALTER TABLE FONGRUPO ADD FONGRUPODESC VARCHAR(120)"),
+                                QStringLiteral("UPDATE FONGRUPO SET FONGRUPODESC = 'RECURSOS ORDINÁRIOS'")});
+    });
+    marovia::test::GuardedSlotFailures falhas;
+    marovia::test::MessageRecorder messages;
+    EXPECT_NO_THROW(f->btnGeraArq->click());
+    EXPECT_EQ(falhas.count(), 1);
+    ASSERT_EQ(messages.count(), 1);
+    EXPECT_TRUE(messages.last().text.contains(QStringLiteral("FONGRUPODESC"))) << messages.last().text.toStdString();
+    QFile depois(path());
+    ASSERT_TRUE(depois.open(QIODevice::ReadOnly));
+    EXPECT_EQ(depois.readAll(), QByteArray("previous file\r\n"));
+    EXPECT_TRUE(f->btnGeraArq->isEnabled());
+    EXPECT_TRUE(f->isVisible());
+}
+
+// A typed path is read from the user's home and shown in full; a run that
+// fails (a group's query, a full disk) says so, leaves no file, marks the
+// group in hand with the error picture rather than "Sendo Preenchido", and
+// does not make its path the default: only a written path does.
+TEST_F(Cop, TheFormReadsTypedPathsFromHomeAndRemembersOnlyAWrittenOne) {
+    const QString casa = dir_.filePath(QStringLiteral("casa"));
+    QDir().mkpath(casa);
+    const QByteArray homeAnterior = qgetenv("HOME");
+    qputenv("HOME", QFile::encodeName(casa));
+    const auto restauraHome = qScopeGuard([&] { qputenv("HOME", homeAnterior); });
+
+    auto f = std::make_unique<TfrmCOP>();
+    f->setAttribute(Qt::WA_DeleteOnClose, false);
+    f->show();
+    f->edEmpresa->setText(QStringLiteral("1"));
+    f->cbMesRef->setCurrentIndex(2);
+    f->cbMesRefChange();
+    const marovia::ini::IniFile ini(f->arquivoIni());
+    marovia::ini::IniFile(f->arquivoIni())
+        .writeString(QStringLiteral("COP"), QStringLiteral("CAMINHO"), QStringLiteral("anterior"));
+    const auto lembrado = [&] { return ini.readString(QStringLiteral("COP"), QStringLiteral("CAMINHO")); };
+
+    enum class Falha { Nenhuma, Consulta, DiscoCheio };
+    struct Caso {
+        const char* nome;
+        QString digitado;
+        QString arquivo;  // the full path; empty when the path is refused
+        Falha falha;
+        QString mensagem;  // the start of the refusal or of the error
+    };
+    const Caso casos[] = {
+        {"missing folder",
+         "cop/Lei4320.txt",
+         {},
+         Falha::Nenhuma,
+         QStringLiteral("A pasta \"") + casa + QStringLiteral("/cop\" não existe.")},
+        {"relative path", "Lei4320.txt", casa + QStringLiteral("/Lei4320.txt"), Falha::Nenhuma, {}},
+        {"failing group", "../consulta.txt", dir_.filePath(QStringLiteral("consulta.txt")), Falha::Consulta, {}},
+        {"full disk", "~/cheio.txt", casa + QStringLiteral("/cheio.txt"), Falha::DiscoCheio,
+         QStringLiteral("Não foi possível gravar o arquivo \"") + casa + QStringLiteral("/cheio.txt\": não há espaço")},
+    };
+    QString esperado = QStringLiteral("anterior");
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        marovia::test::MessageRecorder messages;
+        f->edCaminho->setText(c.digitado);
+        if (c.falha == Falha::Consulta)
+            installation_->execute({QStringLiteral("ALTER TABLE FONGRUPO DROP FONGRUPODESC")});
+        std::unique_ptr<marovia::sys::ForcedWriteFault> disco;
+        if (c.falha == Falha::DiscoCheio)
+            disco =
+                std::make_unique<marovia::sys::ForcedWriteFault>(marovia::sys::ForcedWriteFault::Kind::ShortWrite, 500);
+        QString erro;
+        try {
+            f->btnGeraArqClick();
+        } catch (const marovia::Error& e) {
+            erro = e.message();
+        }
+        disco.reset();
+        if (c.falha == Falha::Consulta)
+            installation_->execute({QStringLiteral("ALTER TABLE FONGRUPO ADD FONGRUPODESC VARCHAR(120)"),
+                                    QStringLiteral("UPDATE FONGRUPO SET FONGRUPODESC = 'RECURSOS ORDINÁRIOS'")});
+
+        if (c.arquivo.isEmpty()) {
+            EXPECT_EQ(messages.count(), 1);
+            EXPECT_TRUE(messages.texts().value(0).startsWith(c.mensagem)) << messages.texts().value(0).toStdString();
+        } else if (c.falha == Falha::Nenhuma) {
+            EXPECT_EQ(f->edCaminho->text(), c.arquivo);
+            EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("Arquivo Gerado Com Sucesso!\r") + c.arquivo});
+            EXPECT_TRUE(QFileInfo::exists(c.arquivo));
+            esperado = c.arquivo;
+        } else {
+            EXPECT_EQ(f->edCaminho->text(), c.arquivo);
+            EXPECT_FALSE(erro.isEmpty()) << "a failed run was reported as written";
+            EXPECT_TRUE(erro.startsWith(c.mensagem)) << erro.toStdString();
+            EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join(u'|').toStdString();
+            EXPECT_FALSE(QFileInfo::exists(c.arquivo));
+            const int linhas = f->lstStatus->topLevelItemCount();
+            ASSERT_GT(linhas, 0);
+            for (int i = 0; i < linhas; ++i)
+                EXPECT_NE(f->lstStatus->topLevelItem(i)->data(0, Qt::UserRole).toInt(), 2) << "row " << i;
+            if (c.falha == Falha::Consulta) {
+                EXPECT_EQ(f->lstStatus->topLevelItem(linhas - 1)->data(0, Qt::UserRole).toInt(), 0);
+            }
+        }
+        EXPECT_EQ(lembrado(), esperado);
+    }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The LICON window (offscreen): its settings, the check's errors and a run
 // through the in-memory engine.
 
+#include "CutTexts.h"
 #include "LiconFixture.h"
 
 #include "app/Commands.h"
@@ -10,10 +11,13 @@
 #include "platform/ini/IniFile.h"
 
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSplitter>
 #include <QTemporaryDir>
 
@@ -104,6 +108,24 @@ TEST_F(LiconForm, FailedChecksAccumulateOnTheErrorsTabAndNothingRuns) {
     EXPECT_TRUE(messages_.texts().isEmpty());
 }
 
+// A refusal listed by an earlier click does not stay beside the outcome of
+// a run that the checks let start.
+TEST_F(LiconForm, ARunThatStartsClearsEarlierRefusals) {
+    installation_->execute({QStringLiteral("UPDATE MODLIC SET DESCMOD = 'TOMADA DE PREÇOS' WHERE CODMOD = 3"),
+                            QStringLiteral("DELETE FROM CONTRATOSITEMLICIT WHERE CONTRATO = '0002/21'")});
+    auto f = openForm();
+    f->editfim->setText(QStringLiteral("31/01/2021"));
+    f->edEmpresa->setText(QStringLiteral("1"));
+    f->edCaminho->setText(out_.filePath(QStringLiteral("nao-existe")));
+    f->btnGeraArqClick();
+    ASSERT_TRUE(f->mErro->toPlainText().contains(QStringLiteral("Diretório Selecionado Não Existe")));
+    f->edCaminho->setText(out_.path());
+    f->btnGeraArqClick();
+    EXPECT_EQ(messages_.texts(), QStringList{QStringLiteral("Arquivos Gerados Com Sucesso.")});
+    EXPECT_EQ(f->mErro->toPlainText(), QString());
+    EXPECT_FALSE(f->abaErrosVisivel());
+}
+
 TEST_F(LiconForm, ARunEndsWithItsMessageAndTheButtonsBack) {
     installation_->execute({QStringLiteral("UPDATE MODLIC SET DESCMOD = 'TOMADA DE PREÇOS' WHERE CODMOD = 3"),
                             QStringLiteral("DELETE FROM CONTRATOSITEMLICIT WHERE CONTRATO = '0002/21'")});
@@ -119,6 +141,28 @@ TEST_F(LiconForm, ARunEndsWithItsMessageAndTheButtonsBack) {
     EXPECT_EQ(f->gParte->Progress(), 0);
     EXPECT_TRUE(f->lblStatus->text().isEmpty());
     EXPECT_FALSE(f->abaErrosVisivel());
+    EXPECT_EQ(marovia::test::cutTexts(f.get()), QStringList());
+}
+
+// A relative folder is read from the user's home, never from the program's
+// folder, and shown in full before the workbooks are written there.
+TEST_F(LiconForm, TypedFolderIsReadFromHomeAndShownInFull) {
+    const QString casa = out_.filePath(QStringLiteral("casa"));
+    QDir().mkpath(casa + QStringLiteral("/licon"));
+    const QByteArray homeAnterior = qgetenv("HOME");
+    qputenv("HOME", QFile::encodeName(casa));
+    const auto restauraHome = qScopeGuard([&] { qputenv("HOME", homeAnterior); });
+    auto f = openForm();
+    f->edCaminho->setText(QStringLiteral("licon"));
+    f->editfim->setText(QStringLiteral("31/01/2021"));
+    f->edEmpresa->setText(QStringLiteral("1"));
+    f->btnGeraArqClick();
+    EXPECT_FALSE(f->mErro->toPlainText().contains(QStringLiteral("Diretório")))
+        << f->mErro->toPlainText().toStdString();
+    EXPECT_EQ(f->edCaminho->text(), casa + QStringLiteral("/licon/"));
+    ASSERT_FALSE(memory_.saved().isEmpty());
+    for (const QString& caminho : memory_.saved())
+        EXPECT_TRUE(caminho.startsWith(casa + QStringLiteral("/licon/"))) << caminho.toStdString();
 }
 
 TEST(LiconCommand, TheMainWindowCommandOpensTheForm) {

@@ -127,9 +127,15 @@ TEST_F(Planilha, TheWorkbookHasHeadingsWidthsEntityRowsAndTypedCells) {
 #include "platform/Error.h"
 
 #include <QComboBox>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
+#include <QTemporaryDir>
+
+#include <unistd.h>
+#include <csignal>
+#include <functional>
 
 namespace {
 
@@ -195,6 +201,107 @@ TEST_F(PlanilhaForm, MonthOrPeriodAndTheRunsOutcomes) {
     EXPECT_EQ(messages_.texts(), QStringList{QStringLiteral("Não foi possível iniciar o LibreOffice Calc (x).")});
     EXPECT_FALSE(f->lblAtencao->isVisible());
     EXPECT_FALSE(f->ProgressBar->isVisible());
+}
+
+// Sets environment variables for one test and puts the old values back.
+class ScopedEnvironment {
+public:
+    void set(const char* name, const QString& value) {
+        saved_.append({name, qgetenv(name), qEnvironmentVariableIsSet(name)});
+        qputenv(name, value.toUtf8());
+    }
+    ~ScopedEnvironment() {
+        for (auto it = saved_.crbegin(); it != saved_.crend(); ++it) {
+            if (it->wasSet)
+                qputenv(it->name, it->value);
+            else
+                qunsetenv(it->name);
+        }
+    }
+
+private:
+    struct Saved {
+        const char* name;
+        QByteArray value;
+        bool wasSet;
+    };
+    QList<Saved> saved_;
+};
+
+QStringList logged;
+void recordLog(QtMsgType, const QMessageLogContext&, const QString& text) {
+    logged << text;
+}
+
+// Whether the process has ended (or is a zombie) within the given time.
+bool endsWithin(pid_t pid, int seconds) {
+    for (int i = 0; i < seconds * 10; ++i) {
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+        if (!stat.open(QIODevice::ReadOnly)) return true;
+        const QByteArray text = stat.readAll();
+        if (text.mid(text.lastIndexOf(')') + 2, 1) == "Z") return true;
+        usleep(100000);
+    }
+    return false;
+}
+
+// The user's LibreOffice cannot show the sheet (here the office command runs
+// it headless, as the package without a graphical interface does): the
+// message's first line stays as it is, the second says why and names the
+// package to install, the cause is logged, and the office started for the
+// sheet does not stay behind.
+TEST_F(PlanilhaForm, AnOfficeThatCannotShowTheSheetSaysWhyAndWhatToInstall) {
+    QTemporaryDir dir;
+    const QString pidFile = dir.filePath(QStringLiteral("pid"));
+    const auto startedOffice = [pidFile] {
+        QFile pid(pidFile);
+        return pid.open(QIODevice::ReadOnly) ? pid_t(pid.readAll().trimmed().toInt()) : pid_t(0);
+    };
+    struct LeaveNothing {  // whatever a failure left
+        std::function<pid_t()> office;
+        ~LeaveNothing() {
+            if (const pid_t pid = office(); pid > 0 && !endsWithin(pid, 1)) ::kill(-pid, SIGKILL);
+        }
+    } leaveNothing{startedOffice};
+    const QString script = dir.filePath(QStringLiteral("soffice"));
+    {
+        QFile f(script);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QStringLiteral("#!/bin/sh\necho $$ > '%1'\nexec soffice --headless \"$@\"\n").arg(pidFile).toUtf8());
+        f.close();
+        f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    QDir().mkpath(dir.filePath(QStringLiteral("home")));
+    QDir().mkpath(dir.filePath(QStringLiteral("tmp")));
+    ScopedEnvironment environment;
+    environment.set("MAROVIA_SOFFICE", script);
+    environment.set("HOME", dir.filePath(QStringLiteral("home")));  // the user's office profile
+    environment.set("TMPDIR", dir.filePath(QStringLiteral("tmp")));
+
+    auto f = openForm();
+    f->engineFactory = nullptr;
+    f->mexer = QStringLiteral("2021");
+    f->cbMesRef->setCurrentIndex(2);
+    f->cbMesRefChange();
+    logged.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(recordLog);
+    f->BitPlanilhaClick();
+    qInstallMessageHandler(previous);
+
+    ASSERT_EQ(messages_.count(), 1);
+    const QStringList lines = messages_.texts().constFirst().split(u'\n');
+    ASSERT_GE(lines.size(), 2) << messages_.texts().constFirst().toStdString();
+    EXPECT_EQ(lines[0], QStringLiteral("\\Ocorreu erro ao executar a transferência\\"));
+    EXPECT_TRUE(lines[1].contains(QStringLiteral("não consegue mostrar a planilha numa janela")))
+        << lines[1].toStdString();
+    EXPECT_TRUE(lines[1].contains(QStringLiteral("pacote libreoffice-calc."))) << lines[1].toStdString();
+    EXPECT_TRUE(logged.join(u' ').contains(QStringLiteral("pacote libreoffice-calc")))
+        << logged.join(u' ').toStdString();
+    EXPECT_FALSE(f->lblAtencao->isVisible());
+
+    const pid_t office = startedOffice();
+    ASSERT_GT(office, 0);
+    EXPECT_TRUE(endsWithin(office, 15)) << "the office started for the sheet stayed";
 }
 
 }  // namespace

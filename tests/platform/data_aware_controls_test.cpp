@@ -9,6 +9,7 @@
 #include "platform/ui/MessageService.h"
 
 #include <QApplication>
+#include <QHeaderView>
 #include <QKeyEvent>
 
 #include <memory>
@@ -127,4 +128,28 @@ TEST(DataAwareControls, EditableGrid) {
     EXPECT_EQ(ds->recNo(), 2);
     EXPECT_EQ(grade.currentIndex().row(), 1);
     EXPECT_EQ(modelo->rowCount(), 2);
+}
+
+// A form's table is often a member and its grid a child widget, destroyed
+// after it: the shown grid outlives its dataset. From the dataset's end on,
+// the grid shows no column and asks the gone dataset nothing (its header
+// and cells are painted and read back after that).
+TEST(DataAwareControls, GridOutlivesItsDataSet) {
+    auto ds = tabela();
+    TDBGridEdit grade;
+    grade.setDataSet(ds.get());
+    grade.show();
+    QApplication::processEvents();
+    auto* modelo = grade.dataModel();
+    ASSERT_EQ(modelo->columnCount(), 3);
+    ASSERT_EQ(modelo->headerData(0, Qt::Horizontal).toString(), QStringLiteral("NOME"));
+
+    ds.reset();
+    EXPECT_EQ(grade.dataSet(), nullptr);
+    EXPECT_EQ(modelo->columnCount(), 0);
+    EXPECT_EQ(modelo->rowCount(), 0);
+    EXPECT_FALSE(modelo->headerData(0, Qt::Horizontal).isValid());
+    EXPECT_EQ(grade.horizontalHeader()->count(), 0);
+    grade.repaint();
+    QApplication::processEvents();
 }

@@ -1,3 +1,4 @@
+#include "DatabaseHolder.h"
 #include "TestDatabase.h"
 
 #include "platform/db/Connection.h"
@@ -8,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDate>
 #include <QDateTime>
 
@@ -39,11 +41,18 @@ protected:
                 GRANDE BIGINT,
                 CURTO SMALLINT);
             CREATE UNIQUE INDEX UNQ_T_NOME ON T (NOME);
+            CREATE TABLE CHAVES (COD VARCHAR(4), FIXO CHAR(3), DOC VARCHAR(18));
+            INSERT INTO CHAVES VALUES ('0001', 'AB', '11.222.333/0001-81');
+            INSERT INTO CHAVES VALUES ('0002', 'CD', '52.998.224/0001-25');
             SET TERM ^ ;
             CREATE PROCEDURE DOBRO (X INTEGER) RETURNS (Y INTEGER) AS
             BEGIN
               Y = :X * 2;
               SUSPEND;
+            END^
+            CREATE PROCEDURE ACHA (CHAVE VARCHAR(4)) RETURNS (DOC VARCHAR(18)) AS
+            BEGIN
+              FOR SELECT DOC FROM CHAVES WHERE COD LIKE :CHAVE INTO :DOC DO SUSPEND;
             END^
             SET TERM ; ^
         )"));
@@ -241,6 +250,30 @@ TEST(DbErrors, MissingDatabaseAndBadLibrary) {
 
 // The owner hears of a connect that fails, with the error, and may raise its
 // own in its place; a connect that works does not call it.
+// A database another program holds: the server's text comes after a line
+// in the user's words that says so; the codes stay the server's.
+TEST(DbErrors, DatabaseInUseByAnotherProgramIsSaidFirst) {
+    TestDatabase banco(TestDatabase::Kind::Empty);
+    test::DatabaseHolder outro(banco.params());
+    ASSERT_TRUE(outro.ready());
+    Connection c;
+    c.params() = banco.params();
+    try {
+        c.open();
+        ADD_FAILURE() << "attached to a database in use";
+    } catch (const SqlError& e) {
+        const QStringList linhas = e.message().split(u'\n');
+        ASSERT_GE(linhas.size(), 2) << e.what();
+        EXPECT_EQ(linhas[0],
+                  QStringLiteral("A base de dados já está aberta em outra janela do %1 ou em outro programa.")
+                      .arg(QCoreApplication::applicationName()));
+        EXPECT_TRUE(linhas[1].startsWith(QStringLiteral("I/O error during \"lock\" operation for file"))) << e.what();
+        EXPECT_TRUE(e.message().contains(QStringLiteral("Database already opened with engine instance")));
+        EXPECT_EQ(e.errorCode(), 335544344);
+    }
+    EXPECT_FALSE(c.connected());
+}
+
 TEST(DbErrors, ConnectFailedHookSeesTheErrorAndMayReplaceIt) {
     Connection c(QStringLiteral("Conexao"));
     c.params().database = QStringLiteral("/nonexistent/folder/VOLM2026.FDB");
@@ -355,6 +388,86 @@ TEST(DbValues, DecimalRefusesWhatDoesNotFit) {
     };
     for (const auto& v : variants) EXPECT_EQ(Decimal::fromVariant(v.in, 2).toString(), QLatin1String(v.out)) << v.out;
     EXPECT_THROW(Decimal::fromVariant(QVariant(QStringLiteral("doze")), 2), ConvertError);
+}
+
+// A text wider than the parameter the server declares for it (the column's
+// own width, also for a pattern wrapped in %...%) is an ordinary search: it
+// finds what it matches and nothing else, inside a transaction or outside.
+TEST_F(DbTest, TextWiderThanItsParameterSearchesInsteadOfFailing) {
+    const QString longo = u'%' + QString(40000, u'9') + u'%';
+    struct Caso {
+        const char* condicao;
+        QString p;
+        QString q;
+        QStringList docs;
+    } const casos[] = {
+        {"COD LIKE :P", QStringLiteral("%001%"), {}, {QStringLiteral("11.222.333/0001-81")}},
+        {"DOC LIKE :P", QStringLiteral("%11.222.333/0001-81%"), {}, {QStringLiteral("11.222.333/0001-81")}},
+        {"UPPER(COD) LIKE :P", QStringLiteral("%0002%"), {}, {QStringLiteral("52.998.224/0001-25")}},
+        {"COD = :P", QStringLiteral("00001"), {}, {}},
+        {"COD STARTING WITH :P", QStringLiteral("000123"), {}, {}},
+        {"FIXO = :P", QStringLiteral("ABCD"), {}, {}},
+        {"COD = :P OR COD = :Q",
+         QStringLiteral("00001"),
+         QStringLiteral("0002"),
+         {QStringLiteral("52.998.224/0001-25")}},
+        // Blanks the server would drop anyway need no wider parameter.
+        {"COD = :P", QStringLiteral("0001      "), {}, {QStringLiteral("11.222.333/0001-81")}},
+        // Past the longest VARCHAR the parameter becomes a text blob.
+        {"DOC LIKE :P", longo, {}, {}},
+        {"COD LIKE :P", QStringLiteral("%ção çÇ%"), {}, {}},
+    };
+    for (const bool explicita : {false, true}) {
+        if (explicita) conn().startTransaction();
+        for (const Caso& c : casos) {
+            SCOPED_TRACE(std::string(c.condicao) + " " + c.p.left(30).toStdString() + (explicita ? " (tx)" : ""));
+            Query q(&conn());
+            q.setSql(QStringLiteral("SELECT DOC FROM CHAVES WHERE ") + QLatin1String(c.condicao) +
+                     QStringLiteral(" ORDER BY DOC"));
+            q.setParam("P", c.p);
+            if (!c.q.isEmpty()) q.setParam("Q", c.q);
+            QStringList docs;
+            try {
+                for (q.open(); !q.eof(); q.next()) docs << q.value(0).toString();
+            } catch (const Error& e) {
+                ADD_FAILURE() << e.what();
+            }
+            EXPECT_EQ(docs, c.docs);
+        }
+        if (explicita) conn().rollback();
+    }
+
+    // A value still has to fit the column it is written to.
+    Query ins(&conn());
+    ins.setSql(QStringLiteral("INSERT INTO CHAVES (COD) VALUES (:P)"));
+    ins.setParam("P", QStringLiteral("00001"));
+    EXPECT_THROW(ins.execSql(), SqlError);
+    Query atualiza(&conn());
+    atualiza.setSql(QStringLiteral("UPDATE CHAVES SET FIXO = 'X' WHERE COD = :P"));
+    atualiza.setParam("P", QStringLiteral("00001"));
+    EXPECT_EQ(atualiza.execSql(), 0);
+
+    // A procedure's argument cannot be widened: the server refuses the text,
+    // unless the query answers such a search with no rows.
+    Query proc(&conn());
+    proc.setSql(QStringLiteral("SELECT DOC FROM ACHA(:P)"));
+    proc.setParam("P", QStringLiteral("%0001%"));
+    EXPECT_THROW(proc.open(), SqlError);
+    proc.setOverlongText(Query::OverlongText::NoRows);
+    proc.open();
+    EXPECT_TRUE(proc.active());
+    EXPECT_TRUE(proc.eof());
+    EXPECT_EQ(proc.fieldIndex(QStringLiteral("DOC")), 0);
+    proc.close();
+    proc.setParam("P", QStringLiteral("%02"));
+    proc.open();
+    ASSERT_FALSE(proc.eof());
+    EXPECT_EQ(proc.value(0).toString(), QStringLiteral("52.998.224/0001-25"));
+    proc.close();
+    Query conta(&conn());
+    conta.setSql(QStringLiteral("SELECT COUNT(*) FROM CHAVES"));
+    conta.open();
+    EXPECT_EQ(conta.value(0).toInt(), 2);
 }
 
 // The bench records what a run sends through the observer: the text as

@@ -166,6 +166,37 @@ TEST_F(IniFileTest, ValueWithALineBreakIsRefusedBeforeItCanAddKeys) {
     EXPECT_EQ(readBytes("a.ini"), QByteArray("[S]\r\nk=1\r\n"));
 }
 
+// A folder with a character Windows-1252 has no byte for would read back
+// with "?" in its place: refused, named in the message, the file untouched.
+TEST_F(IniFileTest, CharacterTheFileCannotHoldIsRefusedByName) {
+    writeBytes("p.ini", "[MAROVIA_2014]\r\nCAMINHO=/dados\r\n");
+    IniFile ini(path("p.ini"));
+    const struct {
+        QString value;
+        QString named;  // empty: accepted
+    } cases[] = {
+        {QString::fromUtf8("/home/ana/relatórios 日本"), QString::fromUtf8("\"日\" (U+65E5)")},
+        {QString::fromUtf8("/home/ana/😀"), QString::fromUtf8("\"😀\" (U+1F600)")},
+        {QString::fromUtf8("/home/ana/Ωmega"), QString::fromUtf8("\"Ω\" (U+03A9)")},
+        {QString::fromUtf8("/home/ana/exportação €"), {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value.toStdString());
+        const QByteArray before = readBytes("p.ini");
+        try {
+            ini.writeString("MAROVIA_2014", "CAMINHO", c.value);
+            EXPECT_TRUE(c.named.isEmpty()) << "accepted";
+            EXPECT_EQ(ini.readString("MAROVIA_2014", "CAMINHO"), c.value);
+        } catch (const Error& e) {
+            EXPECT_FALSE(c.named.isEmpty()) << e.what();
+            EXPECT_TRUE(e.message().contains(QStringLiteral("contém o caractere ") + c.named)) << e.what();
+            EXPECT_TRUE(e.message().contains(c.value)) << e.what();
+            EXPECT_EQ(readBytes("p.ini"), before);
+        }
+        EXPECT_EQ(IniFile::valueRefusal("CAMINHO", c.value).isEmpty(), c.named.isEmpty());
+    }
+}
+
 TEST_F(IniFileTest, FindsTheFileWhateverTheCaseOfItsName) {
     writeBytes("Volm.ini", "[VOLM]\r\nano=2020\r\n");
     EXPECT_EQ(findFileCaseInsensitive(dir_.path(), "VOLM.INI"), path("Volm.ini"));

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 using namespace marovia::report;
 using namespace marovia::report::test;
 
@@ -239,6 +241,65 @@ TEST(ReportEngine, NoDataAsBlankReportOrMessage) {
     const Document message = r.run();
     ASSERT_EQ(message.pageCount(), 1);
     EXPECT_EQ(message.pages[0].texts(), QStringList{QString::fromUtf8(kNoDataMessage)});
+}
+
+// A report whose bands all print per row, with nothing to print, still
+// prints its blank page with the page header and footer.
+TEST(ReportEngine, ReportWithNoRowsPrintsItsBlankPage) {
+    RowSet empty = bankRows(0, 0);
+    Report r;
+    simplePage(r);
+    r.layout().pageHeader.height = 10;
+    r.add(r.layout().pageHeader, label(QStringLiteral("lblTitulo"), QStringLiteral("EMPENHOS")));
+    Element page;
+    page.name = QStringLiteral("varPagina");
+    page.kind = ElementKind::SystemVariable;
+    page.systemVariable = SystemVariableKind::PageNofM;
+    page.width = 40;
+    page.height = 5;
+    r.layout().pageFooter.height = 6;
+    r.add(r.layout().pageFooter, page);
+    r.layout().detail.height = 5;
+    r.add(r.layout().detail, dataText(QStringLiteral("conta"), QStringLiteral("CONTA")));
+    r.setData(&empty);
+    const Document doc = r.run();
+    ASSERT_EQ(doc.pageCount(), 1);
+    EXPECT_EQ(doc.pages[0].texts(), (QStringList{"EMPENHOS", "Página 1 de 1"}));
+}
+
+// The preview's title says what the report is: its printed label and title,
+// or, when it prints no title, the menu line it was chosen from.
+TEST(ReportEngine, TitleFromThePrintedLabelAndTitleOrTheMenuLine) {
+    struct Case {
+        const char* what;
+        QString label;
+        QString title;
+        QString menuLine;
+        QString expected;
+    };
+    const QString anexo = QStringLiteral("ANEXO TC-12");
+    const QString titulo = QStringLiteral("RELAÇÃO DOS PAGAMENTOS EFETUADOS NO MÊS");
+    const QString menu = QStringLiteral("ANEXO XII - Relação dos Pagamentos Efetuados no Mês");
+    const Case cases[] = {
+        {"label and title", anexo, titulo, menu, anexo + QStringLiteral(" - ") + titulo},
+        {"title alone", {}, titulo, menu, titulo},
+        {"no title: the menu line", anexo, {}, menu, menu},
+        {"no title and no menu line: what it printed", anexo, {}, {}, anexo},
+    };
+    for (const Case& c : cases) {
+        Report r(QStringLiteral("relatorio"));
+        simplePage(r);
+        r.layout().pageHeader.height = 10;
+        r.add(r.layout().pageHeader, label(QStringLiteral("Anexo"), c.label));
+        r.add(r.layout().pageHeader, label(QStringLiteral("Titulo"), {}, 0, 5));
+        r.setTitleElements({QStringLiteral("Anexo"), QStringLiteral("Titulo")});
+        // Set while the report generates, as the modules' handlers do.
+        r.onStart([&] { r.setText(QStringLiteral("Titulo"), c.title); });
+        std::optional<PreviewTitle> fromMenu;
+        if (!c.menuLine.isEmpty()) fromMenu.emplace(c.menuLine);
+        EXPECT_EQ(r.run().title, c.expected) << c.what;
+    }
+    EXPECT_EQ(PreviewTitle::current(), QString());
 }
 
 TEST(ReportEngine, ReportWithoutRowSetPrintsDetailOnce) {

@@ -1,12 +1,15 @@
 // The spreadsheet layer against a real, private, headless LibreOffice Calc:
 // one engine for the whole program (a start costs seconds).
 
+#include "TestDatabase.h"
+#include "TinyFileSystem.h"
 #include "platform/Error.h"
 #include "platform/sheet/LibreOffice.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -143,6 +146,86 @@ TEST_F(SheetLibreOffice, ASaveIntoAMissingFolderFailsWithoutLeavingAFile) {
     EXPECT_FALSE(QFileInfo::exists(path));
 }
 
+// What the disk refuses reaches the user as its cause, the office's own text
+// on the line below.
+TEST_F(SheetLibreOffice, ASaveTheDiskRefusesNamesTheCause) {
+    struct Case {
+        const char* name;
+        void (*prepare)(test::TinyFileSystem&);
+        QString cause;
+    };
+    const Case cases[] = {
+        {"read-only", [](test::TinyFileSystem& fs) { fs.makeReadOnly(); },
+         QStringLiteral("o disco ou a pasta só permite leitura")},
+        {"full", [](test::TinyFileSystem& fs) { fs.fill(); }, QStringLiteral("não há espaço livre no disco")},
+    };
+    for (const Case& c : cases) {
+        test::TinyFileSystem fs(64);
+        MAROVIA_REQUIRE_TINY_FS(fs);
+        c.prepare(fs);
+        auto book = engine().addWorkbook();
+        for (int row = 1; row <= 300; ++row)
+            book->setText(row, 1, QStringLiteral("linha %1 de um texto longo").arg(row));
+        const QString path = fs.root() + QStringLiteral("planilha.xls");
+        try {
+            book->saveAs(path);
+            ADD_FAILURE() << c.name << ": saved";
+        } catch (const Error& e) {
+            const QStringList lines = e.message().split(u'\n');
+            ASSERT_EQ(lines.size(), 2) << e.message().toStdString();
+            EXPECT_EQ(lines[0], QStringLiteral("Não foi possível salvar a planilha %1: %2.").arg(path, c.cause))
+                << c.name;
+            EXPECT_TRUE(lines[1].startsWith(QStringLiteral("SfxBaseModel::impl_store"))) << lines[1].toStdString();
+        }
+        EXPECT_FALSE(QFileInfo::exists(path)) << c.name;
+    }
+}
+
+// The office's English texts, as it raises them, and what the user reads.
+TEST(SheetOfficeFailure, EachFailureNamesItsCauseInPortugueseWithTheOfficesTextBelow) {
+    using Kind = OfficeFailure::Kind;
+    QTemporaryDir dir;
+    const QString inFolder = dir.filePath(QStringLiteral("planilha.xls"));
+    const QString inMissingFolder = dir.filePath(QStringLiteral("nao/existe/planilha.xls"));
+    const QString duringCall =
+        QStringLiteral("Binary URP bridge disposed during call at ./binaryurp/source/bridge.cxx:615");
+    const QString before = QStringLiteral("Binary URP bridge already disposed at ./binaryurp/source/bridge.cxx:1048");
+    const QString store = QStringLiteral(
+        "SfxBaseModel::impl_store <file:///tmp/.~1.xls> failed: 0x40b02(Error Area:Sc Class:Read Code:2) at "
+        "./sfx2/source/doc/sfxbasemodel.cxx:3207");
+    const QString unknown = QStringLiteral("com.sun.star.lang.IllegalArgumentException: bad index");
+    const QString ended = QStringLiteral("O LibreOffice Calc foi encerrado inesperadamente.");
+    const QString saveFailed = QStringLiteral("Não foi possível salvar a planilha %1: %2.");
+    struct Case {
+        OfficeFailure failure;
+        QString shown;
+    };
+    const Case cases[] = {
+        {{Kind::Call, duringCall, {}, 0}, ended + u'\n' + duringCall},
+        {{Kind::Call, before, {}, 0}, ended + u'\n' + before},
+        {{Kind::Call, unknown, {}, 0},
+         QStringLiteral("O LibreOffice Calc não conseguiu concluir a operação.\n") + unknown},
+        {{Kind::Save, duringCall, inFolder, 0},
+         saveFailed.arg(inFolder, QStringLiteral("o LibreOffice Calc foi encerrado inesperadamente")) + u'\n' +
+             duringCall},
+        {{Kind::Save, store, inFolder, 0},
+         saveFailed.arg(inFolder, QStringLiteral("o LibreOffice Calc não conseguiu gravar o arquivo")) + u'\n' + store},
+        {{Kind::Save, QStringLiteral("rename: Permission denied"), inFolder, EACCES},
+         saveFailed.arg(inFolder, QStringLiteral("permissão negada")) + QStringLiteral("\nrename: Permission denied")},
+        {{Kind::Save, {}, inMissingFolder, ENOENT},
+         saveFailed.arg(inMissingFolder, QStringLiteral("a pasta não existe"))},
+        {{Kind::Show, duringCall, {}, 0},
+         QStringLiteral("O LibreOffice Calc instalado não consegue mostrar a planilha numa janela (é a versão sem "
+                        "interface gráfica ou não há tela disponível). Instale o pacote libreoffice-calc.\n") +
+             duringCall},
+        {{Kind::Start, QStringLiteral("/nao/existe/soffice"), {}, ENOENT},
+         QStringLiteral("o programa /nao/existe/soffice não foi encontrado")},
+        {{Kind::Start, QStringLiteral("/tmp/soffice"), {}, EACCES},
+         QStringLiteral("o programa /tmp/soffice não pôde ser executado: permissão negada")},
+    };
+    for (const Case& c : cases) EXPECT_EQ(describeFailure(c.failure), c.shown) << c.failure.technical.toStdString();
+}
+
 TEST(SheetAddress, AddressesAndColumnLetters) {
     struct Case {
         const char* address;
@@ -240,6 +323,115 @@ TEST(SheetLibreOfficeStart, ACallPastTheCallLimitFailsAndLeavesNoProcess) {
     EXPECT_THROW(engine->addWorkbook(), Error) << "an ended office refuses further calls";
     engine.reset();
     for (pid_t pid : office) EXPECT_FALSE(alive(pid)) << pid;
+}
+
+// The files a process holds open, by their descriptors' targets.
+QStringList heldFiles(pid_t pid) {
+    QStringList held;
+    const QDir fds(QStringLiteral("/proc/%1/fd").arg(pid));
+    for (const QString& fd : fds.entryList(QDir::System | QDir::Files | QDir::NoDotAndDotDot))
+        held << QFile::symLinkTarget(fds.filePath(fd));
+    return held;
+}
+
+QList<pid_t> childrenOf(pid_t parent) {
+    QList<pid_t> found;
+    for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(entry));
+        if (!stat.open(QIODevice::ReadOnly)) continue;
+        const QByteArray text = stat.readAll();
+        const QList<QByteArray> after = text.mid(text.lastIndexOf(')') + 2).split(' ');
+        if (after.size() > 1 && after[1].toInt() == parent) found << entry.toInt();
+    }
+    return found;
+}
+
+// Whether the process has ended (or is a zombie) within the given time.
+bool endsWithin(pid_t pid, int seconds) {
+    for (int i = 0; i < seconds * 10; ++i) {
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+        if (!stat.open(QIODevice::ReadOnly)) return true;
+        const QByteArray text = stat.readAll();
+        if (text.mid(text.lastIndexOf(')') + 2, 1) == "Z") return true;
+        usleep(100000);
+    }
+    return false;
+}
+
+// The program (a stand-in with the working year's database attached and a
+// file of its own open) starts the private office, then is killed: the
+// office held none of its descriptors and ends with it, so the database
+// attaches again at once instead of "already opened" until someone finds
+// and kills the office.
+TEST(SheetLibreOfficeProcess, TheOfficeInheritsNothingAndEndsWithAKilledProgram) {
+    test::TestDatabase database(test::TestDatabase::Kind::Empty);
+    const QString databaseFile = QFileInfo(database.path()).canonicalFilePath();
+    QTemporaryDir dir;  // the office's, found by it
+    QTemporaryDir programDir;
+    const QString ownFile = programDir.filePath(QStringLiteral("aberto.txt"));
+    QProcess program;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("TMPDIR"), dir.path());
+    program.setProcessEnvironment(environment);
+    program.start(QStringLiteral(MAROVIA_OFFICE_HOLDER), {database.path(), ownFile});
+    ASSERT_TRUE(program.waitForReadyRead(120000)) << program.readAllStandardError().toStdString();
+    ASSERT_EQ(program.readLine().trimmed(), "pronto");
+
+    const QList<pid_t> office = processesUnder(dir.path());
+    const QList<pid_t> guard = childrenOf(pid_t(program.processId()));
+    ASSERT_FALSE(office.isEmpty());
+    ASSERT_EQ(guard.size(), 1);
+    for (pid_t pid : office + guard) {
+        const QStringList held = heldFiles(pid);
+        EXPECT_FALSE(held.contains(databaseFile)) << "process " << pid << " holds the database";
+        EXPECT_FALSE(held.contains(QFileInfo(ownFile).canonicalFilePath())) << "process " << pid;
+    }
+    // The guard holds its standard descriptors, the lifeline and the office's end.
+    for (const QString& held : heldFiles(guard[0]))
+        EXPECT_TRUE(held == u"/dev/null" || held.contains(QStringLiteral("pipe:")) ||
+                    held.contains(QStringLiteral("pidfd")))
+            << held.toStdString();
+
+    ::kill(pid_t(program.processId()), SIGKILL);
+    program.waitForFinished();
+    for (pid_t pid : office + guard) EXPECT_TRUE(endsWithin(pid, 15)) << "process " << pid << " outlived the program";
+    for (pid_t pid : office + guard) ::kill(pid, SIGKILL);  // whatever a failure left
+
+    auto again = database.newConnection();
+    EXPECT_NO_THROW(again->open());
+}
+
+// An office that ends under the program's feet: every later call, a save
+// included, says so in Portuguese.
+TEST(SheetLibreOfficeStart, AnOfficeThatEndsIsNamedInEveryLaterFailure) {
+    QTemporaryDir dir;
+    QTemporaryDir target;
+    const QByteArray savedTmp = qgetenv("TMPDIR");
+    qputenv("TMPDIR", dir.path().toUtf8());
+    auto engine = startHeadless(LibreOfficeOptions{});
+    qputenv("TMPDIR", savedTmp);
+    auto book = engine->addWorkbook();
+    const QList<pid_t> office = processesUnder(dir.path());
+    ASSERT_FALSE(office.isEmpty());
+    for (pid_t pid : office) ::kill(pid, SIGKILL);
+    for (pid_t pid : office) endsWithin(pid, 10);
+
+    const auto firstLine = [](const auto& action) {
+        try {
+            action();
+        } catch (const Error& e) {
+            return e.message().section(u'\n', 0, 0);
+        }
+        return QStringLiteral("(no failure)");
+    };
+    EXPECT_EQ(firstLine([&] { book->setNumber(1, 1, 1); }),
+              QStringLiteral("O LibreOffice Calc foi encerrado inesperadamente."));
+    const QString path = target.filePath(QStringLiteral("planilha.xls"));
+    EXPECT_EQ(firstLine([&] { book->saveAs(path); }),
+              QStringLiteral("Não foi possível salvar a planilha %1: o LibreOffice Calc foi encerrado inesperadamente.")
+                  .arg(path));
+    EXPECT_EQ(firstLine([&] { engine->addWorkbook(); }),
+              QStringLiteral("O LibreOffice Calc foi encerrado inesperadamente."));
 }
 
 TEST(SheetLibreOfficeStart, TwoEnginesWorkAtOnce) {

@@ -1,12 +1,16 @@
+#include "TestDatabase.h"
 #include "platform/sys/System.h"
 
 #include <QDeadlineTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 using namespace marovia::sys;
 
@@ -51,6 +55,34 @@ TEST(StartProgram, ArgumentsReachTheProgramUnchangedWithoutAShell) {
     ASSERT_TRUE(startProgram(script, QStringList{out} + args, &cause)) << cause.toStdString();
     const QByteArray written = waitForFile(out);
     EXPECT_EQ(QString::fromUtf8(written), args.join('\n') + '\n');
+}
+
+// A program started for the user (a text editor, the desktop's office)
+// outlives nothing of ours: it gets none of the program's open files, least
+// of all the working year's database, which it would keep locked after the
+// program ends.
+TEST(StartProgram, TheProgramInheritsNoOpenFileOfOurs) {
+    marovia::test::TestDatabase database(marovia::test::TestDatabase::Kind::Empty);
+    database.connection();
+    QTemporaryDir dir;
+    const QString ownFile = dir.filePath("aberto.txt");
+    const int own = open(QFile::encodeName(ownFile).constData(), O_RDWR | O_CREAT, 0600);
+    ASSERT_GE(own, 0);
+    const QString script = dir.filePath("fds.sh");
+    const QString out = dir.filePath("fds.txt");
+    {
+        QFile file(script);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("#!/bin/sh\nfor fd in /proc/$$/fd/*; do readlink \"$fd\"; done > \"$1\"\ntouch \"$1.done\"\n");
+        file.close();
+        ASSERT_TRUE(file.setPermissions(file.permissions() | QFile::ExeOwner));
+    }
+    ASSERT_TRUE(startProgram(script, {out}));
+    const QStringList held = QString::fromUtf8(waitForFile(out)).split('\n', Qt::SkipEmptyParts);
+    close(own);
+    ASSERT_FALSE(held.isEmpty());
+    EXPECT_FALSE(held.contains(QFileInfo(database.path()).canonicalFilePath())) << held.join(' ').toStdString();
+    EXPECT_FALSE(held.contains(QFileInfo(ownFile).canonicalFilePath())) << held.join(' ').toStdString();
 }
 
 TEST(StartProgram, MissingProgramFailsWithItsCause) {

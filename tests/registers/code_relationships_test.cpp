@@ -4,6 +4,7 @@
 #include "RegistersFixture.h"
 #include "app/Caminhos.h"
 #include "app/UFundo.h"
+#include "platform/sys/SafeSave.h"
 #include "platform/ui/DBGridEdit.h"
 #include "registers/CourtCodeTable.h"
 #include "registers/UFLista.h"
@@ -66,6 +67,28 @@ TEST_F(CodeRelationships, MissingFundingTableIsWrittenOnceWhenItsListOpens) {
     EXPECT_EQ(leitura.description(QStringLiteral("22   ")),
               QStringLiteral("Recursos do Programa Dinheiro Direto na Escola – PDDE"));
     EXPECT_FALSE(leitura.contains(QStringLiteral("5")));
+}
+
+// A disk that fills up while a missing table is written: the list says why,
+// naming the file, and leaves no partial table for the next reader.
+TEST_F(CodeRelationships, MissingTableOnAFullDiskSaysWhyAndLeavesNoPartialFile) {
+    const QString arquivo = pasta() + QStringLiteral("MAROVIA_FONTE_RECURSO_2020.XML");
+    QFile::remove(arquivo);
+    TFLista lista;
+    lista.LISTA = QStringLiteral("01");
+    {
+        const marovia::sys::ForcedWriteFault disco(marovia::sys::ForcedWriteFault::Kind::ShortWrite, 500);
+        try {
+            lista.BitPesquisarClick();
+            ADD_FAILURE() << "a full disk was reported as written";
+        } catch (const marovia::Error& e) {
+            EXPECT_TRUE(e.message().contains(QDir::toNativeSeparators(arquivo))) << e.message().toStdString();
+            EXPECT_TRUE(e.message().contains(QStringLiteral("não há espaço livre no disco")))
+                << e.message().toStdString();
+        }
+    }
+    EXPECT_FALSE(QFile::exists(arquivo));
+    EXPECT_TRUE(QDir(pasta()).entryList({QStringLiteral(".~*")}, QDir::Files | QDir::Hidden).isEmpty());
 }
 
 TEST_F(CodeRelationships, ExtraBudgetDescriptionsKeepTheirDashes) {
@@ -134,6 +157,28 @@ TEST_F(CodeRelationships, SyntheticCodeRefusedOnlyByOk) {
     lista.BitPesquisarClick();
     EXPECT_EQ(lista.codigoEscolhido(), QStringLiteral("9111000"));
     EXPECT_EQ(lista.cdsDados()->recordCount(), 1);
+}
+
+// The list's table is a member and its grid a child widget, destroyed after
+// it: a list destroyed while shown (its modal loop left by an error) keeps a
+// grid whose table is gone. From then on the grid offers no column and reads
+// nothing from the gone table.
+TEST_F(CodeRelationships, PickListDestroyedWhileShown) {
+    auto* lista = new TFLista;
+    lista->LISTA = QStringLiteral("01");
+    lista->show();
+    QApplication::processEvents();
+    QAbstractItemModel* modelo = lista->DBGrid1->model();
+    ASSERT_GT(modelo->columnCount(), 0);
+    int colunas = -1;
+    QVariant titulo = QStringLiteral("não lido");
+    QObject::connect(lista->cdsDados(), &QObject::destroyed, [&] {
+        colunas = modelo->columnCount();
+        titulo = modelo->headerData(0, Qt::Horizontal);
+    });
+    delete lista;
+    EXPECT_EQ(colunas, 0);
+    EXPECT_FALSE(titulo.isValid());
 }
 
 // One refused link: its message, the others written, the refused one still

@@ -1,7 +1,9 @@
 // Every form of the registers and relationships opens on the demo database
-// with nothing to complain about, and its main-window command is registered.
+// with nothing to complain about, each relationship with rows to relate, and
+// its main-window command is registered.
 
 #include "AppInstallation.h"
+#include "CutTexts.h"
 #include "MessageRecorder.h"
 #include "QtTestApplication.h"
 #include "app/BaseDados.h"
@@ -22,6 +24,7 @@
 #include "registers/UTecnicoResponsavel.h"
 
 #include <QApplication>
+#include <QTabWidget>
 
 #include <functional>
 #include <memory>
@@ -61,12 +64,42 @@ TEST(DemoForms, EveryFormOpensAndEveryCommandIsRegistered) {
         {"despesas extra", [] { return new TFM9(TFM9::Modo::DespesaExtra); }},
         {"unidades", [] { return new TfrmRelUnidade; }},
     };
+    // As the program does: no dialog narrower than its title.
+    marovia::ui::keepTitlesWhole();
     for (const auto& [nome, cria] : formularios) {
         std::unique_ptr<QDialog> f(cria());
         f->show();
         QApplication::processEvents();
         EXPECT_TRUE(msgs.texts().isEmpty()) << nome << ": " << msgs.texts().join(u'|').toStdString();
         msgs.clear();
+        // Nothing is cut while there is room, on every page of the form.
+        QStringList cortados = marovia::test::cutTexts(f.get());
+        for (QTabWidget* abas : f->findChildren<QTabWidget*>()) {
+            for (int i = 0; i < abas->count(); ++i) {
+                abas->setCurrentIndex(i);
+                QApplication::processEvents();
+                cortados << marovia::test::cutTexts(f.get());
+            }
+        }
+        cortados.removeDuplicates();
+        EXPECT_EQ(cortados, QStringList()) << nome;
+    }
+    // Every relationship form lists the demo's rows to relate.
+    {
+        TFSagreEntidade entidades;
+        entidades.show();
+        TFrmRelacionarFonte fontes;
+        fontes.show();
+        TFM9 deducoes(TFM9::Modo::Deducao);
+        deducoes.show();
+        TFM9 despesas(TFM9::Modo::DespesaExtra);
+        despesas.show();
+        QApplication::processEvents();
+        EXPECT_GT(entidades.cdsEntidade->recordCount(), 0);
+        EXPECT_GT(fontes.cdsFonte->recordCount(), 0);
+        EXPECT_GT(deducoes.dados->recordCount(), 0);
+        EXPECT_GT(despesas.dados->recordCount(), 0);
+        EXPECT_TRUE(msgs.texts().isEmpty()) << msgs.texts().join(u'|').toStdString();
     }
     // The extra revenue list saves the fichas still without a court code at once.
     {

@@ -2,17 +2,23 @@
 // required fields, the CPF check, deletes, refused rows, the search and
 // navigation.
 
+#include "Contrast.h"
 #include "RegistersFixture.h"
 #include "controls/EDBDate.h"
+#include "controls/EXPStyle.h"
 #include "platform/dataset/ClientDataSet.h"
 #include "platform/ui/DataAwareControls.h"
 #include "registers/UAgPolitico.h"
 #include "registers/UTecnicoResponsavel.h"
 
+#include <QComboBox>
 #include <QDate>
+#include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabWidget>
+#include <QTest>
 #include <QToolButton>
 
 #include <functional>
@@ -177,6 +183,71 @@ TEST_P(PersonRegisters, SearchTextsAreValuesNotSql) {
     EXPECT_TRUE(msgs.texts().isEmpty());
     EXPECT_EQ(inst.count(r.tabela), total);
     EXPECT_EQ(inst.count(QStringLiteral("KALDO_AGENTEPOLITICO"), QStringLiteral("WHERE CODIGO = 900")), 1);
+}
+
+// The search is usable while browsing: its box takes typing there, where
+// Pesquisar is enabled, and still does after an edit ends. While a row is
+// being edited the box stays open but Pesquisar is not.
+TEST_P(PersonRegisters, SearchBoxIsOpenInBrowseMode) {
+    const Registro& r = GetParam();
+    std::unique_ptr<PersonRegisterForm> f(r.cria());
+    mostra(*f);
+    const auto buscaPorDigitacao = [&](const char* quando) {
+        EXPECT_TRUE(f->edPesquisar->isEnabled()) << quando;
+        EXPECT_TRUE(f->BitPesquisar->isEnabled()) << quando;
+        f->PagMan->setCurrentWidget(f->TabVis);
+        f->rdDescricao->setChecked(true);
+        f->edPesquisar->setFocus();
+        QTest::keyClicks(f->edPesquisar, QStringLiteral("NINGUEM"));
+        EXPECT_EQ(f->edPesquisar->text(), QStringLiteral("NINGUEM")) << quando;
+        QTest::mouseClick(f->BitPesquisar, Qt::LeftButton);
+        EXPECT_EQ(f->cdsLista->recordCount(), 0) << quando;
+    };
+    buscaPorDigitacao("ao abrir");
+    // The locked grey is for the record's values, not for the search box.
+    EXPECT_NE(f->edPesquisar->palette().color(QPalette::Base), QColor(0xE8, 0xE8, 0xE8));
+
+    f->BitInsirir->click();
+    EXPECT_TRUE(f->edPesquisar->isEnabled());
+    EXPECT_FALSE(f->BitPesquisar->isEnabled());
+    f->BitCancelar->click();
+    buscaPorDigitacao("depois de cancelar");
+    f->spFirst->click();
+    buscaPorDigitacao("depois de navegar");
+    EXPECT_TRUE(msgs.texts().isEmpty());
+}
+
+// Browse mode greys the record's controls but their values stay readable:
+// the skin draws disabled text at 4.5:1 or more against the locked grey.
+TEST_P(PersonRegisters, LockedValuesAreReadable) {
+    TEvXPStyle skin;
+    const Registro& r = GetParam();
+    std::unique_ptr<PersonRegisterForm> f(r.cria());
+    mostra(*f);
+    f->spFirst->click();
+    int bloqueados = 0;
+    for (QWidget* w : f->TabCad->findChildren<QWidget*>()) {
+        if (w->isEnabled() || !w->isVisibleTo(f.get()) || !w->objectName().startsWith(QStringLiteral("DB"))) continue;
+        ++bloqueados;
+        const QPalette& p = w->palette();
+        const QColor fundo = p.color(QPalette::Disabled, QPalette::Base);
+        EXPECT_GE(marovia::test::contrastRatio(p.color(QPalette::Disabled, QPalette::Text), fundo), 4.5)
+            << w->objectName().toStdString();
+        EXPECT_GE(marovia::test::contrastRatio(p.color(QPalette::Disabled, QPalette::WindowText),
+                                               p.color(QPalette::Disabled, QPalette::Window)),
+                  4.5)
+            << w->objectName().toStdString();
+    }
+    EXPECT_GE(bloqueados, 5);
+    // The type drop-down draws its value so as well.
+    auto* tipo = qobject_cast<QComboBox*>(f->controle(QStringLiteral("TIPO")));
+    if (tipo && !tipo->currentText().isEmpty()) {
+        EXPECT_FALSE(tipo->isEnabled());
+        const QImage imagem = tipo->grab().toImage();
+        const QColor fundo = imagem.pixelColor(imagem.width() / 2, 3);
+        const QRect texto(4, 3, imagem.width() / 2, imagem.height() - 6);
+        EXPECT_GE(marovia::test::strongestContrast(imagem.copy(texto), fundo), 4.5);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Registers, PersonRegisters, ::testing::ValuesIn(registros),

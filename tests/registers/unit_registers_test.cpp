@@ -2,6 +2,7 @@
 // checks, the code exits, the lookups, delete all, refused rows and the
 // action that registers one person for every unit.
 
+#include "GuardedSlotFailures.h"
 #include "RegistersFixture.h"
 #include "app/UFundo.h"
 #include "controls/EDBDate.h"
@@ -271,6 +272,33 @@ TEST_P(UnitRegisters, DeleteAllEmptiesTheRegister) {
     f->BitExcluirTodos->click();
     EXPECT_EQ(linhas(), 0);
     EXPECT_EQ(msgs.last().text, QStringLiteral("Operação Realizada com Sucesso!"));
+}
+
+// A statement the server refuses, started by a click: the slot guard hands
+// the error to the exception handler, which shows the server's text; nothing
+// is deleted, no success is announced, and the form goes on.
+TEST_P(UnitRegisters, DeleteAllRefusedByTheServerIsShownAndTheFormGoesOn) {
+    inst.execute(
+        {QStringLiteral("INSERT INTO %1 (CODIGO, CODIGO_AG, UNIDADE) VALUES (77, 900, '01001')").arg(GetParam().tabela),
+         QStringLiteral("CREATE EXCEPTION E_TESTE_EXCLUSAO 'Exclusão recusada pelo teste'"),
+         QStringLiteral("CREATE TRIGGER TESTE_EXCLUSAO FOR %1 BEFORE DELETE AS BEGIN EXCEPTION E_TESTE_EXCLUSAO; END")
+             .arg(GetParam().tabela)});
+    marovia::test::GuardedSlotFailures falhas;
+    msgs.queueAnswer(Answer::Yes);
+    EXPECT_NO_THROW(f->BitExcluirTodos->click());
+    EXPECT_EQ(falhas.count(), 1);
+    ASSERT_GE(msgs.count(), 2);
+    EXPECT_TRUE(msgs.last().text.contains(QStringLiteral("Exclusão recusada pelo teste")))
+        << msgs.last().text.toStdString();
+    EXPECT_FALSE(msgs.texts().contains(QStringLiteral("Operação Realizada com Sucesso!")));
+    EXPECT_EQ(linhas(), 1);
+
+    msgs.clear();
+    f->BitInsirir->click();
+    preenche(QStringLiteral("02001"));
+    f->BitOk->click();
+    EXPECT_TRUE(msgs.texts().isEmpty()) << msgs.texts().join(u'|').toStdString();
+    EXPECT_EQ(linhas(), 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(Registers, UnitRegisters, ::testing::ValuesIn(registros),

@@ -64,6 +64,20 @@ TEST_F(UnitReport, ListsCommitmentsUnderAnotherCode) {
                      p.itemsNamed(QStringLiteral("dbEMPENHO"))[1]->rect.top());
 }
 
+// A unit whose commitments all share its code prints the report's blank
+// page, titled as the report, not an empty preview.
+TEST_F(UnitReport, NothingToListPrintsTheBlankPage) {
+    inst.execute({QStringLiteral("DELETE FROM DESSUB"), QStringLiteral("DELETE FROM DESPES WHERE PKEMP > 1")});
+    TfrmRelUnidade f;
+    f.edUO->setText(QStringLiteral("02001"));
+    f.btnprintClick();
+    EXPECT_TRUE(msgs.texts().isEmpty()) << msgs.texts().join(u'|').toStdString();
+    ASSERT_EQ(documento.pageCount(), 1);
+    EXPECT_TRUE(documento.pages[0].itemsNamed(QStringLiteral("dbEMPENHO")).empty());
+    EXPECT_EQ(documento.pages[0].textOf(QStringLiteral("varPagina")), QStringLiteral("Página 1 de 1"));
+    EXPECT_EQ(documento.title, QStringLiteral("Empenhos Com Unidade Orçamentária Diferente no Exercício Atual"));
+}
+
 TEST_F(UnitReport, UnitCodeMessages) {
     TfrmRelUnidade f;
     f.btnprintClick();

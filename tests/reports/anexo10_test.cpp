@@ -131,10 +131,35 @@ TEST_F(Anexo10, AFailedWorkingCopyStopsWithTheMessage) {
     EXPECT_TRUE(instalacao_->previews.empty());
     ASSERT_EQ(mensagens.count(), 1);
     EXPECT_TRUE(mensagens.texts().value(0).startsWith(QStringLiteral("Erro ao Gerar o Relatorio!!!!")));
+    // The cause follows, with the file's name, for support.
+    EXPECT_TRUE(mensagens.texts().value(0).contains(QDir::toNativeSeparators(copia) +
+                                                    QStringLiteral("\": o nome é de uma pasta")))
+        << mensagens.texts().value(0).toStdString();
     QDir(copia).removeRecursively();
     EXPECT_TRUE(Tdm_Anexo10::Camara(QStringLiteral("CAMARA MUNICIPAL")));
     EXPECT_TRUE(Tdm_Anexo10::Camara(QStringLiteral("câmara municipal")));
     EXPECT_FALSE(Tdm_Anexo10::Camara(QStringLiteral("PREFEITURA")));
+}
+
+// A snapshot that cannot be written when the preview closes is reported with
+// its name and cause; the working copy still goes.
+TEST_F(Anexo10, ASnapshotThatCannotBeWrittenSaysWhy) {
+    const QString snapshot = Tdm_Anexo10::Pasta() + QStringLiteral("LC101_DP04.XML");
+    QFile::remove(snapshot);
+    ASSERT_TRUE(QDir().mkpath(snapshot));
+    marovia::test::MessageRecorder mensagens;
+    {
+        TImpAnexo10 f;
+        f.COMBOMES = QStringLiteral("04 - Abril");
+        f.btncalculaClick();
+    }
+    EXPECT_EQ(instalacao_->previews.size(), 1u);
+    ASSERT_EQ(mensagens.count(), 1);
+    EXPECT_TRUE(mensagens.texts().value(0).contains(QDir::toNativeSeparators(snapshot) +
+                                                    QStringLiteral("\": o nome é de uma pasta")))
+        << mensagens.texts().value(0).toStdString();
+    EXPECT_FALSE(QFileInfo::exists(Tdm_Anexo10::Pasta() + QStringLiteral("LC101_ANX10C.XML")));
+    QDir(snapshot).removeRecursively();
 }
 
 TEST_F(Anexo10, PreviousYearMonthsFromItsDatabase) {

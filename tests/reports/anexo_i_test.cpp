@@ -22,6 +22,9 @@ namespace {
 //   3  10/02   800, paid on itself 300 on 15/03
 //   4  20/02   400, sub-commitment made 02/03 and paid 250 on 22/03
 //   5  01/03  9999 on the extra-budget ficha
+// Revenue fichas: 8 of the budget (a capital transfer, 100 on 12/03) and 9
+// extra-budget (consignments withheld, 30 on 07/03) whose code is an account
+// of the consignments.
 QStringList dados() {
     QStringList s{
         QStringLiteral("INSERT INTO DESDIS (FICHA, EMPRESA, EXTRA, FUNCAO, CODLO) VALUES (1, 1, 'N', '04', '01')"),
@@ -39,6 +42,11 @@ QStringList dados() {
         QStringLiteral("INSERT INTO DESSUB (PKEMP, NUMSUB, DATAE, DTPAG, VAPAG) VALUES (4, 1, '2021-03-02', "
                        "'2021-03-22', 250)"),
         QStringLiteral("INSERT INTO DESPES (PKEMP, FICHA, DATAE, VADEM, SUBEM) VALUES (5, 2, '2021-03-01', 9999, 0)"),
+        QStringLiteral("INSERT INTO RECTAB (CODRE, NOMRE) VALUES ('2188.01.01', 'CONSIGNAÇÕES - INSS')"),
+        QStringLiteral("INSERT INTO RECDIS (FICHA, EMPRESA, EXTRA, CODRE) VALUES (8, 1, 'N', '2421.99.0.0')"),
+        QStringLiteral("INSERT INTO RECDIS (FICHA, EMPRESA, EXTRA, CODRE) VALUES (9, 1, 'S', '2188.01.01')"),
+        QStringLiteral("INSERT INTO RECEIT (ID, FICHA, DTLAN, VAREC) VALUES (1, 8, '2021-03-12', 100)"),
+        QStringLiteral("INSERT INTO RECEIT (ID, FICHA, DTLAN, VAREC) VALUES (2, 9, '2021-03-07', 30)"),
         // The cash account of the budget kinds, with null debits.
         QStringLiteral("INSERT INTO DESCON (CONTA, EMPRESA, BANCO, BALCO) VALUES ('CX', 1, '000', '311101')"),
         QStringLiteral(
@@ -215,6 +223,34 @@ TEST_F(AnexoI, FunctionKindFromTheBudgetTablesAndCaptionsFollowTheKind) {
     EXPECT_EQ(instalacao_->previews[0].pages[0].textOf(QStringLiteral("ppLabel7")), QStringLiteral("R$"));
 }
 
+// The receipts side of the function and group kinds: the extra-budget
+// receipt is counted once, under its own section, though its code begins
+// with the digit of capital revenue; so both sides still balance against
+// the same receipts.
+TEST_F(AnexoI, AnExtraBudgetReceiptIsNoBudgetRevenueWhateverItsCode) {
+    for (const char* tipo : {"F", "G"}) {
+        SCOPED_TRACE(tipo);
+        TdmAnexo_I m;
+        m.DTAINICIO = QStringLiteral("01.03.2021");
+        m.DTAFIM = QStringLiteral("31.03.2021");
+        m.FormTag = 3;
+        m.anexoI_financeiro_funcao_ou_grupo(QString::fromLatin1(tipo));
+        std::map<QString, QString> linhas;
+        for (const auto& l : m.qrReceita)
+            if (!l.balco.isEmpty())
+                linhas[l.balco] = QStringList{l.valor[0].rescaled(2).toString(), l.valor[1].rescaled(2).toString(),
+                                              l.valor[2].rescaled(2).toString()}
+                                      .join(u'|');
+        EXPECT_EQ(linhas[QStringLiteral("2")], QStringLiteral("0.00|0.00|100.00"));
+        EXPECT_EQ(linhas[QStringLiteral("21")], QStringLiteral("0.00|0.00|0.00"));
+        EXPECT_EQ(linhas[QStringLiteral("24")], QStringLiteral("0.00|100.00|0.00"));
+        EXPECT_EQ(linhas[QStringLiteral("99")], QStringLiteral("0.00|0.00|30.00"));
+        EXPECT_EQ(linhas[QStringLiteral("999")], QStringLiteral("0.00|30.00|0.00"));
+        // Capital 100, extra-budget 30 and the opening cash of 100.
+        EXPECT_EQ(m.TotRec.rescaled(2).toString(), QStringLiteral("230.00"));
+    }
+}
+
 // The working year's database also holds the commitments of earlier years
 // still to pay, dated in those years. March 2021 (ficha 1 budget):
 //   10  15/03/2020  999, unpaid: a March, but of the year before
@@ -222,10 +258,16 @@ TEST_F(AnexoI, FunctionKindFromTheBudgetTablesAndCaptionsFollowTheKind) {
 //   12  20/01/2020  300 by sub-commitment, 120 of it paid on 12/03/2021
 //   13  05/03/2021  300, unpaid
 //   14  10/02/2021   80, paid on itself 50 on 15/03/2021
+// and, on the budget line of the carried-over payables (ficha 2, account
+// 3211), commitment 15 of 2020 and its cancellation of 40 on 22/03/2021.
 // The journal pays the two carried-over payables (700 + 120) as such.
 QStringList dadosDeAnosAnteriores() {
     return {
         QStringLiteral("INSERT INTO DESDIS (FICHA, EMPRESA, EXTRA, FUNCAO, CODLO) VALUES (1, 1, 'N', '04', '01')"),
+        QStringLiteral("INSERT INTO DESDIS (FICHA, EMPRESA, EXTRA, BALCO, CODLO) VALUES (2, 1, 'N', '321101', '01')"),
+        QStringLiteral("INSERT INTO DESPES (PKEMP, FICHA, DATAE, VADEM, SUBEM) VALUES (15, 2, '2020-06-01', 500, 0)"),
+        QStringLiteral("INSERT INTO DESPES (PKEMP, FICHA, DATAE, VADEM, SUBEM, PKEMPA) "
+                       "VALUES (16, 2, '2021-03-22', -40, 0, 15)"),
         QStringLiteral("INSERT INTO DESPES (PKEMP, FICHA, DATAE, VADEM, SUBEM) VALUES (10, 1, '2020-03-15', 999, 0)"),
         QStringLiteral("INSERT INTO DESPES (PKEMP, FICHA, DATAE, VADEM, SUBEM, DTPAG, VAPAG) "
                        "VALUES (11, 1, '2020-02-10', 700, 0, '2021-03-18', 700)"),
@@ -263,6 +305,7 @@ TEST_F(AnexoIAnosAnteriores, CommitmentsToPayAreThoseOfTheMonthOfTheWorkingYear)
         return QStringLiteral("sem linha");
     };
     // The commitment of March 2020 stays out: only March 2021's 300 is to pay.
+    // The cancellation of a carried-over payable is no commitment of March.
     EXPECT_EQ(valor(m.qrReceita, "242"), QStringLiteral("300.00"));
     // Only the payment of February 2021's commitment is a commitment paid;
     // the payables carried over from 2020 are paid under their own row.

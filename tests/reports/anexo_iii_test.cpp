@@ -11,7 +11,8 @@ namespace {
 // 1100.00.0.0.0 (January to April, later months null) and 1200.00.0.0.0
 // (March only, April null). Collections of 1100 (ficha 1): 1000 on 1 January,
 // 100 on 2 January, 200 in February, 300 in March, 400 in April; 1200
-// (ficha 2): 50 in February; an extra-budget ficha of 1100: 70 in February.
+// (ficha 2): 50 in February; an extra-budget ficha with a code of 1100: 70
+// in February, which is no budget revenue and so counts nowhere.
 QStringList metas() {
     return {
         QStringLiteral("INSERT INTO RECTAB (CODRE, NOMRE) VALUES ('1000.00.00.00', 'RECEITAS CORRENTES')"),
@@ -65,7 +66,7 @@ TEST(AnexoIII, SecondBimesterRowsTotalsAndSummary) {
                   QStringLiteral("1000.00.00.00|||||||"),
                   QStringLiteral("|||||||"),
                   QStringLiteral("1100.00.0.0.0|3.000,00|300,00|700,00|400,00|||"),
-                  QStringLiteral("|||||500,00|2.070,00|1.570,00"),
+                  QStringLiteral("|||||500,00|2.000,00|1.500,00"),
                   QStringLiteral("1200.00.0.0.0|1.000,00|50,00|0,00|(50,00)|||"),
                   QStringLiteral("|||||50,00|50,00|0,00"),
               }));
@@ -75,7 +76,7 @@ TEST(AnexoIII, SecondBimesterRowsTotalsAndSummary) {
                      QStringLiteral("TotalDifBim"), QStringLiteral("TotalMetaAno"), QStringLiteral("TotalArrecAno"),
                      QStringLiteral("TotalDifAno")}),
         (QStringList{QStringLiteral("4.000,00|350,00|700,00|350,00|||"),
-                     QStringLiteral("||||550,00|2.120,00|1.570,00")}));
+                     QStringLiteral("||||550,00|2.050,00|1.500,00")}));
     // The summary: the first bimester from 2 January without the extra-budget
     // entry; its goals are the same codes' as the main "Meta Bimestre".
     EXPECT_EQ(linhas(doc, {QStringLiteral("BIMESTRE"), QStringLiteral("METABIM1"), QStringLiteral("ARRECBIM1"),

@@ -24,6 +24,7 @@ QString em(const Linha& linha, const char* campo) {
 //   4 no code                         70     - / 70    (only annex VIII sees it, in a row without title)
 //   5 ISS           1112.04.3.3.0     60     - / 60    (collects exactly the forecast)
 //   6 DEDUÇÃO ITBI  9112.04.3.2.0   -100     - / -120  (collects more than the deduction forecast)
+//   7 CONSIGNAÇÕES  2188.01.1.1.0      -     - / 250   (extra-budget: in neither annex)
 // An April entry of -4550 on ficha 1 brings the year's collection to the forecast.
 QStringList orcamento() {
     QStringList s;
@@ -55,10 +56,15 @@ QStringList orcamento() {
                  "VALUES (%1, 1, 'N', %2, %3, %4, %5)")
                  .arg(QString::fromLatin1(f[0]), QString::fromLatin1(f[1]), QString::fromLatin1(f[2]),
                       QString::fromLatin1(f[3]), QString::fromLatin1(f[4]));
+    // Consignments withheld, whose code is an account of the consignments.
+    s << QStringLiteral(
+        "INSERT INTO RECDIS (FICHA, EMPRESA, EXTRA, CODRE, VINGRUPO, VINCODIGO) "
+        "VALUES (7, 1, 'S', '2188.01.1.1.0', '01', '001')");
     const char* entradas[][3] = {
         {"1", "15.01.2021", "300"},  {"1", "10.02.2021", "200"},  {"2", "05.02.2021", "450"},
         {"3", "10.02.2021", "-80"},  {"4", "10.02.2021", "70"},   {"5", "11.02.2021", "60"},
         {"6", "12.02.2021", "-120"}, {"2", "10.03.2021", "5000"}, {"1", "15.04.2021", "-4550"},
+        {"7", "07.02.2021", "250"},
     };
     int id = 0;
     for (const auto& e : entradas)
@@ -131,6 +137,25 @@ TEST_F(AnexosReceita, AnexoIIPrintsEachLevelAndTotalsOnlyFichasWithALevelSevenCo
     EXPECT_EQ(fim.textOf(QStringLiteral("lblSumAtual")), QStringLiteral("810,00"));
     EXPECT_EQ(fim.textOf(QStringLiteral("lblSumArrec")), QStringLiteral("450,00"));
     EXPECT_FALSE(modulo.cdsContas->active());
+}
+
+// The revenue levels are those of the budget: an extra-budget ficha adds no
+// row to annex II and nothing to the totals of either annex, whatever code
+// it carries (here one whose first digit is that of capital revenue).
+TEST_F(AnexosReceita, AnExtraBudgetFichaIsNoBudgetRevenueWhateverItsCode) {
+    TdmAnexo_II modulo;
+    modulo.DTAINICIO = QStringLiteral("01.02.2021");
+    modulo.DTAFIM = QStringLiteral("28.02.2021");
+    modulo.imprime();
+    const auto& doc = ultimo();
+    for (const auto& [nivel, linha] : porNivel(doc)) EXPECT_FALSE(nivel.startsWith(u'2')) << nivel.toStdString();
+    EXPECT_EQ(doc.pages.back().textOf(QStringLiteral("lblSumMes")), QStringLiteral("510,00"));
+
+    TdmAnexo_VIII comparativo;
+    comparativo.DTAINICIO = QStringLiteral("01.02.2021");
+    comparativo.DTAFIM = QStringLiteral("28.02.2021");
+    comparativo.imprime();
+    EXPECT_EQ(ultimo().pages.back().textOf(QStringLiteral("lblSumMes")), QStringLiteral("580,00"));
 }
 
 TEST_F(AnexosReceita, AnexoIIFundingFilterReachesEveryLevelAndTheTotals) {

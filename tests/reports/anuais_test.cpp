@@ -13,6 +13,7 @@
 #include "platform/ini/IniFile.h"
 #include "platform/sheet/LibreOffice.h"
 #include "platform/sheet/MemoryEngine.h"
+#include "platform/sys/SafeSave.h"
 #include "reports/Anexo_ANUAIS.h"
 #include "reports/Anexo_anuais_II.h"
 #include "reports/Anexo_anuais_III.h"
@@ -26,6 +27,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QTableWidget>
 #include <QTemporaryDir>
 
@@ -222,7 +224,8 @@ TEST_F(Anuais, CommitmentsSheetRowsAndRememberedPath) {
     EXPECT_EQ(pag.mid(0, 7), QStringList({"11", "1", "OR", "", "", "10/01/2021", "123.456.789-09"}));
     EXPECT_EQ(pag.mid(18, 5), QStringList({"0", "0", "100", "", " 12/2021 "}));
 
-    // The path shown when the form closed comes back on the next showing.
+    // The path written to comes back on the next showing; one only typed
+    // before the form closed does not replace it.
     const QString ini = CaminhoSistema(QStringLiteral("D")) + QStringLiteral("MAROVIAPARAM.INI");
     EXPECT_EQ(marovia::ini::IniFile(ini).readString("MAROVIA_2014", "CAMINHO_ANUAIS"),
               pasta_.filePath(QStringLiteral("anual.xls")));
@@ -234,7 +237,83 @@ TEST_F(Anuais, CommitmentsSheetRowsAndRememberedPath) {
         f.edCaminho->setText(QStringLiteral("/tmp/outra.xls"));
         f.reject();
     }
-    EXPECT_EQ(marovia::ini::IniFile(ini).readString("MAROVIA_2014", "CAMINHO_ANUAIS"), "/tmp/outra.xls");
+    EXPECT_EQ(marovia::ini::IniFile(ini).readString("MAROVIA_2014", "CAMINHO_ANUAIS"),
+              pasta_.filePath(QStringLiteral("anual.xls")));
+}
+
+// A typed path is read from the user's home and shown in full before the
+// workbook is written; only a path written to becomes the default; a save
+// that fails says why and leaves the default as it was.
+TEST_F(Anuais, TypedPathIsReadFromHomeShownAndRememberedOnceWritten) {
+    const QString casa = pasta_.filePath(QStringLiteral("casa"));
+    QDir().mkpath(casa);
+    const QByteArray homeAnterior = qgetenv("HOME");
+    qputenv("HOME", QFile::encodeName(casa));
+    const auto restauraHome = qScopeGuard([&] { qputenv("HOME", homeAnterior); });
+    const QString ini = CaminhoSistema(QStringLiteral("D")) + QStringLiteral("MAROVIAPARAM.INI");
+    const auto lembrado = [&] {
+        return marovia::ini::IniFile(ini).readString(QStringLiteral("MAROVIA_2014"), QStringLiteral("CAMINHO_ANUAIS"));
+    };
+    marovia::ini::IniFile(ini).writeString(QStringLiteral("MAROVIA_2014"), QStringLiteral("CAMINHO_ANUAIS"),
+                                           QStringLiteral("anterior"));
+    struct Caso {
+        QString digitado;
+        QString gravado;  // the full path written and remembered; empty: refused
+        QString recusa;
+        bool discoCheio = false;
+    };
+    const Caso casos[] = {
+        {QStringLiteral("../anuais_rel.xls"), pasta_.filePath(QStringLiteral("anuais_rel.xls")), {}},
+        {QStringLiteral("~/anual2.xls"), casa + QStringLiteral("/anual2.xls"), {}},
+        {QStringLiteral("falta/anual.xls"),
+         {},
+         QStringLiteral("A pasta \"") + casa + QStringLiteral("/falta\" não existe.")},
+        {QStringLiteral("cheio.xls"), {}, QStringLiteral("não há espaço livre no disco"), true},
+    };
+    QString esperado = QStringLiteral("anterior");
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.digitado.toStdString());
+        TFRMANEXO_ANUAIS f;
+        Prepara(f);
+        QString mostrado;
+        f.engineFactory = [&] {
+            mostrado = f.edCaminho->text();
+            return std::make_unique<BorrowedEngine>(engine_);
+        };
+        f.edCaminho->setText(c.digitado);
+        marovia::test::MessageRecorder mensagens;
+        std::unique_ptr<marovia::sys::ForcedWriteFault> disco;
+        if (c.discoCheio)
+            disco = std::make_unique<marovia::sys::ForcedWriteFault>(marovia::sys::ForcedWriteFault::Kind::ShortWrite);
+        EXPECT_EQ(f.GerarPlanilha(), !c.gravado.isEmpty());
+        disco.reset();
+        if (c.gravado.isEmpty()) {
+            ASSERT_EQ(mensagens.count(), 1);
+            EXPECT_TRUE(mensagens.texts()[0].contains(c.recusa)) << mensagens.texts()[0].toStdString();
+        } else {
+            EXPECT_EQ(mostrado, c.gravado) << "the full path is shown before the workbook is written";
+            EXPECT_EQ(mensagens.texts(), QStringList{QStringLiteral("Arquivo Criado com Sucesso:\r\r") + c.gravado});
+            EXPECT_NE(engine_.savedBook(c.gravado), nullptr);
+            esperado = c.gravado;
+        }
+        f.reject();
+        EXPECT_EQ(lembrado(), esperado);
+    }
+    // A path the settings file cannot hold: the workbook is written, the user
+    // is told which character, and the default stays as it was.
+    {
+        TFRMANEXO_ANUAIS f;
+        Prepara(f);
+        const QString caminho = pasta_.filePath(QString::fromUtf8("anual 日本.xls"));
+        f.edCaminho->setText(caminho);
+        marovia::test::MessageRecorder mensagens;
+        EXPECT_TRUE(f.GerarPlanilha());
+        ASSERT_EQ(mensagens.count(), 2);
+        EXPECT_TRUE(mensagens.texts()[0].contains(QString::fromUtf8("\"日\" (U+65E5)")))
+            << mensagens.texts()[0].toStdString();
+        EXPECT_EQ(mensagens.texts()[1], QStringLiteral("Arquivo Criado com Sucesso:\r\r") + caminho);
+    }
+    EXPECT_EQ(lembrado(), esperado);
 }
 
 TEST_F(Anuais, CommitmentsKindAndCategoryPattern) {

@@ -75,18 +75,21 @@ TEST(MenuAnexosDemo, FundCashPaymentPayablesAndEarmarkedLinesPrintDecember) {
         }
         EXPECT_EQ(mensagens.count(), 0) << mensagens.texts().join(u'|').toStdString();
 
-        // The fiscal-responsibility menu's two reports for December; the demo
-        // has no previous year's database, which the net revenue says once.
+        // The fiscal-responsibility menu's two reports for December, with a
+        // figure of the month each (the current revenue of the direct
+        // administration, the servants' payroll); the demo has no previous
+        // year's database, which the net revenue says once.
         startup.mainWindow()->openCommand(marovia::app::commands::PE_LC101);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         ASSERT_NE(frmPE_LC101, nullptr);
         frmPE_LC101->cbMesRef->setCurrentIndex(12);
-        for (int linha : {0, 1}) {
+        for (const auto& [linha, texto] : {std::pair{0, "290.090,40"}, std::pair{1, "121.000,00"}}) {
             SCOPED_TRACE(linha);
             const size_t antes = previews.size();
             frmPE_LC101->ListView2->setCurrentItem(frmPE_LC101->ListView2->topLevelItem(linha));
             frmPE_LC101->Clique(linha);
-            EXPECT_EQ(previews.size(), antes + 1);
+            ASSERT_EQ(previews.size(), antes + 1);
+            EXPECT_TRUE(mostra(previews.back(), QString::fromUtf8(texto)));
         }
         EXPECT_EQ(mensagens.count(), 1) << mensagens.texts().join(u'|').toStdString();
     }

@@ -1,5 +1,6 @@
 // The annex menu: what a click hands to the report of its line, the messages
 // that stop it, and the printed mark; the entity list; the two small menus.
+#include "GuardedSlotFailures.h"
 #include "MessageRecorder.h"
 #include "RelatorioFixture.h"
 
@@ -17,6 +18,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
 #include <QTimer>
 
@@ -232,6 +234,34 @@ TEST_F(MenuAnexos, AFailedPrintFreesItsModuleAndWaitWindowAndLeavesTheLineUnmark
     // The menu stays usable: without the file the built-in layout prints.
     QFile::remove(arquivo);
     menu_->ListView1Click(kAnexoII);
+    EXPECT_EQ(instalacao_->previews.size(), 1u);
+    EXPECT_TRUE(menu_->Marcada(kAnexoII));
+}
+
+// The same failure reached by a click on the line: the slot guard hands it
+// to the exception handler, which shows it, and the menu goes on.
+TEST_F(MenuAnexos, AClickedLineWhosePrintFailsIsShownAndTheMenuGoesOn) {
+    const QString arquivo = instalacao_->pastaLayouts() + QStringLiteral("MAROVIA_FrmAnexo_II.RTM");
+    {
+        QFile f(arquivo);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("isto nao e um layout");
+    }
+    const auto remove = qScopeGuard([&] { QFile::remove(arquivo); });
+    periodo(QStringLiteral("01/03/2021"), QStringLiteral("31/03/2021"));
+    marovia::test::GuardedSlotFailures falhas;
+    MessageRecorder mensagens;
+    QTreeWidgetItem* linha = menu_->ListView1->topLevelItem(kAnexoII);
+    EXPECT_NO_THROW(emit menu_->ListView1->itemClicked(linha, 0));
+    EXPECT_EQ(falhas.count(), 1);
+    ASSERT_EQ(mensagens.count(), 1);
+    EXPECT_TRUE(mensagens.last().text.contains(QStringLiteral("MAROVIA_FrmAnexo_II.RTM")))
+        << mensagens.last().text.toStdString();
+    EXPECT_FALSE(menu_->Marcada(kAnexoII));
+    EXPECT_TRUE(instalacao_->previews.empty());
+
+    QFile::remove(arquivo);
+    emit menu_->ListView1->itemClicked(linha, 0);
     EXPECT_EQ(instalacao_->previews.size(), 1u);
     EXPECT_TRUE(menu_->Marcada(kAnexoII));
 }

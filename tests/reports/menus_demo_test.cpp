@@ -2,6 +2,7 @@
 // user meets them: one child at a time, and every built line of the annex
 // menu printing December.
 #include "AppInstallation.h"
+#include "CutTexts.h"
 #include "MessageRecorder.h"
 #include "QtTestApplication.h"
 
@@ -49,6 +50,8 @@ TEST(MenusDemo, OneChildAtATimeAndEveryBuiltLinePrintsDecember) {
 
         // Every line whose report exists prints December's figures.
         TfrmPE_ANEXOS& menu = *frmPE_ANEXOS;
+        QCoreApplication::processEvents();
+        EXPECT_EQ(marovia::test::cutTexts(&menu), QStringList());
         menu.cbMesRef->setCurrentIndex(12);
         for (int linha : {1, 2, 3, 4, 5, 7, 8, 9, 10, 13, 15}) {
             SCOPED_TRACE(linha);
@@ -65,6 +68,13 @@ TEST(MenusDemo, OneChildAtATimeAndEveryBuiltLinePrintsDecember) {
         menu.ListView1Click(14);
         EXPECT_EQ(previews.size(), antes + 2);
         EXPECT_EQ(mensagens.count(), 0) << mensagens.texts().join(u'|').toStdString();
+        // Each preview says which annex it shows, never the report object's name.
+        ASSERT_FALSE(previews.empty());
+        EXPECT_EQ(previews.front().title, QStringLiteral("ANEXO TC-02 - BALANCETE ORÇAMENTÁRIO DAS RECEITAS"));
+        for (const auto& d : previews) {
+            EXPECT_FALSE(d.title.isEmpty()) << d.name.toStdString();
+            EXPECT_NE(d.title, d.name);
+        }
 
         // Another menu replaces the annex menu, whose global is cleared.
         w->openCommand(commands::PE_LC101);
@@ -72,6 +82,8 @@ TEST(MenusDemo, OneChildAtATimeAndEveryBuiltLinePrintsDecember) {
         EXPECT_EQ(w->mdiArea()->subWindowList().size(), 1);
         EXPECT_EQ(frmPE_ANEXOS, nullptr);
         EXPECT_NE(frmPE_LC101, nullptr);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(marovia::test::cutTexts(frmPE_LC101), QStringList());
     }
     marovia::report::Report::resetPreviewHook();
     // December's bank detail lists the demo's accounts, the unregistered cash

@@ -1,13 +1,17 @@
 // The cover letter: the texts its form's values print, the letterhead
 // switch, and the refusals before anything is filled.
+#include "GuardedSlotFailures.h"
 #include "MessageRecorder.h"
 #include "RelatorioFixture.h"
 
 #include "reports/uFrmAnexo_Oficio.h"
 
 #include <QCheckBox>
+#include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScopeGuard>
 
 namespace {
 
@@ -88,6 +92,38 @@ TEST_F(Oficio, NoMonthOrBadDateIsRefusedBeforeAnyPreview) {
     EXPECT_EQ(mensagens.texts(), QStringList{QStringLiteral("Data do ofício inválida: 30/02/2021")});
     EXPECT_EQ(f.focusWidget(), f.MaskEdit1);
     EXPECT_TRUE(instalacao_->previews.empty());
+}
+
+// A print that fails (a layout file that is no layout), started by the
+// button: the slot guard hands the error to the exception handler, which
+// shows it; nothing is previewed and the form stays, ready to print.
+TEST_F(Oficio, AFailedPrintIsShownAndTheFormStays) {
+    const QString arquivo = instalacao_->pastaLayouts() + QStringLiteral("MAROVIA_FrmAnexo_Oficio.RTM");
+    {
+        QFile f(arquivo);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("isto nao e um layout");
+    }
+    const auto remove = qScopeGuard([&] { QFile::remove(arquivo); });
+    marovia::test::GuardedSlotFailures falhas;
+    marovia::test::MessageRecorder mensagens;
+    TFrmAnexo_Oficio f;
+    f.Tag = 3;
+    f.cbMesRef = QStringLiteral("03 - Março");
+    f.MaskEdit1->setText(QStringLiteral("31/03/2021"));
+    f.show();
+    EXPECT_NO_THROW(f.BitBtn1->click());
+    EXPECT_EQ(falhas.count(), 1);
+    ASSERT_EQ(mensagens.count(), 1);
+    EXPECT_TRUE(mensagens.last().text.contains(QStringLiteral("MAROVIA_FrmAnexo_Oficio.RTM")))
+        << mensagens.last().text.toStdString();
+    EXPECT_TRUE(instalacao_->previews.empty());
+    EXPECT_TRUE(f.isVisible());
+
+    QFile::remove(arquivo);
+    f.BitBtn1->click();
+    EXPECT_EQ(instalacao_->previews.size(), 1u);
+    EXPECT_EQ(falhas.count(), 1);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "MessageRecorder.h"
 #include "platform/Error.h"
 #include "platform/dataset/ClientDataSet.h"
+#include "platform/sys/SafeSave.h"
 #include "reports/Anexo_EXTRA.h"
 #include "reports/Tabela_1.h"
 #include "reports/Tabela_2.h"
@@ -155,16 +156,18 @@ TEST_F(Regionais, ExtraAnnexKindsAndJanuaryFromTheSecond) {
     }
 }
 
+// The processes saved in table III's file.
+QStringList linhasNoArquivo() {
+    marovia::dataset::ClientDataSet ds;
+    ds.loadFromFile(TTabela_III::Arquivo());
+    QStringList r;
+    for (ds.first(); !ds.eof(); ds.next()) r << ds.fieldByName(QStringLiteral("PROCESSO")).asString();
+    return r;
+}
+
 TEST_F(Regionais, TableThreeWritesItsFileOnlyOnOk) {
     const QString arquivo = TTabela_III::Arquivo();
     QFile::remove(arquivo);
-    const auto linhasNoArquivo = [&arquivo] {
-        marovia::dataset::ClientDataSet ds;
-        ds.loadFromFile(arquivo);
-        QStringList r;
-        for (ds.first(); !ds.eof(); ds.next()) r << ds.fieldByName(QStringLiteral("PROCESSO")).asString();
-        return r;
-    };
     {
         // The first opening creates an empty file.
         TTabela_III t;
@@ -196,6 +199,38 @@ TEST_F(Regionais, TableThreeWritesItsFileOnlyOnOk) {
         t.cdsDados->post();
         t.reject();
     }
+    EXPECT_EQ(linhasNoArquivo(), QStringList{QStringLiteral("001/2021")});
+}
+
+// A disk that takes only part of the rows: OK says why, naming the file,
+// and never "Dados Salvos !"; the rows saved before still load.
+TEST_F(Regionais, TableThreeOnAFullDiskKeepsTheSavedRowsAndSaysWhy) {
+    const QString arquivo = TTabela_III::Arquivo();
+    QFile::remove(arquivo);
+    TTabela_III t;
+    t.FormShow();
+    t.cdsDados->append();
+    t.cdsDados->fieldByName(QStringLiteral("PROCESSO")).setAsString(QStringLiteral("001/2021"));
+    marovia::test::MessageRecorder mensagens;
+    t.btnOKClick();
+    ASSERT_EQ(linhasNoArquivo(), QStringList{QStringLiteral("001/2021")});
+    mensagens.clear();
+
+    t.cdsDados->append();
+    t.cdsDados->fieldByName(QStringLiteral("PROCESSO")).setAsString(QStringLiteral("002/2021"));
+    t.cdsDados->fieldByName(QStringLiteral("PARTICIPANTES")).setAsString(QString(200, u'P'));
+    {
+        const marovia::sys::ForcedWriteFault disco(marovia::sys::ForcedWriteFault::Kind::ShortWrite, 300);
+        try {
+            t.btnOKClick();
+            ADD_FAILURE() << "a full disk was reported as saved";
+        } catch (const marovia::Error& e) {
+            EXPECT_TRUE(e.message().contains(QDir::toNativeSeparators(arquivo))) << e.message().toStdString();
+            EXPECT_TRUE(e.message().contains(QStringLiteral("não há espaço livre no disco")))
+                << e.message().toStdString();
+        }
+    }
+    EXPECT_FALSE(mensagens.texts().contains(QStringLiteral("Dados Salvos !")));
     EXPECT_EQ(linhasNoArquivo(), QStringList{QStringLiteral("001/2021")});
 }
 

@@ -79,9 +79,15 @@ Outcome exportMonth(const DemoInstallation& inst, int entity, const QString& uni
     return run;
 }
 
-// The month the README names: the city hall runs through every check, writes
-// all 43 files with most of them holding records and locks its journal; the
-// chamber and the fund export the same month cleanly too.
+// What a clean run says: its outcome and the journal lock, and nothing else
+// (no check warned, asked or stopped on the way).
+const QStringList kCleanRunMessages{QStringLiteral("Arquivos Gerados Com Sucesso!"),
+                                    QStringLiteral("Trava Diário adicionada com sucesso! Data('31/12/2026').")};
+
+// The month the README names: the city hall runs through every check without
+// a warning (its journal agrees with its revenue and expense registers),
+// writes all 43 files with most of them holding records and locks its
+// journal; the chamber and the fund export the same month cleanly too.
 TEST(DemoExport, DecemberOfEveryDemoEntity) {
     DemoInstallation inst;
     DemoModule module;
@@ -89,7 +95,7 @@ TEST(DemoExport, DecemberOfEveryDemoEntity) {
     const std::string said = run.messages.join(u'\n').toStdString();
     EXPECT_EQ(run.files, 43) << said;
     EXPECT_TRUE(run.errors.isEmpty()) << run.errors.join(u'\n').toStdString();
-    EXPECT_TRUE(run.messages.contains(QStringLiteral("Arquivos Gerados Com Sucesso!"))) << said;
+    EXPECT_EQ(run.messages, kCleanRunMessages) << said;
     EXPECT_EQ(run.lock, QDate(2026, 12, 31));
     // clang-format off
     EXPECT_EQ(run.withRecords,
@@ -108,6 +114,7 @@ TEST(DemoExport, DecemberOfEveryDemoEntity) {
         SCOPED_TRACE(entity);
         const Outcome other = exportMonth(inst, entity, QString::fromLatin1(unit), 12);
         EXPECT_EQ(other.files, 43) << other.messages.join(u'\n').toStdString();
+        EXPECT_EQ(other.messages, kCleanRunMessages) << other.messages.join(u'\n').toStdString();
         EXPECT_TRUE(other.errors.isEmpty()) << other.errors.join(u'\n').toStdString();
         EXPECT_EQ(other.lock, QDate(2026, 12, 31));
         EXPECT_TRUE(other.withRecords.contains(QStringLiteral("TransferenciaRecebida.txt")));

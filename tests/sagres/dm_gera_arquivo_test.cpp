@@ -313,6 +313,30 @@ TEST_F(ExportModuleTest, TotalsComparisonShowsBothRoundedTotalsAndKeepsEarlierTe
     EXPECT_TRUE(m->CONFRONTA_RECEITA_CONTAS_CONDIA_TCE());
 }
 
+// The payables carried over from 2020 sit on a budget line of account 3211;
+// March cancels 50.00 of one of them. The journal's commitments (52292) hold
+// only the 10.00 committed in March, as the routine entries post them: the
+// cancellation is no commitment of the month, so the totals agree.
+TEST_F(ExportModuleTest, ACarriedOverCancellationIsNoCommitmentOfTheMonth) {
+    inst->execute(
+        {"INSERT INTO DESDIS (FICHA, EMPRESA, CODLO, BALCO, EXTRA) VALUES (10, 1, '01001', '33903', 'N')",
+         "INSERT INTO DESDIS (FICHA, EMPRESA, CODLO, BALCO, EXTRA) VALUES (20, 1, '01001', '32110', 'N')",
+         "INSERT INTO DESPES (PKEMP, FICHA, NEMPG, DATAE, VADEM) VALUES (100, 20, '000100', '2020-05-01', 500)",
+         "INSERT INTO DESPES (PKEMP, FICHA, NEMPG, DATAE, VADEM, PKEMPA) "
+         "VALUES (101, 20, '000101', '2021-03-15', -50, 100)",
+         "INSERT INTO DESPES (PKEMP, FICHA, NEMPG, DATAE, VADEM) VALUES (300, 10, '000300', '2021-03-02', 10)",
+         "INSERT INTO CONDIA_TCE (ID, UG, IE, DATAE, BALCO, DEBIT, CREDI) "
+         "VALUES (20, 1, 5, '2021-03-31', '522920101', 10, 0)"});
+    preparaFiltro();
+    EXPECT_TRUE(m->CONFRONTA_DESPESA_CONTAS_CONDIA_TCE()) << m->MsgErro().toStdString();
+
+    // The year's commitments are still compared: one the journal lacks warns.
+    inst->execute({"UPDATE DESPES SET VADEM = 15 WHERE PKEMP = 300"});
+    EXPECT_FALSE(m->CONFRONTA_DESPESA_CONTAS_CONDIA_TCE());
+    EXPECT_TRUE(m->MsgErro().contains(QStringLiteral("MÓDULO CONTAS           = 15,00\r")))
+        << m->MsgErro().toStdString();
+}
+
 TEST_F(ExportModuleTest, EntityFilterFollowsTypeAndOption) {
     struct Caso {
         QString empresa, unidade;

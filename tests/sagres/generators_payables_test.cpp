@@ -78,11 +78,15 @@ protected:
             "INSERT INTO DESPES (PKEMP, FICHA, NEMPG, DATAE, VADEM, CODLO_ANT, CODIF, PKEMPA) "
             "VALUES (400, 12, '70', '2021-03-15', -30, '03002', 1, 200)",
             // Payments of March. Payment 30 has two split rows that differ
-            // only in the sub-commitment; 32 is from the cash account.
+            // only in the sub-commitment, and the 20.00 of income tax
+            // withheld from it, given on the cash account as its discounted
+            // part; 32 is from the cash account.
             "INSERT INTO RATEIO_PAGAMENTO (ID, PKEMP, NEMPG, NUMSUB, CONTA, CHEQN, DTLAN, VALOR) "
             "VALUES (30, 200, '45', 0, '1234', '77', '2021-03-03', 150)",
             "INSERT INTO RATEIO_PAGAMENTO (ID, PKEMP, NEMPG, NUMSUB, CONTA, CHEQN, DTLAN, VALOR) "
             "VALUES (30, 200, '45', 1, '1234', '77', '2021-03-03', 150)",
+            "INSERT INTO RATEIO_PAGAMENTO (ID, PKEMP, NEMPG, NUMSUB, CONTA, CHEQN, DTLAN, VALOR) "
+            "VALUES (30, 200, '45', 1, '9999', 'DESCONTO', '2021-03-03', 20)",
             "INSERT INTO RATEIO_PAGAMENTO (ID, PKEMP, NEMPG, NUMSUB, CONTA, CHEQN, DTLAN, VALOR) "
             "VALUES (31, 201, '46', 1, '5678', '12', '2021-03-05', 80)",
             "INSERT INTO RATEIO_PAGAMENTO (ID, PKEMP, NEMPG, NUMSUB, CONTA, CHEQN, DTLAN, VALOR) "
@@ -182,8 +186,9 @@ TEST_F(PayablesFilesTest, Cancellations) {
                                      blank(QStringLiteral("NAO INFORMADO"), 120), "0"})}));
 }
 
-// Payments from bank and cash accounts, one record per payment; a commitment
-// without unit is sent and reported.
+// Payments from bank and cash accounts, one record per payment (the part
+// withheld from payment 30 is no second payment from the cash account); a
+// commitment without unit is sent and reported.
 TEST_F(PayablesFilesTest, Payments) {
     m->PagamentosRestos(*m->cdsXML_Erros, nullptr, nullptr);
     EXPECT_EQ(m->STATUS_TXT, QStringLiteral("0"));
@@ -198,6 +203,7 @@ TEST_F(PayablesFilesTest, Payments) {
 }
 
 // Items count 1, 2 over the two rows of one payment and start again at 1;
+// the part withheld from a payment is no item (it is sent as a withholding);
 // the cash account is written as zeros with class 1; the two faults of one
 // commitment share a key, so only the first is listed. Then file 28 finds
 // the payment file 27 sent, or none.

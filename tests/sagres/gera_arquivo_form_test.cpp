@@ -3,6 +3,7 @@
 // outcome with the journal lock. The generators are stand-ins that write a
 // record each; the checks are the real ones unless a case makes one fail.
 
+#include "CutTexts.h"
 #include "ExportSeed.h"
 #include "MessageRecorder.h"
 #include "app/Caminhos.h"
@@ -18,6 +19,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QFile>
+#include <QFileInfo>
 #include <QFocusEvent>
 #include <QHeaderView>
 #include <QLabel>
@@ -315,7 +317,8 @@ TEST_F(ExportFormTest, StopAfterAFileFinishesItAndWritesNoMore) {
 
 // A generator that fails (here one this build does not have yet) ends the run
 // with the general failure message: earlier files stay, no outcome, no lock;
-// the next run does not repeat the earlier failure's text.
+// the failed file's row shows the error picture, not "Sendo Preenchido"; the
+// next run does not repeat the earlier failure's text.
 TEST_F(ExportFormTest, FailingGeneratorEndsTheRunWithoutOutcomeOrLock) {
     modulo->falhaNoArquivo = 4;
     MessageRecorder mensagens;
@@ -327,7 +330,8 @@ TEST_F(ExportFormTest, FailingGeneratorEndsTheRunWithoutOutcomeOrLock) {
         primeira = e.message();
     }
     EXPECT_TRUE(primeira.startsWith(QStringLiteral("Erro gerando arquivos \r\r(")));
-    EXPECT_EQ(form->lstStatus->topLevelItem(3)->data(0, Qt::UserRole).toInt(), 2);
+    ASSERT_EQ(form->lstStatus->topLevelItemCount(), 4);
+    EXPECT_EQ(form->lstStatus->topLevelItem(3)->data(0, Qt::UserRole).toInt(), 0);
     EXPECT_TRUE(QFile::exists(arquivo(QStringLiteral("Programas.txt"))));
     EXPECT_FALSE(mensagens.texts().contains(QStringLiteral("Arquivos Gerados Com Sucesso!")));
     EXPECT_EQ(trava(), QDate());
@@ -415,6 +419,9 @@ TEST_F(ExportFormTest, TypedFolderIsResolvedShownAndUsed) {
         {"  " + saida() + "  ", inst->root() + "saida", false, {}},
         {"   ", {}, false, "Informe a pasta onde os arquivos serão gravados."},
         {inst->root() + "comum.txt", {}, false, "\"" + inst->root() + "comum.txt\" é um arquivo"},
+        // The settings file could not keep it as the default: refused before
+        // the folder is created.
+        {inst->root() + QString::fromUtf8("relatórios 日本"), {}, false, "O valor de \"CAMINHO\""},
     };
     const marovia::ini::IniFile parametros(CaminhoSistema(QStringLiteral("D")) + QStringLiteral("MAROVIAPARAM.INI"));
     for (const auto& c : casos) {
@@ -430,6 +437,7 @@ TEST_F(ExportFormTest, TypedFolderIsResolvedShownAndUsed) {
             ASSERT_GE(mensagens.count(), 1);
             EXPECT_TRUE(mensagens.last().text.startsWith(c.recusa)) << mensagens.last().text.toStdString();
             EXPECT_EQ(parametros.readString("MAROVIA_2014", "CAMINHO"), QStringLiteral("anterior"));
+            EXPECT_FALSE(QFileInfo::exists(c.digitada.trimmed()) && QFileInfo(c.digitada.trimmed()).isDir());
             continue;
         }
         EXPECT_EQ(form->edCaminho->text(), c.pasta);
@@ -509,6 +517,8 @@ TEST_F(ExportFormTest, GaugesShowAndErrorGridColumnsFitTheirContent) {
             EXPECT_GT(grade->columnWidth(c), medida.horizontalAdvance(modelo->index(r, c).data().toString()));
     }
     EXPECT_GE(h->sectionViewportPosition(ultima) + h->sectionSize(ultima), grade->viewport()->width());
+    // The month list, the status list and the rest are not cut either.
+    EXPECT_EQ(marovia::test::cutTexts(form), QStringList());
 }
 
 // A run refused before its checks leaves the focus on the control to put

@@ -1,17 +1,18 @@
 -- Demo rows that let the demo run of December 2026 pass every check before
 -- the court files are written, for the city hall, the chamber and the fund.
 
--- The payment of commitment 51 is shared among the bank account's cheques in
--- full: the cheque of 1,400.00 and the 100.00 of ISS withheld.
-INSERT INTO RATEIO_PAGAMENTO (ID, EMPRESA, PKEMP, NEMPG, NUMSUB, ITEM, CONTA, CHEQN, DTLAN, VALOR)
-VALUES (5102, 1, 5101, '51', 1, '2', '12345-6', 'DESCONTO', '2026-12-07', 100.00);
+-- The payment of commitment 51 is apportioned in full: the cheque of
+-- 1,400.00 and the 100.00 of income tax withheld, a discount given from the
+-- cash, where the withheld tax is received.
+INSERT INTO RATEIO_PAGAMENTO (ID, ORDPG, EMPRESA, PKEMP, NEMPG, NUMSUB, ITEM, CONTA, CHEQN, DTLAN, VALOR)
+VALUES (5102, 9302, 1, 5101, '51', 1, '2', '00000000001', 'DESCONTO', '2026-12-07', 100.00);
 
 -- The journal of December: the monthly opening entries of each entity and
--- the routine entries of its revenue collected (6212) and commitments made
--- (52292), equal to what the revenue and expense registers hold.
+-- the routine entries of the chamber and the fund, which collect and commit
+-- nothing. The city hall's routine entries of its revenue collected (6212)
+-- and commitments made (52292) are posted from its registers with the rest
+-- of December's journal (150_december_journal.sql).
 INSERT INTO CONDIA_TCE (ID, UG, IE, DATAE, BALCO, DEBIT, CREDI) VALUES (9001, 1, 1, '2026-12-01', '111110101', 0, 0);
-INSERT INTO CONDIA_TCE (ID, UG, IE, DATAE, BALCO, DEBIT, CREDI) VALUES (9002, 1, 5, '2026-12-31', '621200000', 0, 2620.00);
-INSERT INTO CONDIA_TCE (ID, UG, IE, DATAE, BALCO, DEBIT, CREDI) VALUES (9003, 1, 5, '2026-12-31', '522920101', 1750.00, 0);
 INSERT INTO CONDIA_TCE (ID, UG, IE, DATAE, BALCO, DEBIT, CREDI) VALUES (9004, 2, 1, '2026-12-01', '111110101', 0, 0);
 INSERT INTO CONDIA_TCE (ID, UG, IE, DATAE, BALCO, DEBIT, CREDI) VALUES (9005, 2, 5, '2026-12-31', '111110101', 0, 0);
 INSERT INTO CONDIA_TCE (ID, UG, IE, DATAE, BALCO, DEBIT, CREDI) VALUES (9006, 3, 1, '2026-12-01', '111110101', 0, 0);
@@ -29,19 +30,21 @@ INSERT INTO CONPLA_TCE_MES (UG, MES, BALCO) VALUES (3, '12', '111110101');
 INSERT INTO DESFOR (CODIF, NOME, INSMF, AUDESP_NUMERO, AUDESP_TIPO, CEPCI, UF)
 VALUES (5305, 'FUNDO MUNICIPAL DE SAÚDE', '08.888.890/0001-03', '08888890000103', 2, 'SÃO JOÃO DO DEMO', 'PB');
 
--- December's bank movements and reconciliation items, the month's transfers
--- to the chamber and the fund, and the month's pension contributions.
-INSERT INTO ORDCAI (REG, CONTA, DTLAN, NOME, CREDI, DEBIT) VALUES (9001, '12345-6', '2026-12-10', 'REPASSE FPM', 30000.00, 0);
-INSERT INTO ORDCAI (REG, CONTA, DTLAN, NOME, CREDI, DEBIT) VALUES (9002, '65432-1', '2026-12-05', 'FUNDEB', 9000.00, 0);
+-- December's reconciliation item (the restos cheque of the 12th, not yet
+-- cleared by the bank), the month's transfers from the city hall's movement
+-- account to the chamber's and the fund's accounts, and the month's pension
+-- contributions of December's payroll: the INSS withheld from the servants
+-- was paid over on the 10th, the employer's part is due in January. The
+-- bank movements of December are in the December books.
 INSERT INTO CONCILIACAO (ID, CONTA, GRUPO, NOME, DTLAN, CHEQN, CREDI, DEBIT)
-VALUES (9001, '12345-6', 1, 'CHEQUE NÃO COMPENSADO', '2026-12-17', '000504', 0, 250.00);
+VALUES (9001, '12345-6', 1, 'CHEQUE NÃO COMPENSADO', '2026-12-12', '000601', 0, 480.00);
 INSERT INTO TRANSFENTIDADE (ID, ENTIDADEORIGEM, ENTIDADEDESTINO, CONTAORIGEM, CONTADESTINO, DTLAN, VALOR)
-VALUES (9001, 1, 2, '12345-6', '12345-6', '2026-12-20', 45000.00);
+VALUES (9001, 1, 2, '12345-6', '13579-2', '2026-12-20', 45000.00);
 INSERT INTO TRANSFENTIDADE (ID, ENTIDADEORIGEM, ENTIDADEDESTINO, CONTAORIGEM, CONTADESTINO, DTLAN, VALOR)
-VALUES (9002, 1, 3, '65432-1', '65432-1', '2026-12-20', 12000.00);
+VALUES (9002, 1, 3, '12345-6', '97531-4', '2026-12-20', 12000.00);
 INSERT INTO MAROVIA_CPP (EMPRESA, MES, TPREGIME, DESCREGIME, TPFOLHA, DESCFOLHA, VLBASECALC, VLREMUN, VLDEVIDO,
     VLCONTAB, VLBENEFICIO, VLRECOLHIDO, VLRECOLHIDO_MULTAS)
-VALUES (1, '12', 1, 'REGIME GERAL', 1, 'FOLHA NORMAL', 121000.00, 119500.00, 24200.00, 24200.00, 0, 24200.00, 0);
+VALUES (1, '12', 1, 'REGIME GERAL', 1, 'FOLHA NORMAL', 121000.00, 119500.00, 24200.00, 24200.00, 0, 0, 0);
 INSERT INTO MAROVIA_CPS (EMPRESA, MES, TPREGIME, DESCREGIME, TPFOLHA, DESCFOLHA, VLBASECALC, VLRETIDO, VLCONTAB,
     VLRECOPRIN, VLRECOMTJUROS)
 VALUES (1, '12', 1, 'REGIME GERAL', 1, 'FOLHA NORMAL', 121000.00, 11100.00, 11100.00, 11100.00, 0);

@@ -4,10 +4,12 @@
 #include "platform/dataset/Provider.h"
 #include "platform/sys/SafeSave.h"
 
+#include <QDir>
 #include <QFile>
 #include <QHash>
 
 #include <algorithm>
+#include <cerrno>
 
 namespace marovia::dataset {
 
@@ -800,8 +802,15 @@ void ClientDataSet::saveToStream(QIODevice& device) const {
 
 void ClientDataSet::loadFromFile(const QString& fileName) {
     QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        throw DatabaseError(QStringLiteral("Cannot open file \"%1\". %2").arg(fileName, file.errorString()));
+    errno = 0;
+    if (!file.open(QIODevice::ReadOnly)) {
+        const int code = errno;
+        const QString reason =
+            code == ENOENT ? QStringLiteral("o arquivo não existe") : sys::fileErrorReason(code, file.errorString());
+        throw DatabaseError(QStringLiteral("Não foi possível abrir o arquivo de dados \"%1\": %2.\n")
+                                .arg(QDir::toNativeSeparators(fileName), reason) +
+                            QStringLiteral("Cannot open file \"%1\". %2").arg(fileName, file.errorString()));
+    }
     readDataPacket(*this, file.readAll(), fileName);
 }
 

@@ -124,8 +124,12 @@ QString valueText(const QVariant& v, const FieldDef& f) {
     }
 }
 
+// The user reads first what happened to the file; the reader's own account
+// follows for support.
 [[noreturn]] void malformed(const QString& source, const QString& cause) {
-    throw DatabaseError(QStringLiteral("Error reading data packet \"%1\": %2").arg(source, cause));
+    throw DatabaseError(
+        QStringLiteral("O arquivo de dados \"%1\" está danificado ou não está no formato esperado.\n").arg(source) +
+        QStringLiteral("Error reading data packet \"%1\": %2").arg(source, cause));
 }
 
 QString decode(const QByteArray& raw, const QString& source) {

@@ -18,6 +18,10 @@ void DataSetTableModel::setDataSet(ClientDataSet* dataSet) {
             if (row >= 0 && row < rowCount()) emit dataChanged(index(row, 0), index(row, columnCount() - 1));
         });
         connect(dataSet_, &ClientDataSet::currentChanged, this, &DataSetTableModel::currentRowChanged);
+        // A dataset may go before the grid that shows it (a form's table is
+        // a member, its grid a child widget destroyed after it): from then on
+        // the grid shows nothing and nothing asks the gone dataset.
+        connect(dataSet_, &QObject::destroyed, this, &DataSetTableModel::reset);
     }
     reset();
 }
@@ -68,7 +72,7 @@ QVariant DataSetTableModel::data(const QModelIndex& index, int role) const {
 QVariant DataSetTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (role != Qt::DisplayRole) return {};
     if (orientation == Qt::Vertical) return section + 1;
-    if (section < 0 || section >= columnCount()) return {};
+    if (!dataSet_ || section < 0 || section >= columnCount()) return {};
     return dataSet_->field(columns_[section]).displayLabel();
 }
 

@@ -17,6 +17,13 @@ namespace marovia::db {
 class Query;
 struct ConnectionState;
 
+// On SIGTERM or SIGINT the database client shuts its engine down and ends
+// the process from a thread of its own, under a program that is still
+// running. Once this is set, the client is told to refuse that shutdown and
+// `requestEnd` is called instead (from the client's thread: it may only wake
+// the program's own ending), so the program ends its own way and detaches.
+void leaveTerminationSignalsTo(void (*requestEnd)());
+
 // Connection parameters as the settings give them.
 struct ConnectionParams {
     // A local path opens through the embedded engine; "host:path" or

@@ -20,9 +20,19 @@ Wide pow10(int n) {
     return p;
 }
 
+// An amount that does not fit: what the user reads first, then the
+// technical account for support.
+const QString kTooLarge = QStringLiteral("O valor é grande demais para o campo.\n");
+const QString kTooManyPlaces = QStringLiteral("O valor tem casas decimais demais para o campo.\n");
+
+ConvertError tooLarge(const QString& technical) {
+    return ConvertError(kTooLarge + technical);
+}
+
 void checkScale(int scale) {
     if (scale < 0 || scale > Decimal::kMaxScale)
         throw ConvertError(
+            kTooManyPlaces +
             QStringLiteral("Decimal overflow: %1 decimal places (at most %2)").arg(scale).arg(Decimal::kMaxScale));
 }
 
@@ -34,7 +44,7 @@ Wide widened(const Decimal& a, int s) {
 // The message is made only on failure: sums run for every row of a report.
 template <typename Describe>
 Decimal narrowed(Wide units, int scale, Describe describe) {
-    if (units > kMax || units < kMin) throw ConvertError(QStringLiteral("Decimal overflow: %1").arg(describe()));
+    if (units > kMax || units < kMin) throw tooLarge(QStringLiteral("Decimal overflow: %1").arg(describe()));
     return Decimal(qint64(units), scale);
 }
 
@@ -99,7 +109,8 @@ Decimal Decimal::fromString(const QString& text) {
         units = units * 10 + (c.unicode() - '0');
         if (scale >= 0) ++scale;
         if (units > kMax || scale > kMaxScale)
-            throw ConvertError(QStringLiteral("'%1' does not fit a decimal value of 18 digits").arg(text));
+            throw ConvertError((units > kMax ? kTooLarge : kTooManyPlaces) +
+                               QStringLiteral("'%1' does not fit a decimal value of 18 digits").arg(text));
     }
     if (digits == 0) throw invalid();
     return Decimal(qint64(negative ? -units : units), scale < 0 ? 0 : scale);
@@ -114,8 +125,7 @@ Decimal Decimal::fromDouble(double value, int scale) {
     const double rounded = std::round(scaled + std::copysign(std::fabs(scaled) * 1e-12, scaled));
     // 2^63 is exact in a double; anything at or past it does not fit.
     if (std::fabs(rounded) >= 9223372036854775808.0)
-        throw ConvertError(
-            QStringLiteral("Decimal overflow: %1 with %2 decimal places").arg(value, 0, 'g', 17).arg(scale));
+        throw tooLarge(QStringLiteral("Decimal overflow: %1 with %2 decimal places").arg(value, 0, 'g', 17).arg(scale));
     return Decimal(qint64(rounded), scale);
 }
 
@@ -136,7 +146,7 @@ Decimal Decimal::fromVariant(const QVariant& value, int floatScale) {
         case QMetaType::ULongLong:
         case QMetaType::ULong: {
             const quint64 n = value.toULongLong();
-            if (n > quint64(kMax)) throw ConvertError(QStringLiteral("Decimal overflow: %1").arg(n));
+            if (n > quint64(kMax)) throw tooLarge(QStringLiteral("Decimal overflow: %1").arg(n));
             return Decimal(qint64(n), 0);
         }
         case QMetaType::QString:

@@ -3,6 +3,7 @@
 #include "platform/Cp1252.h"
 #include "platform/db/Decimal.h"
 
+#include <QCoreApplication>
 #include <QDate>
 #include <QDateTime>
 #include <QFile>
@@ -11,6 +12,7 @@
 
 #include <dlfcn.h>
 
+#include <atomic>
 #include <cstring>
 #include <memory>
 
@@ -47,6 +49,36 @@ QList<qint64> errorCodes(const intptr_t* v) {
 
 }  // namespace
 
+namespace {
+
+std::atomic<void (*)()> terminationRequest{nullptr};
+
+// Asked by the client before it shuts its engine down: a signal's shutdown is
+// refused when the program ends itself on that signal.
+int confirmShutdown(const int reason, const int, void*) {
+    constexpr int kReasonSignal = -5;  // SIGINT or SIGTERM was caught
+    void (*request)() = terminationRequest.load();
+    if (reason != kReasonSignal || !request) return 0;
+    request();
+    return 1;
+}
+
+void askBeforeShutdown(void* handle) {
+    using Callback = int (*)(const int, const int, void*);
+    using Register = intptr_t (*)(intptr_t*, Callback, const int, void*);
+    constexpr int kConfirmation = 1;
+    auto registerCallback = reinterpret_cast<Register>(dlsym(handle, "fb_shutdown_callback"));
+    if (!registerCallback) return;
+    intptr_t status[20] = {};
+    registerCallback(status, confirmShutdown, kConfirmation, nullptr);
+}
+
+}  // namespace
+
+void leaveTerminationSignalsTo(void (*requestEnd)()) {
+    terminationRequest.store(requestEnd);
+}
+
 FbClient& FbClient::load(const QString& library) {
     static QHash<QString, FbClient*> loaded;
     const QString name = library.trimmed().isEmpty() || isWindowsLibraryName(library.trimmed())
@@ -70,9 +102,33 @@ FbClient& FbClient::load(const QString& library) {
     client->provider_ = client->master_->getDispatcher();
     client->util_ = client->master_->getUtilInterface();
     client->sqlcode_ = reinterpret_cast<int (*)(const intptr_t*)>(dlsym(handle, "isc_sqlcode"));
+    askBeforeShutdown(handle);
     loaded.insert(name, client);
     return *client;
 }
+
+namespace {
+
+// The line in the user's words that goes before the server's own text, for
+// the failures users meet without having done anything wrong; empty for the
+// rest, which the error translator matches as the server wrote them.
+QString causeOf(const QList<qint64>& codes) {
+    constexpr qint64 kReadError = 335544726;       // Error reading data from the connection.
+    constexpr qint64 kWriteError = 335544727;      // Error writing data to the connection.
+    constexpr qint64 kConnectionLost = 335544741;  // connection lost to database
+    constexpr qint64 kShutdown = 335544856;        // connection shutdown
+    constexpr qint64 kAlreadyOpened = 335545107;   // Database already opened with engine instance...
+    for (const qint64 code : codes) {
+        if (code == kReadError || code == kWriteError || code == kConnectionLost || code == kShutdown)
+            return QStringLiteral("A conexão com o servidor do banco de dados foi perdida.");
+        if (code == kAlreadyOpened)
+            return QStringLiteral("A base de dados já está aberta em outra janela do %1 ou em outro programa.")
+                .arg(QCoreApplication::applicationName());
+    }
+    return {};
+}
+
+}  // namespace
 
 void FbClient::raise(const FbException& e) const {
     IStatus* st = e.getStatus();
@@ -80,7 +136,9 @@ void FbClient::raise(const FbException& e) const {
     const unsigned n = util_->formatStatus(buffer, sizeof buffer, st);
     QString text = fromCp1252(QByteArray(buffer, int(std::min<unsigned>(n, sizeof buffer)))).trimmed();
     const intptr_t* vector = st->getErrors();
-    throw SqlError(text, errorCodes(vector), sqlcode_ ? sqlcode_(vector) : 0);
+    QList<qint64> codes = errorCodes(vector);
+    if (const QString cause = causeOf(codes); !cause.isEmpty()) text = cause + u'\n' + text;
+    throw SqlError(text, std::move(codes), sqlcode_ ? sqlcode_(vector) : 0);
 }
 
 FbRef<ITransaction> ConnectionState::begin(bool readOnly) {
@@ -178,6 +236,23 @@ ISC_TIME toIscTime(const QTime& t) {
 }
 
 }  // namespace
+
+QList<TextParamWidth> textParamWidths(const FbClient& client, IMessageMetadata* described) {
+    Status st(client);
+    QList<TextParamWidth> out;
+    const unsigned n = described->getCount(&st);
+    for (unsigned i = 0; i < n; ++i) {
+        TextParamWidth w;
+        const unsigned type = described->getType(&st, i) & ~1u;
+        if (type == SQL_TEXT || type == SQL_VARYING) {
+            w.charSet = described->getCharSet(&st, i);
+            w.bytesPerChar = bytesPerChar(w.charSet);
+            w.chars = int(described->getLength(&st, i)) / w.bytesPerChar;
+        }
+        out.append(w);
+    }
+    return out;
+}
 
 QList<FieldInfo> describeColumns(const FbClient& client, IMessageMetadata* meta) {
     Status st(client);

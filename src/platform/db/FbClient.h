@@ -145,6 +145,17 @@ QVariant readColumn(ConnectionState& cs, Firebird::ITransaction* tx, Firebird::I
                     const unsigned char* buffer, unsigned i);
 QList<FieldInfo> describeColumns(const FbClient& client, Firebird::IMessageMetadata* meta);
 
+// For each parameter of a described input message: the number of characters
+// a text parameter holds (its byte length over the bytes per character of its
+// character set), its character set id and bytes per character; chars is -1
+// for parameters that are not text.
+struct TextParamWidth {
+    int chars = -1;
+    unsigned charSet = 0;
+    int bytesPerChar = 1;
+};
+QList<TextParamWidth> textParamWidths(const FbClient& client, Firebird::IMessageMetadata* described);
+
 // Builds the input message for positional parameters: returns its metadata
 // and fills buffer.
 FbRef<Firebird::IMessageMetadata> bindParams(ConnectionState& cs, Firebird::ITransaction* tx,

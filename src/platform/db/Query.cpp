@@ -6,6 +6,7 @@
 #include "platform/db/TextCheck.h"
 #include "platform/format/Format.h"
 
+#include <QHash>
 #include <QRegularExpression>
 
 using namespace Firebird;
@@ -35,14 +36,57 @@ Query::StatementObserver& statementObserver() {
     return observer;
 }
 
+// The longest text a VARCHAR holds, in bytes.
+constexpr int kMaxVarcharBytes = 32765;
+
+// The characters of a text value as the server counts them for its width:
+// trailing blanks do not count, the server drops them when it shortens a
+// value. -1 for a value that is not text.
+qsizetype textWidth(const QVariant& v) {
+    if (!v.isValid() || v.isNull()) return -1;
+    QByteArray bytes;
+    if (v.typeId() == QMetaType::QByteArray)
+        bytes = v.toByteArray();
+    else if (v.typeId() == QMetaType::QString)
+        bytes = toCp1252(v.toString());
+    else
+        return -1;
+    qsizetype n = bytes.size();
+    while (n > 0 && bytes[n - 1] == ' ') --n;
+    return n;
+}
+
+// The name of a character set by its id, as the database knows it; empty
+// when the name is not a plain identifier (it goes into a statement's text).
+QString charSetName(Connection* connection, unsigned id) {
+    Query q(connection, QStringLiteral("qrCharSet"));
+    q.setSql(
+        QStringLiteral("SELECT TRIM(RDB$CHARACTER_SET_NAME) FROM RDB$CHARACTER_SETS WHERE RDB$CHARACTER_SET_ID = :ID"));
+    q.setParam(QStringLiteral("ID"), int(id & 0xFF));
+    q.open();
+    const QString name = q.eof() ? QString() : q.value(0).toString();
+    static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9_]+$"));
+    return plain.match(name).hasMatch() ? name : QString();
+}
+
+// The declaration that makes a parameter hold `chars` characters of its
+// character set: a VARCHAR, or a text blob past the longest VARCHAR.
+QString widenedPlaceholder(qsizetype chars, const TextParamWidth& width, const QString& charSet) {
+    const QString set = charSet.isEmpty() ? QString() : QStringLiteral(" CHARACTER SET ") + charSet;
+    if (chars * width.bytesPerChar > kMaxVarcharBytes)
+        return QStringLiteral("CAST(? AS BLOB SUB_TYPE TEXT%1)").arg(set);
+    return QStringLiteral("CAST(? AS VARCHAR(%1)%2)").arg(chars).arg(set);
+}
+
 }  // namespace
 
 void Query::setStatementObserver(StatementObserver observer) {
     statementObserver() = std::move(observer);
 }
 
-QString toPositional(const QString& sql, QStringList* names) {
+QString toPositional(const QString& sql, QStringList* names, const std::function<QString(qsizetype)>& placeholder) {
     QString out;
+    qsizetype count = 0;
     out.reserve(sql.size());
     const qsizetype n = sql.size();
     for (qsizetype i = 0; i < n;) {
@@ -73,7 +117,9 @@ QString toPositional(const QString& sql, QStringList* names) {
             qsizetype j = i + 1;
             while (j < n && isNameChar(sql[j])) ++j;
             if (names) names->append(sql.mid(i + 1, j - i - 1).toUpper());
-            out += QLatin1Char('?');
+            const QString replacement = placeholder ? placeholder(count) : QString();
+            out += replacement.isEmpty() ? QStringLiteral("?") : replacement;
+            ++count;
             i = j;
             continue;
         }
@@ -251,11 +297,44 @@ void Query::prepareAndExecute(bool wantCursor) {
             s.ownTransaction = cs.begin(readOnly);
             s.transaction = s.ownTransaction.get();
         }
-        s.statement = {*cs.client, cs.attachment->prepare(&st, s.transaction, 0, toCp1252(text).constData(),
-                                                          unsigned(connection_->params().dialect),
-                                                          IStatement::PREPARE_PREFETCH_METADATA)};
+        const auto prepare = [&](const QString& statementText) {
+            s.statement = {
+                *cs.client,
+                cs.attachment->prepare(&st, s.transaction, 0, toCp1252(statementText).constData(),
+                                       unsigned(connection_->params().dialect), IStatement::PREPARE_PREFETCH_METADATA)};
+        };
+        prepare(text);
+        FbRef<IMessageMetadata> described(*cs.client, s.statement->getInputMetadata(&st));
+        // Text values wider than their parameters: by placeholder, the
+        // characters each needs.
+        const QList<TextParamWidth> widths = textParamWidths(*cs.client, described.get());
+        QHash<qsizetype, qsizetype> overlong;
+        for (qsizetype i = 0; i < values.size() && i < widths.size(); ++i)
+            if (const qsizetype n = textWidth(values[i]); widths[i].chars >= 0 && n > widths[i].chars)
+                overlong.insert(i, n);
+        if (!overlong.isEmpty() && overlongText_ == OverlongText::NoRows) {
+            s.outMeta = {*cs.client, s.statement->getOutputMetadata(&st)};
+            s.fields = describeColumns(*cs.client, s.outMeta.get());
+            s.affected = 0;
+            s.active = wantCursor;
+            s.eof = true;
+            return;
+        }
+        if (!overlong.isEmpty()) {
+            QHash<unsigned, QString> charSets;
+            for (auto it = overlong.cbegin(); it != overlong.cend(); ++it) {
+                const unsigned id = widths[it.key()].charSet;
+                if (!charSets.contains(id)) charSets.insert(id, charSetName(connection_, id));
+            }
+            const QString wide = toPositional(sql_, nullptr, [&](qsizetype i) {
+                if (!overlong.contains(i)) return QString();
+                return widenedPlaceholder(overlong.value(i), widths[i], charSets.value(widths[i].charSet));
+            });
+            s.statement.reset();
+            prepare(wide);
+            described = {*cs.client, s.statement->getInputMetadata(&st)};
+        }
         QByteArray inBuffer;
-        const FbRef<IMessageMetadata> described(*cs.client, s.statement->getInputMetadata(&st));
         const FbRef<IMessageMetadata> inMeta = bindParams(cs, s.transaction, described.get(), values, inBuffer);
         s.outMeta = {*cs.client, s.statement->getOutputMetadata(&st)};
         s.fields = describeColumns(*cs.client, s.outMeta.get());

@@ -63,6 +63,21 @@ public:
     // Runs a statement that returns no rows; returns the rows affected.
     qint64 execSql();
 
+    // A text value longer than the width the server declares for its
+    // parameter (a key of 4 characters compared with "00001", a search text
+    // wrapped in %...% beside a column of its own width) would be refused
+    // with "string right truncation". By default (Widen) the statement is
+    // prepared again with that parameter declared as wide as the value, so a
+    // comparison finds nothing and a pattern matches as typed, while a value
+    // written to a narrower column is still refused by the server. A
+    // parameter the server hands on to a procedure's argument cannot be
+    // widened: with NoRows a value that does not fit its parameter means no
+    // row can match, and the statement answers with no rows (and no rows
+    // affected) without running.
+    enum class OverlongText { Widen, NoRows };
+    void setOverlongText(OverlongText policy) { overlongText_ = policy; }
+    OverlongText overlongText() const { return overlongText_; }
+
     // Sees every statement a query is about to run: its text as set, its
     // parameters and whether rows are wanted. Unset (the default) costs
     // nothing; measuring tools set it to record what a run asks of the server.
@@ -85,12 +100,15 @@ private:
 
     QPointer<Connection> connection_;
     QString sql_;
+    OverlongText overlongText_ = OverlongText::Widen;
     QList<QPair<QString, QVariant>> params_;
     std::unique_ptr<QueryState> state_;
 };
 
 // Replaces ":NAME" placeholders outside quotes and comments with '?';
-// names receives each placeholder's name in order (upper-cased).
-QString toPositional(const QString& sql, QStringList* names);
+// names receives each placeholder's name in order (upper-cased). When
+// placeholder is given, the text it returns for the n-th placeholder
+// (0-based) takes the place of that '?'; an empty text keeps the '?'.
+QString toPositional(const QString& sql, QStringList* names, const std::function<QString(qsizetype)>& placeholder = {});
 
 }  // namespace marovia::db

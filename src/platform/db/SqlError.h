@@ -7,8 +7,11 @@
 namespace marovia::db {
 
 // An error reported by the Firebird client or server. message() is the
-// server's text unchanged (the error translator matches on it); codes() holds
-// the status vector's error codes, the first being the main one.
+// server's text unchanged (the error translator matches on it), after one
+// line in the user's words for the two failures users meet without a fault
+// of theirs: the connection to the server lost, and a database already open
+// in another program. codes() holds the status vector's error codes, the
+// first being the main one.
 class SqlError : public DatabaseError {
 public:
     SqlError(const QString& message, QList<qint64> codes, int sqlCode)

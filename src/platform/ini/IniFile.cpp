@@ -196,11 +196,21 @@ bool IniFile::readBool(const QString& section, const QString& key, bool defaultV
     return readInteger(section, key, defaultValue ? 1 : 0) != 0;
 }
 
-void IniFile::writeString(const QString& section, const QString& key, const QString& value) {
+QString IniFile::valueRefusal(const QString& key, const QString& value) {
     // A line break would split the value into lines of their own, which the
     // next read takes for other keys or sections.
     if (value.contains(u'\n') || value.contains(u'\r'))
-        throw Error(QStringLiteral("O valor de \"%1\" não pode conter quebra de linha.").arg(key));
+        return QStringLiteral("O valor de \"%1\" não pode conter quebra de linha.").arg(key);
+    if (const QString c = firstCharOutsideCp1252(value); !c.isEmpty())
+        return QStringLiteral(
+                   "O valor de \"%1\" (%2) contém o caractere %3, que o arquivo de configuração não "
+                   "armazena. Use um nome sem esse caractere.")
+            .arg(key, value, c);
+    return {};
+}
+
+void IniFile::writeString(const QString& section, const QString& key, const QString& value) {
+    if (const QString refusal = valueRefusal(key, value); !refusal.isEmpty()) throw Error(refusal);
     const QString path = resolvedFileName();
     std::vector<Line> lines = QFileInfo::exists(path) ? load(path) : std::vector<Line>{};
 

@@ -44,6 +44,8 @@ public:
     // default when the key is missing or not a number.
     bool readBool(const QString& section, const QString& key, bool defaultValue) const;
 
+    // Refuses (marovia::Error with valueRefusal's text) a value the file
+    // cannot hold as it is.
     void writeString(const QString& section, const QString& key, const QString& value);
     void writeInteger(const QString& section, const QString& key, int value);
 
@@ -53,6 +55,12 @@ public:
     QStringList readSection(const QString& section) const;
     // Removes the key's line; nothing happens when the key is not there.
     void eraseKey(const QString& section, const QString& key);
+
+    // Why the value cannot be written under the key, or empty when it can: a
+    // line break would split it into lines of their own, and a character
+    // Windows-1252 has no byte for would read back as "?". For callers that
+    // check a value before the work that ends by writing it.
+    static QString valueRefusal(const QString& key, const QString& value);
 
 private:
     QString fileName_;

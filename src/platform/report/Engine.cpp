@@ -439,7 +439,10 @@ public:
 
     std::vector<std::vector<Item>> paginate(std::vector<Instance> instances) {
         for (Instance& inst : instances) place(std::move(inst));
-        if (!pages_.empty()) finishPage();
+        // A report with nothing to print still prints its blank page, with
+        // the page header and footer.
+        if (pages_.empty()) startPage(-1);
+        finishPage();
         return std::move(pages_);
     }
 
@@ -607,6 +610,30 @@ QStringList wrapText(const QString& text, const FontSpec& font, double widthMm) 
     return out;
 }
 
+namespace {
+
+// The title elements' texts on the first page when the last of them (the
+// title itself) prints; the menu line's text otherwise.
+QString documentTitle(const Report& report, const std::vector<std::vector<Item>>& pages) {
+    const QStringList& names = report.titleElements();
+    QStringList parts;
+    bool titlePrinted = false;
+    if (!pages.empty()) {
+        for (const QString& name : names) {
+            QString text;
+            for (const Item& it : pages.front())
+                if (it.item.kind == PageItem::Kind::Text && it.item.name == name) text = it.item.text.simplified();
+            if (!text.isEmpty()) parts << text;
+            titlePrinted = !text.isEmpty();
+        }
+    }
+    if (titlePrinted) return parts.join(QStringLiteral(" - "));
+    const QString fallback = PreviewTitle::current();
+    return fallback.isEmpty() ? parts.join(QStringLiteral(" - ")) : fallback;
+}
+
+}  // namespace
+
 Document layOut(Report& report) {
     Document doc;
     doc.name = report.name();
@@ -634,6 +661,7 @@ Document layOut(Report& report) {
     }
 
     const int count = int(pages.size());
+    doc.title = documentTitle(report, pages);
     const QDate date = report.printDate();
     for (int i = 0; i < count; ++i) {
         Page page;

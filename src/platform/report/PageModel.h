@@ -45,6 +45,8 @@ struct Page {
 
 struct Document {
     QString name;
+    // What the preview's window says the report is (see Report::setTitleElements).
+    QString title;
     PageSetup page;
     std::vector<Page> pages;
 

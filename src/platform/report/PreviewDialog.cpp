@@ -11,6 +11,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 namespace marovia::report {
@@ -39,19 +40,20 @@ private:
 }  // namespace
 
 PreviewDialog::PreviewDialog(const Document& doc, QWidget* parent) : QDialog(parent), doc_(doc) {
-    setWindowTitle(doc.name.isEmpty() ? QStringLiteral("Visualização") : doc.name);
+    setWindowTitle(doc.title.isEmpty() ? QStringLiteral("Visualização") : doc.title);
     setModal(true);
 
     auto* buttons = new QHBoxLayout;
     auto* print = new QPushButton(QStringLiteral("&Imprimir"), this);
     auto* save = new QPushButton(QStringLiteral("&Salvar PDF"), this);
     auto* close = new QPushButton(QStringLiteral("&Fechar"), this);
-    auto* count = new QLabel(QStringLiteral("%1 página(s)").arg(doc.pageCount()), this);
+    pageLabel_ = new QLabel(this);
+    pageLabel_->setObjectName(QStringLiteral("lblPagina"));
     buttons->addWidget(print);
     buttons->addWidget(save);
     buttons->addWidget(close);
     buttons->addStretch();
-    buttons->addWidget(count);
+    buttons->addWidget(pageLabel_);
     connect(print, &QPushButton::clicked, this, &PreviewDialog::printPages);
     connect(save, &QPushButton::clicked, this, &PreviewDialog::savePdf);
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
@@ -59,15 +61,34 @@ PreviewDialog::PreviewDialog(const Document& doc, QWidget* parent) : QDialog(par
     auto* sheets = new QWidget;
     auto* column = new QVBoxLayout(sheets);
     column->setSpacing(12);
-    for (const Page& page : doc.pages) column->addWidget(new PageWidget(page, doc.page, sheets), 0, Qt::AlignHCenter);
+    for (const Page& page : doc.pages) {
+        sheets_ << new PageWidget(page, doc.page, sheets);
+        column->addWidget(sheets_.back(), 0, Qt::AlignHCenter);
+    }
     sheets->setStyleSheet(QStringLiteral("background: #808080"));
-    auto* scroll = new QScrollArea(this);
-    scroll->setWidget(sheets);
-    scroll->setAlignment(Qt::AlignHCenter);
+    scroll_ = new QScrollArea(this);
+    scroll_->setWidget(sheets);
+    scroll_->setAlignment(Qt::AlignHCenter);
+    connect(scroll_->verticalScrollBar(), &QScrollBar::valueChanged, this, &PreviewDialog::showCurrentPage);
+    connect(scroll_->verticalScrollBar(), &QScrollBar::rangeChanged, this, &PreviewDialog::showCurrentPage);
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(buttons);
-    layout->addWidget(scroll);
+    layout->addWidget(scroll_);
+    showCurrentPage();
+}
+
+int PreviewDialog::currentPage() const {
+    if (sheets_.isEmpty()) return 0;
+    const int middle = scroll_->verticalScrollBar()->value() + scroll_->viewport()->height() / 2;
+    int page = 1;
+    for (int i = 0; i < sheets_.size(); ++i)
+        if (sheets_[i]->y() <= middle) page = i + 1;
+    return page;
+}
+
+void PreviewDialog::showCurrentPage() {
+    pageLabel_->setText(QStringLiteral("Página %1 de %2").arg(currentPage()).arg(doc_.pageCount()));
 }
 
 void PreviewDialog::show(const Document& doc) {

@@ -18,7 +18,24 @@ PreviewHook& previewHookSlot() {
     return hook;
 }
 
+QString& previewTitleSlot() {
+    static QString title;
+    return title;
+}
+
 }  // namespace
+
+PreviewTitle::PreviewTitle(const QString& text) : previous_(previewTitleSlot()) {
+    previewTitleSlot() = text.simplified();
+}
+
+PreviewTitle::~PreviewTitle() {
+    previewTitleSlot() = previous_;
+}
+
+QString PreviewTitle::current() {
+    return previewTitleSlot();
+}
 
 QVariant BandContext::value(const QString& field) const {
     return hasRow() ? rows_->value(row_, field) : QVariant();

@@ -6,6 +6,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 #include <functional>
@@ -83,6 +84,14 @@ public:
     // Computes the value of the variable element of that name.
     void onCalc(const QString& variableName, CalcHandler handler);
 
+    // The elements that say what the report is, such as its label and its
+    // title: when the last of them prints, the preview's window is titled
+    // with their texts on the first page, joined by " - "; otherwise with
+    // the text of the PreviewTitle in force. Kept by name, like the handlers,
+    // so a layout loaded from a file keeps them.
+    void setTitleElements(const QStringList& names) { titleElements_ = names; }
+    const QStringList& titleElements() const { return titleElements_; }
+
     // The date the system variable "date" prints; today unless set.
     void setPrintDate(const QDate& date) { printDate_ = date; }
     QDate printDate() const { return printDate_.isValid() ? printDate_ : QDate::currentDate(); }
@@ -114,6 +123,23 @@ private:
     std::map<QString, BandHandler> bandHandlers_;
     std::map<QString, CalcHandler> calcHandlers_;
     QDate printDate_;
+    QStringList titleElements_;
+};
+
+// The title of the previews opened while it lives, for a report that prints
+// no title of its own: the text of the menu line the report was chosen
+// from. An inner one takes over until it ends.
+class PreviewTitle {
+public:
+    explicit PreviewTitle(const QString& text);
+    ~PreviewTitle();
+    PreviewTitle(const PreviewTitle&) = delete;
+    PreviewTitle& operator=(const PreviewTitle&) = delete;
+
+    static QString current();
+
+private:
+    QString previous_;
 };
 
 }  // namespace marovia::report

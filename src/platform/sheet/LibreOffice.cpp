@@ -1,10 +1,17 @@
 #include "platform/sheet/LibreOffice.h"
 
 #include "platform/Error.h"
+#include "platform/sys/SafeSave.h"
 #include "platform/sys/System.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLibrary>
+
+#include <sys/statvfs.h>
+#include <unistd.h>
+#include <cerrno>
 
 namespace marovia::sheet {
 namespace {
@@ -38,13 +45,75 @@ std::unique_ptr<Engine> start(const LibreOfficeOptions& options, bool desktop) {
     QString cause;
     const UnoStartFunction startModule = loadModule(&cause);
     if (!startModule) throw Error(unavailableMessage(cause));
-    const UnoStartRequest request{options, desktop};
+    const UnoStartRequest request{options, desktop, &describeFailure};
     Engine* engine = startModule(&request, &cause);
     if (!engine) throw Error(unavailableMessage(cause));
     return std::unique_ptr<Engine>(engine);
 }
 
+// The office names a bridge that is gone, whether it went during the call
+// ("Binary URP bridge disposed during call") or before it ("… already
+// disposed"): either way the office process has ended.
+bool officeEnded(const QString& technical) {
+    return technical.contains(QStringLiteral("URP bridge"), Qt::CaseInsensitive) &&
+           technical.contains(QStringLiteral("disposed"), Qt::CaseInsensitive);
+}
+
+// Below this much free space a failed save is taken for a full disk: more
+// than any workbook of the program needs, and the office gives the same
+// code for a full disk as for a folder it may not write.
+constexpr qint64 kFullDiskBytes = 16 * 1024 * 1024;
+
+// The system's error code that explains why nothing could be written into
+// `folder`, or 0 when the folder looks writable and has room.
+int folderProblem(const QString& folder) {
+    const QByteArray name = QFile::encodeName(folder);
+    if (!QFileInfo(folder).isDir()) return ENOENT;
+    struct statvfs fs {};
+    const bool known = statvfs(name.constData(), &fs) == 0;
+    if (known && (fs.f_flag & ST_RDONLY)) return EROFS;
+    if (access(name.constData(), W_OK) != 0) return errno == EROFS ? EROFS : EACCES;
+    if (known && qint64(fs.f_bavail) * qint64(fs.f_frsize) < kFullDiskBytes) return ENOSPC;
+    return 0;
+}
+
+QString withTechnical(const QString& sentence, const QString& technical) {
+    return technical.isEmpty() ? sentence : sentence + u'\n' + technical;
+}
+
+QString saveCause(const OfficeFailure& f) {
+    if (f.errorCode != 0) return sys::fileErrorReason(f.errorCode, {});
+    if (officeEnded(f.technical)) return QStringLiteral("o LibreOffice Calc foi encerrado inesperadamente");
+    const int problem = folderProblem(QFileInfo(f.path).absolutePath());
+    if (problem != 0) return sys::fileErrorReason(problem, {});
+    return QStringLiteral("o LibreOffice Calc não conseguiu gravar o arquivo");
+}
+
 }  // namespace
+
+QString describeFailure(const OfficeFailure& f) {
+    switch (f.kind) {
+        case OfficeFailure::Kind::Start:
+            if (f.errorCode == ENOENT) return QStringLiteral("o programa %1 não foi encontrado").arg(f.technical);
+            return QStringLiteral("o programa %1 não pôde ser executado: %2")
+                .arg(f.technical, sys::fileErrorReason(f.errorCode, {}));
+        case OfficeFailure::Kind::Save:
+            return withTechnical(QStringLiteral("Não foi possível salvar a planilha %1: %2.")
+                                     .arg(QDir::toNativeSeparators(f.path), saveCause(f)),
+                                 f.technical);
+        case OfficeFailure::Kind::Show:
+            return withTechnical(
+                QStringLiteral("O LibreOffice Calc instalado não consegue mostrar a planilha numa janela "
+                               "(é a versão sem interface gráfica ou não há tela disponível). "
+                               "Instale o pacote libreoffice-calc."),
+                f.technical);
+        case OfficeFailure::Kind::Call:
+            break;
+    }
+    if (officeEnded(f.technical))
+        return withTechnical(QStringLiteral("O LibreOffice Calc foi encerrado inesperadamente."), f.technical);
+    return withTechnical(QStringLiteral("O LibreOffice Calc não conseguiu concluir a operação."), f.technical);
+}
 
 QString unavailableMessage(const QString& cause) {
     return QStringLiteral(

@@ -29,12 +29,37 @@ std::unique_ptr<Engine> startDesktop(const LibreOfficeOptions& options);
 // "Não foi possível iniciar o LibreOffice Calc (cause). Instale ...".
 QString unavailableMessage(const QString& cause);
 
+// A failure of LibreOffice Calc as the engine saw it: what it was doing, the
+// office's own (English) text and, for a save, the target and the system's
+// error code when one is known.
+struct OfficeFailure {
+    enum class Kind {
+        Start,  // the office program could not be run (errorCode)
+        Call,   // an engine call failed
+        Save,   // a workbook could not be saved as `path`
+        Show,   // a workbook meant for the user could not be shown in a window
+    };
+    Kind kind = Kind::Call;
+    QString technical;
+    QString path;
+    int errorCode = 0;
+};
+
+// What the user reads: a sentence in Portuguese that names the cause (the
+// office ended, the folder only allows reading, the disk is full, no window
+// can be shown), then the office's own text on a second line for support.
+// A failed save reads its cause from the system's error code or, when the
+// office gives none, from the state of the target folder.
+QString describeFailure(const OfficeFailure& failure);
+
 // The entry point of the engine module, loaded at first use so that a
 // machine without LibreOffice runs everything else. Returns null with the
-// cause in *error.
+// cause in *error. The module words its failures through `describe`, so that
+// every engine speaks as the rest of the layer.
 struct UnoStartRequest {
     LibreOfficeOptions options;
     bool desktop = false;
+    QString (*describe)(const OfficeFailure& failure) = nullptr;
 };
 using UnoStartFunction = Engine* (*)(const UnoStartRequest* request, QString* error);
 inline constexpr const char* kUnoStartSymbol = "marovia_sheet_uno_start";

@@ -1,8 +1,8 @@
 #include "platform/sheet/MemoryEngine.h"
 
 #include "platform/Error.h"
+#include "platform/sys/SafeSave.h"
 
-#include <QFile>
 #include <QFileInfo>
 
 namespace marovia::sheet {
@@ -67,11 +67,9 @@ public:
     Cell cell(int row, int column) const override { return constSheet().cells.value({row, column}); }
     double columnWidth(int column) const override { return constSheet().widths.value(column, 8.43); }
     void saveAs(const QString& path) override {
-        QFile f(path);
-        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            throw Error(QStringLiteral("Não foi possível salvar a planilha %1.").arg(path));
-        f.write("memory workbook\n");
-        f.close();
+        // A file on the disk as the office engine leaves one, through the
+        // same routine, so that a full disk fails here as it would there.
+        sys::saveFile(path, "memory workbook\n", QStringLiteral("Não foi possível salvar a planilha %1: %2"));
         engine_.store(QFileInfo(path).absoluteFilePath(), book_);
     }
     void close() override {

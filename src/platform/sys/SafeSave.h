@@ -3,21 +3,23 @@
 #include <QByteArray>
 #include <QString>
 
+#include <cerrno>
 #include <memory>
 
 class QIODevice;
-class QSaveFile;
 
 namespace marovia::sys {
 
-// A file that takes its name only when every byte reached the disk. It is
-// written under a temporary name beside its target; commit() flushes it and
-// checks the device's error before and after giving it its name, because a
-// full disk may only show when the last buffer is written. Without commit()
-// the temporary file is removed and an earlier file of the name stays.
+// The one routine that writes a file for the user. The bytes go to a new
+// file beside the target; commit() writes what is still buffered, forces
+// it to the disk (fsync), checks that the disk holds as many bytes as were
+// written, and only then gives the file its name. A full disk, a read-only
+// folder or a refused permission therefore never leaves a short file under
+// the name: the earlier file stays as it was and the failure is an Error.
+// Without commit() the new file is removed.
 //
 // Failures throw marovia::Error with `pattern` filled with the file's native
-// path (%1) and the system's reason in Portuguese (%2).
+// path (%1) and the reason in Portuguese (%2).
 class SafeSave {
 public:
     static const QString defaultPattern;  // "Não foi possível gravar o arquivo \"%1\": %2"
@@ -35,19 +37,59 @@ public:
 
     const QString& path() const { return path_; }
 
+    struct State;
+
 private:
     [[noreturn]] void fail(int code);
 
     QString path_;
     QString pattern_;
-    std::unique_ptr<QSaveFile> file_;
+    std::unique_ptr<State> state_;
 };
 
 // Writes `bytes` as the whole content of `path` through SafeSave.
 void saveFile(const QString& path, const QByteArray& bytes, const QString& pattern = SafeSave::defaultPattern);
 
+// Copies `from` onto `to` through SafeSave: `to` is replaced only by a whole
+// copy. A source that cannot be read is an Error naming it.
+void copyFile(const QString& from, const QString& to, const QString& pattern = SafeSave::defaultPattern);
+
+// Gives `written`, a file another program wrote beside `target` (the office
+// saving a workbook), the name `target` the same way commit() does: forced
+// to the disk, checked not to be empty, then renamed. On failure `written`
+// is removed and `target` stays as it was.
+void placeFile(const QString& written, const QString& target, const QString& pattern = SafeSave::defaultPattern);
+
 // The reason of a failed file operation (an errno value) in Portuguese;
 // `fallback` when the code is 0 or not one of the usual ones.
 QString fileErrorReason(int code, const QString& fallback);
+
+// A test seam, needing no root and no small disk: while one exists, every
+// file the routine writes in this process meets the fault from its `room`th
+// byte on.
+//   ShortWrite  the write that crosses `room` stores what fits and says so;
+//               the next one fails with `error` (a disk that fills up).
+//   LostWrite   the crossing write claims every byte but stores only what
+//               fits (a file system that reports late); the size check must
+//               catch it.
+//   FailedSync  every byte is written; forcing them to the disk fails with
+//               `error` (a network or thin-provisioned disk).
+class ForcedWriteFault {
+public:
+    enum class Kind { ShortWrite, LostWrite, FailedSync };
+    explicit ForcedWriteFault(Kind kind, qint64 room = 0, int error = ENOSPC);
+    ~ForcedWriteFault();
+    ForcedWriteFault(const ForcedWriteFault&) = delete;
+    ForcedWriteFault& operator=(const ForcedWriteFault&) = delete;
+
+    Kind kind() const { return kind_; }
+    qint64 room() const { return room_; }
+    int error() const { return error_; }
+
+private:
+    Kind kind_;
+    qint64 room_;
+    int error_;
+};
 
 }  // namespace marovia::sys

@@ -5,13 +5,44 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
+#include <QSocketNotifier>
 #include <QSysInfo>
 #include <QUrl>
 
+#include <cerrno>
+
+#include <dirent.h>
+#include <fcntl.h>
 #include <pwd.h>
+#include <signal.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 namespace marovia::sys {
+namespace {
+
+// A program started for the user (a text editor, the desktop's office for a
+// workbook) may outlive this one: it must not inherit our open files, least
+// of all the working year's database and the engine's lock files, which it
+// would keep locked after we end. The database client opens them without
+// close-on-exec, so every descriptor above the standard three is marked so
+// before a start.
+void keepDescriptorsFromChildren() {
+#if defined(SYS_close_range) && defined(CLOSE_RANGE_CLOEXEC)
+    if (syscall(SYS_close_range, 3U, ~0U, CLOSE_RANGE_CLOEXEC) == 0) return;
+#endif
+    DIR* folder = opendir("/proc/self/fd");
+    if (!folder) return;
+    while (const dirent* entry = readdir(folder)) {
+        const int fd = atoi(entry->d_name);
+        if (fd <= 2 || fd == dirfd(folder)) continue;
+        const int flags = fcntl(fd, F_GETFD);
+        if (flags >= 0) fcntl(fd, F_SETFD, flags | FD_CLOEXEC);
+    }
+    closedir(folder);
+}
+
+}  // namespace
 
 bool startProgram(const QString& program, const QStringList& arguments, QString* cause) {
     const auto failed = [&](const QString& reason) {
@@ -19,6 +50,7 @@ bool startProgram(const QString& program, const QStringList& arguments, QString*
         return false;
     };
     if (program.trimmed().isEmpty()) return failed(QStringLiteral("nenhum programa informado."));
+    keepDescriptorsFromChildren();
     QProcess process;
     process.setProgram(program);
     process.setArguments(arguments);
@@ -32,6 +64,7 @@ bool startProgram(const QString& program, const QStringList& arguments, QString*
 bool openDocument(const QString& path) {
     const QFileInfo info(path);
     if (!info.exists()) return false;
+    keepDescriptorsFromChildren();
     return QDesktopServices::openUrl(QUrl::fromLocalFile(info.absoluteFilePath()));
 }
 
@@ -69,6 +102,51 @@ QString userName() {
 
 QString computerName() {
     return QSysInfo::machineHostName();
+}
+
+namespace {
+
+// The write end of the pipe the signal handler wakes the event loop through.
+int terminationPipe = -1;
+bool terminationSeen = false;
+
+void onTerminationSignal(int) {
+    requestEnd();
+}
+
+}  // namespace
+
+void requestEnd() {
+    if (terminationPipe < 0) return;
+    const int saved = errno;
+    const char byte = 1;
+    // Only async-signal-safe calls here; a full pipe already holds a wake-up.
+    [[maybe_unused]] const ssize_t n = ::write(terminationPipe, &byte, 1);
+    errno = saved;
+}
+
+void endOnTerminationSignals() {
+    if (terminationPipe >= 0) return;
+    int fds[2];
+    if (::pipe2(fds, O_CLOEXEC | O_NONBLOCK) != 0) return;
+    terminationPipe = fds[1];
+    auto* notifier = new QSocketNotifier(fds[0], QSocketNotifier::Read, QCoreApplication::instance());
+    QObject::connect(notifier, &QSocketNotifier::activated, notifier, [fd = fds[0]] {
+        char buffer[16];
+        while (::read(fd, buffer, sizeof buffer) > 0) {
+        }
+        terminationSeen = true;
+        QCoreApplication::exit(0);
+    });
+    struct sigaction action = {};
+    action.sa_handler = onTerminationSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    for (const int sig : {SIGTERM, SIGINT, SIGHUP}) sigaction(sig, &action, nullptr);
+}
+
+bool endRequested() {
+    return terminationSeen;
 }
 
 }  // namespace marovia::sys

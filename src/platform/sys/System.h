@@ -27,6 +27,20 @@ QString environmentVariable(const QString& name);
 // The user's temporary folder, no trailing separator.
 QString tempFolder();
 
+// Ends the application's event loops, as closing the main window does, when
+// the system asks the program to end (SIGTERM at logout or shutdown, SIGHUP
+// when its terminal goes, SIGINT for Ctrl+C). Call it before the first
+// database attach: the database client then leaves these signals to us
+// instead of shutting its engine down under a program that goes on running.
+void endOnTerminationSignals();
+// Wakes that ending from any thread or signal handler; nothing before
+// endOnTerminationSignals().
+void requestEnd();
+// True once such a request reached the event loop: an exit() seen only by a
+// loop that already ended (a modal one during start-up) must still end the
+// program.
+bool endRequested();
+
 // For the audit log: the logged-on user and the machine's name.
 QString userName();
 QString computerName();

@@ -3,6 +3,7 @@
 #include "platform/Error.h"
 #include "platform/dataset/ClientDataSet.h"
 #include "platform/dataset/DataSetTableModel.h"
+#include "platform/ui/GridColumns.h"
 #include "platform/ui/MessageService.h"
 
 #include <QApplication>
@@ -86,6 +87,7 @@ TDBGridEdit::TDBGridEdit(QWidget* parent) : QTableView(parent), model_(new Edita
     setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                     QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
     verticalHeader()->setDefaultSectionSize(20);
+    marovia::ui::fitColumnsToContents(this);
     connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& current) { rowChanged(current.row()); });
     connect(model_, &marovia::dataset::DataSetTableModel::currentRowChanged, this, &TDBGridEdit::followDataSet);

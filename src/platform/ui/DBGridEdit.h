@@ -18,6 +18,7 @@ class DataSetTableModel;
 // It adds no row past the last one and has no delete gesture. A post the
 // dataset refuses (its before-post handler may say why and raise
 // marovia::Abort) keeps the row in edit on the grid; other errors are shown.
+// Its columns fit their contents (GridColumns.h).
 class TDBGridEdit : public QTableView {
     Q_OBJECT
 public:

@@ -4,16 +4,21 @@
 
 #include "platform/Error.h"
 #include "platform/sheet/LibreOffice.h"
+#include "platform/sys/SafeSave.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QUrl>
 #include <QUuid>
 
 #include <com/sun/star/awt/FontWeight.hpp>
+#include <com/sun/star/awt/SystemDependentXWindow.hpp>
+#include <com/sun/star/awt/XSystemDependentWindowPeer.hpp>
+#include <com/sun/star/awt/XTopWindow.hpp>
 #include <com/sun/star/awt/XWindow.hpp>
 #include <com/sun/star/beans/PropertyValue.hpp>
 #include <com/sun/star/beans/XPropertySet.hpp>
@@ -29,7 +34,9 @@
 #include <com/sun/star/frame/XFrame.hpp>
 #include <com/sun/star/frame/XModel.hpp>
 #include <com/sun/star/frame/XStorable.hpp>
+#include <com/sun/star/lang/DisposedException.hpp>
 #include <com/sun/star/lang/Locale.hpp>
+#include <com/sun/star/lang/SystemDependent.hpp>
 #include <com/sun/star/lang/XComponent.hpp>
 #include <com/sun/star/lang/XMultiComponentFactory.hpp>
 #include <com/sun/star/sheet/XCellRangeData.hpp>
@@ -50,6 +57,7 @@
 #include <cppuhelper/bootstrap.hxx>
 #include <rtl/ustring.hxx>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -61,6 +69,9 @@
 
 #include <fcntl.h>
 #include <langinfo.h>
+#include <poll.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <cerrno>
@@ -107,8 +118,122 @@ double charactersFromWidth(sal_Int32 width) {
     return std::round((width * 96.0 / 2540.0 - 5.0) / 7.0 * 100.0) / 100.0;
 }
 
-// The headless office and its process group. Kills the group when a call
-// passes its limit, so the call fails instead of hanging.
+// Descriptors of a started office process and of its guard, as the child
+// arranges them after fork: 0 to 2 on the null device, then these two.
+constexpr int kLifelineFd = 3;  // read end of the program's lifeline (guard only)
+constexpr int kReportFd = 4;    // where a failed exec writes its errno (close-on-exec)
+// Where the child parks its descriptors while it renumbers them.
+constexpr int kParkingFd = 10;
+
+// What the child runs, all prepared before fork: between fork and exec only
+// async-signal-safe calls may run, because the program has other threads.
+struct ChildPlan {
+    const char* program = nullptr;
+    char* const* argv = nullptr;
+    char* const* envp = nullptr;
+    int null = -1;           // the null device, open
+    int report = -1;         // write end of the report pipe
+    int lifeline = -1;       // read end of the lifeline, or -1 when the office is the user's
+    int lastDescriptor = 0;  // for closing one by one where close_range is missing
+};
+
+// Closes every descriptor from `first` up.
+void closeFrom(int first, int last) {
+#ifdef SYS_close_range
+    if (syscall(SYS_close_range, first, ~0U, 0) == 0) return;
+#endif
+    for (int fd = first; fd <= last; ++fd) close(fd);
+}
+
+// A child starts with default signal handling and nothing blocked, whatever
+// the program or its libraries set for themselves.
+void resetSignals() {
+    struct sigaction standard {};
+    standard.sa_handler = SIG_DFL;
+    sigemptyset(&standard.sa_mask);
+    for (int number = 1; number < NSIG; ++number) sigaction(number, &standard, nullptr);
+    sigset_t none;
+    sigemptyset(&none);
+    sigprocmask(SIG_SETMASK, &none, nullptr);
+}
+
+[[noreturn]] void execOffice(const ChildPlan& plan) {
+    execve(plan.program, plan.argv, plan.envp);
+    const int err = errno;
+    [[maybe_unused]] auto n = write(kReportFd, &err, sizeof err);
+    _exit(127);
+}
+
+// The guard of a private office: the parent of the office in the office's
+// own process group. It ends the whole group when the program's end of the
+// lifeline closes, which happens however the program ends (a crash or a kill
+// included), and ends itself with the office's exit code when the office
+// ends first. A parent-death signal would not do: the office's real process
+// (soffice.bin) is a grandchild of the program we start.
+[[noreturn]] void guardOffice(const ChildPlan& plan) {
+    const pid_t office = fork();
+    if (office < 0) {
+        const int err = errno;
+        [[maybe_unused]] auto n = write(kReportFd, &err, sizeof err);
+        _exit(127);
+    }
+    if (office == 0) {
+        close(kLifelineFd);
+        execOffice(plan);
+    }
+    close(kReportFd);
+    // A descriptor that becomes readable when the office ends; kernels
+    // without it are asked twice a second.
+#ifdef SYS_pidfd_open
+    const int officeEnd = int(syscall(SYS_pidfd_open, office, 0));
+#else
+    const int officeEnd = -1;
+#endif
+    for (;;) {
+        pollfd watched[2] = {{kLifelineFd, POLLIN, 0}, {officeEnd, POLLIN, 0}};
+        const int ready = poll(watched, officeEnd >= 0 ? 2 : 1, officeEnd >= 0 ? -1 : 500);
+        if (ready < 0 && errno != EINTR) break;
+        if (ready > 0 && watched[0].revents != 0) break;
+        int status = 0;
+        if (waitpid(office, &status, WNOHANG) == office)
+            _exit(WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status));
+    }
+    kill(0, SIGKILL);  // the group: the office, what it started, and this guard
+    _exit(137);
+}
+
+// The child of fork: its own process group, the null device for its standard
+// descriptors and nothing else of the program's (the working year's database
+// file stays the program's alone), then the office itself or its guard.
+[[noreturn]] void runChild(const ChildPlan& plan) {
+    setpgid(0, 0);
+    resetSignals();
+    const int report = fcntl(plan.report, F_DUPFD_CLOEXEC, kParkingFd);
+    const int lifeline = plan.lifeline >= 0 ? fcntl(plan.lifeline, F_DUPFD_CLOEXEC, kParkingFd) : -1;
+    dup2(plan.null, 0);
+    dup2(plan.null, 1);
+    dup2(plan.null, 2);
+    dup3(report, kReportFd, O_CLOEXEC);
+    if (lifeline >= 0)
+        dup3(lifeline, kLifelineFd, O_CLOEXEC);
+    else
+        close(kLifelineFd);
+    closeFrom(kReportFd + 1, plan.lastDescriptor);
+    if (lifeline < 0) execOffice(plan);
+    guardOffice(plan);
+}
+
+// The full name of a program as execvp would find it; empty when not found.
+QByteArray resolveProgram(const QString& program) {
+    if (program.contains(u'/')) return QFile::encodeName(program);
+    const QString found = QStandardPaths::findExecutable(program);
+    return found.isEmpty() ? QByteArray() : QFile::encodeName(found);
+}
+
+// The office and its process group. A private office (headless, its own
+// profile) is tied to the program through its guard; the user's office is
+// not. Kills the group when a call passes its limit, so the call fails
+// instead of hanging.
 class Office {
 public:
     explicit Office(const UnoStartRequest& request) : request_(request) {}
@@ -131,7 +256,8 @@ public:
         watchdog_ = std::thread([this] { watch(); });
     }
 
-    // Runs one engine call under the call limit.
+    // Runs one engine call under the call limit. The office's own failures
+    // come out as CallFailure, worded for the user.
     template <class F>
     auto call(F&& f) -> decltype(f()) {
         if (killed_) throw Error(QStringLiteral("O LibreOffice Calc foi encerrado."));
@@ -146,24 +272,54 @@ public:
                 disarm();
                 return result;
             }
+        } catch (const lang::DisposedException& e) {
+            // The bridge is gone: so is the office.
+            disarm();
+            ended_ = true;
+            throw failure(fromOU(e.Message));
         } catch (const uno::Exception& e) {
             disarm();
-            throw Error(failure(fromOU(e.Message)));
+            throw failure(fromOU(e.Message));
         } catch (const Error&) {
             disarm();
             throw;
         }
     }
 
+    QString describe(const OfficeFailure& failure) const {
+        return request_.describe ? request_.describe(failure) : failure.technical;
+    }
+    // Whether the call limit ended the office.
+    bool killedByLimit() const { return killed_; }
+
     Reference<frame::XComponentLoader> loader() const { return loader_; }
     bool desktop() const { return request_.desktop; }
+    // Whether the office process ended under a call (its bridge went away).
+    bool ended() const { return ended_; }
+    // A workbook of this engine is on the user's screen: the office is theirs now.
+    void noteShown() { shown_ = true; }
+
+    // Whether the office program started would show windows: some
+    // installations carry only the headless part of LibreOffice, which has
+    // no window plug-in beside the program and ends when asked for a window.
+    bool installedWithWindows() const {
+        const QFileInfo program(QFile::decodeName(program_));
+        const QDir folder = QFileInfo(program.canonicalFilePath()).absoluteDir();
+        return !folder.entryList({QStringLiteral("libvclplug_*")}, QDir::Files).isEmpty();
+    }
+
+    struct CallFailure : Error {
+        CallFailure(const QString& message, const QString& technical) : Error(message), technical(technical) {}
+        QString technical;
+    };
 
 private:
-    QString failure(const QString& cause) const {
+    CallFailure failure(const QString& technical) const {
         if (killed_)
-            return QStringLiteral("O LibreOffice Calc não respondeu em %1 s e foi encerrado.")
-                .arg(request_.options.callLimitSeconds);
-        return QStringLiteral("Erro do LibreOffice Calc: ") + cause;
+            return CallFailure(QStringLiteral("O LibreOffice Calc não respondeu em %1 s e foi encerrado.")
+                                   .arg(request_.options.callLimitSeconds),
+                               technical);
+        return CallFailure(describe({OfficeFailure::Kind::Call, technical, {}, 0}), technical);
     }
 
     void seedProfile() {
@@ -184,53 +340,82 @@ private:
 )xcu");
     }
 
-    // fork and exec with an argument list: own process group, stdio on the
-    // null device, private TMPDIR (and HOME when the user's is unusable).
+    // Starts the office with an argument list, no shell: in its own process
+    // group, its standard descriptors on the null device and no other
+    // descriptor of the program's, a private TMPDIR (and HOME when the user's
+    // is unusable); a private office under its guard.
     void spawn(const QStringList& args) {
+        program_ = resolveProgram(request_.options.soffice);
+        if (program_.isEmpty())
+            throw Error(describe({OfficeFailure::Kind::Start, request_.options.soffice, {}, ENOENT}));
         QList<QByteArray> argv{QFile::encodeName(request_.options.soffice)};
         for (const QString& a : args) argv << a.toUtf8();
         std::vector<char*> cargv;
         for (QByteArray& a : argv) cargv.push_back(a.data());
         cargv.push_back(nullptr);
 
-        QByteArray tmp, home;
+        QList<QPair<QByteArray, QByteArray>> overrides;
         if (!request_.desktop) {
-            tmp = QFile::encodeName(work_.filePath(QStringLiteral("tmp")));
+            overrides << qMakePair(QByteArray("TMPDIR"), QFile::encodeName(work_.filePath(QStringLiteral("tmp"))));
             const QByteArray userHome = qgetenv("HOME");
             if (userHome.isEmpty() || access(userHome.constData(), W_OK) != 0)
-                home = QFile::encodeName(work_.filePath(QStringLiteral("home")));
+                overrides << qMakePair(QByteArray("HOME"), QFile::encodeName(work_.filePath(QStringLiteral("home"))));
         }
         // Our file names are UTF-8 whatever the locale; an office started
         // under a locale of another character set (the bare "C" of a shell
         // without LANG) could not map a name with accents to the disk.
-        const bool utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
-        int report[2];
-        if (pipe2(report, O_CLOEXEC) != 0) throw Error(QString::fromLocal8Bit(std::strerror(errno)));
-        pid_ = fork();
-        if (pid_ < 0) throw Error(QString::fromLocal8Bit(std::strerror(errno)));
-        if (pid_ == 0) {
-            close(report[0]);
-            setpgid(0, 0);
-            const int null = open("/dev/null", O_RDWR);
-            dup2(null, 0);
-            dup2(null, 1);
-            dup2(null, 2);
-            if (!tmp.isEmpty()) setenv("TMPDIR", tmp.constData(), 1);
-            if (!home.isEmpty()) setenv("HOME", home.constData(), 1);
-            if (!utf8) setenv("LC_ALL", "C.UTF-8", 1);
-            execvp(cargv[0], cargv.data());
-            const int err = errno;
-            [[maybe_unused]] auto n = write(report[1], &err, sizeof err);
-            _exit(127);
+        if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0)
+            overrides << qMakePair(QByteArray("LC_ALL"), QByteArray("C.UTF-8"));
+        QList<QByteArray> env;
+        for (char** e = environ; e && *e; ++e) {
+            const QByteArray entry(*e);
+            const QByteArray key = entry.left(entry.indexOf('='));
+            if (std::none_of(overrides.cbegin(), overrides.cend(), [&](const auto& o) { return o.first == key; }))
+                env << entry;
         }
+        for (const auto& [key, value] : overrides) env << key + '=' + value;
+        std::vector<char*> cenv;
+        for (QByteArray& e : env) cenv.push_back(e.data());
+        cenv.push_back(nullptr);
+
+        rlimit limit{};
+        const int lastDescriptor = getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY
+                                       ? int(std::min<rlim_t>(limit.rlim_cur, 65536)) - 1
+                                       : 65535;
+
+        const auto systemError = [] { return Error(QString::fromLocal8Bit(std::strerror(errno))); };
+        int report[2];
+        if (pipe2(report, O_CLOEXEC) != 0) throw systemError();
+        int lifeline[2] = {-1, -1};
+        if (!request_.desktop && pipe2(lifeline, O_CLOEXEC) != 0) {
+            const Error error = systemError();
+            close(report[0]);
+            close(report[1]);
+            throw error;
+        }
+        const int null = open("/dev/null", O_RDWR | O_CLOEXEC);
+        const ChildPlan plan{program_.constData(), cargv.data(),  cenv.data(), null, report[1],
+                             lifeline[0],          lastDescriptor};
+        pid_ = fork();
+        if (pid_ == 0) runChild(plan);
+        const int forkError = errno;
         close(report[1]);
+        if (null >= 0) close(null);
+        if (lifeline[0] >= 0) close(lifeline[0]);
+        lifeline_ = lifeline[1];
+        if (pid_ < 0) {
+            close(report[0]);
+            closeLifeline();
+            throw Error(QString::fromLocal8Bit(std::strerror(forkError)));
+        }
         int err = 0;
         const ssize_t n = read(report[0], &err, sizeof err);
         close(report[0]);
         if (n == sizeof err) {
+            closeLifeline();
             waitpid(pid_, nullptr, 0);
             pid_ = -1;
-            throw Error(request_.options.soffice + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(err)));
+            throw Error(describe({OfficeFailure::Kind::Start, request_.options.soffice, {}, err}));
         }
     }
 
@@ -265,10 +450,23 @@ private:
             } catch (const uno::Exception& e) {
                 throw Error(fromOU(e.Message));
             }
+            checkStarted();
             if (std::chrono::steady_clock::now() > deadline)
                 throw Error(QStringLiteral("sem resposta em %1 s").arg(request_.options.startLimitSeconds));
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
         }
+    }
+
+    // An office that ends before it answers will never answer. On a desktop
+    // a clean end is the started program handing the work to the user's
+    // running office, which will answer.
+    void checkStarted() {
+        int status = 0;
+        if (reaped_ || waitpid(pid_, &status, WNOHANG) != pid_) return;
+        reaped_ = true;
+        const int code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        if (request_.desktop && code == 0) return;
+        throw Error(QStringLiteral("o programa terminou ao iniciar, código %1").arg(code));
     }
 
     void arm() {
@@ -296,11 +494,23 @@ private:
             }
         }
     }
-    // The group holds only what this engine started: the private office, or
-    // on a desktop the office it started when none was running (a running
-    // one takes the connection over and the started process ends).
+    // The group holds only what this engine started: the private office with
+    // its guard, or on a desktop the office it started when none was running
+    // (a running one takes the connection over and the started process ends).
     void killGroup() {
-        if (pid_ > 0) ::kill(-pid_, SIGKILL);
+        if (pid_ > 0 && !reaped_) ::kill(-pid_, SIGKILL);
+    }
+    void closeLifeline() {
+        if (lifeline_ >= 0) close(lifeline_);
+        lifeline_ = -1;
+    }
+    // Waits up to `tenths` tenths of a second for the started process to end.
+    bool awaitEnd(int tenths) {
+        for (int i = 0; !reaped_ && i < tenths; ++i) {
+            if (waitpid(pid_, nullptr, WNOHANG) == pid_) reaped_ = true;
+            if (!reaped_) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        return reaped_;
     }
 
     void stop() {
@@ -312,39 +522,50 @@ private:
             }
             watchdog_.join();
         }
+        const bool answered = desktop_.is();
         if (request_.desktop) {
-            // The user's office stays; only the starter process is reaped.
-            if (pid_ > 0) waitpid(pid_, nullptr, WNOHANG);
+            // The user's office stays with what it shows. One that this
+            // engine started and that shows nothing of the program's is
+            // asked to end, gently: the user may have opened work of their own in it.
+            if (pid_ > 0 && !reaped_ && waitpid(pid_, nullptr, WNOHANG) == pid_) reaped_ = true;
+            if (pid_ > 0 && !reaped_ && !shown_ && answered && !ended_) {
+                try {
+                    desktop_->terminate();
+                } catch (const uno::Exception&) {
+                }
+                awaitEnd(30);
+            }
+            desktop_.clear();
+            loader_.clear();
             return;
         }
-        if (desktop_.is() && !killed_) {
+        if (answered && !killed_ && !ended_) {
             try {
                 desktop_->terminate();
             } catch (const uno::Exception&) {
             }
         }
-        const bool answered = desktop_.is();
         desktop_.clear();
         loader_.clear();
         if (pid_ <= 0) return;
-        // An office that answered gets a moment to end by itself.
-        for (int i = 0; answered && i < 30; ++i) {
-            if (waitpid(pid_, nullptr, WNOHANG) == pid_) {
-                pid_ = -pid_;
-                break;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        }
-        const pid_t group = pid_ < 0 ? -pid_ : pid_;
-        ::kill(-group, SIGKILL);  // whatever of the group is left
-        if (pid_ > 0) waitpid(pid_, nullptr, 0);
+        // An office that answered gets a moment to end by itself; then its
+        // guard ends whatever of the group is left.
+        if (answered) awaitEnd(30);
+        ::kill(-pid_, SIGKILL);
+        closeLifeline();
+        if (!reaped_) waitpid(pid_, nullptr, 0);
+        reaped_ = true;
         pid_ = -1;
     }
 
     UnoStartRequest request_;
     QTemporaryDir work_;
     QString pipeName_;
-    pid_t pid_ = -1;
+    QByteArray program_;
+    pid_t pid_ = -1;                   // the guard of a private office, or the started desktop office
+    std::atomic<bool> reaped_{false};  // pid_ has been waited for: its number may be anyone's now
+    int lifeline_ = -1;                // the program's end: closing it ends a private office
+    bool shown_ = false;
     Reference<frame::XDesktop2> desktop_;
     Reference<frame::XComponentLoader> loader_;
 
@@ -355,7 +576,20 @@ private:
     bool armed_ = false;
     bool quit_ = false;
     std::atomic<bool> killed_{false};
+    std::atomic<bool> ended_{false};
 };
+
+// Whether a window is a real one of the desktop: a headless office gives
+// its windows neither a display nor a native handle.
+bool onScreen(const Reference<awt::XWindow>& window) {
+    Reference<awt::XSystemDependentWindowPeer> peer(window, UNO_QUERY);
+    if (!peer.is()) return false;
+    const Sequence<sal_Int8> processId(16);
+    const Any handle = peer->getWindowHandle(processId, lang::SystemDependent::SYSTEM_XWINDOW);
+    awt::SystemDependentXWindow native;
+    if (!(handle >>= native)) return false;
+    return native.DisplayPointer != 0 || native.WindowHandle != 0;
+}
 
 class UnoWorkbook : public Workbook {
 public:
@@ -536,7 +770,7 @@ public:
     void saveAs(const QString& path) override {
         const QFileInfo target(path);
         if (!QFileInfo(target.absolutePath()).isDir())
-            throw Error(QStringLiteral("Não foi possível salvar a planilha %1. A pasta não existe.").arg(path));
+            throw Error(office_.describe({OfficeFailure::Kind::Save, {}, path, ENOENT}));
         const QString suffix = target.suffix().toLower();
         QString filter = QStringLiteral("MS Excel 97");
         if (suffix == u"xlsx")
@@ -553,16 +787,19 @@ public:
                 args.getArray()[1] = property(OUString("Overwrite"), Any(true));
                 storable->storeToURL(toOU(fileUrl(temporary)), args);
             });
+        } catch (const Office::CallFailure& e) {
+            QFile::remove(temporary);
+            if (office_.killedByLimit())
+                throw Error(QStringLiteral("Não foi possível salvar a planilha %1. %2").arg(path, e.message()));
+            throw Error(office_.describe({OfficeFailure::Kind::Save, e.technical, path, 0}));
         } catch (const Error& e) {
             QFile::remove(temporary);
             throw Error(QStringLiteral("Não foi possível salvar a planilha %1. %2").arg(path, e.message()));
         }
-        if (std::rename(QFile::encodeName(temporary).constData(),
-                        QFile::encodeName(target.absoluteFilePath()).constData()) != 0) {
-            const QString cause = QString::fromLocal8Bit(std::strerror(errno));
-            QFile::remove(temporary);
-            throw Error(QStringLiteral("Não foi possível salvar a planilha %1. %2").arg(path, cause));
-        }
+        // The office wrote the workbook under its temporary name; it takes
+        // the user's name only once it is on the disk and not empty.
+        sys::placeFile(temporary, target.absoluteFilePath(),
+                       QStringLiteral("Não foi possível salvar a planilha %1: %2."));
     }
     void close() override {
         if (!document_.is()) return;
@@ -576,17 +813,32 @@ public:
                 doc->dispose();
         });
     }
+    // The window must reach the screen: an office without a graphical
+    // interface loads and "shows" the workbook without any window, and the
+    // user would wait for a sheet that never appears.
     void show() override {
-        shown_ = true;
         office_.call([&] {
             Reference<frame::XModel> model(document_, UNO_QUERY_THROW);
             Reference<frame::XController> controller = model->getCurrentController();
-            if (!controller.is()) return;
-            Reference<awt::XWindow> window = controller->getFrame()->getContainerWindow();
-            if (window.is()) window->setVisible(true);
+            Reference<awt::XWindow> window;
+            if (controller.is()) window = controller->getFrame()->getContainerWindow();
+            if (!window.is())
+                throw Error(
+                    office_.describe({OfficeFailure::Kind::Show, QStringLiteral("o documento não tem janela"), {}, 0}));
+            window->setVisible(true);
+            if (!onScreen(window))
+                throw Error(
+                    office_.describe({OfficeFailure::Kind::Show,
+                                      QStringLiteral("a janela do documento não tem tela (modo sem interface gráfica)"),
+                                      {},
+                                      0}));
+            // Over the program's window, where the user is looking.
+            Reference<awt::XTopWindow> top(window, UNO_QUERY);
+            if (top.is()) top->toFront();
         });
+        shown_ = true;
+        office_.noteShown();
     }
-
     static beans::PropertyValue property(const OUString& name, const Any& value) {
         beans::PropertyValue p;
         p.Name = name;
@@ -651,15 +903,23 @@ public:
 
 private:
     std::unique_ptr<Workbook> load(const QString& url, bool asTemplate) {
-        Reference<lang::XComponent> document = office_.call([&] {
-            Sequence<beans::PropertyValue> args(2);
-            args.getArray()[0] = UnoWorkbook::property(OUString("Hidden"), Any(!office_.desktop()));
-            args.getArray()[1] = UnoWorkbook::property(OUString("AsTemplate"), Any(asTemplate));
-            Reference<lang::XComponent> doc =
-                office_.loader()->loadComponentFromURL(toOU(url), OUString("_blank"), 0, args);
-            if (!doc.is()) throw Error(QStringLiteral("Não foi possível abrir a planilha %1.").arg(url));
-            return doc;
-        });
+        Reference<lang::XComponent> document;
+        try {
+            document = office_.call([&] {
+                Sequence<beans::PropertyValue> args(2);
+                args.getArray()[0] = UnoWorkbook::property(OUString("Hidden"), Any(!office_.desktop()));
+                args.getArray()[1] = UnoWorkbook::property(OUString("AsTemplate"), Any(asTemplate));
+                Reference<lang::XComponent> doc =
+                    office_.loader()->loadComponentFromURL(toOU(url), OUString("_blank"), 0, args);
+                if (!doc.is()) throw Error(QStringLiteral("Não foi possível abrir a planilha %1.").arg(url));
+                return doc;
+            });
+        } catch (const Office::CallFailure& e) {
+            // The headless-only LibreOffice ends when asked for a window.
+            if (office_.desktop() && office_.ended() && !office_.installedWithWindows())
+                throw Error(office_.describe({OfficeFailure::Kind::Show, e.technical, {}, 0}));
+            throw;
+        }
         return std::make_unique<UnoWorkbook>(keep_, document);
     }
 

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QList>
+
+class QAbstractItemView;
+
+namespace marovia::ui {
+
+// The widths of columns that want `wanted` pixels (their longest text) in a
+// grid `available` pixels wide, none narrower than its `floor` (its title).
+// When all fit, each gets what it wants (the grid's last column then takes
+// what is left). Otherwise the widest are cut down to one common width, so
+// that no column is cut while another keeps more than that; when even the
+// floors do not fit, each column gets its floor and the grid scrolls.
+QList<int> fitColumnWidths(const QList<int>& wanted, const QList<int>& floor, int available);
+
+// Sizes a grid's columns (a table or a tree with a header) to their titles
+// and their contents within the width the grid shows, the last column
+// stretching to the grid's right edge. No title and no number or amount
+// (right-aligned column) is cut: when they alone do not fit, the grid scrolls. The grid keeps doing so whenever its
+// rows change or its width does; the user may still drag a column between
+// those moments. Calling it again on the same grid changes nothing.
+void fitColumnsToContents(QAbstractItemView* grid);
+
+// Refits a grid now (tests, and a grid whose columns were just shown or
+// hidden); nothing for a grid never given to fitColumnsToContents.
+void refitColumns(QAbstractItemView* grid);
+
+}  // namespace marovia::ui

@@ -1,0 +1,147 @@
+// Grid columns fit their contents within the grid's width, and dialogs are
+// as wide as their titles.
+
+#include "QtTestApplication.h"
+#include "platform/ui/GridColumns.h"
+#include "platform/ui/WindowTitles.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QHeaderView>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+::testing::Environment* const ambiente =
+    ::testing::AddGlobalTestEnvironment(new marovia::test::QtApplicationEnvironment<>);
+
+using marovia::ui::fitColumnWidths;
+
+TEST(FitColumnWidths, WidestColumnsGiveWayFirst) {
+    struct Case {
+        const char* what;
+        QList<int> wanted;
+        QList<int> floor;
+        int available;
+        QList<int> widths;
+    };
+    const Case cases[] = {
+        {"all fit", {40, 200, 60}, {30, 50, 40}, 400, {40, 200, 60}},
+        {"only the long name is cut", {40, 500, 60}, {30, 50, 40}, 400, {40, 300, 60}},
+        {"two long columns share what is left", {40, 500, 420}, {30, 50, 40}, 400, {40, 180, 180}},
+        {"a pixel left over goes to a cut column", {40, 500, 420}, {30, 50, 40}, 401, {40, 181, 180}},
+        {"titles are never cut: the grid scrolls", {40, 500, 420}, {35, 200, 190}, 300, {35, 200, 190}},
+        {"a column cut down to its title", {40, 500, 420}, {30, 300, 40}, 400, {40, 300, 60}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(fitColumnWidths(c.wanted, c.floor, c.available), c.widths) << c.what;
+}
+
+QString longText(int n) {
+    return QString(n, u'M');
+}
+
+int textWidth(const QTableView& grid, const QString& text) {
+    return grid.fontMetrics().horizontalAdvance(text);
+}
+
+// A grid filled after it was set up, as the forms' lists are: every column
+// shows its longest text whole while there is room, the last reaches the
+// right edge, and a narrower grid cuts the long column before the short ones.
+TEST(FitColumnsToContents, FollowsTheRowsAndTheGridsWidth) {
+    QStandardItemModel model(0, 3);
+    model.setHorizontalHeaderLabels({QStringLiteral("Cód."), QStringLiteral("Nome"), QStringLiteral("Tipo")});
+    QTableView grid;
+    grid.setModel(&model);
+    grid.resize(900, 300);
+    marovia::ui::fitColumnsToContents(&grid);
+    grid.show();
+    QApplication::processEvents();
+
+    const QString codigo = QStringLiteral("4455566600019");
+    const QString nome = QStringLiteral("PREFEITURA MUNICIPAL DE SÃO JOÃO DO DEMO");
+    model.appendRow({new QStandardItem(codigo), new QStandardItem(nome), new QStandardItem(QStringLiteral("A"))});
+    QApplication::processEvents();
+    QHeaderView* h = grid.horizontalHeader();
+    EXPECT_GT(grid.columnWidth(0), textWidth(grid, codigo));
+    EXPECT_GT(grid.columnWidth(1), textWidth(grid, nome));
+    EXPECT_EQ(h->sectionViewportPosition(2) + h->sectionSize(2), grid.viewport()->width());
+
+    // A longer name later widens its column.
+    model.appendRow({new QStandardItem(QStringLiteral("1")), new QStandardItem(longText(40)), new QStandardItem()});
+    QApplication::processEvents();
+    EXPECT_GT(grid.columnWidth(1), textWidth(grid, longText(40)));
+
+    // Narrower than the texts: the long name gives way, the code stays whole.
+    grid.resize(textWidth(grid, codigo) + textWidth(grid, longText(10)) + 120, 300);
+    QApplication::processEvents();
+    EXPECT_GT(grid.columnWidth(0), textWidth(grid, codigo));
+    EXPECT_LT(grid.columnWidth(1), textWidth(grid, longText(40)));
+    EXPECT_LE(h->length(), grid.viewport()->width());
+
+    // An amount is never cut: the grid scrolls instead.
+    const QString valor = QStringLiteral("1.234.567.890,12");
+    auto* item = new QStandardItem(valor);
+    item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    model.insertRow(0, {new QStandardItem(QStringLiteral("2")), new QStandardItem(longText(40)), item});
+    grid.resize(textWidth(grid, codigo) + textWidth(grid, valor), 300);
+    QApplication::processEvents();
+    EXPECT_GT(grid.columnWidth(2), textWidth(grid, valor));
+
+    // A hidden column takes no room; a column the form fixed keeps its width.
+    h->setSectionResizeMode(0, QHeaderView::Fixed);
+    grid.setColumnWidth(0, 30);
+    grid.setColumnHidden(2, true);
+    grid.resize(900, 300);
+    QApplication::processEvents();
+    EXPECT_EQ(grid.columnWidth(0), 30);
+    EXPECT_GT(grid.columnWidth(1), textWidth(grid, longText(40)));
+    EXPECT_EQ(h->sectionViewportPosition(1) + h->sectionSize(1), grid.viewport()->width());
+}
+
+TEST(FitColumnsToContents, TreesFitToo) {
+    QTreeWidget tree;
+    tree.setHeaderLabels({QStringLiteral("ANEXOS"), QStringLiteral("DEMONSTRATIVO")});
+    tree.resize(900, 300);
+    marovia::ui::fitColumnsToContents(&tree);
+    const QString anexo = QStringLiteral("TC nº 112 - ANEXO V-B");
+    new QTreeWidgetItem(&tree, {anexo, QStringLiteral("Restos a Pagar")});
+    tree.show();
+    QApplication::processEvents();
+    EXPECT_GT(tree.columnWidth(0), tree.fontMetrics().horizontalAdvance(anexo));
+}
+
+// A dialog opened narrower than its title is widened, and so is one whose
+// title grows; a frameless one is left alone.
+TEST(WindowTitles, DialogsAreAsWideAsTheirTitles) {
+    marovia::ui::keepTitlesWhole();
+    const QString titulo = QStringLiteral("Ofício de Encaminhamento");
+    const int largura = marovia::ui::titleBarWidth(titulo, QApplication::font());
+    QFont negrito = QApplication::font();
+    negrito.setBold(true);
+    EXPECT_GT(largura, QFontMetrics(negrito).horizontalAdvance(titulo));
+
+    QDialog d;
+    d.setWindowTitle(titulo);
+    d.resize(150, 100);
+    d.show();
+    QApplication::processEvents();
+    EXPECT_GE(d.width(), largura);
+
+    const QString maior = titulo + QStringLiteral(" dos Anexos ao Tribunal");
+    d.setWindowTitle(maior);
+    QApplication::processEvents();
+    EXPECT_GE(d.width(), marovia::ui::titleBarWidth(maior, QApplication::font()));
+
+    QDialog semMoldura(nullptr, Qt::FramelessWindowHint);
+    semMoldura.setWindowTitle(titulo);
+    semMoldura.resize(150, 100);
+    semMoldura.show();
+    QApplication::processEvents();
+    EXPECT_EQ(semMoldura.width(), 150);
+}
+
+}  // namespace

@@ -1,0 +1,132 @@
+// The demo's books of December agree as the reports show them: annex I
+// balances in each of its kinds, the bank and cash ledger (annex VII)
+// opens and closes with the cash annex I opens and closes with, and the
+// expense balance (annex VI) pays nothing it has not settled.
+#include "AppInstallation.h"
+#include "QtTestApplication.h"
+
+#include "app/BaseDados.h"
+#include "platform/report/Report.h"
+#include "reports/uDm_Anexo_I.h"
+#include "reports/uDm_Anexo_VI.h"
+#include "reports/uDm_Anexo_VII.h"
+
+#include <map>
+
+namespace {
+
+using marovia::db::Decimal;
+
+inline ::testing::Environment* const ambiente =
+    ::testing::AddGlobalTestEnvironment(new marovia::test::QtApplicationEnvironment<>);
+
+class DemoBooks : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        demo_ = new marovia::test::AppInstallation(marovia::test::AppInstallation::Layout::demo());
+        dm = new Tdm();
+        marovia::report::Report::setPreviewHook([](const marovia::report::Document& d) { previews_.push_back(d); });
+    }
+    static void TearDownTestSuite() {
+        marovia::report::Report::resetPreviewHook();
+        delete dm;
+        dm = nullptr;
+        delete demo_;
+        demo_ = nullptr;
+    }
+
+    // Annex I's financial-budget balance of December.
+    static void balanceDeDezembro(TdmAnexo_I& m) {
+        m.DTAINICIO = QStringLiteral("01.12.2026");
+        m.DTAFIM = QStringLiteral("31.12.2026");
+        m.FormTag = 12;
+        m.anexoI_financeiro_orcamentario();
+    }
+
+    // The section total (third column) of a side's row with that code.
+    static Decimal total(const std::vector<TdmAnexo_I::Linha>& lado, const QString& codigo) {
+        for (const auto& l : lado)
+            if (l.balco == codigo) return l.valor[2];
+        ADD_FAILURE() << "no row " << codigo.toStdString();
+        return {};
+    }
+
+    static marovia::test::AppInstallation* demo_;
+    static std::vector<marovia::report::Document> previews_;
+};
+marovia::test::AppInstallation* DemoBooks::demo_ = nullptr;
+std::vector<marovia::report::Document> DemoBooks::previews_;
+
+// Two amounts agree to the cent.
+::testing::AssertionResult Iguais(const Decimal& a, const Decimal& b) {
+    if (a == b) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << a.toString().toStdString() << " != " << b.toString().toStdString();
+}
+
+TEST_F(DemoBooks, AnnexIBalancesInEveryKind) {
+    TdmAnexo_I orcamentario;
+    balanceDeDezembro(orcamentario);
+    EXPECT_TRUE(Decimal() < orcamentario.TotRec);
+    EXPECT_TRUE(Iguais(orcamentario.TotRec, orcamentario.TotDes));
+
+    // By function and by economic group, from the budget tables.
+    for (const char* tipo : {"F", "G"}) {
+        SCOPED_TRACE(tipo);
+        TdmAnexo_I m;
+        m.DTAINICIO = QStringLiteral("01.12.2026");
+        m.DTAFIM = QStringLiteral("31.12.2026");
+        m.FormTag = 12;
+        m.anexoI_financeiro_funcao_ou_grupo(QString::fromLatin1(tipo));
+        EXPECT_TRUE(Decimal() < m.TotRec);
+        EXPECT_TRUE(Iguais(m.TotRec, m.TotDes));
+    }
+}
+
+TEST_F(DemoBooks, TheLedgerOpensAndClosesWithAnnexIsCash) {
+    TdmAnexo_I anexoI;
+    balanceDeDezembro(anexoI);
+    const Decimal abertura = total(anexoI.qrReceita, QStringLiteral("25"));
+    const Decimal fechamento = total(anexoI.qrDespesa, QStringLiteral("25"));
+
+    TdmAnexo_VII razao;
+    razao.DTAINICIO = QStringLiteral("01.12.2026");
+    razao.DTAFIM = QStringLiteral("31.12.2026");
+    razao.imprime();
+    // Each account's balance before the month and after its last entry.
+    std::map<QString, std::pair<Decimal, Decimal>> contas;
+    const auto& linhas = razao.qrContas;
+    for (int r = 0; r < linhas.rowCount(); ++r) {
+        const QString conta = linhas.value(r, QStringLiteral("CONTA")).toString().trimmed();
+        const Decimal anterior = TdmRelatorio::ValorDecimal(linhas.value(r, QStringLiteral("SALDOANTERIOR")));
+        const Decimal atual = TdmRelatorio::ValorDecimal(linhas.value(r, QStringLiteral("SALDOATUAL")));
+        if (!contas.count(conta)) contas[conta].first = anterior;
+        contas[conta].second = atual;
+    }
+    Decimal antes, depois;
+    for (const auto& [conta, saldos] : contas) {
+        antes = antes + saldos.first;
+        depois = depois + saldos.second;
+    }
+    EXPECT_TRUE(Decimal() < abertura);
+    EXPECT_TRUE(Iguais(antes, abertura));
+    EXPECT_TRUE(Iguais(depois, fechamento));
+}
+
+TEST_F(DemoBooks, TheExpenseBalancePaysNothingItHasNotSettled) {
+    TdmAnexo_VI m;
+    m.FormTag = 12;
+    m.mes = QStringLiteral("Dezembro");
+    previews_.clear();
+    m.imprime();
+    ASSERT_EQ(previews_.size(), 1u);
+    // "A Pagar do Mês" of every ficha: what the month settled and did not pay.
+    int fichas = 0;
+    for (const auto& p : previews_[0].pages)
+        for (const auto* item : p.itemsNamed(QStringLiteral("RestosPagar"))) {
+            ++fichas;
+            EXPECT_FALSE(item->text.startsWith(u'-')) << item->text.toStdString();
+        }
+    EXPECT_GT(fichas, 0);
+}
+
+}  // namespace
