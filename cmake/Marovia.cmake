@@ -7,6 +7,16 @@ if(MAROVIA_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
+# Debug information stays beside each object (a .dwo file) instead of being
+# copied into every program that links it: each of the hundred-odd test
+# programs links the whole libraries, and with their debug sections inside a
+# build tree grew past 6 GB, which filled a build machine's disk. gdb reads the
+# .dwo files where the build left them.
+option(MAROVIA_SPLIT_DWARF "Keep debug information in .dwo files beside the objects" ON)
+if(MAROVIA_SPLIT_DWARF AND CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
+  add_compile_options($<$<CONFIG:Debug,RelWithDebInfo>:-gsplit-dwarf>)
+endif()
+
 # The project's own warning set, for every target of ours (tests included).
 # Leaving members out of a designated or braced initializer is how option
 # structs with defaults are meant to be filled, so that warning is off.
