@@ -17,6 +17,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QMap>
 #include <QRegularExpression>
 
 using marovia::db::Query;
@@ -45,24 +46,69 @@ QString joinPath(const QString& folder, const QString& file) {
     return QDir(folder).filePath(file);
 }
 
-// A text column's value that is a plain number goes in as a number (as the
-// spreadsheet stored the text it was given), unless the template formats the
-// cell as text; every other text stays a text cell.
-void putValue(sheet::Workbook& wb, int row, int column, const QVariant& value) {
+// A text that is a plain number: it goes in as a number (as the spreadsheet
+// stored the text it was given), unless the template formats the cell as text.
+bool isPlainNumberText(const QVariant& value) {
     static const QRegularExpression plainNumber(QStringLiteral("^[+-]?\\d+(,\\d+)?$"));
-    if (!value.isValid() || value.isNull()) return wb.setText(row, column, QString());
+    return value.typeId() == QMetaType::QString && plainNumber.match(value.toString()).hasMatch();
+}
+
+// What a cell gets for a database value: text (kept as text whatever it looks
+// like; an empty one leaves the cell empty), a number or a date. A plain
+// number text is a number unless its cell is formatted as text; every other
+// text stays a text cell.
+QVariant cellValue(const QVariant& value, bool textFormatted) {
+    if (!value.isValid() || value.isNull()) return QString();
     const int type = value.typeId();
-    if (type == QMetaType::QDate || type == QMetaType::QDateTime) return wb.setDate(row, column, value.toDate());
-    if (type == qMetaTypeId<marovia::db::Decimal>())
-        return wb.setNumber(row, column, value.value<marovia::db::Decimal>().toDouble());
+    if (type == QMetaType::QDate || type == QMetaType::QDateTime) return value.toDate();
+    if (type == qMetaTypeId<marovia::db::Decimal>()) return value.value<marovia::db::Decimal>().toDouble();
     if (type == QMetaType::QString) {
         const QString text = value.toString();
-        if (plainNumber.match(text).hasMatch() && !wb.isTextFormatted(row, column))
-            return wb.setNumber(row, column, QString(text).replace(u',', u'.').toDouble());
-        return wb.setText(row, column, text);
+        if (isPlainNumberText(value) && !textFormatted) return QString(text).replace(u',', u'.').toDouble();
+        return text;
     }
-    if (type == QMetaType::Bool) return wb.setText(row, column, value.toString());
-    wb.setNumber(row, column, value.toDouble());
+    if (type == QMetaType::Bool) return value.toString();
+    return value.toDouble();
+}
+
+void putValue(sheet::Workbook& wb, int row, int column, const QVariant& value) {
+    const QVariant v = cellValue(value, isPlainNumberText(value) && wb.isTextFormatted(row, column));
+    const int type = v.typeId();
+    if (type == QMetaType::QString) return wb.setText(row, column, v.toString());
+    if (type == QMetaType::QDate) return wb.setDate(row, column, v.toDate());
+    wb.setNumber(row, column, v.toDouble());
+}
+
+// A detail query's rows from firstRow, each layout column (a later entry for
+// the same column wins, as writing cell by cell in order would) holding the
+// field at the same index of each row. The columns are cut into runs of
+// adjacent ones, each run written in one call, so no template cell between
+// them is touched; the text formats of a run are read at once, and only
+// when a plain number text needs them. A call per cell took most of a run.
+void putRows(sheet::Workbook& wb, int firstRow, const QList<int>& columns, const QList<QVariantList>& rows) {
+    if (rows.isEmpty()) return;
+    QMap<int, int> fieldOf;
+    for (int i = 0; i < columns.size(); ++i) fieldOf[columns[i]] = i;
+    for (auto it = fieldOf.cbegin(); it != fieldOf.cend();) {
+        const int first = it.key();
+        QList<int> fields;
+        for (int next = first; it != fieldOf.cend() && it.key() == next; ++it, ++next) fields << it.value();
+        bool needsFormats = false;
+        for (const QVariantList& r : rows)
+            for (int f : fields) needsFormats = needsFormats || isPlainNumberText(r[f]);
+        const QList<QList<bool>> text = needsFormats
+                                            ? wb.textFormatted(firstRow, first, int(rows.size()), int(fields.size()))
+                                            : QList<QList<bool>>();
+        QList<QVariantList> block;
+        block.reserve(rows.size());
+        for (int r = 0; r < rows.size(); ++r) {
+            QVariantList line;
+            line.reserve(fields.size());
+            for (int c = 0; c < fields.size(); ++c) line << cellValue(rows[r][fields[c]], needsFormats && text[r][c]);
+            block << line;
+        }
+        wb.setCells(firstRow, first, block);
+    }
 }
 
 void putCell(sheet::Workbook& wb, const QString& address, const QVariant& value) {
@@ -696,10 +742,17 @@ void TdmLicon::produceRow(const Generator& g, const LiconCursorRow& cursor,
         q.open();
         if (q.eof()) continue;
         if (!detail.sheet.isEmpty()) wb->selectSheet(detail.sheet);
-        for (int row = detail.firstRow; !q.eof(); q.next(), ++row)
-            for (const auto& [letter, column] : detail.cells)
-                putValue(*wb, row, marovia::sheet::parseAddress(letter + QStringLiteral("1")).column, q.value(column));
+        QList<int> columns;
+        for (const auto& cell : detail.cells)
+            columns << marovia::sheet::parseAddress(cell.first + QStringLiteral("1")).column;
+        QList<QVariantList> values;
+        for (; !q.eof(); q.next()) {
+            QVariantList line;
+            for (const auto& cell : detail.cells) line << q.value(cell.second);
+            values << line;
+        }
         q.close();
+        putRows(*wb, detail.firstRow, columns, values);
     }
     try {
         wb->saveAs(CaminhoPlanilhaArq);
