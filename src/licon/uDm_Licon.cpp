@@ -71,14 +71,6 @@ QVariant cellValue(const QVariant& value, bool textFormatted) {
     return value.toDouble();
 }
 
-void putValue(sheet::Workbook& wb, int row, int column, const QVariant& value) {
-    const QVariant v = cellValue(value, isPlainNumberText(value) && wb.isTextFormatted(row, column));
-    const int type = v.typeId();
-    if (type == QMetaType::QString) return wb.setText(row, column, v.toString());
-    if (type == QMetaType::QDate) return wb.setDate(row, column, v.toDate());
-    wb.setNumber(row, column, v.toDouble());
-}
-
 // A detail query's rows from firstRow, each layout column (a later entry for
 // the same column wins, as writing cell by cell in order would) holding the
 // field at the same index of each row. The columns are cut into runs of
@@ -111,9 +103,25 @@ void putRows(sheet::Workbook& wb, int firstRow, const QList<int>& columns, const
     }
 }
 
-void putCell(sheet::Workbook& wb, const QString& address, const QVariant& value) {
-    const sheet::CellRef r = sheet::parseAddress(address);
-    putValue(wb, r.row, r.column, value);
+// Scattered cells of the selected sheet (the header cells; a later value for
+// the same cell wins, as writing them in order would): each column's runs of
+// adjacent rows go in as one block, the text formats of a run read at once
+// when a plain number text needs them.
+void putCells(sheet::Workbook& wb, const QMap<QPair<int, int>, QVariant>& byColumnAndRow) {
+    for (auto it = byColumnAndRow.cbegin(); it != byColumnAndRow.cend();) {
+        const int column = it.key().first;
+        const int firstRow = it.key().second;
+        QVariantList values;
+        for (int next = firstRow; it != byColumnAndRow.cend() && it.key() == qMakePair(column, next); ++it, ++next)
+            values << it.value();
+        bool needsFormats = false;
+        for (const QVariant& v : values) needsFormats = needsFormats || isPlainNumberText(v);
+        const QList<QList<bool>> text =
+            needsFormats ? wb.textFormatted(firstRow, column, int(values.size()), 1) : QList<QList<bool>>();
+        QList<QVariantList> block;
+        for (int r = 0; r < values.size(); ++r) block << QVariantList{cellValue(values[r], needsFormats && text[r][0])};
+        wb.setCells(firstRow, column, block);
+    }
 }
 
 }  // namespace
@@ -726,9 +734,18 @@ void TdmLicon::produceRow(const Generator& g, const LiconCursorRow& cursor,
         engine_ = engineFactory ? engineFactory() : marovia::sheet::startHeadless(marovia::app::sheetOptions());
     }
     auto wb = engine_->openCopy(CaminhoSistema(QStringLiteral("TD")) + g.templateName);
-    for (const Generator::Header& h : g.headers) {
-        wb->selectSheet(h.sheet);
-        putCell(*wb, h.cell, h.fixedText ? QVariant(h.column) : cursor.value(h.column));
+    // The header cells by runs of headers on one sheet, that sheet chosen
+    // once; the last run's sheet stays selected for the details.
+    for (qsizetype h = 0; h < g.headers.size();) {
+        const QString& sheetName = g.headers[h].sheet;
+        QMap<QPair<int, int>, QVariant> cells;
+        for (; h < g.headers.size() && g.headers[h].sheet == sheetName; ++h) {
+            const Generator::Header& header = g.headers[h];
+            const sheet::CellRef r = sheet::parseAddress(header.cell);
+            cells[{r.column, r.row}] = header.fixedText ? QVariant(header.column) : cursor.value(header.column);
+        }
+        wb->selectSheet(sheetName);
+        putCells(*wb, cells);
     }
     for (int d = 0; d < g.details.size(); ++d) {
         const Generator::Detail& detail = g.details[d];
