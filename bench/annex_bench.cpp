@@ -2,9 +2,11 @@
 // municipality: annex I, the bank statement, annex XV with its term, the
 // expense annexes V, VI and XI, the bank ledger VII, the payments XII, the
 // carried-over payables V-A, the personnel expense report and regional
-// table II. For each report: the time to prepare and lay
-// it out, beside the time its statements need alone on the database (each run
-// again and all its rows fetched), and the peak memory of the process.
+// table II. For each report: the time to prepare and lay it out, beside the
+// time its statements need alone on the database (each run again and all its
+// rows fetched), its pages and page items, the processor time of both and
+// what the report's own work costs per page; and the peak memory of the
+// process.
 //
 //   annex_bench [--scale X] [--seed N]
 
@@ -54,40 +56,17 @@ struct Statement {
     bool wantsRows;
 };
 
+double cpuSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
 double peakMiB() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return usage.ru_maxrss / 1024.0;
 }
-
-// What the annexes read beyond the export's tables: the journal from the
-// court's journal, branches, bodies and categories for the fichas, and the
-// commitments' own category.
-const char* const kComplemento[] = {
-    "INSERT INTO CONDIA (ID, BALCO, TITCO, DEBIT, CREDI, DATAE, IE, EMPRESA) "
-    "SELECT ID, SUBSTRING(BALCO FROM 1 FOR 6), 'CONTA ' || SUBSTRING(BALCO FROM 1 FOR 6), DEBIT, CREDI, DATAE, "
-    "CAST(IE AS VARCHAR(2)), UG FROM CONDIA_TCE",
-    "UPDATE OR INSERT INTO TABPODER (PODER, NOME) VALUES ('1', 'EXECUTIVO') MATCHING (PODER)",
-    "UPDATE OR INSERT INTO TABORGAO (ORGAO, PODER, NOME) VALUES ('01', '1', 'ADMINISTRAÇÃO') MATCHING (ORGAO, PODER)",
-    "UPDATE DESDIS SET PODER = '1', ORGAO = '01', UNIDADE = '001', "
-    "CATEC = COALESCE(CATEGORIA, '3') || '.' || COALESCE(GRUPO, '3') || '.' || COALESCE(MODALIDADE, '90') || '.' || "
-    "COALESCE(ELEMENTO, '39'), "
-    "CFPRO = COALESCE(FUNCAO, '04') || '.' || COALESCE(SUBFUNCAO, '122') || '.' || COALESCE(PROGRAMA, '0001') || "
-    "'.' || COALESCE(PROJATIV, '2001') || '.0000'",
-    "UPDATE DESDIS SET PROJATIV = '2001' WHERE PROJATIV IS NULL",
-    "UPDATE OR INSERT INTO TABPROJATIV (PROJATIV, NOME) VALUES ('2001', 'MANUTENÇÃO') MATCHING (PROJATIV)",
-    "INSERT INTO TABCATEC (CATEC, NOME) SELECT DISTINCT CATEC, 'CATEGORIA ' || CATEC FROM DESDIS D "
-    "WHERE CATEC IS NOT NULL AND NOT EXISTS (SELECT 1 FROM TABCATEC T WHERE T.CATEC = D.CATEC)",
-    "UPDATE DESPES P SET CATEC = (SELECT D.CATEC FROM DESDIS D WHERE D.FICHA = P.FICHA)",
-    // The ledger's payment orders: a cheque per order, and the bank entries
-    // of the orders' payments pointing at it.
-    "INSERT INTO CHEQORD (CHEQORD, CONTA, CHEQN, ORDPG, DTLAN, VALOR) SELECT ORDPG, '1', "
-    "CAST(MOD(ORDPG, 999999) AS VARCHAR(6)), ORDPG, DTPAG, 0 FROM ORDPAG",
-    "INSERT INTO ORDCAI (REG, CONTA, DTLAN, NOME, DEBIT, CREDI, CHEQORD) SELECT 900000000 + R.ID, "
-    "COALESCE(R.CONTA, '1'), R.DTLAN, 'PAGAMENTO', SUM(R.VALOR), 0, MIN(R.ORDPG) FROM RATEIO_PAGAMENTO R "
-    "WHERE R.ORDPG IS NOT NULL GROUP BY R.ID, R.CONTA, R.DTLAN",
-    "UPDATE DESDIS SET EXTRA = 'N' WHERE EXTRA IS NULL",
-};
 
 }  // namespace
 
@@ -141,11 +120,7 @@ int main(int argc, char** argv) {
         Connection c(QStringLiteral("Complemento"));
         c.params() = params;
         c.open();
-        for (const char* sql : kComplemento) {
-            Query q(&c);
-            q.setSql(QString::fromUtf8(sql));
-            q.execSql();
-        }
+        exportbench::completeForReports(c);
         c.close();
     }
     std::printf("generated in %.1f s; peak memory so far %.1f MiB\n", clock.nsecsElapsed() / 1e9, peakMiB());
@@ -153,7 +128,11 @@ int main(int argc, char** argv) {
     marovia::ui::MessageService::setResponder(
         [](const marovia::ui::MessageRequest& r) { return marovia::ui::defaultAnswer(r); });
     int pages = 0;
-    marovia::report::Report::setPreviewHook([&](const marovia::report::Document& d) { pages += d.pageCount(); });
+    qint64 items = 0;
+    marovia::report::Report::setPreviewHook([&](const marovia::report::Document& d) {
+        pages += d.pageCount();
+        for (const auto& p : d.pages) items += qint64(p.items.size());
+    });
     dm = new Tdm();
 
     std::vector<Statement> statements;
@@ -247,19 +226,27 @@ int main(int argc, char** argv) {
              f.BitBtn1Click();
          }},
     };
-    std::printf("\n%-32s %9s %6s %9s %10s %10s\n", "report", "report s", "stmts", "rows", "database s", "pages");
+    // Beside the wall times, the processor time of this process (the embedded
+    // database engine included), which other work on the machine does not
+    // stretch; the rest per page is what the report's own work costs.
+    std::printf("\n%-32s %9s %6s %9s %10s %6s %7s %8s %8s %8s\n", "report", "report s", "stmts", "rows", "database s",
+                "pages", "items", "cpu s", "db cpu s", "ms/page");
     for (const Run& r : runs) {
         statements.clear();
         pages = 0;
+        items = 0;
         QElapsedTimer t;
         t.start();
+        const double cpu0 = cpuSeconds();
         r.run();
         const double reportSeconds = t.nsecsElapsed() / 1e9;
+        const double reportCpu = cpuSeconds() - cpu0;
         const std::vector<Statement> feitas = statements;
         // The same statements alone, every row fetched.
         qint64 rows = 0;
         QElapsedTimer db;
         db.start();
+        const double cpu1 = cpuSeconds();
         for (const Statement& s : feitas) {
             Query q(dm->Conexao);
             q.setSql(s.sql);
@@ -268,8 +255,10 @@ int main(int argc, char** argv) {
             for (q.open(); !q.eof(); q.next()) ++rows;
             q.close();
         }
-        std::printf("%-32s %9.3f %6zu %9lld %10.3f %10d\n", r.name, reportSeconds, feitas.size(), (long long)rows,
-                    db.nsecsElapsed() / 1e9, pages);
+        const double dbCpu = cpuSeconds() - cpu1;
+        std::printf("%-32s %9.3f %6zu %9lld %10.3f %6d %7lld %8.3f %8.3f %8.3f\n", r.name, reportSeconds, feitas.size(),
+                    (long long)rows, db.nsecsElapsed() / 1e9, pages, (long long)items, reportCpu, dbCpu,
+                    pages > 0 ? 1000.0 * (reportCpu - dbCpu) / pages : 0.0);
         std::fflush(stdout);
     }
     Query::setStatementObserver({});

@@ -1,18 +1,25 @@
-// Runs one whole monthly export (December, through its window, without a
-// display) over a generated large municipality, then runs the statements the
-// export sent to the database again, alone, on a copy of the database as it
-// was before the run, executing each and fetching all its rows. Prints, per
-// court file and in total, the export's time beside the database's time, and
-// the peak memory of the process.
+// Runs the whole monthly export (December, through its window, without a
+// display) over a generated large municipality three times, each time on a
+// fresh copy of the database, then runs the statements each run sent to the
+// database again, alone, on a copy of the database as it was before the run,
+// executing each and fetching all its rows. Prints, per court file and in
+// total, the median of the three runs with their spread (lowest to highest),
+// beside the database's median time, and the peak memory of the process.
 //
-//   export_bench [--scale X | --scales A,B] [--seed N] [--db FILE]
+// Before any timing, the generated database is read through once, every
+// table whole: the generator leaves old record versions behind (the journal
+// rows it fills in afterwards), and the first statement to read them would
+// otherwise clean them up with forced writes inside the first run.
+//
+//   export_bench [--scale X | --scales A,B] [--seed N] [--db FILE] [--runs N]
 //
 // --scale 1 (the default) gives 30,000 commitments, 20,000 revenue
 // collections and over 300,000 journal rows; --scale 0.02 is a quick check.
 // --scales A,B runs the export at both scales and prints how much longer the
-// larger one took against its size (the growth ratio). --db FILE keeps the
-// generated database as FILE and, when FILE is there already, runs on a copy
-// of it instead of generating one (with two scales: FILE-A and FILE-B).
+// larger one took against its size (the growth ratio of the medians). --db
+// FILE keeps the generated database as FILE and, when FILE is there already,
+// runs on a copy of it instead of generating one (with two scales: FILE-A and
+// FILE-B). --runs N repeats each scale N times (3 by default).
 // Statements are counted as set statements (their text ran once) and per-row
 // statements (the same text ran again and again with other parameters).
 
@@ -65,7 +72,9 @@ struct Statement {
 };
 
 // What the run asked of the database and how long it took, per step: the
-// checks and preparation before the first file, each file, the outcome.
+// checks and preparation before the first file, each file, the window's work
+// between files (the status list: each file's lines and size, repaints), the
+// outcome.
 struct Step {
     QString name;
     double exportSeconds = 0;
@@ -76,6 +85,13 @@ struct Step {
 
 std::vector<Step> steps;
 int currentStep = 0;
+// The last two steps: the window between files, the outcome.
+int betweenFiles() {
+    return int(steps.size()) - 2;
+}
+int outcome() {
+    return int(steps.size()) - 1;
+}
 QElapsedTimer runClock;
 double lastMark = 0;
 
@@ -98,7 +114,7 @@ public:
             ~Close() {
                 steps[size_t(currentStep)].exportSeconds += elapsed() - lastMark;
                 lastMark = elapsed();
-                currentStep = int(steps.size()) - 1;
+                currentStep = betweenFiles();
             }
         } close;
         TdmGeraArquivoTxt::GeraArquivo(arquivo, GParte, GTodos, status);
@@ -109,25 +125,6 @@ double peakMiB() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return usage.ru_maxrss / 1024.0;
-}
-
-void writeCodeTable(const QString& file, const QStringList& codes) {
-    marovia::dataset::ClientDataSet t;
-    marovia::dataset::FieldDef codigo, descricao;
-    codigo.name = QStringLiteral("CODIGO");
-    codigo.size = 256;
-    descricao.name = QStringLiteral("DESCRICAO");
-    descricao.size = 256;
-    t.addField(codigo);
-    t.addField(descricao);
-    t.createDataSet();
-    for (const QString& c : codes) {
-        t.append();
-        t.fieldByName(QStringLiteral("CODIGO")).setValue(c);
-        t.fieldByName(QStringLiteral("DESCRICAO")).setValue(QStringLiteral("CÓDIGO ") + c);
-        t.post();
-    }
-    t.saveToFile(file);
 }
 
 // The slowest statements of the replay, to show where the database time goes.
@@ -236,14 +233,26 @@ void saldosContasCorrentes(const QString& root, const ConnectionParams& params, 
     dm = nullptr;
 }
 
+// One step's figures in one run.
+struct StepFigures {
+    QString name;
+    int lines = -1;  // court files only
+    double exportSeconds = 0;
+    size_t statements = 0;
+    qint64 rows = 0;
+    double databaseSeconds = 0;
+};
+
 struct RunResult {
-    double scale = 0;
     double exportSeconds = 0;
     double databaseSeconds = 0;
     size_t statements = 0;
     size_t perRowStatements = 0;
+    qint64 rows = 0;
     double peakMiB = 0;
-    std::vector<std::pair<QString, double>> files;  // export seconds per court file
+    std::vector<StepFigures> steps;
+    QStringList messages;
+    QMap<QString, int> errors;  // data errors by file number and message
 };
 
 // The database file of a scale: FILE itself for one scale, FILE-A with two.
@@ -254,12 +263,88 @@ QString databaseFileFor(const QString& dbFile, double scale, bool several) {
            (info.suffix().isEmpty() ? QString() : u'.' + info.suffix());
 }
 
-RunResult runExport(double scale, quint64 seed, const QString& dbFile) {
+ConnectionParams paramsFor(const QString& database) {
+    ConnectionParams params;
+    params.database = database;
+    const marovia::app::DatabaseLogin login = marovia::app::databaseLogin();
+    params.user = login.user;
+    params.password = login.password;
+    return params;
+}
+
+// Reads every table of the database whole, once, so that the old record
+// versions the generator left are cleaned up here and not inside a timed
+// run. Returns the seconds it took.
+double readThrough(const QString& database) {
+    QElapsedTimer t;
+    t.start();
+    Connection c(QStringLiteral("Leitura"));
+    c.params() = paramsFor(database);
+    c.open();
+    QStringList tabelas;
+    {
+        Query q(&c);
+        q.setSql(
+            QStringLiteral("SELECT TRIM(RDB$RELATION_NAME) FROM RDB$RELATIONS "
+                           "WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 AND RDB$VIEW_BLR IS NULL ORDER BY 1"));
+        for (q.open(); !q.eof(); q.next()) tabelas << q.value(0).toString();
+    }
+    for (const QString& tabela : tabelas) {
+        Query q(&c);
+        q.setSql(QStringLiteral("SELECT COUNT(*) FROM \"%1\"").arg(tabela));
+        q.open();
+        q.close();
+    }
+    c.close();
+    return t.nsecsElapsed() / 1e9;
+}
+
+// The generated (or reused) database of a scale, read through once.
+struct Prepared {
+    QString file;
+    double generationSeconds = 0;
+    double readThroughSeconds = 0;
+    qint64 bytes = 0;
+};
+
+Prepared prepareDatabase(const QString& folder, double scale, quint64 seed, const QString& dbFile) {
+    Prepared p;
+    p.file = folder + QStringLiteral("/scale-%1.fdb").arg(scale);
+    const exportbench::Sizes sizes = exportbench::Sizes::scaled(scale);
+    if (!dbFile.isEmpty() && QFileInfo::exists(dbFile)) {
+        std::printf("reusing the database %s (scale %.3g)\n", qPrintable(dbFile), scale);
+        QFile::copy(dbFile, p.file);
+    } else {
+        std::printf(
+            "generating: scale %.3g, seed %llu (%d commitments, %d carried over, %d collections, %d routine "
+            "journal rows, %d suppliers, %d bank movements)\n",
+            scale, (unsigned long long)seed, sizes.commitments, sizes.carriedOver, sizes.collections, sizes.journalRows,
+            sizes.suppliers, sizes.bankMovements);
+        std::fflush(stdout);
+        QElapsedTimer genClock;
+        genClock.start();
+        const exportbench::Counts counts = exportbench::generateMunicipality(
+            paramsFor(p.file), QStringLiteral(MAROVIA_BENCH_SOURCE_DIR "/db/accounting"), sizes, seed);
+        p.generationSeconds = genClock.nsecsElapsed() / 1e9;
+        std::printf("generated %lld rows (%lld journal rows) in %.1f s; peak memory so far %.1f MiB\n",
+                    (long long)counts.rows, (long long)counts.journal, p.generationSeconds, peakMiB());
+    }
+    p.readThroughSeconds = readThrough(p.file);
+    const double again = readThrough(p.file);
+    std::printf("read through every table: %.2f s, and again %.2f s\n", p.readThroughSeconds, again);
+    if (!dbFile.isEmpty() && !QFileInfo::exists(dbFile)) QFile::copy(p.file, dbFile);
+    p.bytes = QFileInfo(p.file).size();
+    std::fflush(stdout);
+    return p;
+}
+
+// One run of the export on a fresh installation with a copy of the prepared
+// database, and the replay of its statements on another copy.
+RunResult runExport(const Prepared& prepared) {
     steps.clear();
     slowest.clear();
     currentStep = 0;
     RunResult result;
-    result.scale = scale;
     // A temporary installation: the program's folder with VOLM.INI, the
     // year's database, the court's code tables and an output folder.
     QTemporaryDir dir;
@@ -277,47 +362,17 @@ RunResult runExport(double scale, quint64 seed, const QString& dbFile) {
         ini.writeString(QStringLiteral("VOLM"), QStringLiteral("Ano"), ano);
         ini.writeString(QStringLiteral("VOLM"), QStringLiteral("Caminho_Base_Dados"), root + QStringLiteral("dados/"));
     }
-    writeCodeTable(root + QStringLiteral("dados/TABDEF/MAROVIA_ELEMENTODESP_2020.XML"),
-                   {"11", "14", "30", "36", "39", "52"});
-    writeCodeTable(root + QStringLiteral("dados/TABDEF/MAROVIA_FONTE_RECURSO_2020.XML"), {"100", "102", "103", "118"});
-    writeCodeTable(root + QStringLiteral("dados/TABDEF/MAROVIA_DESPESAEXT_2015.XML"), {"2101", "2102", "2103", "2104"});
-
-    ConnectionParams params;
-    params.database = root + QStringLiteral("dados/ARQ") + ano + QStringLiteral("/VOLM") + ano + QStringLiteral(".FDB");
-    const marovia::app::DatabaseLogin login = marovia::app::databaseLogin();
-    params.user = login.user;
-    params.password = login.password;
-
-    const exportbench::Sizes sizes = exportbench::Sizes::scaled(scale);
-    double genSeconds = 0;
-    if (!dbFile.isEmpty() && QFileInfo::exists(dbFile)) {
-        std::printf("reusing the database %s (scale %.3g)\n", qPrintable(dbFile), scale);
-        QFile::copy(dbFile, params.database);
-    } else {
-        std::printf(
-            "generating: scale %.3g, seed %llu (%d commitments, %d carried over, %d collections, %d routine "
-            "journal rows, %d suppliers, %d bank movements)\n",
-            scale, (unsigned long long)seed, sizes.commitments, sizes.carriedOver, sizes.collections, sizes.journalRows,
-            sizes.suppliers, sizes.bankMovements);
-        std::fflush(stdout);
-        QElapsedTimer genClock;
-        genClock.start();
-        const exportbench::Counts counts = exportbench::generateMunicipality(
-            params, QStringLiteral(MAROVIA_BENCH_SOURCE_DIR "/db/accounting"), sizes, seed);
-        genSeconds = genClock.nsecsElapsed() / 1e9;
-        std::printf("generated %lld rows (%lld journal rows) in %.1f s; peak memory so far %.1f MiB\n",
-                    (long long)counts.rows, (long long)counts.journal, genSeconds, peakMiB());
-        if (!dbFile.isEmpty()) QFile::copy(params.database, dbFile);
-    }
-    const qint64 dbBytes = QFileInfo(params.database).size();
+    exportbench::writeCourtCodeTables(root + QStringLiteral("dados/TABDEF/"));
+    const ConnectionParams params =
+        paramsFor(root + QStringLiteral("dados/ARQ") + ano + QStringLiteral("/VOLM") + ano + QStringLiteral(".FDB"));
+    QFile::copy(prepared.file, params.database);
     // The replay starts from the database as the export found it.
     const QString copy = root + QStringLiteral("replay.fdb");
-    QFile::copy(params.database, copy);
+    QFile::copy(prepared.file, copy);
 
     // The run as the accountant starts it, questions answered so it goes on.
-    QStringList messages;
     ui::MessageService::setResponder([&](const ui::MessageRequest& r) {
-        messages << r.caption + QStringLiteral(": ") + QString(r.text).replace(u'\r', u' ').replace(u'\n', u' ');
+        result.messages << r.caption + QStringLiteral(": ") + QString(r.text).replace(u'\r', u' ').replace(u'\n', u' ');
         const QList<ui::Answer> offered = ui::answersOf(r.buttons);
         if (!offered.contains(ui::Answer::Yes)) return ui::defaultAnswer(r);
         return r.text.contains(QStringLiteral("Deseja Continuar")) ? ui::Answer::Yes : ui::Answer::No;
@@ -326,6 +381,7 @@ RunResult runExport(double scale, quint64 seed, const QString& dbFile) {
 
     steps.push_back({QStringLiteral("checks and preparation")});
     for (const CourtFile& a : monthlyFiles()) steps.push_back({a.nome});
+    steps.push_back({QStringLiteral("status list between files")});
     steps.push_back({QStringLiteral("outcome and journal lock")});
 
     dm = new Tdm();
@@ -342,6 +398,12 @@ RunResult runExport(double scale, quint64 seed, const QString& dbFile) {
     QCoreApplication::processEvents();
 
     Query::setStatementObserver([](const QString& sql, const QList<QPair<QString, QVariant>>& p, bool rows) {
+        // The outcome begins when the run reads the entity's journal lock.
+        if (currentStep == betweenFiles() && sql.startsWith(QStringLiteral("select travadiario"))) {
+            steps[size_t(currentStep)].exportSeconds += elapsed() - lastMark;
+            lastMark = elapsed();
+            currentStep = outcome();
+        }
         steps[size_t(currentStep)].statements.push_back({sql, p, rows});
     });
     currentStep = 0;
@@ -351,85 +413,147 @@ RunResult runExport(double scale, quint64 seed, const QString& dbFile) {
     const double total = elapsed();
     steps[size_t(currentStep)].exportSeconds += total - lastMark;
     Query::setStatementObserver({});
-    const double peakExport = peakMiB();
-    // The data errors the generators recorded, by file and message.
-    QMap<QString, int> erros;
+    result.peakMiB = peakMiB();
     auto& lista = *form->dmGeraArquivoTxt->cdsXML_Erros;
     for (lista.first(); !lista.eof(); lista.next())
-        ++erros[lista.fieldByName(QStringLiteral("SEQ")).asString() + u' ' +
-                lista.fieldByName(QStringLiteral("ERRO")).asString()];
+        ++result.errors[lista.fieldByName(QStringLiteral("SEQ")).asString() + u' ' +
+                        lista.fieldByName(QStringLiteral("ERRO")).asString()];
     delete form;
     delete dm;
     dm = nullptr;
 
     // The same statements alone, on the copy.
-    ConnectionParams replayParams = params;
-    replayParams.database = copy;
     Connection c(QStringLiteral("Replay"));
-    c.params() = replayParams;
+    c.params() = paramsFor(copy);
     c.open();
-    double databaseTotal = 0;
-    size_t statementsTotal = 0;
-    qint64 rowsTotal = 0;
     // Per-row statements: a text that ran more than once in the run.
     QHash<QString, int> times;
     for (const Step& s : steps)
         for (const Statement& st : s.statements) ++times[st.sql];
-    size_t perRow = 0;
     for (const Step& s : steps)
         for (const Statement& st : s.statements)
-            if (times.value(st.sql) > 1) ++perRow;
+            if (times.value(st.sql) > 1) ++result.perRowStatements;
     for (const Step& s : steps)
         if (!s.statements.empty()) {
             warmUp(c, s.statements.front());
             break;
         }
-    for (Step& s : steps) {
-        replay(c, s);
-        databaseTotal += s.databaseSeconds;
-        statementsTotal += s.statements.size();
-        rowsTotal += s.rows;
-    }
-    c.close();
-
-    std::printf("\nexport of December %s, unit %s: %.1f MiB database\n", qPrintable(ano),
-                qPrintable(exportbench::kUnidade), dbBytes / 1048576.0);
-    std::printf("%-44s %7s %10s %6s %9s %10s\n", "step / file", "lines", "export s", "stmts", "rows", "database s");
     const QString prefixo =
         QStringLiteral("%1%2%3").arg(exportbench::kUnidade.rightJustified(6, u'0'), QStringLiteral("12"), ano);
     for (size_t i = 0; i < steps.size(); ++i) {
-        const Step& s = steps[i];
-        const bool arquivo = i > 0 && i + 1 < steps.size();
-        const int n = arquivo ? lines(saida + prefixo + s.name) : -1;
-        std::printf("%-44s %7s %10.3f %6zu %9lld %10.3f\n", qPrintable(s.name),
-                    n < 0 ? "" : qPrintable(QString::number(n)), s.exportSeconds, s.statements.size(),
-                    (long long)s.rows, s.databaseSeconds);
+        Step& s = steps[i];
+        replay(c, s);
+        const bool arquivo = i > 0 && i + 2 < steps.size();
+        result.steps.push_back({s.name, arquivo ? lines(saida + prefixo + s.name) : -1, s.exportSeconds,
+                                s.statements.size(), s.rows, s.databaseSeconds});
+        result.databaseSeconds += s.databaseSeconds;
+        result.statements += s.statements.size();
+        result.rows += s.rows;
     }
-    std::printf("%-44s %7s %10.3f %6zu %9lld %10.3f\n", "TOTAL", "", total, statementsTotal, (long long)rowsTotal,
-                databaseTotal);
-    std::printf("\nexport wall time %.2f s, database alone %.2f s (%.0f%% of the export)\n", total, databaseTotal,
-                100.0 * databaseTotal / total);
-    std::printf("statements: %zu, of which %zu set statements and %zu per-row statements\n", statementsTotal,
-                statementsTotal - perRow, perRow);
-    std::printf("data generation %.1f s\n", genSeconds);
-    std::printf("peak memory (ru_maxrss): %.1f MiB after the export, %.1f MiB at the end\n", peakExport, peakMiB());
-    saldosContasCorrentes(root, params, copy);
-    std::printf("\nslowest statements alone:\n");
+    c.close();
+    result.exportSeconds = total;
+    return result;
+}
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    return n == 0 ? 0 : n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+// The median of each step over the runs, and the spread (lowest to highest).
+struct Summary {
+    double scale = 0;
+    std::vector<StepFigures> steps;  // medians
+    std::vector<std::pair<double, double>> spread;
+    double exportSeconds = 0, exportLow = 0, exportHigh = 0, databaseSeconds = 0;
+    size_t statements = 0, perRowStatements = 0;
+    double peakMiB = 0;
+};
+
+Summary summarize(double scale, const Prepared& prepared, const std::vector<RunResult>& runs) {
+    Summary m;
+    m.scale = scale;
+    const RunResult& last = runs.back();
+    for (size_t i = 0; i < last.steps.size(); ++i) {
+        std::vector<double> e, d;
+        for (const RunResult& r : runs) {
+            e.push_back(r.steps[i].exportSeconds);
+            d.push_back(r.steps[i].databaseSeconds);
+        }
+        StepFigures f = last.steps[i];
+        f.exportSeconds = median(e);
+        f.databaseSeconds = median(d);
+        m.steps.push_back(f);
+        m.spread.emplace_back(*std::min_element(e.begin(), e.end()), *std::max_element(e.begin(), e.end()));
+    }
+    std::vector<double> e, d;
+    for (const RunResult& r : runs) {
+        e.push_back(r.exportSeconds);
+        d.push_back(r.databaseSeconds);
+        m.peakMiB = std::max(m.peakMiB, r.peakMiB);
+    }
+    m.exportSeconds = median(e);
+    m.exportLow = *std::min_element(e.begin(), e.end());
+    m.exportHigh = *std::max_element(e.begin(), e.end());
+    m.databaseSeconds = median(d);
+    m.statements = last.statements;
+    m.perRowStatements = last.perRowStatements;
+
+    std::printf("\nexport of December %d, unit %s: %.1f MiB database, %zu runs (medians; spread lowest-highest)\n",
+                exportbench::kAno, qPrintable(exportbench::kUnidade), prepared.bytes / 1048576.0, runs.size());
+    std::printf("%-44s %7s %10s %17s %6s %9s %10s\n", "step / file", "lines", "export s", "spread", "stmts", "rows",
+                "database s");
+    for (size_t i = 0; i < m.steps.size(); ++i) {
+        const StepFigures& f = m.steps[i];
+        std::printf("%-44s %7s %10.3f %8.3f-%-8.3f %6zu %9lld %10.3f\n", qPrintable(f.name),
+                    f.lines < 0 ? "" : qPrintable(QString::number(f.lines)), f.exportSeconds, m.spread[i].first,
+                    m.spread[i].second, f.statements, (long long)f.rows, f.databaseSeconds);
+    }
+    std::printf("%-44s %7s %10.3f %8.3f-%-8.3f %6zu %9lld %10.3f\n", "TOTAL", "", m.exportSeconds, m.exportLow,
+                m.exportHigh, last.statements, (long long)last.rows, m.databaseSeconds);
+    std::printf("\nruns:");
+    for (const RunResult& r : runs) std::printf(" %.2f s (database %.2f s)", r.exportSeconds, r.databaseSeconds);
+    std::printf("\nexport median %.2f s, database alone %.2f s (%.0f%% of the export)\n", m.exportSeconds,
+                m.databaseSeconds, 100.0 * m.databaseSeconds / m.exportSeconds);
+    std::printf("statements: %zu, of which %zu set statements and %zu per-row statements\n", last.statements,
+                last.statements - last.perRowStatements, last.perRowStatements);
+    std::printf("data generation %.1f s, read through before timing %.1f s\n", prepared.generationSeconds,
+                prepared.readThroughSeconds);
+    std::printf("peak memory (ru_maxrss): %.1f MiB after the runs\n", m.peakMiB);
+    std::printf("\nslowest statements alone (last run):\n");
     for (const auto& [seconds, sql] : slowest) std::printf("  %8.3f s  %s\n", seconds, qPrintable(sql.left(240)));
-    std::printf("\nmessages of the run:\n");
-    for (const QString& m : messages) std::printf("  %s\n", qPrintable(m.left(200)));
+    std::printf("\nmessages of the last run:\n");
+    for (const QString& msg : last.messages) std::printf("  %s\n", qPrintable(msg.left(200)));
     std::printf("data errors recorded (file number, message: rows):\n");
-    for (auto it = erros.cbegin(); it != erros.cend(); ++it)
+    for (auto it = last.errors.cbegin(); it != last.errors.cend(); ++it)
         std::printf("  %s: %d\n", qPrintable(it.key()), it.value());
     std::fflush(stdout);
+    return m;
+}
 
-    result.exportSeconds = total;
-    result.databaseSeconds = databaseTotal;
-    result.statements = statementsTotal;
-    result.perRowStatements = perRow;
-    result.peakMiB = peakExport;
-    for (size_t i = 1; i + 1 < steps.size(); ++i) result.files.emplace_back(steps[i].name, steps[i].exportSeconds);
-    return result;
+// The current-account balances of December once, on a fresh copy.
+void saldosContasCorrentes(const Prepared& prepared) {
+    QTemporaryDir dir;
+    const QString root = dir.path() + u'/';
+    const QString ano = QString::number(exportbench::kAno);
+    QDir(root).mkpath(QStringLiteral("bin"));
+    QDir(root).mkpath(QStringLiteral("dados/ARQ") + ano);
+    QDir(root).mkpath(QStringLiteral("dados/TABDEF"));
+    QDir(root).mkpath(QStringLiteral("saida"));
+    PastaExe = root + QStringLiteral("bin/");
+    QDir::setCurrent(root);
+    {
+        marovia::ini::IniFile ini(PastaExe + QStringLiteral("VOLM.INI"));
+        ini.writeString(QStringLiteral("VOLM"), QStringLiteral("Ano"), ano);
+        ini.writeString(QStringLiteral("VOLM"), QStringLiteral("Caminho_Base_Dados"), root + QStringLiteral("dados/"));
+    }
+    const ConnectionParams params =
+        paramsFor(root + QStringLiteral("dados/ARQ") + ano + QStringLiteral("/VOLM") + ano + QStringLiteral(".FDB"));
+    QFile::copy(prepared.file, params.database);
+    const QString copy = root + QStringLiteral("replay.fdb");
+    QFile::copy(prepared.file, copy);
+    saldosContasCorrentes(root, params, copy);
 }
 
 }  // namespace
@@ -437,6 +561,7 @@ RunResult runExport(double scale, quint64 seed, const QString& dbFile) {
 int main(int argc, char** argv) {
     std::vector<double> scales{1.0};
     quint64 seed = 20260101;
+    int repeticoes = 3;
     QString dbFile;
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--scale") && i + 1 < argc) {
@@ -448,8 +573,10 @@ int main(int argc, char** argv) {
             seed = std::strtoull(argv[++i], nullptr, 10);
         } else if (!std::strcmp(argv[i], "--db") && i + 1 < argc) {
             dbFile = QFileInfo(QString::fromLocal8Bit(argv[++i])).absoluteFilePath();
+        } else if (!std::strcmp(argv[i], "--runs") && i + 1 < argc) {
+            repeticoes = std::atoi(argv[++i]);
         } else {
-            std::fprintf(stderr, "usage: %s [--scale X | --scales A,B] [--seed N] [--db FILE]\n", argv[0]);
+            std::fprintf(stderr, "usage: %s [--scale X | --scales A,B] [--seed N] [--db FILE] [--runs N]\n", argv[0]);
             return 2;
         }
     }
@@ -458,24 +585,57 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "--scale must be greater than zero\n");
             return 2;
         }
+    if (repeticoes < 1) {
+        std::fprintf(stderr, "--runs must be at least 1\n");
+        return 2;
+    }
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
 
-    std::vector<RunResult> results;
-    for (double scale : scales)
-        results.push_back(runExport(scale, seed, databaseFileFor(dbFile, scale, scales.size() > 1)));
+    QTemporaryDir bases;
+    std::vector<Summary> results;
+    for (double scale : scales) {
+        const Prepared prepared =
+            prepareDatabase(bases.path(), scale, seed, databaseFileFor(dbFile, scale, scales.size() > 1));
+        std::vector<RunResult> runs;
+        for (int r = 0; r < repeticoes; ++r) {
+            runs.push_back(runExport(prepared));
+            std::printf("run %d of scale %.3g: %.2f s, database alone %.2f s\n", r + 1, scale,
+                        runs.back().exportSeconds, runs.back().databaseSeconds);
+            std::fflush(stdout);
+        }
+        results.push_back(summarize(scale, prepared, runs));
+        saldosContasCorrentes(prepared);
+        QFile::remove(prepared.file);
+    }
     if (results.size() < 2) return 0;
 
-    const RunResult& a = results[0];
-    const RunResult& b = results[1];
+    const Summary& a = results[0];
+    const Summary& b = results[1];
     const double size = b.scale / a.scale;
-    std::printf("\ngrowth from scale %.3g to scale %.3g (%.2f times the data):\n", a.scale, b.scale, size);
+    std::printf("\ngrowth from scale %.3g to scale %.3g (%.2f times the data), medians of %d runs:\n", a.scale, b.scale,
+                size, repeticoes);
     std::printf("%-44s %10s %10s %8s\n", "file", "export s", "export s", "ratio");
-    for (size_t i = 0; i < a.files.size() && i < b.files.size(); ++i)
-        std::printf("%-44s %10.3f %10.3f %8.2f\n", qPrintable(a.files[i].first), a.files[i].second, b.files[i].second,
-                    a.files[i].second > 0 ? b.files[i].second / a.files[i].second : 0.0);
+    // A file that grows faster than the data and takes long enough to tell.
+    const double limite = 2.1 * size / 2;
+    int superlineares = 0;
+    for (size_t i = 1; i + 2 < a.steps.size() && i + 2 < b.steps.size(); ++i) {
+        const double ea = a.steps[i].exportSeconds, eb = b.steps[i].exportSeconds;
+        const double ratio = ea > 0 ? eb / ea : 0.0;
+        const bool marca = ratio > limite && eb >= 0.1;
+        superlineares += marca;
+        std::printf("%-44s %10.3f %10.3f %8.2f%s\n", qPrintable(a.steps[i].name), ea, eb, ratio, marca ? "  <<" : "");
+    }
+    for (size_t i : {a.steps.size() - 2, a.steps.size() - 1, size_t(0)})
+        std::printf("%-44s %10.3f %10.3f %8.2f\n", qPrintable(a.steps[i].name), a.steps[i].exportSeconds,
+                    b.steps[i].exportSeconds,
+                    a.steps[i].exportSeconds > 0 ? b.steps[i].exportSeconds / a.steps[i].exportSeconds : 0.0);
     std::printf("%-44s %10.3f %10.3f %8.2f\n", "whole export", a.exportSeconds, b.exportSeconds,
                 b.exportSeconds / a.exportSeconds);
+    std::printf(
+        "growth ratio of the medians %.2f (target %.2f); files growing faster than that and taking 0.1 s or "
+        "more: %d\n",
+        b.exportSeconds / a.exportSeconds, limite, superlineares);
     std::printf("statements %zu -> %zu (per-row %zu -> %zu); peak memory %.1f -> %.1f MiB\n", a.statements,
                 b.statements, a.perRowStatements, b.perRowStatements, a.peakMiB, b.peakMiB);
     return 0;

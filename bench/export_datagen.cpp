@@ -1,5 +1,6 @@
 #include "export_datagen.h"
 
+#include "platform/dataset/ClientDataSet.h"
 #include "platform/db/Decimal.h"
 #include "platform/db/Query.h"
 #include "platform/db/SchemaBuilder.h"
@@ -697,19 +698,23 @@ private:
         pagamentosERetencoes();
     }
 
-    // Payment orders, split rows, and the withholdings of the payments.
+    // Payment orders with their history and the sub-commitment each pays,
+    // split rows, and the withholdings of the payments.
     void pagamentosERetencoes() {
         std::sort(pagamentos_.begin(), pagamentos_.end(), [](const Pagamento& a, const Pagamento& b) {
             return a.data != b.data ? a.data < b.data : a.pkemp < b.pkemp;
         });
-        auto op = tabela("ORDPAG", "ORDPG,ORDPGSEQ,EMPRESA,COMP,DTPAG");
+        auto op = tabela("ORDPAG", "ORDPG,ORDPGSEQ,EMPRESA,COMP,DTPAG,PRODU");
+        auto so = tabela("SUBORD", "ORDPG,PKEMP,NUMSUB");
         auto rp = tabela("RATEIO_PAGAMENTO", "ID,ORDPG,EMPRESA,PKEMP,NEMPG,NUMSUB,ITEM,CONTA,CHEQN,DTLAN,VALOR");
         auto rc = tabela("RECEIT", "ID,FICHA,DTLAN,VAREC,PKEMP,NUMSUB");
         auto dc = tabela("DESCSUB", "ID,PKEMP,NUMSUB,FICHA,COMP,VALOR");
         int ordpg = 0, id = 0;
         for (const Pagamento& p : pagamentos_) {
             ++ordpg;
-            op.add({ordpg, ordpg, p.empresa, QStringLiteral("S"), p.data});
+            op.add({ordpg, ordpg, p.empresa, QStringLiteral("S"), p.data,
+                    QStringLiteral("Pagamento do empenho %1, parcela %2").arg(p.nempg).arg(p.numsub)});
+            so.add({ordpg, p.pkemp, p.numsub});
             const QStringList& contas = contas_[p.empresa];
             rp.add({++id, ordpg, p.empresa, p.pkemp, p.nempg, p.numsub, QStringLiteral("1"),
                     contas[p.pkemp % contas.size()], QStringLiteral("%1").arg(ordpg, 6, 10, QChar(u'0')), p.data,
@@ -857,6 +862,71 @@ void chavesContaCorrente(Connection& c) {
         "NDOC = MOD(ID, 400) + 1, ANO_DOC = '2026', NUMLIQ = MOD(ID, 5) + 1, CONTA = '1001' || MOD(ID, 4), "
         "VINGRUPO = '001', VINCODIGO = '100', CODRE = '1112500' || MOD(ID, 10), FORN_IDENT = COALESCE(FORN_IDENT, "
         "'0000000000' || MOD(ID, 50))"));
+}
+
+namespace {
+
+// What the annexes read beyond the export's tables: the journal from the
+// court's journal, branches, bodies and categories for the fichas, and the
+// commitments' own category.
+const char* const kComplemento[] = {
+    "INSERT INTO CONDIA (ID, BALCO, TITCO, DEBIT, CREDI, DATAE, IE, EMPRESA) "
+    "SELECT ID, SUBSTRING(BALCO FROM 1 FOR 6), 'CONTA ' || SUBSTRING(BALCO FROM 1 FOR 6), DEBIT, CREDI, DATAE, "
+    "CAST(IE AS VARCHAR(2)), UG FROM CONDIA_TCE",
+    "UPDATE OR INSERT INTO TABPODER (PODER, NOME) VALUES ('1', 'EXECUTIVO') MATCHING (PODER)",
+    "UPDATE OR INSERT INTO TABORGAO (ORGAO, PODER, NOME) VALUES ('01', '1', 'ADMINISTRAÇÃO') MATCHING (ORGAO, PODER)",
+    "UPDATE DESDIS SET PODER = '1', ORGAO = '01', UNIDADE = '001', "
+    "CATEC = COALESCE(CATEGORIA, '3') || '.' || COALESCE(GRUPO, '3') || '.' || COALESCE(MODALIDADE, '90') || '.' || "
+    "COALESCE(ELEMENTO, '39'), "
+    "CFPRO = COALESCE(FUNCAO, '04') || '.' || COALESCE(SUBFUNCAO, '122') || '.' || COALESCE(PROGRAMA, '0001') || "
+    "'.' || COALESCE(PROJATIV, '2001') || '.0000'",
+    "UPDATE DESDIS SET PROJATIV = '2001' WHERE PROJATIV IS NULL",
+    "UPDATE OR INSERT INTO TABPROJATIV (PROJATIV, NOME) VALUES ('2001', 'MANUTENÇÃO') MATCHING (PROJATIV)",
+    "INSERT INTO TABCATEC (CATEC, NOME) SELECT DISTINCT CATEC, 'CATEGORIA ' || CATEC FROM DESDIS D "
+    "WHERE CATEC IS NOT NULL AND NOT EXISTS (SELECT 1 FROM TABCATEC T WHERE T.CATEC = D.CATEC)",
+    "UPDATE DESPES P SET CATEC = (SELECT D.CATEC FROM DESDIS D WHERE D.FICHA = P.FICHA)",
+    // The ledger's payment orders: a cheque per order, and the bank entries
+    // of the orders' payments pointing at it.
+    "INSERT INTO CHEQORD (CHEQORD, CONTA, CHEQN, ORDPG, DTLAN, VALOR) SELECT ORDPG, '1', "
+    "CAST(MOD(ORDPG, 999999) AS VARCHAR(6)), ORDPG, DTPAG, 0 FROM ORDPAG",
+    "INSERT INTO ORDCAI (REG, CONTA, DTLAN, NOME, DEBIT, CREDI, CHEQORD) SELECT 900000000 + R.ID, "
+    "COALESCE(R.CONTA, '1'), R.DTLAN, 'PAGAMENTO', SUM(R.VALOR), 0, MIN(R.ORDPG) FROM RATEIO_PAGAMENTO R "
+    "WHERE R.ORDPG IS NOT NULL GROUP BY R.ID, R.CONTA, R.DTLAN",
+    "UPDATE DESDIS SET EXTRA = 'N' WHERE EXTRA IS NULL",
+};
+
+}  // namespace
+
+void writeCourtCodeTables(const QString& folder) {
+    const auto write = [&folder](const char* name, const QStringList& codes) {
+        marovia::dataset::ClientDataSet t;
+        marovia::dataset::FieldDef codigo, descricao;
+        codigo.name = QStringLiteral("CODIGO");
+        codigo.size = 256;
+        descricao.name = QStringLiteral("DESCRICAO");
+        descricao.size = 256;
+        t.addField(codigo);
+        t.addField(descricao);
+        t.createDataSet();
+        for (const QString& c : codes) {
+            t.append();
+            t.fieldByName(QStringLiteral("CODIGO")).setValue(c);
+            t.fieldByName(QStringLiteral("DESCRICAO")).setValue(QStringLiteral("CÓDIGO ") + c);
+            t.post();
+        }
+        t.saveToFile(folder + QString::fromLatin1(name));
+    };
+    write("MAROVIA_ELEMENTODESP_2020.XML", {"11", "14", "30", "36", "39", "52"});
+    write("MAROVIA_FONTE_RECURSO_2020.XML", {"100", "102", "103", "118"});
+    write("MAROVIA_DESPESAEXT_2015.XML", {"2101", "2102", "2103", "2104"});
+}
+
+void completeForReports(Connection& c) {
+    for (const char* sql : kComplemento) {
+        Query q(&c);
+        q.setSql(QString::fromUtf8(sql));
+        q.execSql();
+    }
 }
 
 Counts generateMunicipality(const marovia::db::ConnectionParams& params, const QString& scriptsFolder,

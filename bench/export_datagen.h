@@ -42,4 +42,15 @@ struct Counts {
 Counts generateMunicipality(const marovia::db::ConnectionParams& params, const QString& scriptsFolder,
                             const Sizes& sizes, quint64 seed);
 
+// The court's code tables the export reads (expense elements, funding
+// sources, extra-budget expense codes) as XML files in `folder` (ending in
+// "/"), with the codes the generated rows use.
+void writeCourtCodeTables(const QString& folder);
+
+// What the reports read beyond the export's tables, derived from the
+// generated rows: the journal, branches, bodies and categories of the
+// fichas, the commitments' category, a cheque per payment order and its
+// bank entries.
+void completeForReports(marovia::db::Connection& c);
+
 }  // namespace exportbench

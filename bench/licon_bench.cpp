@@ -1,8 +1,11 @@
 // A LICON run over a generated municipality (100 procurements of 20 items
 // each by default) through a private headless LibreOffice Calc. Prints the
-// engine's start, seconds per workbook, cells per second and the peak memory
-// of this process (LibreOffice runs in its own), beside the time the database
-// needs for the run's statements alone.
+// engine's start, seconds per workbook with the office's part by kind
+// (opening template copies, writing cells, saving, closing), cells per
+// second, beside the office's own time for the same work (as many CSV files
+// of the same size opened and saved as ".xls" by the same office), the
+// database's time for the run's statements alone, and the peak memory of
+// this process (LibreOffice runs in its own).
 //
 //   licon_bench [--procurements N] [--items N]
 
@@ -18,103 +21,164 @@
 #include "platform/ui/MessageService.h"
 
 #include "../tests/licon/LiconTemplates.h"
+#include "licon_datagen.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
 
-// Counts the cells written through it.
-class CountingWorkbook : public marovia::sheet::Workbook {
+// What the run asks of the office, timed by kind: opening template copies,
+// writing cells (and reading formats, choosing sheets), saving, closing; and
+// the cells written and the calls that wrote them.
+struct OfficeTimes {
+    double open = 0, write = 0, save = 0, close = 0;
+    long cells = 0, calls = 0;
+};
+
+class Stopwatch {
 public:
-    CountingWorkbook(std::unique_ptr<marovia::sheet::Workbook> w, long& cells) : w_(std::move(w)), cells_(cells) {}
+    explicit Stopwatch(double& into) : into_(into) { t_.start(); }
+    ~Stopwatch() { into_ += t_.nsecsElapsed() / 1e9; }
+
+private:
+    double& into_;
+    QElapsedTimer t_;
+};
+
+class TimedWorkbook : public marovia::sheet::Workbook {
+public:
+    TimedWorkbook(std::unique_ptr<marovia::sheet::Workbook> w, OfficeTimes& t) : w_(std::move(w)), t_(t) {}
     QStringList sheetNames() const override { return w_->sheetNames(); }
-    void selectSheet(const QString& n) override { w_->selectSheet(n); }
-    void selectSheet(int n) override { w_->selectSheet(n); }
-    void setText(int r, int c, const QString& t) override { ++cells_, w_->setText(r, c, t); }
-    void setNumber(int r, int c, double v) override { ++cells_, w_->setNumber(r, c, v); }
-    void setDate(int r, int c, const QDate& d, const QString& f) override { ++cells_, w_->setDate(r, c, d, f); }
-    void setBlock(int r, int c, const QList<QVariantList>& rows) override { w_->setBlock(r, c, rows); }
-    void setBold(int r, int a, int b, bool x) override { w_->setBold(r, a, b, x); }
-    void setColumnWidth(int c, double w) override { w_->setColumnWidth(c, w); }
-    bool isTextFormatted(int r, int c) const override { return w_->isTextFormatted(r, c); }
+    void selectSheet(const QString& n) override {
+        write([&] { w_->selectSheet(n); });
+    }
+    void selectSheet(int n) override {
+        write([&] { w_->selectSheet(n); });
+    }
+    void setText(int r, int c, const QString& x) override {
+        cell([&] { w_->setText(r, c, x); });
+    }
+    void setNumber(int r, int c, double v) override {
+        cell([&] { w_->setNumber(r, c, v); });
+    }
+    void setDate(int r, int c, const QDate& d, const QString& f) override {
+        cell([&] { w_->setDate(r, c, d, f); });
+    }
+    void setBlock(int r, int c, const QList<QVariantList>& rows) override {
+        write([&] { w_->setBlock(r, c, rows); });
+    }
+    void setCells(int r, int c, const QList<QVariantList>& rows) override {
+        t_.cells += long(rows.size()) * long(rows.value(0).size());
+        write([&] { w_->setCells(r, c, rows); });
+    }
+    void setBold(int r, int a, int b, bool x) override {
+        write([&] { w_->setBold(r, a, b, x); });
+    }
+    void setColumnWidth(int c, double w) override {
+        write([&] { w_->setColumnWidth(c, w); });
+    }
+    bool isTextFormatted(int r, int c) const override {
+        bool v = false;
+        write([&] { v = w_->isTextFormatted(r, c); });
+        return v;
+    }
+    QList<QList<bool>> textFormatted(int r, int c, int rows, int columns) const override {
+        QList<QList<bool>> v;
+        write([&] { v = w_->textFormatted(r, c, rows, columns); });
+        return v;
+    }
     marovia::sheet::Cell cell(int r, int c) const override { return w_->cell(r, c); }
     double columnWidth(int c) const override { return w_->columnWidth(c); }
-    void saveAs(const QString& p) override { w_->saveAs(p); }
-    void close() override { w_->close(); }
+    void saveAs(const QString& p) override {
+        Stopwatch s(t_.save);
+        w_->saveAs(p);
+    }
+    void close() override {
+        Stopwatch s(t_.close);
+        w_->close();
+    }
     void show() override { w_->show(); }
 
 private:
+    template <class F>
+    void write(F&& f) const {
+        ++t_.calls;
+        Stopwatch s(t_.write);
+        f();
+    }
+    template <class F>
+    void cell(F&& f) {
+        ++t_.cells;
+        write(f);
+    }
+
     std::unique_ptr<marovia::sheet::Workbook> w_;
-    long& cells_;
+    OfficeTimes& t_;
 };
 
-class CountingEngine : public marovia::sheet::Engine {
+class TimedEngine : public marovia::sheet::Engine {
 public:
-    CountingEngine(marovia::sheet::Engine& e, long& cells) : e_(e), cells_(cells) {}
+    TimedEngine(marovia::sheet::Engine& e, OfficeTimes& t) : e_(e), t_(t) {}
     std::unique_ptr<marovia::sheet::Workbook> addWorkbook() override {
-        return std::make_unique<CountingWorkbook>(e_.addWorkbook(), cells_);
+        return std::make_unique<TimedWorkbook>(e_.addWorkbook(), t_);
     }
     std::unique_ptr<marovia::sheet::Workbook> openCopy(const QString& p) override {
-        return std::make_unique<CountingWorkbook>(e_.openCopy(p), cells_);
+        Stopwatch s(t_.open);
+        return std::make_unique<TimedWorkbook>(e_.openCopy(p), t_);
     }
     std::unique_ptr<marovia::sheet::Workbook> open(const QString& p) override { return e_.open(p); }
 
 private:
     marovia::sheet::Engine& e_;
-    long& cells_;
+    OfficeTimes& t_;
 };
 
-QStringList generate(int procurements, int items) {
-    QStringList s{QStringLiteral("INSERT INTO VERSAO (NROSCRIPT) VALUES (10400)"),
-                  QStringLiteral("INSERT INTO CADCLI (EMPRESA, MEXER, CLNT1) VALUES (1, '2026', 'MUNICÍPIO')"),
-                  QStringLiteral("INSERT INTO TABEMPRESA (EMPRESA, NOME) VALUES (1, 'PREFEITURA')"),
-                  QStringLiteral("INSERT INTO MODLIC VALUES (1, 'PREGÃO PRESENCIAL')"),
-                  QStringLiteral("INSERT INTO MODLICANO VALUES (2026, 1)"),
-                  QStringLiteral("INSERT INTO CADUNIMEDIDA VALUES ('UN', 'UNIDADE')"),
-                  QStringLiteral("INSERT INTO DESFOR (CODIF, NOME, AUDESP_NUMERO) VALUES (1, 'FORNECEDOR', '1')")};
-    for (int i = 1; i <= items; ++i)
-        s << QStringLiteral("INSERT INTO CADEST VALUES ('P%1', 'PRODUTO %1', 'UN')").arg(i);
-    for (int p = 1; p <= procurements; ++p) {
-        // Three in ten are global-price procurements in lotes of five items.
-        const bool lotes = p % 10 < 3;
-        s << QStringLiteral(
-                 "INSERT INTO CADLIC (NUMLIC, EMPRESA, NUMPRO, ANO, PROCLIC, ANOMOD, CODMOD, DISCR, DISCR7, "
-                 "DATAE, COMP, ESPECIETCE, LIBERACOMPRA) VALUES (%1, 1, %1, 2026, '%2/26', 2026, 1, "
-                 "'OBJETO %1', %3, '2026-01-10', '3', '1', 'S')")
-                 .arg(p)
-                 .arg(p, 6, 10, QLatin1Char('0'))
-                 .arg(lotes ? QStringLiteral("'GLOBAL'") : QStringLiteral("NULL"));
-        s << QStringLiteral("INSERT INTO CADLICITACAO (NLICITACAO, NUMLIC, EMPRESA) VALUES (%1, %1, 1)").arg(p);
-        s << QStringLiteral("INSERT INTO CADLIC_SESSAO VALUES (%1, 1)").arg(p);
-        s << QStringLiteral("INSERT INTO PROLICS VALUES (%1, 1, 1, 'A')").arg(p);
-        for (int i = 1; i <= items; ++i) {
-            const QString lote = lotes ? QStringLiteral("'%1'").arg((i - 1) / 5 + 1) : QStringLiteral("NULL");
-            s << QStringLiteral(
-                     "INSERT INTO CADPROLIC (NUMLIC, ITEM, LOTELIC, CADPRO, QUAN1, VAMED1, PERC_BDI) VALUES "
-                     "(%1, %2, %3, 'P%2', %2, %2.5, 0)")
-                     .arg(p)
-                     .arg(i)
-                     .arg(lote);
-            s << QStringLiteral("INSERT INTO CADPROLIC_DETALHE VALUES (%1, %2, %1, %2)").arg(p).arg(i);
-            if (!lotes) {
-                s << QStringLiteral("INSERT INTO CADPRO_STATUS VALUES (%1, 1, %2, %2, NULL)").arg(p).arg(i);
-                s << QStringLiteral("INSERT INTO CADPRO_FINAL VALUES (%1, 1, %2, 1, 1, %2, 0)").arg(p).arg(i);
-            }
+// The office's own time for the same work: as many CSV files as workbooks,
+// each of as many cells (text and numbers, ten to a line), opened and saved
+// as ".xls" one after the other by the same office.
+double officeAlone(marovia::sheet::Engine& engine, int files, long cellsEach, const QString& folder) {
+    const int columns = 10;
+    const long lines = std::max<long>(1, (cellsEach + columns - 1) / columns);
+    QByteArray csv;
+    for (long l = 0; l < lines; ++l) {
+        for (int c = 0; c < columns; ++c) {
+            if (c) csv += ',';
+            csv += c % 3 == 1 ? QByteArray("\"DESCRIÇÃO DO ITEM ") + QByteArray::number(qlonglong(l)) + '"'
+                              : QByteArray::number(double(l * columns + c) + 0.25);
         }
-        if (lotes)
-            for (int l = 1; l <= (items + 4) / 5; ++l) {
-                s << QStringLiteral("INSERT INTO CADPRO_STATUS VALUES (%1, 1, %2, NULL, '%2')").arg(p).arg(l);
-                s << QStringLiteral("INSERT INTO CADPRO_FINAL VALUES (%1, 1, %2, 1, 1, %2, 0)").arg(p).arg(l);
-            }
+        csv += '\n';
     }
-    return s;
+    QStringList paths;
+    for (int i = 0; i < files; ++i) {
+        paths << QDir(folder).filePath(QStringLiteral("mesmo_tamanho_%1.csv").arg(i));
+        QFile f(paths.last());
+        f.open(QIODevice::WriteOnly);
+        f.write(csv);
+    }
+    QElapsedTimer t;
+    t.start();
+    for (const QString& p : paths) {
+        auto wb = engine.open(p);
+        wb->saveAs(QString(p).replace(QStringLiteral(".csv"), QStringLiteral(".xls")));
+        wb->close();
+    }
+    return t.nsecsElapsed() / 1e9;
+}
+
+QStringList generate(int procurements, int items) {
+    return QStringList{QStringLiteral("INSERT INTO VERSAO (NROSCRIPT) VALUES (10400)"),
+                       QStringLiteral("INSERT INTO CADCLI (EMPRESA, MEXER, CLNT1) VALUES (1, '2026', 'MUNICÍPIO')"),
+                       QStringLiteral("INSERT INTO TABEMPRESA (EMPRESA, NOME) VALUES (1, 'PREFEITURA')")} +
+           liconbench::procurementRows(procurements, items);
 }
 
 }  // namespace
@@ -164,9 +228,9 @@ int main(int argc, char** argv) {
         [&](const QString& sql, const QList<QPair<QString, QVariant>>& p, bool rows) {
             if (rows) statements.append({sql, p});
         });
-    long cells = 0;
+    OfficeTimes office;
     TdmLicon module;
-    module.engineFactory = [&] { return std::make_unique<CountingEngine>(*engine, cells); };
+    module.engineFactory = [&] { return std::make_unique<TimedEngine>(*engine, office); };
     module.openForReview = [](const QString&) { return true; };
     QTemporaryDir out;
     if (module.TEM_ERRO(QStringLiteral("31/01/2026"), QStringLiteral("1"), {}, 0, out.path())) {
@@ -189,14 +253,27 @@ int main(int argc, char** argv) {
     }
     const double database = t.elapsed() / 1000.0;
 
+    const int workbooks = int(module.producedFiles().size());
+    QTemporaryDir csvs;
+    const double alone = officeAlone(*engine, workbooks, workbooks ? office.cells / workbooks : 0, csvs.path());
+
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
-    const int workbooks = int(module.producedFiles().size());
+    const long cells = office.cells;
     std::printf("procurements %d, items each %d, workbooks %d, cells %ld\n", procurements, items, workbooks, cells);
     std::printf("engine start            %8.2f s\n", start);
     std::printf("run                     %8.2f s\n", run);
     std::printf("per workbook            %8.3f s\n", workbooks ? run / workbooks : 0.0);
+    std::printf("  opening template copies %6.2f s\n", office.open);
+    std::printf("  writing cells           %6.2f s in %ld calls\n", office.write, office.calls);
+    std::printf("  saving                  %6.2f s\n", office.save);
+    std::printf("  closing                 %6.2f s\n", office.close);
+    std::printf("  the rest                %6.2f s (database and the program)\n",
+                run - office.open - office.write - office.save - office.close);
     std::printf("cells per second        %8.0f\n", run > 0 ? cells / run : 0.0);
+    std::printf("office alone            %8.2f s (%d same-size CSV files to .xls, %.3f s each)\n", alone, workbooks,
+                workbooks ? alone / workbooks : 0.0);
+    std::printf("run / office alone      %8.2f\n", alone > 0 ? run / alone : 0.0);
     std::printf("database alone          %8.2f s (%lld statements)\n", database, qlonglong(statements.size()));
     std::printf("peak memory (this proc) %8.1f MB\n", usage.ru_maxrss / 1024.0);
     delete dm;

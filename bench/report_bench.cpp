@@ -1,5 +1,6 @@
 // Lays out a 2,000-row grouped report several times and prints pages per
-// second and the peak memory of the process.
+// second, the items a page holds and the time per item, and the peak memory
+// of the process.
 #include "platform/db/Decimal.h"
 #include "platform/report/Report.h"
 
@@ -84,9 +85,14 @@ int main(int argc, char** argv) {
     r.setData(&rows);
 
     int pages = 0;
+    qint64 items = 0;
     QElapsedTimer timer;
     timer.start();
-    for (int i = 0; i < runs; ++i) pages += r.run().pageCount();
+    for (int i = 0; i < runs; ++i) {
+        const Document d = r.run();
+        pages += d.pageCount();
+        for (const Page& p : d.pages) items += qint64(p.items.size());
+    }
     const double seconds = timer.nsecsElapsed() / 1e9;
 
     rusage usage{};
@@ -94,6 +100,8 @@ int main(int argc, char** argv) {
     std::printf("report layout: %d rows, %d pages per run, %d runs in %.3f s\n", rowCount, pages / runs, runs, seconds);
     std::printf("pages per second: %.0f\n", pages / seconds);
     std::printf("rows per second: %.0f\n", double(rowCount) * runs / seconds);
+    // What a page costs depends on what it holds: compare reports by item.
+    std::printf("items per page: %.0f, microseconds per item: %.2f\n", double(items) / pages, 1e6 * seconds / items);
     std::printf("peak memory: %.1f MiB\n", usage.ru_maxrss / 1024.0);
     return 0;
 }

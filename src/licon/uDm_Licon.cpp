@@ -17,6 +17,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QMap>
 #include <QRegularExpression>
 
 using marovia::db::Query;
@@ -45,29 +46,82 @@ QString joinPath(const QString& folder, const QString& file) {
     return QDir(folder).filePath(file);
 }
 
-// A text column's value that is a plain number goes in as a number (as the
-// spreadsheet stored the text it was given), unless the template formats the
-// cell as text; every other text stays a text cell.
-void putValue(sheet::Workbook& wb, int row, int column, const QVariant& value) {
+// A text that is a plain number: it goes in as a number (as the spreadsheet
+// stored the text it was given), unless the template formats the cell as text.
+bool isPlainNumberText(const QVariant& value) {
     static const QRegularExpression plainNumber(QStringLiteral("^[+-]?\\d+(,\\d+)?$"));
-    if (!value.isValid() || value.isNull()) return wb.setText(row, column, QString());
-    const int type = value.typeId();
-    if (type == QMetaType::QDate || type == QMetaType::QDateTime) return wb.setDate(row, column, value.toDate());
-    if (type == qMetaTypeId<marovia::db::Decimal>())
-        return wb.setNumber(row, column, value.value<marovia::db::Decimal>().toDouble());
-    if (type == QMetaType::QString) {
-        const QString text = value.toString();
-        if (plainNumber.match(text).hasMatch() && !wb.isTextFormatted(row, column))
-            return wb.setNumber(row, column, QString(text).replace(u',', u'.').toDouble());
-        return wb.setText(row, column, text);
-    }
-    if (type == QMetaType::Bool) return wb.setText(row, column, value.toString());
-    wb.setNumber(row, column, value.toDouble());
+    return value.typeId() == QMetaType::QString && plainNumber.match(value.toString()).hasMatch();
 }
 
-void putCell(sheet::Workbook& wb, const QString& address, const QVariant& value) {
-    const sheet::CellRef r = sheet::parseAddress(address);
-    putValue(wb, r.row, r.column, value);
+// What a cell gets for a database value: text (kept as text whatever it looks
+// like; an empty one leaves the cell empty), a number or a date. A plain
+// number text is a number unless its cell is formatted as text; every other
+// text stays a text cell.
+QVariant cellValue(const QVariant& value, bool textFormatted) {
+    if (!value.isValid() || value.isNull()) return QString();
+    const int type = value.typeId();
+    if (type == QMetaType::QDate || type == QMetaType::QDateTime) return value.toDate();
+    if (type == qMetaTypeId<marovia::db::Decimal>()) return value.value<marovia::db::Decimal>().toDouble();
+    if (type == QMetaType::QString) {
+        const QString text = value.toString();
+        if (isPlainNumberText(value) && !textFormatted) return QString(text).replace(u',', u'.').toDouble();
+        return text;
+    }
+    if (type == QMetaType::Bool) return value.toString();
+    return value.toDouble();
+}
+
+// A detail query's rows from firstRow, each layout column (a later entry for
+// the same column wins, as writing cell by cell in order would) holding the
+// field at the same index of each row. The columns are cut into runs of
+// adjacent ones, each run written in one call, so no template cell between
+// them is touched; the text formats of a run are read at once, and only
+// when a plain number text needs them. A call per cell took most of a run.
+void putRows(sheet::Workbook& wb, int firstRow, const QList<int>& columns, const QList<QVariantList>& rows) {
+    if (rows.isEmpty()) return;
+    QMap<int, int> fieldOf;
+    for (int i = 0; i < columns.size(); ++i) fieldOf[columns[i]] = i;
+    for (auto it = fieldOf.cbegin(); it != fieldOf.cend();) {
+        const int first = it.key();
+        QList<int> fields;
+        for (int next = first; it != fieldOf.cend() && it.key() == next; ++it, ++next) fields << it.value();
+        bool needsFormats = false;
+        for (const QVariantList& r : rows)
+            for (int f : fields) needsFormats = needsFormats || isPlainNumberText(r[f]);
+        const QList<QList<bool>> text = needsFormats
+                                            ? wb.textFormatted(firstRow, first, int(rows.size()), int(fields.size()))
+                                            : QList<QList<bool>>();
+        QList<QVariantList> block;
+        block.reserve(rows.size());
+        for (int r = 0; r < rows.size(); ++r) {
+            QVariantList line;
+            line.reserve(fields.size());
+            for (int c = 0; c < fields.size(); ++c) line << cellValue(rows[r][fields[c]], needsFormats && text[r][c]);
+            block << line;
+        }
+        wb.setCells(firstRow, first, block);
+    }
+}
+
+// Scattered cells of the selected sheet (the header cells; a later value for
+// the same cell wins, as writing them in order would): each column's runs of
+// adjacent rows go in as one block, the text formats of a run read at once
+// when a plain number text needs them.
+void putCells(sheet::Workbook& wb, const QMap<QPair<int, int>, QVariant>& byColumnAndRow) {
+    for (auto it = byColumnAndRow.cbegin(); it != byColumnAndRow.cend();) {
+        const int column = it.key().first;
+        const int firstRow = it.key().second;
+        QVariantList values;
+        for (int next = firstRow; it != byColumnAndRow.cend() && it.key() == qMakePair(column, next); ++it, ++next)
+            values << it.value();
+        bool needsFormats = false;
+        for (const QVariant& v : values) needsFormats = needsFormats || isPlainNumberText(v);
+        const QList<QList<bool>> text =
+            needsFormats ? wb.textFormatted(firstRow, column, int(values.size()), 1) : QList<QList<bool>>();
+        QList<QVariantList> block;
+        for (int r = 0; r < values.size(); ++r) block << QVariantList{cellValue(values[r], needsFormats && text[r][0])};
+        wb.setCells(firstRow, column, block);
+    }
 }
 
 }  // namespace
@@ -680,9 +734,18 @@ void TdmLicon::produceRow(const Generator& g, const LiconCursorRow& cursor,
         engine_ = engineFactory ? engineFactory() : marovia::sheet::startHeadless(marovia::app::sheetOptions());
     }
     auto wb = engine_->openCopy(CaminhoSistema(QStringLiteral("TD")) + g.templateName);
-    for (const Generator::Header& h : g.headers) {
-        wb->selectSheet(h.sheet);
-        putCell(*wb, h.cell, h.fixedText ? QVariant(h.column) : cursor.value(h.column));
+    // The header cells by runs of headers on one sheet, that sheet chosen
+    // once; the last run's sheet stays selected for the details.
+    for (qsizetype h = 0; h < g.headers.size();) {
+        const QString& sheetName = g.headers[h].sheet;
+        QMap<QPair<int, int>, QVariant> cells;
+        for (; h < g.headers.size() && g.headers[h].sheet == sheetName; ++h) {
+            const Generator::Header& header = g.headers[h];
+            const sheet::CellRef r = sheet::parseAddress(header.cell);
+            cells[{r.column, r.row}] = header.fixedText ? QVariant(header.column) : cursor.value(header.column);
+        }
+        wb->selectSheet(sheetName);
+        putCells(*wb, cells);
     }
     for (int d = 0; d < g.details.size(); ++d) {
         const Generator::Detail& detail = g.details[d];
@@ -696,10 +759,17 @@ void TdmLicon::produceRow(const Generator& g, const LiconCursorRow& cursor,
         q.open();
         if (q.eof()) continue;
         if (!detail.sheet.isEmpty()) wb->selectSheet(detail.sheet);
-        for (int row = detail.firstRow; !q.eof(); q.next(), ++row)
-            for (const auto& [letter, column] : detail.cells)
-                putValue(*wb, row, marovia::sheet::parseAddress(letter + QStringLiteral("1")).column, q.value(column));
+        QList<int> columns;
+        for (const auto& cell : detail.cells)
+            columns << marovia::sheet::parseAddress(cell.first + QStringLiteral("1")).column;
+        QList<QVariantList> values;
+        for (; !q.eof(); q.next()) {
+            QVariantList line;
+            for (const auto& cell : detail.cells) line << q.value(cell.second);
+            values << line;
+        }
         q.close();
+        putRows(*wb, detail.firstRow, columns, values);
     }
     try {
         wb->saveAs(CaminhoPlanilhaArq);

@@ -16,6 +16,10 @@ namespace {
     "(select COALESCE(sum(y.valor),0) from descsub y inner join recdis r on r.ficha = y.ficha " \
     "where y.pkemp = c.pkemp AND Y.NUMSUB = C.NUMSUB and r." FLAG " = 'S' )"
 
+// A payment's history is that of the payment order of the commitment's first
+// sub-order. The order is looked up by its key with "=": the sub-query gives
+// at most one order (an empty one or a null gives no history, as "IN" did),
+// and "IN" here made the engine read every payment order for each payment.
 const char* const kSituacao = R"(SELECT C.NEMPG, C.NUMSUB,
 CASE WHEN C.LANC = 'EMPENHO' THEN C.DATAE END AS DATAE,
 CASE WHEN C.LANC = 'LIQUIDACAO' THEN C.DATAE END AS DTLIQ,
@@ -27,7 +31,7 @@ DF.NOME, DF.INSMF, DF.ENDER, DF.NUMERO, DF.BAIRRO, DF.COMPL, DF.CEP, DF.CEPCI, D
 CAST(SUBSTRING((CASE
   WHEN C.LANC = 'EMPENHO' OR C.LANC = :ANULACAO THEN (SELECT FIRST 1 D.PRODU FROM DESPES D WHERE D.PKEMP=C.PKEMP)
   WHEN C.LANC = 'LIQUIDACAO' THEN (SELECT FIRST 1 V.PRODU FROM VIEWLIQ V WHERE V.PKEMP=C.PKEMP)
-  WHEN C.LANC = 'PAGAMENTO' THEN (SELECT FIRST 1 O.PRODU FROM ORDPAG O WHERE O.ORDPG IN
+  WHEN C.LANC = 'PAGAMENTO' THEN (SELECT FIRST 1 O.PRODU FROM ORDPAG O WHERE O.ORDPG =
        (SELECT FIRST 1 S.ORDPG FROM SUBORD S WHERE C.PKEMP=S.PKEMP))
   END) FROM 1 FOR 255) AS VARCHAR(255)) AS PRODU,
 DD.CODLO, DD.CFPRO, DD.CATEC,

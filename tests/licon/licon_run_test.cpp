@@ -194,6 +194,36 @@ TEST_F(LiconRun, CellsFollowTheLayoutAndTheColumnTypes) {
     }
 }
 
+// Detail rows go in as blocks: a plain number text stays text only in the
+// cells the template formats as text, row by row, and the rest of the row
+// keeps its kinds.
+TEST_F(LiconRun, ADetailCellTheTemplateFormatsAsTextKeepsItsNumberAsText) {
+    licon_templates::TemplateLayout layout = licon_templates::templateLayouts()[1];
+    layout.textCells[QStringLiteral("Itens")] = {QStringLiteral("A7"), QStringLiteral("O6")};
+    memory_.defineTemplate(layout.fileName, {layout.sheets, layout.textCells});
+    run();
+    const QString itens = QStringLiteral("Licitacao_por_itens_Modalidade_CONCORRÊNCIA_Proc_000346_AnoNro_2021_346.xls");
+    const QString sheetName = QStringLiteral("Itens");
+    struct Expected {
+        const char* address;
+        CellKind kind;
+        QVariant value;
+    };
+    const Expected cases[] = {
+        {"A6", CellKind::Number, 1.0},
+        {"A7", CellKind::Text, QStringLiteral("2")},
+        {"B7", CellKind::Text, QStringLiteral("FEIJÃO")},
+        {"J7", CellKind::Number, 7.25},
+        {"O7", CellKind::Number, 7.0},
+    };
+    for (const Expected& e : cases) {
+        const QString address = QString::fromLatin1(e.address);
+        EXPECT_EQ(kind(itens, sheetName, address), e.kind) << e.address;
+        EXPECT_EQ(cell(itens, sheetName, address), e.value) << e.address;
+    }
+    EXPECT_EQ(kind(itens, sheetName, QStringLiteral("O6")), CellKind::Number) << "a number from the database stays one";
+}
+
 TEST_F(LiconRun, ASecondRunWithTheSameCutOffProducesNothingAndEndsWithSuccess) {
     run();
     messages_.clear();

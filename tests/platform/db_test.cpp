@@ -500,4 +500,28 @@ TEST_F(DbTest, StatementObserverSeesTextParametersAndKind) {
     EXPECT_TRUE(seen[1].rows);
 }
 
+// The plan check prepares what a run sent and reads the engine's plan: a
+// read by key names its index, a whole read is NATURAL (a full scan in the
+// explained form), named parameters are accepted and nothing runs, also
+// inside a caller's transaction.
+TEST_F(DbTest, PlanOfAStatementPreparedButNotRun) {
+    Query q(&conn());
+    q.setSql(QStringLiteral("SELECT NOME FROM T WHERE ID = :ID"));
+    EXPECT_TRUE(q.plan().startsWith(QStringLiteral("PLAN (T INDEX (RDB$PRIMARY"))) << q.plan().toStdString();
+    q.setSql(QStringLiteral("DELETE FROM T WHERE TAXA > :TAXA"));
+    conn().execute(QStringLiteral("INSERT INTO T (ID, TAXA) VALUES (1, 5)"));
+    EXPECT_EQ(q.plan(), QStringLiteral("PLAN (T NATURAL)"));
+    EXPECT_TRUE(q.plan(true).contains(QStringLiteral("Table \"T\" Full Scan"))) << q.plan(true).toStdString();
+    conn().startTransaction();
+    EXPECT_EQ(q.plan(), QStringLiteral("PLAN (T NATURAL)"));
+    EXPECT_TRUE(conn().inTransaction());
+    conn().rollback();
+    Query n(&conn());
+    n.setSql(QStringLiteral("SELECT COUNT(*) FROM T"));
+    n.open();
+    EXPECT_EQ(n.value(0).toInt(), 1);
+    q.setSql(QStringLiteral("SELECT NADA FROM T"));
+    EXPECT_THROW(q.plan(), marovia::db::SqlError);
+}
+
 }  // namespace

@@ -6,6 +6,7 @@
 #include "platform/Error.h"
 #include "platform/sheet/LibreOffice.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -136,6 +137,90 @@ TEST_F(SheetLibreOffice, ATemplateCopyIsFilledBySheetNameAndTheTemplateStaysAsIt
     book->selectSheet(1);
     EXPECT_EQ(book->cell(QStringLiteral("A1")).value, QStringLiteral("Modelo"));
     EXPECT_EQ(book->cell(QStringLiteral("B4")).value, QStringLiteral("0012"));
+}
+
+// A block of cells holds what the same values written one by one hold: text
+// that looks like a formula or a number stays text, an empty text or nothing
+// leaves the cell empty, a date has the date format and its neighbours do
+// not; the template's other cells are not touched; the text formats of a
+// rectangle read at once are those read cell by cell. Also after a save.
+TEST_F(SheetLibreOffice, CellsWrittenInABlockHoldWhatCellsWrittenOneByOneHold) {
+    const QString modelo = dir_.filePath(QStringLiteral("modelo.fods"));
+    {
+        QFile f(modelo);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(R"(<?xml version="1.0" encoding="UTF-8"?>
+<office:document xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0" xmlns:table="urn:oasis:names:tc:opendocument:xmlns:table:1.0" xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0" xmlns:style="urn:oasis:names:tc:opendocument:xmlns:style:1.0" xmlns:number="urn:oasis:names:tc:opendocument:xmlns:datastyle:1.0" office:version="1.2" office:mimetype="application/vnd.oasis.opendocument.spreadsheet">
+<office:automatic-styles><number:text-style style:name="NTxt"><number:text-content/></number:text-style><style:style style:name="ceText" style:family="table-cell" style:parent-style-name="Default" style:data-style-name="NTxt"/></office:automatic-styles>
+<office:body><office:spreadsheet><table:table table:name="Dados"><table:table-column table:number-columns-repeated="4"/>
+<table:table-row><table:table-cell/><table:table-cell/><table:table-cell/><table:table-cell office:value-type="string"><text:p>Rótulo</text:p></table:table-cell></table:table-row>
+<table:table-row><table:table-cell/><table:table-cell table:style-name="ceText"/><table:table-cell/><table:table-cell/></table:table-row>
+<table:table-row><table:table-cell/><table:table-cell table:style-name="ceText"/><table:table-cell/><table:table-cell/></table:table-row>
+</table:table></office:spreadsheet></office:body></office:document>
+)");
+    }
+    const QList<QVariantList> valores = {
+        {QStringLiteral("=1+1"), QStringLiteral("000345"), 12.5},
+        {QStringLiteral("@SOMA(A1)"), QStringLiteral("12,50"), QDate(2021, 3, 9)},
+        {QString(), QStringLiteral("+5"), QVariant()},
+        {QStringLiteral("'apóstrofo"), QStringLiteral("-A1"), QDate(2020, 2, 29)},
+        {QStringLiteral("linha 1\nlinha 2"), QStringLiteral("  espaços  "),
+         QDateTime(QDate(2019, 12, 31), QTime(10, 0))},
+    };
+    const QString salva = dir_.filePath(QStringLiteral("blocos.xls"));
+    {
+        auto book = engine().openCopy(modelo);
+        book->selectSheet(QStringLiteral("Dados"));
+        QList<QList<bool>> umAUm;
+        for (int r = 1; r <= 4; ++r) {
+            QList<bool> linha;
+            for (int c = 1; c <= 4; ++c) linha << book->isTextFormatted(r, c);
+            umAUm << linha;
+        }
+        EXPECT_EQ(book->textFormatted(1, 1, 4, 4), umAUm);
+        EXPECT_EQ(book->textFormatted(2, 2, 2, 1), (QList<QList<bool>>{{true}, {true}}));
+        // The same values one by one from row 1 (the text-formatted column B
+        // included) and in one block from row 11 of the same columns' formats.
+        for (int r = 0; r < valores.size(); ++r)
+            for (int c = 0; c < valores[r].size(); ++c) {
+                const QVariant& v = valores[r][c];
+                if (!v.isValid())
+                    book->setText(1 + r, 1 + c, QString());
+                else if (v.typeId() == QMetaType::QString)
+                    book->setText(1 + r, 1 + c, v.toString());
+                else if (v.typeId() == QMetaType::QDate || v.typeId() == QMetaType::QDateTime)
+                    book->setDate(1 + r, 1 + c, v.toDate());
+                else
+                    book->setNumber(1 + r, 1 + c, v.toDouble());
+            }
+        book->setCells(11, 1, valores);
+        EXPECT_THROW(book->setCells(20, 1, {{1.0, 2.0}, {3.0}}), Error);
+        book->saveAs(salva);
+    }
+    auto book = engine().open(salva);
+    book->selectSheet(QStringLiteral("Dados"));
+    for (int r = 0; r < valores.size(); ++r)
+        for (int c = 1; c <= 3; ++c) {
+            SCOPED_TRACE(QStringLiteral("%1%2").arg(columnLetters(c)).arg(r + 1).toStdString());
+            const Cell um = book->cell(1 + r, c);
+            const Cell bloco = book->cell(11 + r, c);
+            EXPECT_EQ(bloco.kind, um.kind);
+            EXPECT_EQ(bloco.value, um.value);
+            if (c != 2) {
+                EXPECT_EQ(book->isTextFormatted(11 + r, c), book->isTextFormatted(1 + r, c));
+            }
+        }
+    EXPECT_EQ(book->cell(11, 1).value, QStringLiteral("=1+1"));
+    EXPECT_EQ(book->cell(11, 2).value, QStringLiteral("000345"));
+    EXPECT_EQ(book->cell(13, 1).kind, CellKind::Empty);
+    EXPECT_EQ(book->cell(13, 3).kind, CellKind::Empty);
+    EXPECT_EQ(book->cell(12, 3).kind, CellKind::Date);
+    EXPECT_EQ(book->cell(15, 3).value, QDate(2019, 12, 31));
+    EXPECT_EQ(book->cell(QStringLiteral("D1")).value, QStringLiteral("Rótulo"));
+    EXPECT_EQ(book->cell(20, 1).kind, CellKind::Empty) << "a refused block writes nothing";
+    // The empty cell between two dates of the block took no date format.
+    book->setNumber(13, 3, 7);
+    EXPECT_EQ(book->cell(13, 3).kind, CellKind::Number);
 }
 
 TEST_F(SheetLibreOffice, ASaveIntoAMissingFolderFailsWithoutLeavingAFile) {

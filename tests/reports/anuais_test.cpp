@@ -5,6 +5,7 @@
 #include "RelatorioFixture.h"
 
 #include "MessageRecorder.h"
+#include "TestDatabase.h"
 #include "app/Caminhos.h"
 #include "controls/EDateEd.h"
 #include "platform/Error.h"
@@ -18,6 +19,7 @@
 #include "reports/Anexo_anuais_III.h"
 #include "reports/AnnualSheet.h"
 #include "reports/uDm_Anexo_ANUAIS.h"
+#include "reports/uDm_Anexo_anuais_III.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -28,6 +30,9 @@
 #include <QScopeGuard>
 #include <QTableWidget>
 #include <QTemporaryDir>
+
+#include <iterator>
+#include <vector>
 
 namespace {
 
@@ -524,6 +529,69 @@ TEST_F(Anuais, FlagGridWritesEachClickAndShowsTheStoredFlagsAfterARefusal) {
     // The next click sends only its own change.
     f.DBGrid1CellClick(linhaDa(21), 0);
     EXPECT_EQ(gravado(21), QStringLiteral("SNNN"));
+}
+
+// A payment's history is that of the payment order of its commitment's first
+// sub-order. Row by row the sheet gives what looking the order up "IN" the
+// first sub-order's gives, also where a commitment's sub-orders carry other
+// orders with other histories (stored in the other order), a missing order,
+// an order without a history, or none.
+TEST(AnuaisDespesa, PaymentHistoryIsThatOfTheFirstSubOrdersPaymentOrder) {
+    marovia::test::TestDatabase base;
+    marovia::db::Connection& c = base.connection();
+    QStringList dados{
+        QStringLiteral("INSERT INTO DESDIS (FICHA, EMPRESA, EXTRA) VALUES (1, 1, 'N')"),
+        QStringLiteral("CREATE TABLE STUB_SIT (PKEMP INTEGER, NEMPG VARCHAR(10), LANC VARCHAR(20))"),
+        QStringLiteral(
+            "CREATE OR ALTER PROCEDURE CALCULA_SITUACAO (DATA DATE) RETURNS (PKEMP INTEGER, CODIF INTEGER, "
+            "ELEMENTO VARCHAR(2), NUMSUB INTEGER, DATAE DATE, VADEM NUMERIC(15,2), VALIQ NUMERIC(15,2), "
+            "VAPAG NUMERIC(15,2), NEMPG VARCHAR(10), LANC VARCHAR(20), TPEM VARCHAR(2), FICHA INTEGER) AS BEGIN "
+            "FOR SELECT PKEMP, NEMPG, LANC FROM STUB_SIT INTO :PKEMP, :NEMPG, :LANC DO BEGIN "
+            "NUMSUB = 1; DATAE = '2021-03-01'; VAPAG = 10; TPEM = 'OR'; FICHA = 1; SUSPEND; END END"),
+        // Stored in the order 10, 20, 30.
+        QStringLiteral("INSERT INTO ORDPAG (ORDPG, PRODU) VALUES (10, 'ORDEM DEZ')"),
+        QStringLiteral("INSERT INTO ORDPAG (ORDPG, PRODU) VALUES (20, 'ORDEM VINTE')"),
+        QStringLiteral("INSERT INTO ORDPAG (ORDPG, PRODU) VALUES (30, NULL)"),
+    };
+    // Commitment, its sub-orders' payment orders in their stored order, the
+    // history its payment shows.
+    struct Caso {
+        int pkemp;
+        std::vector<int> ordens;
+        const char* historico;
+    };
+    const Caso casos[] = {
+        {1, {20, 10}, "ORDEM VINTE"}, {2, {10, 20}, "ORDEM DEZ"}, {3, {99}, ""}, {4, {30, 20}, ""}, {5, {}, ""},
+    };
+    for (const Caso& k : casos) {
+        dados << QStringLiteral("INSERT INTO DESPES (PKEMP, FICHA, NEMPG, DATAE) VALUES (%1, 1, '%1', '2021-02-01')")
+                     .arg(k.pkemp)
+              << QStringLiteral("INSERT INTO STUB_SIT VALUES (%1, '%1', 'PAGAMENTO')").arg(k.pkemp);
+        for (int ordem : k.ordens)
+            dados << QStringLiteral("INSERT INTO SUBORD (ORDPG, PKEMP, NUMSUB) VALUES (%1, %2, 1)")
+                         .arg(ordem)
+                         .arg(k.pkemp);
+    }
+    for (const QString& sql : dados) c.execute(sql);
+
+    Tdm_Anexo_anuais_III d;
+    d.SetConexao(&c);
+    const QList<QVariantList> linhas = d.GERAR_PLANILHA(QDate(2021, 1, 1), QDate(2021, 12, 31));
+    marovia::db::Query pelaLista(&c);
+    pelaLista.setSql(
+        QStringLiteral("SELECT FIRST 1 O.PRODU FROM ORDPAG O WHERE O.ORDPG IN "
+                       "(SELECT FIRST 1 S.ORDPG FROM SUBORD S WHERE S.PKEMP = :PKEMP)"));
+    ASSERT_EQ(linhas.size(), int(std::size(casos)));
+    for (int i = 0; i < linhas.size(); ++i) {
+        const Caso& k = casos[i];
+        SCOPED_TRACE(k.pkemp);
+        EXPECT_EQ(linhas[i][0].toString(), QString::number(k.pkemp));
+        EXPECT_EQ(linhas[i][10].toString(), QString::fromLatin1(k.historico));
+        pelaLista.setParam(QStringLiteral("PKEMP"), k.pkemp);
+        pelaLista.open();
+        EXPECT_EQ(linhas[i][10].toString(), pelaLista.eof() ? QString() : pelaLista.text(QStringLiteral("PRODU")));
+        pelaLista.close();
+    }
 }
 
 }  // namespace

@@ -404,6 +404,33 @@ void Query::prepareAndExecute(bool wantCursor) {
     }
 }
 
+QString Query::plan(bool detailed) {
+    if (!connection_) throw DatabaseError(QStringLiteral("%1: Missing SQL connection").arg(objectName()));
+    if (!connection_->connected()) connection_->open();
+    ConnectionState& cs = connection_->state();
+    const QString text = isPsql(sql_) ? sql_ : toPositional(sql_, nullptr);
+    if (const QString problem = storableTextProblem(text); !problem.isEmpty())
+        throw DatabaseError(QStringLiteral("O comando SQL %1.").arg(problem));
+    Status st(*cs.client);
+    try {
+        FbRef<ITransaction> own;
+        ITransaction* tx = cs.transaction.get();
+        if (!tx) {
+            own = cs.begin(true);
+            tx = own.get();
+        }
+        FbRef<IStatement> statement(*cs.client, cs.attachment->prepare(&st, tx, 0, toCp1252(text).constData(),
+                                                                       unsigned(connection_->params().dialect), 0));
+        const char* plan = statement->getPlan(&st, detailed);
+        const QString result = plan ? fromCp1252(QByteArray(plan)) : QString();
+        statement.end([&](IStatement* s) { s->free(&st); });
+        own.end([&](ITransaction* t) { t->commit(&st); });
+        return result.trimmed();
+    } catch (const FbException& e) {
+        cs.client->raise(e);
+    }
+}
+
 void Query::fetchRow() {
     QueryState& s = *state_;
     ConnectionState& cs = connection_->state();

@@ -85,6 +85,11 @@ public:
         std::function<void(const QString& sql, const QList<QPair<QString, QVariant>>& params, bool wantsRows)>;
     static void setStatementObserver(StatementObserver observer);
 
+    // The engine's access plan of the statement as set, prepared but not run
+    // (`detailed`: the explained form, one line per step). For measuring
+    // tools that look for whole-table reads; the statement must be valid.
+    QString plan(bool detailed = false);
+
     // Called by the connection when the cursor's transaction ends.
     void releaseCursor();
     bool usesExplicitTransaction() const;

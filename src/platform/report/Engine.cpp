@@ -9,8 +9,10 @@
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QImage>
+#include <QPointer>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <optional>
 
 namespace marovia::report {
@@ -100,7 +102,30 @@ double textWidth(const QString& text, const FontSpec& font) {
         image.setDotsPerMeterY(47244);
         return image;
     }();
-    return QFontMetricsF(qfont(font), &device).horizontalAdvance(text) * 25.4 / 1200.0;
+    // The metrics of the few fonts a report uses, kept: making them for each
+    // text cost more than measuring it.
+    struct Measure {
+        FontSpec font;
+        QFontMetricsF metrics;
+    };
+    static std::vector<Measure> known;
+    // Fonts belong to one application: a new one measures anew.
+    static QPointer<QCoreApplication> knownFor;
+    if (knownFor != QCoreApplication::instance()) {
+        known.clear();
+        knownFor = QCoreApplication::instance();
+    }
+    const auto same = [&font](const Measure& m) {
+        return m.font.pointSize == font.pointSize && m.font.bold == font.bold && m.font.italic == font.italic &&
+               m.font.underline == font.underline && m.font.family == font.family;
+    };
+    auto it = std::find_if(known.begin(), known.end(), same);
+    if (it == known.end()) {
+        if (known.size() >= 16) known.clear();
+        known.push_back({font, QFontMetricsF(qfont(font), &device)});
+        it = known.end() - 1;
+    }
+    return it->metrics.horizontalAdvance(text) * 25.4 / 1200.0;
 }
 
 Item textItem(const Element& e, const QString& text, double x, double y, double w, double h) {
@@ -260,6 +285,7 @@ private:
         inst.kind = band.kind;
         inst.row = row;
         inst.height = band.height;
+        inst.items.reserve(band.elements.size());
         for (const Element& e : band.elements) {
             if (!e.visible) continue;
             addElement(inst, band, e, ctx);
@@ -423,7 +449,10 @@ public:
 private:
     void startPage(int row) {
         if (!pages_.empty()) finishPage();
+        // A page holds about as many items as the one before it.
+        const size_t before = pages_.empty() ? 0 : pages_.back().size();
         pages_.emplace_back();
+        pages_.back().reserve(before);
         lastText_.clear();
         y_ = top_;
         lastRow_ = row;

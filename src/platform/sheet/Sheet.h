@@ -48,12 +48,46 @@ public:
     // A block of rows in one call from (row, column): QString → text, numbers
     // → number, QDate/QDateTime → date, an invalid value leaves the cell empty.
     virtual void setBlock(int row, int column, const QList<QVariantList>& rows) = 0;
+    // A rectangle of cells in as few calls as the engine allows, each written
+    // exactly as setText, setNumber and setDate write one cell: QString →
+    // text, kept as text whatever it looks like (an empty one leaves the cell
+    // empty), QDate/QDateTime → date with the default date format on that
+    // cell alone, any other valid value → number, an invalid value → empty.
+    // The rows must be of one length; no cell outside them is touched. (Here
+    // a call per cell, for engines whose calls are cheap; defined in the
+    // header, as the office module links no more of the layer than it.)
+    virtual void setCells(int row, int column, const QList<QVariantList>& rows) {
+        for (int r = 0; r < rows.size(); ++r)
+            for (int c = 0; c < rows[r].size(); ++c) {
+                const QVariant& v = rows[r][c];
+                const int id = v.typeId();
+                if (!v.isValid() || v.isNull())
+                    setText(row + r, column + c, QString());
+                else if (id == QMetaType::QString)
+                    setText(row + r, column + c, v.toString());
+                else if (id == QMetaType::QDate || id == QMetaType::QDateTime)
+                    setDate(row + r, column + c, v.toDate());
+                else
+                    setNumber(row + r, column + c, v.toDouble());
+            }
+    }
     virtual void setBold(int row, int firstColumn, int lastColumn, bool bold = true) = 0;
     // Width in characters of the standard font, as spreadsheet users count it.
     virtual void setColumnWidth(int column, double characters) = 0;
 
     // Whether the cell is formatted as text (a template's "@" cells).
     virtual bool isTextFormatted(int row, int column) const = 0;
+    // The same for a rectangle of `rows` by `columns` cells, read at once:
+    // [row][column] from (row, column).
+    virtual QList<QList<bool>> textFormatted(int row, int column, int rows, int columns) const {
+        QList<QList<bool>> result;
+        for (int r = 0; r < rows; ++r) {
+            QList<bool> line;
+            for (int c = 0; c < columns; ++c) line << isTextFormatted(row + r, column + c);
+            result << line;
+        }
+        return result;
+    }
     virtual Cell cell(int row, int column) const = 0;
     virtual double columnWidth(int column) const = 0;
 

@@ -39,11 +39,16 @@
 #include <com/sun/star/lang/SystemDependent.hpp>
 #include <com/sun/star/lang/XComponent.hpp>
 #include <com/sun/star/lang/XMultiComponentFactory.hpp>
+#include <com/sun/star/lang/XMultiServiceFactory.hpp>
+#include <com/sun/star/sheet/XCellFormatRangesSupplier.hpp>
+#include <com/sun/star/sheet/XCellRangeAddressable.hpp>
 #include <com/sun/star/sheet/XCellRangeData.hpp>
+#include <com/sun/star/sheet/XSheetCellRangeContainer.hpp>
 #include <com/sun/star/sheet/XSpreadsheet.hpp>
 #include <com/sun/star/sheet/XSpreadsheetDocument.hpp>
 #include <com/sun/star/sheet/XSpreadsheets.hpp>
 #include <com/sun/star/table/CellContentType.hpp>
+#include <com/sun/star/table/CellRangeAddress.hpp>
 #include <com/sun/star/table/XCell.hpp>
 #include <com/sun/star/table/XCellRange.hpp>
 #include <com/sun/star/table/XColumnRowRange.hpp>
@@ -66,6 +71,7 @@
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 #include <fcntl.h>
 #include <langinfo.h>
@@ -712,6 +718,76 @@ public:
             }
         });
     }
+    void setCells(int row, int column, const QList<QVariantList>& rows) override {
+        if (rows.isEmpty() || rows.front().isEmpty()) return;
+        const qsizetype width = rows.front().size();
+        for (const QVariantList& r : rows)
+            if (r.size() != width)
+                throw Error(QStringLiteral("As linhas de um bloco de células têm tamanhos diferentes."));
+        office_.call([&] {
+            Sequence<Sequence<Any>> data(rows.size());
+            auto* out = data.getArray();
+            for (int r = 0; r < rows.size(); ++r) {
+                out[r].realloc(width);
+                auto* cells = out[r].getArray();
+                for (int c = 0; c < width; ++c) {
+                    const QVariant& v = rows[r][c];
+                    const int id = v.typeId();
+                    // A string goes in as text input: never read as a
+                    // formula or a number, an empty one leaves the cell empty.
+                    if (!v.isValid() || v.isNull())
+                        cells[c] <<= OUString();
+                    else if (id == QMetaType::QString)
+                        cells[c] <<= toOU(v.toString());
+                    else if (id == QMetaType::QDate || id == QMetaType::QDateTime)
+                        cells[c] <<= dateSerial(v.toDate());
+                    else
+                        cells[c] <<= v.toDouble();
+                }
+            }
+            Reference<css::sheet::XCellRangeData>(
+                sheet_->getCellRangeByPosition(column - 1, row - 1, column + width - 2, row + rows.size() - 2),
+                UNO_QUERY_THROW)
+                ->setDataArray(data);
+            // The date format on the date cells alone, as setDate gives it:
+            // each column's runs of dates, one range or all the ranges at once.
+            struct Run {
+                int column, first, last;
+            };
+            std::vector<Run> dates;
+            for (int c = 0; c < width; ++c)
+                for (int r = 0; r < rows.size(); ++r) {
+                    const int id = rows[r][c].typeId();
+                    if (id != QMetaType::QDate && id != QMetaType::QDateTime) continue;
+                    if (!dates.empty() && dates.back().column == column + c && dates.back().last + 1 == row + r)
+                        ++dates.back().last;
+                    else
+                        dates.push_back({column + c, row + r, row + r});
+                }
+            if (dates.empty()) return;
+            const sal_Int32 key = dateFormat({});
+            if (dates.size() == 1) {
+                const Run& d = dates.front();
+                Reference<beans::XPropertySet>(
+                    sheet_->getCellRangeByPosition(d.column - 1, d.first - 1, d.column - 1, d.last - 1),
+                    UNO_QUERY_THROW)
+                    ->setPropertyValue(OUString("NumberFormat"), Any(key));
+                return;
+            }
+            const sal_Int16 sheetIndex =
+                Reference<css::sheet::XCellRangeAddressable>(sheet_, UNO_QUERY_THROW)->getRangeAddress().Sheet;
+            Sequence<table::CellRangeAddress> addresses(sal_Int32(dates.size()));
+            for (size_t i = 0; i < dates.size(); ++i)
+                addresses.getArray()[i] = {sheetIndex, sal_Int32(dates[i].column - 1), sal_Int32(dates[i].first - 1),
+                                           sal_Int32(dates[i].column - 1), sal_Int32(dates[i].last - 1)};
+            Reference<lang::XMultiServiceFactory> factory(document_, UNO_QUERY_THROW);
+            Reference<css::sheet::XSheetCellRangeContainer> ranges(
+                factory->createInstance(OUString("com.sun.star.sheet.SheetCellRanges")), UNO_QUERY_THROW);
+            ranges->addRangeAddresses(addresses, false);
+            Reference<beans::XPropertySet>(ranges, UNO_QUERY_THROW)
+                ->setPropertyValue(OUString("NumberFormat"), Any(key));
+        });
+    }
     void setBold(int row, int firstColumn, int lastColumn, bool bold) override {
         office_.call([&] {
             Reference<beans::XPropertySet> range(
@@ -727,6 +803,35 @@ public:
 
     bool isTextFormatted(int row, int column) const override {
         return office_.call([&] { return (formatType(row, column) & util::NumberFormat::TEXT) != 0; });
+    }
+    QList<QList<bool>> textFormatted(int row, int column, int rows, int columns) const override {
+        QList<QList<bool>> result(rows, QList<bool>(columns, false));
+        if (rows < 1 || columns < 1) return result;
+        if (row < 1 || column < 1) throw Error(QStringLiteral("Célula inválida (%1, %2).").arg(row).arg(column));
+        office_.call([&] {
+            // The rectangle as the parts of one format each: a read per part,
+            // not per cell.
+            Reference<css::sheet::XCellFormatRangesSupplier> supplier(
+                sheet_->getCellRangeByPosition(column - 1, row - 1, column + columns - 2, row + rows - 2),
+                UNO_QUERY_THROW);
+            const Reference<container::XIndexAccess> parts = supplier->getCellFormatRanges();
+            for (sal_Int32 i = 0; i < parts->getCount(); ++i) {
+                Reference<beans::XPropertySet> part(parts->getByIndex(i), UNO_QUERY_THROW);
+                sal_Int32 key = 0;
+                part->getPropertyValue(OUString("NumberFormat")) >>= key;
+                sal_Int16 type = 0;
+                formats_->getByKey(key)->getPropertyValue(OUString("Type")) >>= type;
+                if (!(type & util::NumberFormat::TEXT)) continue;
+                const table::CellRangeAddress a =
+                    Reference<css::sheet::XCellRangeAddressable>(part, UNO_QUERY_THROW)->getRangeAddress();
+                for (sal_Int32 r = std::max<sal_Int32>(a.StartRow, row - 1);
+                     r <= std::min<sal_Int32>(a.EndRow, row + rows - 2); ++r)
+                    for (sal_Int32 c = std::max<sal_Int32>(a.StartColumn, column - 1);
+                         c <= std::min<sal_Int32>(a.EndColumn, column + columns - 2); ++c)
+                        result[r - (row - 1)][c - (column - 1)] = true;
+            }
+        });
+        return result;
     }
     Cell cell(int row, int column) const override {
         return office_.call([&] {
@@ -868,10 +973,13 @@ private:
         return type;
     }
     sal_Int32 dateFormat(const QString& format) {
+        // The document's key of the usual date format, asked for once.
+        if (format.isEmpty() && defaultDateKey_ >= 0) return defaultDateKey_;
         const OUString code = toOU(format.isEmpty() ? QStringLiteral("DD/MM/YYYY") : format);
         const lang::Locale locale(OUString("pt"), OUString("BR"), OUString());
         sal_Int32 key = formats_->queryKey(code, locale, false);
         if (key < 0) key = formats_->addNew(code, locale);
+        if (format.isEmpty()) defaultDateKey_ = key;
         return key;
     }
 
@@ -881,6 +989,7 @@ private:
     Reference<css::sheet::XSpreadsheets> sheets_;
     Reference<css::sheet::XSpreadsheet> sheet_;
     Reference<util::XNumberFormats> formats_;
+    sal_Int32 defaultDateKey_ = -1;
     bool shown_ = false;
 };
 

@@ -1,0 +1,610 @@
+// The access plan of every statement the program sends to the database in
+// the monthly export, the reports of the three report menus, the annual
+// spreadsheets, LICON (run and list), the COP file and the expense
+// spreadsheet, with a flag on each read of a whole table that happens once
+// per row of something else:
+//
+//   - a full scan inside a sub-query (the engine runs a sub-query again for
+//     each row of the statement around it);
+//   - a full scan on the inner side of a nested-loop join (read again for
+//     each row of the outer side);
+//   - a full scan in a statement the program itself runs again and again
+//     (once per row of another statement).
+//
+// Only tables of more than --min-rows rows (500 by default) on the bench
+// database are flagged; a full scan that is the one outer read of a
+// statement, or a side of a hash join, is read once and is not flagged.
+//
+// The statements are collected by running those code paths, with the query
+// layer's statement observer, over a small generated municipality
+// (--collect-scale, 0.02 by default, spreadsheets in the in-memory engine);
+// each distinct text is then prepared, not run, on the bench municipality
+// (--scale, 1 by default), so the check takes as long whatever the
+// statements would cost. What a stored procedure reads inside itself is not
+// shown: its plan is the database's, not the program's.
+//
+//   plan_check [--scale X] [--collect-scale Y] [--min-rows N] [--db FILE] [--detailed]
+//
+// --db FILE keeps the bench database as FILE and reuses it when it is there;
+// --detailed prints the explained plan of every statement, not only of the
+// flagged ones.
+
+#include "export_datagen.h"
+#include "licon_datagen.h"
+
+#include "app/AppSettings.h"
+#include "app/BaseDados.h"
+#include "app/Caminhos.h"
+#include "controls/EDateEd.h"
+#include "licon/CopWriter.h"
+#include "licon/uDm_Licon.h"
+#include "licon/uDm_PlanilhaExcel.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Query.h"
+#include "platform/ini/IniFile.h"
+#include "platform/report/Report.h"
+#include "platform/sheet/MemoryEngine.h"
+#include "platform/ui/MessageService.h"
+#include "reports/Anexo_ANUAIS.h"
+#include "reports/Anexo_EXTRA.h"
+#include "reports/Anexo_anuais_II.h"
+#include "reports/Anexo_anuais_III.h"
+#include "reports/RCL.h"
+#include "reports/Tabela_1.h"
+#include "reports/Tabela_2.h"
+#include "reports/Tabela_3.h"
+#include "reports/f_impAnexo10.h"
+#include "reports/uDm_Anexo_TC17.h"
+#include "reports/uFrmAnexo_I.h"
+#include "reports/uFrmAnexo_Oficio.h"
+#include "reports/uFrmAnexo_XVII.h"
+#include "reports/uFrmExtrato.h"
+#include "reports/uPE_ANEXOS.h"
+#include "reports/uPE_LC101.h"
+#include "sagres/UGeraArquivoTXT.h"
+
+#include "../tests/licon/LiconTemplates.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLineEdit>
+#include <QRegularExpression>
+#include <QSet>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <map>
+#include <memory>
+#include <vector>
+
+using marovia::db::Connection;
+using marovia::db::ConnectionParams;
+using marovia::db::Query;
+
+namespace {
+
+// One distinct statement text, where it was first seen and how often it ran
+// in one path at most (a text that one path runs again and again is run per
+// row of something).
+struct Statement {
+    QString sql;
+    QString path;
+    QHash<QString, int> runs;  // by path
+    int mostRuns() const {
+        int n = 0;
+        for (int r : runs) n = std::max(n, r);
+        return n;
+    }
+};
+
+std::vector<Statement> statements;
+QHash<QString, size_t> statementIndex;
+QString currentPath;
+
+void record(const QString& sql) {
+    const auto it = statementIndex.constFind(sql);
+    if (it != statementIndex.cend()) {
+        ++statements[*it].runs[currentPath];
+        return;
+    }
+    statementIndex.insert(sql, statements.size());
+    statements.push_back({sql, currentPath, {{currentPath, 1}}});
+}
+
+// Runs one code path, keeping what it sent; a failure is printed and the
+// check goes on with the next path.
+void run(const char* path, const std::function<void()>& body) {
+    currentPath = QString::fromUtf8(path);
+    const size_t before = statements.size();
+    QElapsedTimer t;
+    t.start();
+    try {
+        body();
+    } catch (const std::exception& e) {
+        std::printf("  %s: stopped: %s\n", path, e.what());
+    }
+    std::printf("  %-44s %4zu new statements, %.1f s\n", path, statements.size() - before, t.elapsed() / 1000.0);
+    std::fflush(stdout);
+}
+
+// Hands the check's engine to each run without giving it away.
+class BorrowedEngine : public marovia::sheet::Engine {
+public:
+    explicit BorrowedEngine(marovia::sheet::Engine& e) : e_(e) {}
+    std::unique_ptr<marovia::sheet::Workbook> addWorkbook() override { return e_.addWorkbook(); }
+    std::unique_ptr<marovia::sheet::Workbook> openCopy(const QString& p) override { return e_.openCopy(p); }
+    std::unique_ptr<marovia::sheet::Workbook> open(const QString& p) override { return e_.open(p); }
+
+private:
+    marovia::sheet::Engine& e_;
+};
+
+// The installation the program finds: VOLM.INI, the year's database, the
+// court's code tables, the LICON templates and an output folder.
+struct Installation {
+    QTemporaryDir dir;
+    QString root = dir.path() + u'/';
+    QString ano = QString::number(exportbench::kAno);
+    ConnectionParams params;
+
+    Installation() {
+        QDir(root).mkpath(QStringLiteral("bin"));
+        QDir(root).mkpath(QStringLiteral("dados/ARQ") + ano);
+        QDir(root).mkpath(QStringLiteral("dados/TABDEF"));
+        QDir(root).mkpath(QStringLiteral("dados/RTM"));
+        QDir(root).mkpath(QStringLiteral("saida"));
+        PastaExe = root + QStringLiteral("bin/");
+        QDir::setCurrent(root);
+        marovia::ini::IniFile ini(PastaExe + QStringLiteral("VOLM.INI"));
+        ini.writeString(QStringLiteral("VOLM"), QStringLiteral("Ano"), ano);
+        ini.writeString(QStringLiteral("VOLM"), QStringLiteral("Caminho_Base_Dados"), root + QStringLiteral("dados/"));
+        exportbench::writeCourtCodeTables(root + QStringLiteral("dados/TABDEF/"));
+        params.database =
+            root + QStringLiteral("dados/ARQ") + ano + QStringLiteral("/VOLM") + ano + QStringLiteral(".FDB");
+        const marovia::app::DatabaseLogin login = marovia::app::databaseLogin();
+        params.user = login.user;
+        params.password = login.password;
+    }
+};
+
+// The municipality with what the reports and LICON read besides the export's
+// rows: 100 procurements of 10 items, a contract for every fifth.
+void generate(const ConnectionParams& params, double scale) {
+    exportbench::generateMunicipality(params, QStringLiteral(MAROVIA_BENCH_SOURCE_DIR "/db/accounting"),
+                                      exportbench::Sizes::scaled(scale), 20260101);
+    Connection c(QStringLiteral("Complemento"));
+    c.params() = params;
+    c.open();
+    exportbench::completeForReports(c);
+    for (const QString& sql : liconbench::procurementRows(100, 10, 5)) c.execute(sql);
+    c.close();
+}
+
+const QString kInicio = QStringLiteral("01.12.2026"), kFim = QStringLiteral("31.12.2026");
+
+void collect(Installation& inst) {
+    marovia::sheet::MemoryEngine memoria;
+    const auto motor = [&memoria] { return std::make_unique<BorrowedEngine>(memoria); };
+    const QString saida = inst.root + QStringLiteral("saida/");
+    const QDate inicioAno(exportbench::kAno, 1, 1), fimAno(exportbench::kAno, 12, 31);
+
+    run("export (December)", [&] {
+        auto form = std::make_unique<TfrmGeraArquivoTXT>();
+        form->show();
+        form->cboMesSAGRES->setCurrentIndex(11);
+        form->edEmpresa->setText(QStringLiteral("1"));
+        form->edUnidade->setText(exportbench::kUnidade);
+        form->edCaminho->setText(saida);
+        form->chINICIAL->setChecked(false);
+        QCoreApplication::processEvents();
+        form->btnGeraArqClick();
+    });
+
+    // The annex menu's lines that print through a module, as a click hands
+    // them December.
+    auto menu = std::make_unique<TfrmPE_ANEXOS>();
+    menu->setAttribute(Qt::WA_DeleteOnClose, false);
+    menu->show();
+    menu->cbMesRef->setCurrentIndex(12);
+    EscolhaAnexo dezembro;
+    dezembro.mesIndex = 12;
+    dezembro.mes = QStringLiteral("Dezembro");
+    dezembro.mesTexto = QStringLiteral("12 - Dezembro");
+    dezembro.inicio = dezembro.inicioDigitado = kInicio;
+    dezembro.fim = dezembro.fimDigitado = kFim;
+    dezembro.empresa = QStringLiteral("00");
+    dezembro.nomeEmpresa = QStringLiteral("CONSOLIDADO");
+    const auto& linhas = LinhasAnexos();
+    for (size_t i = 0; i < linhas.size(); ++i) {
+        const LinhaAnexo& l = linhas[i];
+        // Lines with a window of their own run below; 28 asks for entities.
+        if (!l.acao || i == 0 || i == 16 || i == 17 || i == 20 || i == 28) continue;
+        dezembro.linha = int(i);
+        const QString nome =
+            QStringLiteral("%1 %2").arg(QString::fromUtf8(l.anexo), QString::fromUtf8(l.demonstrativo));
+        run(nome.left(44).toUtf8().constData(), [&] { l.acao(*menu, dezembro); });
+    }
+    for (int tipo = 0; tipo < 3; ++tipo)
+        run(tipo == 0   ? "ANEXO I (budget kind)"
+            : tipo == 1 ? "ANEXO I (by function)"
+                        : "ANEXO I (by group)",
+            [&] {
+                TFrmAnexo_I f(menu.get());
+                f.DTAINICIO = kInicio;
+                f.DTAFIM = kFim;
+                f.Tag = 12;
+                f.rd->button(tipo)->setChecked(true);
+                f.btnprintClick();
+            });
+    for (int processar = 0; processar < 2; ++processar)
+        run(processar ? "ANEXO XVII (entries and write-offs)" : "ANEXO XVII (entries only)", [&] {
+            TFrmAnexo_XVII f(menu.get());
+            f.DTAINICIO = kInicio;
+            f.DTAFIM = kFim;
+            f.Tag = 12;
+            f.FormShow();
+            f.RadioGroup1->button(processar)->setChecked(true);
+            f.BitImprimirClick();
+        });
+    run("OFÍCIO DE ENCAMINHAMENTO", [&] {
+        TFrmAnexo_Oficio f(menu.get());
+        f.Tag = 12;
+        f.cbMesRef = dezembro.mesTexto;
+        f.FormShow();
+        f.BitBtn1Click();
+    });
+    for (const char* ordem : {"Cheque", "Valor"})
+        run(*ordem == 'C' ? "bank statement (by cheque)" : "bank statement (by amount, no cash, discounts)", [&] {
+            TFrmextrato f(menu.get());
+            f.show();
+            f.DataInicial->setDateText(QStringLiteral("01/12/2026"));
+            f.DataFinal->setDateText(QStringLiteral("31/12/2026"));
+            f.chordem->setCurrentText(QString::fromLatin1(ordem));
+            const bool outro = *ordem != 'C';
+            f.CHCAIXA->setChecked(outro);
+            f.checkdesconto->setChecked(outro);
+            f.BitBtn1Click();
+        });
+    run("TC 112 ANEXO XVII (credit types)", [&] {
+        TdmAnexo_TC17 d;
+        d.FormTag = 12;
+        d.mes = QStringLiteral("Dezembro");
+        d.FILTRO = QStringLiteral(" and (d.EMPRESA=1 OR d.EMPRESA=3)");
+        d.imprime();
+    });
+    menu.reset();
+
+    run("LC 101 RCL", [&] {
+        TImpAnexo3 f;
+        f.cbMesRef = dezembro.mesTexto;
+        f.btncalculaClick();
+    });
+    run("LC 101 personnel expense", [&] {
+        TImpAnexo10 f;
+        f.COMBOMES = dezembro.mesTexto;
+        f.btncalculaClick();
+    });
+    run("regional table I", [&] {
+        TTabela_I f;
+        f.Tag = 12;
+        f.BitBtn1Click();
+    });
+    run("regional table II", [&] {
+        TTabela_II f;
+        f.Tag = 12;
+        f.BitBtn1Click();
+    });
+    run("regional table III", [&] {
+        TTabela_III f;
+        f.Tag = 12;
+        f.FormShow();
+        f.BtnImprimirClick();
+    });
+    for (int tipo = 0; tipo < 3; ++tipo)
+        run(tipo == 0   ? "regional commitments (budget)"
+            : tipo == 1 ? "regional commitments (extra)"
+                        : "regional commitments (payables)",
+            [&] {
+                TFRMANEXO_EXTRA f;
+                f.Tag = 12;
+                f.mesTexto = dezembro.mesTexto;
+                f.rd->button(tipo)->setChecked(true);
+                f.BTNIMPRIMEClick();
+            });
+
+    const auto anual = [&](TFrmAnuaisBase& f, const QString& nome) {
+        f.engineFactory = motor;
+        f.EvIni->setDateText(QStringLiteral("01/01/2026"));
+        f.edCaminho->setText(saida + nome);
+        f.GerarPlanilha();
+    };
+    for (int tipo = 0; tipo < 4; ++tipo)
+        run(tipo == 0   ? "annual commitments (budget)"
+            : tipo == 1 ? "annual commitments (extra)"
+            : tipo == 2 ? "annual commitments (payables)"
+                        : "annual commitments (all)",
+            [&] {
+                TFRMANEXO_ANUAIS f;
+                f.Tag = 99;
+                f.FormShow();
+                f.rd->button(tipo)->setChecked(true);
+                anual(f, QStringLiteral("empenhos%1.xls").arg(tipo));
+            });
+    run("annual revenue", [&] {
+        TFRMANEXO_ANUAIS_II f;
+        f.Tag = 99;
+        f.FormShow();
+        anual(f, QStringLiteral("receita.xls"));
+    });
+    run("annual expense", [&] {
+        TFRMANEXO_ANUAIS_III f;
+        f.Tag = 99;
+        f.FormShow();
+        anual(f, QStringLiteral("despesa.xls"));
+    });
+
+    const QString modelos = CaminhoSistema(QStringLiteral("TD"));
+    QDir().mkpath(modelos);
+    licon_templates::installTemplates(modelos, nullptr, &memoria);
+    run("LICON run", [&] {
+        TdmLicon m;
+        m.engineFactory = motor;
+        m.openForReview = [](const QString&) { return true; };
+        const QString pasta = saida + QStringLiteral("licon");
+        QDir().mkpath(pasta);
+        m.TEM_ERRO(QStringLiteral("31/01/2026"), QStringLiteral("1"), {}, 0, pasta);
+        m.GERA_LICON(QStringLiteral("31/01/2026"), QStringLiteral("1"), {}, pasta);
+    });
+    run("LICON list and searches", [&] {
+        TdmLicon m;
+        if (!m.setListFilter(0, QStringLiteral("1"), {})) return;
+        m.AbreTabela_SelecaoLicit();
+        m.pesquisa_licitacao({}, QStringLiteral("01/01/2026"), QStringLiteral("31/12/2026"), {}, {}, {}, {}, {}, {}, {},
+                             {});
+        m.pesquisa_contrato({}, QStringLiteral("01/01/2026"), QStringLiteral("31/12/2026"), {}, {});
+    });
+    run("COP file", [&] {
+        CopWriter(dm->Conexao).write({1, inicioAno, fimAno, inst.ano, saida + QStringLiteral("Lei4320.txt")});
+    });
+    for (int opcao = 0; opcao < 4; ++opcao)
+        run(opcao == 0   ? "expense spreadsheet"
+            : opcao == 1 ? "expense spreadsheet (payables)"
+            : opcao == 2 ? "expense spreadsheet (payments only)"
+                         : "expense spreadsheet (entity 1, both)",
+            [&] {
+                TdmPlanilhaExcel d;
+                d.preparaDadosPlanilha(opcao == 3 ? QStringLiteral("1") : QString(), inicioAno, fimAno, opcao & 1,
+                                       opcao & 2);
+                auto wb = memoria.addWorkbook();
+                d.preenchePlanilha(*wb);
+            });
+}
+
+// --- Plans --------------------------------------------------------------------
+
+// One step of an explained plan, with its children.
+struct Node {
+    QString text;
+    int depth = 0;
+    std::vector<std::unique_ptr<Node>> children;
+    Node* parent = nullptr;
+};
+
+// The explained plan as one tree per "Select Expression": the engine lists a
+// statement's sub-queries first and the statement itself last.
+std::vector<std::unique_ptr<Node>> parsePlan(const QString& plan) {
+    std::vector<std::unique_ptr<Node>> roots;
+    std::vector<Node*> stack;
+    for (const QString& raw : plan.split(u'\n')) {
+        if (raw.trimmed().isEmpty()) continue;
+        int indent = 0;
+        while (indent < raw.size() && raw[indent] == u' ') ++indent;
+        QString text = raw.mid(indent);
+        if (text.startsWith(QStringLiteral("-> "))) text = text.mid(3);
+        auto node = std::make_unique<Node>();
+        node->text = text;
+        node->depth = indent;
+        if (indent == 0) {
+            stack.assign(1, node.get());
+            roots.push_back(std::move(node));
+            continue;
+        }
+        while (!stack.empty() && stack.back()->depth >= indent) stack.pop_back();
+        if (stack.empty()) continue;
+        node->parent = stack.back();
+        Node* raw_ = node.get();
+        stack.back()->children.push_back(std::move(node));
+        stack.push_back(raw_);
+    }
+    return roots;
+}
+
+struct Scan {
+    QString table;
+    QString alias;
+    QString where;  // empty: read once
+};
+
+// The full scans of a tree and whether each is read once per row of another
+// stream: inside a sub-query, or not the first stream of a nested-loop join.
+void fullScans(const Node& n, bool subQuery, std::vector<Scan>& out) {
+    static const QRegularExpression re(QStringLiteral("^Table \"([^\"]+)\"(?: as \"([^\"]+)\")? Full Scan"));
+    const auto m = re.match(n.text);
+    if (m.hasMatch()) {
+        QString where;
+        if (subQuery) where = QStringLiteral("in a sub-query");
+        for (const Node* c = &n; !where.size() && c->parent; c = c->parent) {
+            const Node* p = c->parent;
+            if (p->text.startsWith(QStringLiteral("Nested Loop Join")) && p->children.front().get() != c)
+                where = QStringLiteral("inner side of a nested-loop join");
+        }
+        out.push_back({m.captured(1), m.captured(2), where});
+    }
+    for (const auto& c : n.children) fullScans(*c, subQuery, out);
+}
+
+qint64 rowsOf(Connection& c, const QString& table) {
+    static QHash<QString, qint64> cache;
+    const auto it = cache.constFind(table);
+    if (it != cache.cend()) return *it;
+    Query q(&c);
+    q.setSql(QStringLiteral("SELECT COUNT(*) FROM \"%1\"").arg(table));
+    q.open();
+    const qint64 n = q.value(0).toLongLong();
+    q.close();
+    cache.insert(table, n);
+    return n;
+}
+
+bool isPsql(const QString& sql) {
+    static const QRegularExpression re(QStringLiteral("^\\s*(EXECUTE\\s+BLOCK|CREATE|ALTER|RECREATE|SET\\s+TERM)\\b"),
+                                       QRegularExpression::CaseInsensitiveOption);
+    return re.match(sql).hasMatch();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    double scale = 1.0, collectScale = 0.02;
+    qint64 minRows = 500;
+    bool detailed = false;
+    QString dbFile;
+    for (int i = 1; i < argc; ++i) {
+        if (!std::strcmp(argv[i], "--scale") && i + 1 < argc) {
+            scale = std::atof(argv[++i]);
+        } else if (!std::strcmp(argv[i], "--collect-scale") && i + 1 < argc) {
+            collectScale = std::atof(argv[++i]);
+        } else if (!std::strcmp(argv[i], "--min-rows") && i + 1 < argc) {
+            minRows = std::atoll(argv[++i]);
+        } else if (!std::strcmp(argv[i], "--db") && i + 1 < argc) {
+            dbFile = QFileInfo(QString::fromLocal8Bit(argv[++i])).absoluteFilePath();
+        } else if (!std::strcmp(argv[i], "--detailed")) {
+            detailed = true;
+        } else {
+            std::fprintf(stderr, "usage: %s [--scale X] [--collect-scale Y] [--min-rows N] [--db FILE] [--detailed]\n",
+                         argv[0]);
+            return 2;
+        }
+    }
+    if (scale <= 0 || collectScale <= 0) {
+        std::fprintf(stderr, "scales must be greater than zero\n");
+        return 2;
+    }
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    marovia::ui::MessageService::setResponder([](const marovia::ui::MessageRequest& r) {
+        const QList<marovia::ui::Answer> offered = marovia::ui::answersOf(r.buttons);
+        // Go on wherever the program asks whether to.
+        if (offered.contains(marovia::ui::Answer::Yes)) return marovia::ui::Answer::Yes;
+        return marovia::ui::defaultAnswer(r);
+    });
+    marovia::report::Report::setPreviewHook([](const marovia::report::Document&) {});
+
+    // What the program sends, on a small municipality.
+    {
+        Installation inst;
+        std::printf("collecting on a municipality of scale %.3g\n", collectScale);
+        std::fflush(stdout);
+        generate(inst.params, collectScale);
+        dm = new Tdm();
+        Query::setStatementObserver(
+            [](const QString& sql, const QList<QPair<QString, QVariant>>&, bool) { record(sql); });
+        collect(inst);
+        Query::setStatementObserver({});
+        delete dm;
+        dm = nullptr;
+    }
+
+    // Their plans on the bench municipality.
+    QTemporaryDir dir;
+    ConnectionParams params;
+    params.database = dir.filePath(QStringLiteral("bench.fdb"));
+    const marovia::app::DatabaseLogin login = marovia::app::databaseLogin();
+    params.user = login.user;
+    params.password = login.password;
+    if (!dbFile.isEmpty() && QFileInfo::exists(dbFile)) {
+        std::printf("\nreusing the bench database %s\n", qPrintable(dbFile));
+        QFile::copy(dbFile, params.database);
+    } else {
+        std::printf("\ngenerating the bench municipality, scale %.3g\n", scale);
+        std::fflush(stdout);
+        generate(params, scale);
+        if (!dbFile.isEmpty()) QFile::copy(params.database, dbFile);
+    }
+    Connection c(QStringLiteral("Planos"));
+    c.params() = params;
+    c.open();
+
+    struct Flag {
+        size_t statement;
+        QString text;
+    };
+    std::vector<Flag> flags;
+    int prepared = 0, failed = 0;
+    std::printf("\n%zu distinct statements (runs in the collection, first path, text, plan)\n", statements.size());
+    for (size_t i = 0; i < statements.size(); ++i) {
+        const Statement& s = statements[i];
+        Query q(&c);
+        q.setSql(s.sql);
+        QString plano, explicado;
+        try {
+            plano = q.plan(false);
+            explicado = q.plan(true);
+            ++prepared;
+        } catch (const std::exception& e) {
+            ++failed;
+            plano = QStringLiteral("(not prepared: %1)").arg(QString::fromUtf8(e.what()).simplified());
+        }
+        std::printf("\n[%zu] %dx  %s\n    %s\n    %s\n", i + 1, s.mostRuns(), qPrintable(s.path),
+                    qPrintable(s.sql.simplified().left(300)), qPrintable(plano.simplified()));
+        if (detailed && !explicado.isEmpty()) std::printf("%s\n", qPrintable(explicado));
+        const auto roots = parsePlan(explicado);
+        // In procedural blocks every statement is a root of its own.
+        const bool blocos = isPsql(s.sql);
+        bool mostrado = detailed;
+        QSet<QString> vistos;
+        for (size_t r = 0; r < roots.size(); ++r) {
+            std::vector<Scan> scans;
+            fullScans(*roots[r], !blocos && r + 1 < roots.size(), scans);
+            for (const Scan& sc : scans) {
+                QString where = sc.where;
+                if (where.isEmpty() && s.mostRuns() > 1)
+                    where = QStringLiteral("a statement one path ran %1 times").arg(s.mostRuns());
+                if (where.isEmpty()) continue;
+                // The same read in several sub-queries (a view used twice) once.
+                const QString chave = sc.table + u'|' + sc.alias + u'|' + where;
+                if (vistos.contains(chave)) continue;
+                vistos.insert(chave);
+                const qint64 n = rowsOf(c, sc.table);
+                if (n <= minRows) continue;
+                const QString nome = sc.alias.isEmpty() || sc.alias == sc.table
+                                         ? sc.table
+                                         : QStringLiteral("%1 (as %2)").arg(sc.table, sc.alias);
+                const QString texto = QStringLiteral("%1, %2 rows, read whole: %3").arg(nome).arg(n).arg(where);
+                flags.push_back({i, texto});
+                std::printf("    FLAG %s\n", qPrintable(texto));
+                if (!mostrado) {
+                    std::printf("%s\n", qPrintable(explicado));
+                    mostrado = true;
+                }
+            }
+        }
+    }
+    c.close();
+
+    std::printf("\n%d statements prepared, %d not prepared; %zu flags (tables over %lld rows)\n", prepared, failed,
+                flags.size(), (long long)minRows);
+    for (const Flag& f : flags)
+        std::printf("  [%zu] %s: %s\n      %s\n", f.statement + 1, qPrintable(statements[f.statement].path),
+                    qPrintable(f.text), qPrintable(statements[f.statement].sql.simplified().left(200)));
+    return 0;
+}

@@ -1,0 +1,13 @@
+-- Indexes that keep the reports and the annual spreadsheets linear in the
+-- data, as a database in use should have them.
+--
+-- Annexes XII and XIII look up each payment's bank account (and cheque)
+-- among the cheques of its payment order: without this index every payment
+-- reads all the cheques.
+CREATE INDEX IX_CHEQORD_ORDPG ON CHEQORD (ORDPG);
+-- The annual expense sheet finds each payment's order through its
+-- commitment's first sub-order.
+CREATE INDEX IX_SUBORD_PKEMP ON SUBORD (PKEMP);
+-- The annual revenue sheet looks up each entry's annulment by its entry
+-- number.
+CREATE INDEX IX_RECEIT_NLANC ON RECEIT (NLANC);
