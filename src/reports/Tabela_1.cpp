@@ -1,7 +1,6 @@
 #include "reports/Tabela_1.h"
 
 #include "app/BaseDados.h"
-#include "app/UAguardeVista.h"
 #include "platform/db/Query.h"
 #include "platform/ui/SlotGuard.h"
 #include "reports/uTabelasRegionais.h"
@@ -10,8 +9,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
-
-#include <memory>
 
 using marovia::db::Query;
 using marovia::report::Band;
@@ -71,41 +68,18 @@ QString TTabela_I::Licitacao(const QString& licit, const QString& numlic) {
 void TTabela_I::BitBtn1Click() {
     const int ano = P::Cliente(QStringLiteral("mexer")).toInt();
     const QDate dia = P::UltimoDia(Tag, ano);
-    BitBtn1->setEnabled(false);
-    BitBtn2->setEnabled(false);
-    struct Reabilita {
-        TTabela_I* f;
-        ~Reabilita() {
-            f->BitBtn1->setEnabled(true);
-            f->BitBtn2->setEnabled(true);
-        }
-    } reabilita{this};
-    auto espera = std::make_unique<TfrmAguardeVista>();
-    espera->show();
-    P::DefineTexto(relatorio, QStringLiteral("MesRef"), P::Referencia(Tag, ano));
-    qrTabela->close();
-    qrTabela->setSql(QString::fromLatin1(kTabela));
-    qrTabela->setParam(QStringLiteral("data"), dia);
+    P::Aguarde aguarde({BitBtn1, BitBtn2});
+    const RowSet lidas = P::Consulta(*qrTabela, QString::fromLatin1(kTabela), {{QStringLiteral("data"), dia}});
     linhas = RowSet({{QStringLiteral("NOME")},
                      {QStringLiteral("INSMF")},
                      {QStringLiteral("cpEndereco")},
                      {QStringLiteral("cpLicitacao")}});
-    try {
-        for (qrTabela->open(); !qrTabela->eof(); qrTabela->next()) {
-            const auto v = [this](const char* c) { return texto(qrTabela->value(QString::fromLatin1(c))); };
-            linhas.addRow({v("NOME"), v("INSMF"), Endereco(v("ENDER"), v("COMPL"), v("CEPCI"), v("UF"), v("CEP")),
-                           Licitacao(v("LICIT"), v("NUMLIC"))});
-        }
-    } catch (...) {
-        qrTabela->close();
-        throw;
+    for (int r = 0; r < lidas.rowCount(); ++r) {
+        const auto v = [&](const char* c) { return texto(lidas.value(r, QString::fromLatin1(c))); };
+        linhas.addRow({v("NOME"), v("INSMF"), Endereco(v("ENDER"), v("COMPL"), v("CEPCI"), v("UF"), v("CEP")),
+                       Licitacao(v("LICIT"), v("NUMLIC"))});
     }
-    qrTabela->close();
-    P::DefineTexto(relatorio, QStringLiteral("Nome"), P::Cliente(QStringLiteral("clnt1")));
-    relatorio.setData(&linhas);
-    P::AplicaArquivo(relatorio, QStringLiteral("MAROVIA_Tabela_I.RTM"));
-    espera.reset();
-    relatorio.print();
+    P::Imprime(relatorio, linhas, Tag, ano, QStringLiteral("MAROVIA_Tabela_I.RTM"), aguarde);
 }
 
 void TTabela_I::montaRelatorio() {

@@ -1,7 +1,6 @@
 #include "reports/Tabela_2.h"
 
 #include "app/BaseDados.h"
-#include "app/UAguardeVista.h"
 #include "platform/db/Query.h"
 #include "platform/ui/SlotGuard.h"
 #include "reports/uTabelasRegionais.h"
@@ -14,7 +13,6 @@
 
 #include <algorithm>
 #include <map>
-#include <memory>
 
 using marovia::db::Query;
 using marovia::report::Band;
@@ -80,56 +78,26 @@ QString TTabela_II::LISTA(QStringList numeros) {
 void TTabela_II::BitBtn1Click() {
     const int ano = P::Cliente(QStringLiteral("mexer")).toInt();
     const QDate dia = P::UltimoDia(Tag, ano);
-    auto espera = std::make_unique<TfrmAguardeVista>();
-    espera->show();
-    BitBtn1->setEnabled(false);
-    BitBtn2->setEnabled(false);
-    struct Reabilita {
-        TTabela_II* f;
-        ~Reabilita() {
-            f->BitBtn1->setEnabled(true);
-            f->BitBtn2->setEnabled(true);
-        }
-    } reabilita{this};
-    P::DefineTexto(relatorio, QStringLiteral("MesRef"), P::Referencia(Tag, ano));
+    P::Aguarde aguarde({BitBtn1, BitBtn2});
+    const P::Parametros data{{QStringLiteral("DATA"), dia}};
     std::map<qlonglong, QStringList> empenhos;
-    cdsEmpenhos->close();
-    cdsEmpenhos->setSql(QString::fromLatin1(kEmpenhos));
-    cdsEmpenhos->setParam(QStringLiteral("DATA"), dia);
-    try {
-        for (cdsEmpenhos->open(); !cdsEmpenhos->eof(); cdsEmpenhos->next())
-            empenhos[cdsEmpenhos->value(0).toLongLong()] << cdsEmpenhos->value(1).toString();
-    } catch (...) {
-        cdsEmpenhos->close();
-        throw;
-    }
-    cdsEmpenhos->close();
-    qrTabela->close();
-    qrTabela->setSql(QString::fromLatin1(kTabela));
-    qrTabela->setParam(QStringLiteral("DATA"), dia);
+    const RowSet numeros = P::Consulta(*cdsEmpenhos, QString::fromLatin1(kEmpenhos), data);
+    for (int r = 0; r < numeros.rowCount(); ++r)
+        empenhos[numeros.value(r, 0).toLongLong()] << numeros.value(r, 1).toString();
+    const RowSet fornecedores = P::Consulta(*qrTabela, QString::fromLatin1(kTabela), data);
     linhas = RowSet({{QStringLiteral("CODIF")},
                      {QStringLiteral("NOME")},
                      {QStringLiteral("EMPENHADO")},
                      {QStringLiteral("LIQUIDADO")},
                      {QStringLiteral("PAGO")},
                      {QStringLiteral("LISTA")}});
-    try {
-        for (qrTabela->open(); !qrTabela->eof(); qrTabela->next()) {
-            const QVariant codif = qrTabela->value(0);
-            const auto it = codif.isNull() ? empenhos.end() : empenhos.find(codif.toLongLong());
-            linhas.addRow({codif, qrTabela->value(1), qrTabela->value(2), qrTabela->value(3), qrTabela->value(4),
-                           it == empenhos.end() ? QString() : LISTA(it->second)});
-        }
-    } catch (...) {
-        qrTabela->close();
-        throw;
+    for (int r = 0; r < fornecedores.rowCount(); ++r) {
+        const QVariant codif = fornecedores.value(r, 0);
+        const auto it = codif.isNull() ? empenhos.end() : empenhos.find(codif.toLongLong());
+        linhas.addRow({codif, fornecedores.value(r, 1), fornecedores.value(r, 2), fornecedores.value(r, 3),
+                       fornecedores.value(r, 4), it == empenhos.end() ? QString() : LISTA(it->second)});
     }
-    qrTabela->close();
-    P::DefineTexto(relatorio, QStringLiteral("Nome"), P::Cliente(QStringLiteral("clnt1")));
-    relatorio.setData(&linhas);
-    P::AplicaArquivo(relatorio, QStringLiteral("MAROVIA_Tabela_II.RTM"));
-    espera.reset();
-    relatorio.print();
+    P::Imprime(relatorio, linhas, Tag, ano, QStringLiteral("MAROVIA_Tabela_II.RTM"), aguarde);
 }
 
 void TTabela_II::montaRelatorio() {

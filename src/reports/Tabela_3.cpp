@@ -2,7 +2,6 @@
 
 #include "app/BaseDados.h"
 #include "app/Caminhos.h"
-#include "app/UAguardeVista.h"
 #include "platform/Error.h"
 #include "platform/dataset/ClientDataSet.h"
 #include "platform/dataset/DataPacket.h"
@@ -20,8 +19,6 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QVBoxLayout>
-
-#include <memory>
 
 using marovia::dataset::ClientDataSet;
 using marovia::dataset::FieldDef;
@@ -129,20 +126,14 @@ void TTabela_III::btnOKClick() {
 void TTabela_III::BtnImprimirClick() {
     const int ano = P::Cliente(QStringLiteral("mexer")).toInt();
     P::UltimoDia(Tag, ano);
-    auto espera = std::make_unique<TfrmAguardeVista>();
-    espera->show();
+    P::Aguarde aguarde;
     if (!cdsDados->active()) FormShow();
     if (cdsDados->state() == marovia::dataset::DataSetState::Edit ||
         cdsDados->state() == marovia::dataset::DataSetState::Insert)
         cdsDados->post();
     // The grid's rows as they stand, edits included, straight from memory.
     linhas = TdmRelatorio::Linhas(*cdsDados);
-    P::DefineTexto(relatorio, QStringLiteral("MesRef"), P::Referencia(Tag, ano));
-    P::DefineTexto(relatorio, QStringLiteral("Nome"), P::Cliente(QStringLiteral("clnt1")));
-    relatorio.setData(&linhas);
-    P::AplicaArquivo(relatorio, QStringLiteral("Tabela_II.RTM"));
-    espera.reset();
-    relatorio.print();
+    P::Imprime(relatorio, linhas, Tag, ano, QStringLiteral("Tabela_II.RTM"), aguarde);
 }
 
 void TTabela_III::montaRelatorio() {

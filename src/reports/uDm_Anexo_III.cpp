@@ -58,7 +58,7 @@ TdmAnexo_III::TdmAnexo_III(QObject* owner) : TdmRelatorio(owner) {
     sqlReceitaNivel = new Query(nullptr, QStringLiteral("sqlReceitaNivel"), this);
     sqlResumo = new Query(nullptr, QStringLiteral("sqlResumo"), this);
     montaRelatorio();
-    relatorio.onStart([this] { relatorioBeforePrint(); });
+    CabecalhoAoIniciar(relatorio);
     // The running difference up to the summary row being printed.
     relatorio.onCalc(QStringLiteral("ppVariable3"), [this](BandContext& c) {
         Decimal acumulado;
@@ -178,12 +178,6 @@ void TdmAnexo_III::imprime() {
         sqlResumo->close();
         throw;
     }
-}
-
-void TdmAnexo_III::relatorioBeforePrint() {
-    AbreCliente();
-    PreencheCabecalho(relatorio);
-    FechaCliente();
 }
 
 void TdmAnexo_III::montaRelatorio() {

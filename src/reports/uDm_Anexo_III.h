@@ -21,7 +21,6 @@ public:
 
     // FormTag is the bimester 1 to 6.
     void imprime();
-    void relatorioBeforePrint();
 
     // First and last day of bimester k of a year; the first starts on 2 January.
     static QDate InicioBimestre(int k, int ano);

@@ -34,16 +34,15 @@ TdmAnexo_IV::TdmAnexo_IV(QObject* owner) : TdmRelatorio(owner) {
     qrMov = new Query(nullptr, QStringLiteral("qrMov"), this);
     qrAnalitico = new Query(nullptr, QStringLiteral("qrAnalitico"), this);
     montaRelatorio();
-    relatorio.onStart([this] { relatorioBeforePrint(); });
+    CabecalhoAoIniciar(relatorio);
     ConectaSessao();
 }
 
 void TdmAnexo_IV::imprime() {
-    const QDate inicio = LeData(DTAINICIO);
-    const QDate fim = LeData(DTAFIM);
-    const Somas anterior = SomasPorChave(*qrAnt, QString::fromLatin1(kAnterior), {{QStringLiteral("Inicio"), inicio}});
-    const Somas movimento = SomasPorChave(*qrMov, QString::fromLatin1(kMovimento),
-                                          {{QStringLiteral("Inicio"), inicio}, {QStringLiteral("Fim"), fim}});
+    const Parametros periodo = Periodo(QStringLiteral("Inicio"), QStringLiteral("Fim"));
+    const Somas anterior = SomasPorChave(*qrAnt, QString::fromLatin1(kAnterior), {periodo.first()});
+    const Somas movimento = SomasPorChave(*qrMov, QString::fromLatin1(kMovimento), periodo);
+    const RowSet contas = Consulta(*qrAnalitico, QString::fromLatin1(kContas));
     linhas_ = RowSet({{QStringLiteral("balco")},
                       {QStringLiteral("titco")},
                       {QStringLiteral("AntCre")},
@@ -52,35 +51,18 @@ void TdmAnexo_IV::imprime() {
                       {QStringLiteral("Baixa")},
                       {QStringLiteral("AtuCred")},
                       {QStringLiteral("AtuDev")}});
-    qrAnalitico->close();
-    qrAnalitico->setSql(QString::fromLatin1(kContas));
-    try {
-        for (qrAnalitico->open(); !qrAnalitico->eof(); qrAnalitico->next()) {
-            const QString balco = qrAnalitico->value(0).toString().trimmed();
-            const Decimal antCre = Soma(anterior, balco, 0), antDeb = Soma(anterior, balco, 1);
-            const Decimal insc = Soma(movimento, balco, 0), baixa = Soma(movimento, balco, 1);
-            const Decimal f = antCre - antDeb + insc - baixa;
-            const bool credor = f < Decimal();
-            linhas_.addRow({balco, qrAnalitico->value(1), QVariant::fromValue(antCre), QVariant::fromValue(antDeb),
-                            QVariant::fromValue(insc), QVariant::fromValue(baixa),
-                            credor ? QVariant::fromValue(Decimal() - f) : QVariant(),
-                            credor ? QVariant() : QVariant::fromValue(f)});
-        }
-    } catch (...) {
-        qrAnalitico->close();
-        throw;
+    for (int r = 0; r < contas.rowCount(); ++r) {
+        const QString balco = contas.value(r, 0).toString().trimmed();
+        const Decimal antCre = Soma(anterior, balco, 0), antDeb = Soma(anterior, balco, 1);
+        const Decimal insc = Soma(movimento, balco, 0), baixa = Soma(movimento, balco, 1);
+        const Decimal f = antCre - antDeb + insc - baixa;
+        const bool credor = f < Decimal();
+        linhas_.addRow({balco, contas.value(r, 1), QVariant::fromValue(antCre), QVariant::fromValue(antDeb),
+                        QVariant::fromValue(insc), QVariant::fromValue(baixa),
+                        credor ? QVariant::fromValue(Decimal() - f) : QVariant(),
+                        credor ? QVariant() : QVariant::fromValue(f)});
     }
-    qrAnalitico->close();
-    AbreCliente();
-    relatorio.setData(&linhas_);
-    AplicaLayout(relatorio);
-    relatorio.print();
-}
-
-void TdmAnexo_IV::relatorioBeforePrint() {
-    AbreCliente();
-    PreencheCabecalho(relatorio);
-    FechaCliente();
+    Imprime(relatorio, linhas_);
 }
 
 void TdmAnexo_IV::montaRelatorio() {

@@ -20,7 +20,6 @@ public:
     marovia::report::Report relatorio{QStringLiteral("relatorio")};
 
     void imprime();
-    void relatorioBeforePrint();
 
 private:
     void montaRelatorio();

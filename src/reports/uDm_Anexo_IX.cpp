@@ -12,12 +12,8 @@ using marovia::report::RowSet;
 
 namespace {
 
-struct Agregado {
-    const char* nome;
-    const char* sql;
-};
 // One statement per aggregate, keyed by ficha, up to the date.
-const Agregado kAgregados[] = {
+const TdmRelatorio::Agregado kAgregados[] = {
     {"Realizada", "select ficha, sum(vadem) from despes where datae <= :Data group by ficha"},
     {"OrcaMais",
      "select desald.ficha, sum(valor) from desald left join desdis on desdis.ficha = desald.ficha "
@@ -51,7 +47,7 @@ TdmAnexo_IX::TdmAnexo_IX(QObject* owner) : TdmRelatorio(owner) {
     qrAgregado = new Query(nullptr, QStringLiteral("qrAgregado"), this);
     cdsAnalitico = new Query(nullptr, QStringLiteral("cdsAnalitico"), this);
     montaRelatorio();
-    relatorio.onStart([this] { relatorioBeforePrint(); });
+    CabecalhoAoIniciar(relatorio);
     relatorio.onCalc(QStringLiteral("ppVariable1"), [](BandContext& c) {
         return QVariant(TituloFuncional(c.value(QStringLiteral("CFPRO")).toString(),
                                         c.value(QStringLiteral("PROJATIV")).toString(),
@@ -65,41 +61,21 @@ QString TdmAnexo_IX::TituloFuncional(const QString& cfpro, const QString& projat
 }
 
 void TdmAnexo_IX::imprime() {
-    const QDate data = LeData(DTAFIM);
-    std::map<QString, Somas> soma;
-    for (const Agregado& a : kAgregados)
-        soma[QString::fromLatin1(a.nome)] =
-            SomasPorChave(*qrAgregado, QString::fromLatin1(a.sql), {{QStringLiteral("Data"), data}});
-    cdsAnalitico->close();
-    cdsAnalitico->setSql(QString::fromLatin1(kAnalitico));
-    cdsAnalitico->open();
-    const RowSet mestre = Linhas(*cdsAnalitico);
-    cdsAnalitico->close();
-    std::vector<RowSet::Column> colunas = mestre.columns();
-    for (const char* c : kValores) colunas.push_back({QString::fromLatin1(c)});
-    linhas_ = RowSet(colunas);
-    for (int r = 0; r < mestre.rowCount(); ++r) {
+    const SomasNomeadas soma = SomasDe(*qrAgregado, kAgregados, {{QStringLiteral("Data"), LeData(DTAFIM)}});
+    const RowSet mestre = Consulta(*cdsAnalitico, QString::fromLatin1(kAnalitico));
+    QStringList calculados;
+    for (const char* c : kValores) calculados << QString::fromLatin1(c);
+    linhas_ = ComColunas(mestre, calculados, [&](int r) {
         const QString ficha = mestre.value(r, QStringLiteral("FICHA")).toString().trimmed();
-        auto s = [&](const char* nome) { return Soma(soma[QString::fromLatin1(nome)], ficha, 0); };
+        auto s = [&](const char* nome) { return Soma(soma, nome, ficha); };
         const Decimal orcamentario =
             ValorDecimal(mestre.value(r, QStringLiteral("DOTAC"))) + s("OrcaMais") + s("OrcaMenos");
         const Decimal extra = s("ExtraMais") + s("ExtraMenos");
         const Decimal total = orcamentario + extra;
-        QVariantList v;
-        for (int c = 0; c < int(mestre.columns().size()); ++c) v << mestre.value(r, c);
-        v << QVariant::fromValue(orcamentario) << QVariant::fromValue(extra) << QVariant::fromValue(total)
-          << QVariant::fromValue(s("Realizada")) << QVariant::fromValue(total - s("Realizada"));
-        linhas_.addRow(v);
-    }
-    relatorio.setData(&linhas_);
-    AplicaLayout(relatorio);
-    relatorio.print();
-}
-
-void TdmAnexo_IX::relatorioBeforePrint() {
-    AbreCliente();
-    PreencheCabecalho(relatorio);
-    FechaCliente();
+        return QVariantList{QVariant::fromValue(orcamentario), QVariant::fromValue(extra), QVariant::fromValue(total),
+                            QVariant::fromValue(s("Realizada")), QVariant::fromValue(total - s("Realizada"))};
+    });
+    Imprime(relatorio, linhas_);
 }
 
 void TdmAnexo_IX::montaRelatorio() {

@@ -19,7 +19,6 @@ public:
     marovia::report::Report relatorio{QStringLiteral("relatorio")};
 
     void imprime();
-    void relatorioBeforePrint();
     // The classification group's title: the project or activity when
     // characters 18 to 21 of the classification are "0000", otherwise the action.
     static QString TituloFuncional(const QString& cfpro, const QString& projativ, const QString& acao);

@@ -117,25 +117,13 @@ QString TdmAnexo_TC17::Comando(const QList<qlonglong>& entidades) {
 }
 
 void TdmAnexo_TC17::imprime() {
-    if (FormTag < 1 || FormTag > 12)
-        throw marovia::Error(QStringLiteral("É Necessário Escolher o Mês de Referência para Esse Relatório!"));
+    const Parametros mes = MesExigido(QStringLiteral("MES"));
     const QList<qlonglong> entidades = CodigosEntidade(FILTRO);
-    AbreCliente();
-    PreencheCabecalho(Relatorio);
-    FechaCliente();
-    sqlREL->close();
-    sqlREL->setSql(Comando(entidades));
-    sqlREL->setParam(QStringLiteral("MES"), FormTag);
-    try {
-        sqlREL->open();
-        linhas_ = Linhas(*sqlREL);
-        sqlREL->close();
-        Relatorio.setData(&linhas_);
-        Relatorio.print();
-    } catch (...) {
-        sqlREL->close();
-        throw;
-    }
+    Cabecalho(Relatorio);
+    linhas_ = Consulta(*sqlREL, Comando(entidades), mes);
+    // Its row of the member table names no layout file: the built-in
+    // layout always prints.
+    Imprime(Relatorio, linhas_);
 }
 
 void TdmAnexo_TC17::montaRelatorio() {

@@ -111,6 +111,15 @@ QDate TdmAnexoRestos::DataFim(int ano) const {
     return QDate(ano, FormTag, UltimoDiaMes(quint16(FormTag), quint16(ano)));
 }
 
+void TdmAnexoRestos::ImprimeAnexo(marovia::report::Report& relatorio) {
+    AbreCliente();
+    const int ano = Cliente(QStringLiteral("mexer")).toInt();
+    PreencheCabecalho(relatorio);
+    FechaCliente();
+    Carrega(DataFim(ano));
+    Imprime(relatorio, cdsREL);
+}
+
 void TdmAnexoRestos::Carrega(const QDate& dataFim) {
     const bool situacao = tipo_ == Tipo::PagosCancelados;
     const bool rpps = tipo_ == Tipo::InscritosNoExercicioRpps || tipo_ == Tipo::AnterioresRpps;

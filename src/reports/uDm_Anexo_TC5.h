@@ -41,6 +41,9 @@ public:
 protected:
     // Reads the rows for the month's last day into cdsREL.
     void Carrega(const QDate& dataFim);
+    // The print routine of annexes V-A to V-D: the header, the rows of the
+    // month's last day of the working year, the layout file, the preview.
+    void ImprimeAnexo(marovia::report::Report& relatorio);
     // The built-in layout of an annex grouped by function (`porFuncao`) or
     // a plain list; `sufixo` ends the names of the labels the header fills.
     void MontaRelatorio(marovia::report::Report& relatorio, const QString& anexo, const QStringList& titulos,

@@ -11,12 +11,5 @@ TdmAnexo_TC5A::TdmAnexo_TC5A(QObject* owner) : TdmAnexoRestos(Tipo::InscritosNoE
 }
 
 void TdmAnexo_TC5A::imprime() {
-    AbreCliente();
-    const int ano = Cliente(QStringLiteral("mexer")).toInt();
-    PreencheCabecalho(Relatorio);
-    FechaCliente();
-    Carrega(DataFim(ano));
-    Relatorio.setData(&cdsREL);
-    AplicaLayout(Relatorio);
-    Relatorio.print();
+    ImprimeAnexo(Relatorio);
 }

@@ -13,11 +13,5 @@ TdmAnexo_TC5C::TdmAnexo_TC5C(QObject* owner) : TdmAnexoRestos(Tipo::Anteriores, 
 }
 
 void TdmAnexo_TC5C::imprime() {
-    AbreCliente();
-    const int ano = Cliente(QStringLiteral("mexer")).toInt();
-    PreencheCabecalho(Relatorio);
-    FechaCliente();
-    Carrega(DataFim(ano));
-    Relatorio.setData(&cdsREL);
-    Relatorio.print();
+    ImprimeAnexo(Relatorio);
 }

@@ -12,11 +12,5 @@ TdmAnexo_TC5D::TdmAnexo_TC5D(QObject* owner) : TdmAnexoRestos(Tipo::AnterioresRp
 }
 
 void TdmAnexo_TC5D::imprime() {
-    AbreCliente();
-    const int ano = Cliente(QStringLiteral("mexer")).toInt();
-    PreencheCabecalho(Relatorio);
-    FechaCliente();
-    Carrega(DataFim(ano));
-    Relatorio.setData(&cdsREL);
-    Relatorio.print();
+    ImprimeAnexo(Relatorio);
 }

@@ -42,6 +42,5 @@ void TdmAnexo_TC6::imprime(marovia::report::Report& relatorio, const QString& su
     DefineTexto(relatorio, QStringLiteral("Cargo2") + sufixo, Cliente(QStringLiteral("pre")));
     FechaCliente();
     Carrega(DataFim(ano));
-    relatorio.setData(&cdsREL);
-    relatorio.print();
+    Imprime(relatorio, cdsREL);
 }

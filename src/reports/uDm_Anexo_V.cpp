@@ -1,6 +1,5 @@
 #include "reports/uDm_Anexo_V.h"
 
-#include "platform/Error.h"
 #include "platform/db/Query.h"
 
 #include <algorithm>
@@ -21,11 +20,7 @@ namespace {
 // ficha's amounts never land on a budget row. A commitment without a type
 // is no reservation. Commitments and direct payments are keyed by the
 // commitment's own category, the rest by the ficha's.
-struct Agregado {
-    const char* nome;
-    const char* sql;
-};
-const Agregado kAgregados[] = {
+const TdmRelatorio::Agregado kAgregados[] = {
     {"SuplePosAnt",
      "select dd.codlo, dd.catec, sum(a.valor) from desald a inner join desdis dd on dd.ficha = a.ficha "
      "where a.valor > 0 and extract(month from a.dtlan) < :Mes and dd.extra <> 'S' group by dd.codlo, dd.catec"},
@@ -91,19 +86,10 @@ TdmAnexo_V::TdmAnexo_V(QObject* owner) : TdmRelatorio(owner) {
 }
 
 void TdmAnexo_V::imprime() {
-    if (FormTag < 1 || FormTag > 12)
-        throw marovia::Error(QStringLiteral("É Necessário Escolher o Mês de Referência para Esse Relatório!"));
-    std::map<QString, Somas> soma;
-    for (const Agregado& a : kAgregados)
-        soma[QString::fromLatin1(a.nome)] =
-            SomasPorChave(*qrAgregado, QString::fromLatin1(a.sql), {{QStringLiteral("Mes"), FormTag}}, 2);
+    const SomasNomeadas soma = SomasDe(*qrAgregado, kAgregados, MesExigido(QStringLiteral("Mes")), 2);
 
     // The master, opened after the aggregates.
-    qrContas->close();
-    qrContas->setSql(QString::fromLatin1(kContas));
-    qrContas->open();
-    RowSet mestre = Linhas(*qrContas);
-    qrContas->close();
+    const RowSet mestre = Consulta(*qrContas, QString::fromLatin1(kContas));
 
     // A unit and category that a commitment, reservation or direct payment
     // carries while no ficha of the unit has that category gets a row of its
@@ -117,7 +103,7 @@ void TdmAnexo_V::imprime() {
     }
     std::set<QString> faltando;
     for (const char* nome : {"EmpAcu", "EmpReserva", "EmpPagAcu"})
-        for (const auto& [chave, valores] : soma[QString::fromLatin1(nome)])
+        for (const auto& [chave, valores] : soma.at(QString::fromLatin1(nome)))
             if (!chaves.count(chave) && unidade.count(chave.section(u'|', 0, 0))) faltando.insert(chave);
     struct Linha {
         QString codlo, catec;
@@ -132,12 +118,9 @@ void TdmAnexo_V::imprime() {
     }
     if (!faltando.empty()) {
         std::map<QString, QString> nomes;
-        qrAgregado->close();
-        qrAgregado->setSql(QString::fromLatin1(kCategorias));
-        qrAgregado->clearParams();
-        for (qrAgregado->open(); !qrAgregado->eof(); qrAgregado->next())
-            nomes[qrAgregado->value(0).toString().trimmed()] = qrAgregado->value(1).toString();
-        qrAgregado->close();
+        const RowSet categorias = Consulta(*qrAgregado, QString::fromLatin1(kCategorias));
+        for (int r = 0; r < categorias.rowCount(); ++r)
+            nomes[categorias.value(r, 0).toString().trimmed()] = categorias.value(r, 1).toString();
         for (const QString& chave : faltando) {
             const QString codlo = chave.section(u'|', 0, 0), catec = chave.section(u'|', 1);
             const int r = unidade[codlo];
@@ -161,7 +144,7 @@ void TdmAnexo_V::imprime() {
     linhas_ = RowSet(colunas);
     for (const Linha& l : linhas) {
         const QString chave = l.codlo + u'|' + l.catec;
-        auto s = [&](const char* nome) { return Soma(soma[QString::fromLatin1(nome)], chave, 0); };
+        auto s = [&](const char* nome) { return Soma(soma, nome, chave); };
         const Decimal dotac = ValorDecimal(l.valores.value(8));
         const Decimal suplementacao = s("SuplePosMes") + s("SupleNegMes");
         const Decimal dotacaoAtu = dotac + s("SuplePosAnt") + s("SupleNegAnt") + suplementacao;

@@ -1,6 +1,5 @@
 #include "reports/uDm_Anexo_VI.h"
 
-#include "platform/Error.h"
 #include "platform/db/Query.h"
 
 using marovia::db::Decimal;
@@ -12,12 +11,8 @@ using marovia::report::RowSet;
 
 namespace {
 
-struct Agregado {
-    const char* nome;
-    const char* sql;
-};
 // One statement per aggregate, keyed by ficha.
-const Agregado kAgregados[] = {
+const TdmRelatorio::Agregado kAgregados[] = {
     {"SuplePosAnt",
      "select ficha, cast(sum(valor) as numeric(14,2)) from desald where valor > 0 and "
      "extract(month from dtlan) < :Mes group by ficha"},
@@ -98,31 +93,20 @@ TdmAnexo_VI::TdmAnexo_VI(QObject* owner) : TdmRelatorio(owner) {
     qrAgregado = new Query(nullptr, QStringLiteral("qrAgregado"), this);
     qrContas = new Query(nullptr, QStringLiteral("qrContas"), this);
     montaRelatorio();
-    relatorio.onStart([this] { relatorioBeforePrint(); });
+    CabecalhoAoIniciar(relatorio);
     ConectaSessao();
 }
 
 void TdmAnexo_VI::imprime() {
-    if (FormTag < 1 || FormTag > 12)
-        throw marovia::Error(QStringLiteral("É Necessário Escolher o Mês de Referência para Esse Relatório!"));
-    std::map<QString, Somas> soma;
-    for (const Agregado& a : kAgregados)
-        soma[QString::fromLatin1(a.nome)] =
-            SomasPorChave(*qrAgregado, QString::fromLatin1(a.sql), {{QStringLiteral("Mes"), FormTag}});
-    qrContas->close();
-    qrContas->setSql(QString::fromLatin1(kContas));
-    qrContas->open();
-    const RowSet mestre = Linhas(*qrContas);
-    qrContas->close();
-
-    std::vector<RowSet::Column> colunas = mestre.columns();
+    const SomasNomeadas soma = SomasDe(*qrAgregado, kAgregados, MesExigido(QStringLiteral("Mes")));
+    const RowSet mestre = Consulta(*qrContas, QString::fromLatin1(kContas));
+    QStringList calculados;
     for (const auto& linha : kLinhas)
         for (const char* c : linha)
-            if (QLatin1String(c) != QLatin1String("DOTAC")) colunas.push_back({QString::fromLatin1(c)});
-    linhas_ = RowSet(colunas);
-    for (int r = 0; r < mestre.rowCount(); ++r) {
+            if (QLatin1String(c) != QLatin1String("DOTAC")) calculados << QString::fromLatin1(c);
+    linhas_ = ComColunas(mestre, calculados, [&](int r) {
         const QString ficha = mestre.value(r, QStringLiteral("FICHA")).toString().trimmed();
-        auto s = [&](const char* nome) { return Soma(soma[QString::fromLatin1(nome)], ficha, 0); };
+        auto s = [&](const char* nome) { return Soma(soma, nome, ficha); };
         const Decimal dotac = ValorDecimal(mestre.value(r, QStringLiteral("DOTAC")));
         const Decimal totalCreditos = dotac + s("SuplePosAnt") + s("SupleNegAnt") + s("SuplePosMes") + s("SupleNegMes");
         const Decimal liquidadoMes = s("EmpLiqMes") + s("SubLiqMes");
@@ -134,24 +118,15 @@ void TdmAnexo_VI::imprime() {
         const Decimal pagtoEfetuar = !(Decimal() < s("EmpAnuAcu")) ? s("EmpAcu") + s("EmpAnuAcu") - pagosAcu
                                                                    : s("EmpAcu") - s("EmpAnuAcu") - pagosAcu;
         QVariantList v;
-        for (int c = 0; c < int(mestre.columns().size()); ++c) v << mestre.value(r, c);
         v << QVariant::fromValue(s("SuplePosMes")) << QVariant::fromValue(s("SupleNegMes"))
           << QVariant::fromValue(totalCreditos) << QVariant::fromValue(totalCreditos - (s("EmpAnuAcu") + s("EmpAcu")))
           << QVariant::fromValue(s("EmpMes")) << QVariant::fromValue(liquidadoMes)
           << QVariant::fromValue(s("EmpAnuMes")) << QVariant::fromValue(pagosMes) << QVariant::fromValue(restosPagar)
           << QVariant::fromValue(s("EmpAcu")) << QVariant::fromValue(s("EmpLiqAcu") + s("SubLiqAcu"))
           << QVariant::fromValue(s("EmpAnuAcu")) << QVariant::fromValue(pagosAcu) << QVariant::fromValue(pagtoEfetuar);
-        linhas_.addRow(v);
-    }
-    relatorio.setData(&linhas_);
-    AplicaLayout(relatorio);
-    relatorio.print();
-}
-
-void TdmAnexo_VI::relatorioBeforePrint() {
-    AbreCliente();
-    PreencheCabecalho(relatorio);
-    FechaCliente();
+        return v;
+    });
+    Imprime(relatorio, linhas_);
 }
 
 void TdmAnexo_VI::montaRelatorio() {

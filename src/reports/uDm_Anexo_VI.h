@@ -19,7 +19,6 @@ public:
     marovia::report::Report relatorio{QStringLiteral("relatorio")};
 
     void imprime();
-    void relatorioBeforePrint();
 
 private:
     void montaRelatorio();

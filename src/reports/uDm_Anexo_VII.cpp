@@ -53,7 +53,7 @@ TdmAnexo_VII::TdmAnexo_VII(QObject* owner) : TdmRelatorio(owner) {
     qrSaldoAnterior = new Query(nullptr, QStringLiteral("qrSaldoAnterior"), this);
     QRATUALIZA = new Query(nullptr, QStringLiteral("QRATUALIZA"), this);
     montaRelatorio();
-    relatorio.onStart([this] { relatorioBeforePrint(); });
+    CabecalhoAoIniciar(relatorio);
     const auto valor = [](const QString& campo) {
         return [campo](BandContext& ctx) { return QVariant::fromValue(modulo(ValorDecimal(ctx.value(campo)))); };
     };
@@ -82,86 +82,51 @@ TdmAnexo_VII::TdmAnexo_VII(QObject* owner) : TdmRelatorio(owner) {
 }
 
 void TdmAnexo_VII::imprime() {
-    const QDate inicio = LeData(DTAINICIO);
-    const QDate fim = LeData(DTAFIM);
-    try {
-        std::map<QString, QVariant> anteriores;
-        qrSaldoAnterior->close();
-        qrSaldoAnterior->setSql(QString::fromLatin1(kSaldoAnterior));
-        qrSaldoAnterior->setParam(QStringLiteral("DTINI"), inicio);
-        for (qrSaldoAnterior->open(); !qrSaldoAnterior->eof(); qrSaldoAnterior->next())
-            anteriores[qrSaldoAnterior->value(0).toString().trimmed()] = qrSaldoAnterior->value(1);
-        qrSaldoAnterior->close();
+    const Parametros periodo = Periodo(QStringLiteral("DTINI"), QStringLiteral("DTFIM"));
+    std::map<QString, QVariant> anteriores;
+    const RowSet saldos = Consulta(*qrSaldoAnterior, QString::fromLatin1(kSaldoAnterior), {periodo.first()});
+    for (int r = 0; r < saldos.rowCount(); ++r)
+        anteriores[saldos.value(r, 0).toString().trimmed()] = saldos.value(r, 1);
 
-        // Commitment/sub-commitment lines and document lines per payment order.
-        std::map<qlonglong, std::pair<QStringList, QStringList>> ordens;
-        QRATUALIZA->close();
-        QRATUALIZA->setSql(QString::fromLatin1(kEmpenhos));
-        QRATUALIZA->setParam(QStringLiteral("DTINI"), inicio);
-        QRATUALIZA->setParam(QStringLiteral("DTFIM"), fim);
-        for (QRATUALIZA->open(); !QRATUALIZA->eof(); QRATUALIZA->next()) {
-            auto& [empenhos, documentos] = ordens[QRATUALIZA->value(0).toLongLong()];
-            empenhos << QRATUALIZA->value(1).toString().trimmed() + u'/' + QRATUALIZA->value(2).toString();
-            documentos << QRATUALIZA->value(3).toString().trimmed();
-        }
-        QRATUALIZA->close();
-
-        sqlContas->close();
-        sqlContas->setSql(QString::fromLatin1(kContas));
-        sqlContas->setParam(QStringLiteral("DTINI"), inicio);
-        sqlContas->setParam(QStringLiteral("DTFIM"), fim);
-        sqlContas->open();
-        const RowSet lidas = Linhas(*sqlContas);
-        sqlContas->close();
-
-        std::vector<RowSet::Column> colunas = lidas.columns();
-        for (const char* c : {"SALDOATUAL", "SALDOANTERIOR", "EMPSUB", "DOCUM"})
-            colunas.push_back({QString::fromLatin1(c)});
-        qrContas = RowSet(colunas);
-        Conta.clear();
-        Saldo = Decimal();
-        const int cConta = lidas.columnIndex(QStringLiteral("CONTA"));
-        const int cOrdem = lidas.columnIndex(QStringLiteral("ORDPG"));
-        const int cDebito = lidas.columnIndex(QStringLiteral("DEBIT"));
-        const int cCredito = lidas.columnIndex(QStringLiteral("CREDI"));
-        for (int r = 0; r < lidas.rowCount(); ++r) {
-            const QString conta = lidas.value(r, cConta).toString().trimmed();
-            const auto anterior = anteriores.find(conta);
-            const QVariant saldoAnterior = anterior == anteriores.end() ? QVariant() : anterior->second;
-            if (r == 0 || conta != Conta) {
-                Saldo = ValorDecimal(saldoAnterior);
-                Conta = conta;
-            }
-            Saldo = Saldo + (ValorDecimal(lidas.value(r, cCredito)) - ValorDecimal(lidas.value(r, cDebito)));
-            QVariantList valores;
-            for (int c = 0; c < int(lidas.columns().size()); ++c) valores << lidas.value(r, c);
-            QString empsub, docum;
-            const qlonglong ordem = lidas.value(r, cOrdem).toLongLong();
-            if (ordem > 0) {
-                const auto it = ordens.find(ordem);
-                if (it != ordens.end()) {
-                    empsub = it->second.first.join(u'\r');
-                    docum = it->second.second.join(u'\r');
-                }
-            }
-            valores << QVariant::fromValue(Saldo) << saldoAnterior << empsub << docum;
-            qrContas.addRow(valores);
-        }
-        relatorio.setData(&qrContas);
-        AplicaLayout(relatorio);
-        relatorio.print();
-    } catch (...) {
-        sqlContas->close();
-        qrSaldoAnterior->close();
-        QRATUALIZA->close();
-        throw;
+    // Commitment/sub-commitment lines and document lines per payment order.
+    std::map<qlonglong, std::pair<QStringList, QStringList>> ordens;
+    const RowSet empenhosLidos = Consulta(*QRATUALIZA, QString::fromLatin1(kEmpenhos), periodo);
+    for (int r = 0; r < empenhosLidos.rowCount(); ++r) {
+        auto& [empenhos, documentos] = ordens[empenhosLidos.value(r, 0).toLongLong()];
+        empenhos << empenhosLidos.value(r, 1).toString().trimmed() + u'/' + empenhosLidos.value(r, 2).toString();
+        documentos << empenhosLidos.value(r, 3).toString().trimmed();
     }
-}
 
-void TdmAnexo_VII::relatorioBeforePrint() {
-    AbreCliente();
-    PreencheCabecalho(relatorio);
-    FechaCliente();
+    const RowSet lidas = Consulta(*sqlContas, QString::fromLatin1(kContas), periodo);
+    Conta.clear();
+    Saldo = Decimal();
+    const int cConta = lidas.columnIndex(QStringLiteral("CONTA"));
+    const int cOrdem = lidas.columnIndex(QStringLiteral("ORDPG"));
+    const int cDebito = lidas.columnIndex(QStringLiteral("DEBIT"));
+    const int cCredito = lidas.columnIndex(QStringLiteral("CREDI"));
+    const QStringList calculados{QStringLiteral("SALDOATUAL"), QStringLiteral("SALDOANTERIOR"),
+                                 QStringLiteral("EMPSUB"), QStringLiteral("DOCUM")};
+    qrContas = ComColunas(lidas, calculados, [&](int r) {
+        const QString conta = lidas.value(r, cConta).toString().trimmed();
+        const auto anterior = anteriores.find(conta);
+        const QVariant saldoAnterior = anterior == anteriores.end() ? QVariant() : anterior->second;
+        if (r == 0 || conta != Conta) {
+            Saldo = ValorDecimal(saldoAnterior);
+            Conta = conta;
+        }
+        Saldo = Saldo + (ValorDecimal(lidas.value(r, cCredito)) - ValorDecimal(lidas.value(r, cDebito)));
+        QString empsub, docum;
+        const qlonglong ordem = lidas.value(r, cOrdem).toLongLong();
+        if (ordem > 0) {
+            const auto it = ordens.find(ordem);
+            if (it != ordens.end()) {
+                empsub = it->second.first.join(u'\r');
+                docum = it->second.second.join(u'\r');
+            }
+        }
+        return QVariantList{QVariant::fromValue(Saldo), saldoAnterior, empsub, docum};
+    });
+    Imprime(relatorio, qrContas);
 }
 
 void TdmAnexo_VII::montaRelatorio() {

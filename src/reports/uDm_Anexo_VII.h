@@ -28,7 +28,6 @@ public:
     marovia::report::RowSet qrContas;
 
     void imprime();
-    void relatorioBeforePrint();
 
 private:
     void montaRelatorio();

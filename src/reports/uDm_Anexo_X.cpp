@@ -1,6 +1,5 @@
 #include "reports/uDm_Anexo_X.h"
 
-#include "platform/Error.h"
 #include "platform/db/Query.h"
 
 using marovia::db::Query;
@@ -38,33 +37,13 @@ TdmAnexo_X::TdmAnexo_X(QObject* owner) : TdmRelatorio(owner) {
     setObjectName(QStringLiteral("dmAnexo_X"));
     sqlRelatorio = new Query(nullptr, QStringLiteral("sqlRelatorio"), this);
     montaRelatorio();
-    relatorio.onStart([this] { relatorioBeforePrint(); });
+    CabecalhoAoIniciar(relatorio);
     ConectaSessao();
 }
 
 void TdmAnexo_X::imprime() {
-    if (FormTag < 1 || FormTag > 12)
-        throw marovia::Error(QStringLiteral("É Necessário Escolher o Mês de Referência para Esse Relatório!"));
-    sqlRelatorio->close();
-    sqlRelatorio->setSql(QString::fromLatin1(kRelatorio));
-    sqlRelatorio->setParam(QStringLiteral("Mes"), FormTag);
-    try {
-        sqlRelatorio->open();
-        linhas_ = Linhas(*sqlRelatorio);
-        sqlRelatorio->close();
-        relatorio.setData(&linhas_);
-        AplicaLayout(relatorio);
-        relatorio.print();
-    } catch (...) {
-        sqlRelatorio->close();
-        throw;
-    }
-}
-
-void TdmAnexo_X::relatorioBeforePrint() {
-    AbreCliente();
-    PreencheCabecalho(relatorio);
-    FechaCliente();
+    linhas_ = Consulta(*sqlRelatorio, QString::fromLatin1(kRelatorio), MesExigido(QStringLiteral("Mes")));
+    Imprime(relatorio, linhas_);
 }
 
 void TdmAnexo_X::montaRelatorio() {

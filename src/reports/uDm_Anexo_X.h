@@ -17,7 +17,6 @@ public:
     marovia::report::Report relatorio{QStringLiteral("relatorio")};
 
     void imprime();
-    void relatorioBeforePrint();
 
 private:
     void montaRelatorio();

@@ -1,6 +1,5 @@
 #include "reports/uDm_Anexo_XI.h"
 
-#include "platform/Error.h"
 #include "platform/db/Query.h"
 
 using marovia::db::Decimal;
@@ -12,12 +11,8 @@ using marovia::report::RowSet;
 
 namespace {
 
-struct Agregado {
-    const char* nome;
-    const char* sql;
-};
 // One statement per aggregate, keyed by ficha.
-const Agregado kAgregados[] = {
+const TdmRelatorio::Agregado kAgregados[] = {
     {"SupleAnt", "select ficha, sum(valor) from desald where extract(month from dtlan) < :Mes group by ficha"},
     {"SupleMes", "select ficha, sum(valor) from desald where extract(month from dtlan) = :Mes group by ficha"},
     {"EmpMes", "select ficha, sum(vadem) from despes where extract(month from datae) = :Mes group by ficha"},
@@ -50,41 +45,28 @@ TdmAnexo_XI::TdmAnexo_XI(QObject* owner) : TdmRelatorio(owner) {
 }
 
 void TdmAnexo_XI::imprime() {
-    if (FormTag < 1 || FormTag > 12)
-        throw marovia::Error(QStringLiteral("É Necessário Escolher o Mês de Referência para Esse Relatório!"));
-    std::map<QString, Somas> soma;
-    for (const Agregado& a : kAgregados)
-        soma[QString::fromLatin1(a.nome)] =
-            SomasPorChave(*qrAgregado, QString::fromLatin1(a.sql), {{QStringLiteral("Mes"), FormTag}});
-    AbreCliente();
-    PreencheCabecalho(relatorio);
-    FechaCliente();
-
-    qrContas->close();
-    qrContas->setSql(QString::fromLatin1(kContas));
-    qrContas->open();
-    const RowSet mestre = Linhas(*qrContas);
-    qrContas->close();
-    std::vector<RowSet::Column> colunas = mestre.columns();
-    for (int i = 1; i < 10; ++i) colunas.push_back({QString::fromLatin1(kValores[i])});
-    linhas_ = RowSet(colunas);
-    for (int r = 0; r < mestre.rowCount(); ++r) {
+    const SomasNomeadas soma = SomasDe(*qrAgregado, kAgregados, MesExigido(QStringLiteral("Mes")));
+    Cabecalho(relatorio);
+    const RowSet mestre = Consulta(*qrContas, QString::fromLatin1(kContas));
+    QStringList calculados;
+    for (int i = 1; i < 10; ++i) calculados << QString::fromLatin1(kValores[i]);
+    linhas_ = ComColunas(mestre, calculados, [&](int r) {
         const QString ficha = mestre.value(r, QStringLiteral("FICHA")).toString().trimmed();
-        auto s = [&](const char* nome) { return Soma(soma[QString::fromLatin1(nome)], ficha, 0); };
-        QVariantList v;
-        for (int c = 0; c < int(mestre.columns().size()); ++c) v << mestre.value(r, c);
+        auto s = [&](const char* nome) { return Soma(soma, nome, ficha); };
         const Decimal dotac = ValorDecimal(mestre.value(r, QStringLiteral("DOTAC")));
         const Decimal alteracoes = s("SupleAnt") + s("SupleMes");
         const Decimal dotacaoAtu = dotac + alteracoes;
-        v << QVariant::fromValue(s("SupleMes")) << QVariant::fromValue(alteracoes) << QVariant::fromValue(dotacaoAtu)
-          << QVariant::fromValue(s("EmpMes")) << QVariant::fromValue(s("EmpAcu"))
-          << QVariant::fromValue(dotacaoAtu - s("EmpAcu")) << QVariant::fromValue(s("PagosMes"))
-          << QVariant::fromValue(s("PagosAcu")) << QVariant::fromValue(s("EmpAcu") - s("PagosAcu"));
-        linhas_.addRow(v);
-    }
-    relatorio.setData(&linhas_);
-    AplicaLayout(relatorio);
-    relatorio.print();
+        return QVariantList{QVariant::fromValue(s("SupleMes")),
+                            QVariant::fromValue(alteracoes),
+                            QVariant::fromValue(dotacaoAtu),
+                            QVariant::fromValue(s("EmpMes")),
+                            QVariant::fromValue(s("EmpAcu")),
+                            QVariant::fromValue(dotacaoAtu - s("EmpAcu")),
+                            QVariant::fromValue(s("PagosMes")),
+                            QVariant::fromValue(s("PagosAcu")),
+                            QVariant::fromValue(s("EmpAcu") - s("PagosAcu"))};
+    });
+    Imprime(relatorio, linhas_);
 }
 
 void TdmAnexo_XI::montaRelatorio() {

@@ -28,26 +28,12 @@ TdmAnexo_XII::TdmAnexo_XII(QObject* owner) : TdmRelatorio(owner) {
 }
 
 void TdmAnexo_XII::imprime() {
-    const QDate inicio = LeData(DTAINICIO);
-    const QDate fim = LeData(DTAFIM);
-    AbreCliente();
-    PreencheCabecalho(relatorio);
-    FechaCliente();
-    cdsEmpenhos->close();
-    cdsEmpenhos->setSql(QString::fromLatin1(kEmpenhos));
-    cdsEmpenhos->setParam(QStringLiteral("ini"), inicio);
-    cdsEmpenhos->setParam(QStringLiteral("fim"), fim);
-    try {
-        cdsEmpenhos->open();
-        linhas_ = Linhas(*cdsEmpenhos);
-        cdsEmpenhos->close();
-        relatorio.setData(&linhas_);
-        AplicaLayout(relatorio);
-        if (!Layout) relatorio.print();
-    } catch (...) {
-        cdsEmpenhos->close();
-        throw;
-    }
+    const Parametros periodo = Periodo(QStringLiteral("ini"), QStringLiteral("fim"));
+    Cabecalho(relatorio);
+    linhas_ = Consulta(*cdsEmpenhos, QString::fromLatin1(kEmpenhos), periodo);
+    relatorio.setData(&linhas_);
+    AplicaLayout(relatorio);
+    if (!Layout) relatorio.print();
 }
 
 void TdmAnexo_XII::montaRelatorio() {

@@ -27,26 +27,10 @@ TdmAnexo_XIII::TdmAnexo_XIII(QObject* owner) : TdmRelatorio(owner) {
 }
 
 void TdmAnexo_XIII::imprime() {
-    const QDate inicio = LeData(DTAINICIO);
-    const QDate fim = LeData(DTAFIM);
-    AbreCliente();
-    PreencheCabecalho(relatorio);
-    FechaCliente();
-    cdsEmpenhos->close();
-    cdsEmpenhos->setSql(QString::fromLatin1(kEmpenhos));
-    cdsEmpenhos->setParam(QStringLiteral("ini"), inicio);
-    cdsEmpenhos->setParam(QStringLiteral("fim"), fim);
-    try {
-        cdsEmpenhos->open();
-        linhas_ = Linhas(*cdsEmpenhos);
-        cdsEmpenhos->close();
-        relatorio.setData(&linhas_);
-        AplicaLayout(relatorio);
-        relatorio.print();
-    } catch (...) {
-        cdsEmpenhos->close();
-        throw;
-    }
+    const Parametros periodo = Periodo(QStringLiteral("ini"), QStringLiteral("fim"));
+    Cabecalho(relatorio);
+    linhas_ = Consulta(*cdsEmpenhos, QString::fromLatin1(kEmpenhos), periodo);
+    Imprime(relatorio, linhas_);
 }
 
 void TdmAnexo_XIII::montaRelatorio() {

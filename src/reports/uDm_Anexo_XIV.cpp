@@ -1,6 +1,5 @@
 #include "reports/uDm_Anexo_XIV.h"
 
-#include "platform/Error.h"
 #include "platform/db/Query.h"
 
 using marovia::db::Query;
@@ -11,13 +10,9 @@ using marovia::report::RowSet;
 
 namespace {
 
-struct Agregado {
-    const char* nome;
-    const char* sql;
-};
 // A body is joined on branch and body code, so a body code used under two
 // branches is listed and summed once per branch.
-const Agregado kAgregados[] = {
+const TdmRelatorio::Agregado kAgregados[] = {
     {"EMP_NO_MES",
      "SELECT O.PODER||O.ORGAO ORGAO, SUM(DP.VADEM) EMP_NO_MES FROM DESDIS DD INNER JOIN TABORGAO O ON O.ORGAO = "
      "DD.ORGAO AND O.PODER = DD.PODER INNER JOIN DESPES DP ON DP.FICHA = DD.FICHA AND EXTRACT(MONTH FROM DP.DATAE) "
@@ -51,39 +46,22 @@ TdmAnexo_XIV::TdmAnexo_XIV(QObject* owner) : TdmRelatorio(owner) {
 }
 
 void TdmAnexo_XIV::imprime() {
-    if (FormTag < 1 || FormTag > 12)
-        throw marovia::Error(QStringLiteral("É Necessário Escolher o Mês de Referência para Esse Relatório!"));
-    std::map<QString, Somas> soma;
-    for (const Agregado& a : kAgregados)
-        soma[QString::fromLatin1(a.nome)] =
-            SomasPorChave(*qrAgregado, QString::fromLatin1(a.sql), {{QStringLiteral("mes"), FormTag}});
-    AbreCliente();
-    PreencheCabecalho(relatorio);
-    FechaCliente();
+    const SomasNomeadas soma = SomasDe(*qrAgregado, kAgregados, MesExigido(QStringLiteral("mes")));
+    Cabecalho(relatorio);
+    const RowSet orgaos = Consulta(*QrDesDis, QString::fromLatin1(kOrgaos));
     linhas_ = RowSet({{QStringLiteral("ORGAO")},
                       {QStringLiteral("NOME")},
                       {QStringLiteral("EMP_NO_MES")},
                       {QStringLiteral("EMP_ATE_MES")},
                       {QStringLiteral("PAG_NO_MES")},
                       {QStringLiteral("PAG_ATE_MES")}});
-    QrDesDis->close();
-    QrDesDis->setSql(QString::fromLatin1(kOrgaos));
-    try {
-        for (QrDesDis->open(); !QrDesDis->eof(); QrDesDis->next()) {
-            const QString orgao = QrDesDis->value(0).toString().trimmed();
-            QVariantList v{orgao, QrDesDis->value(1)};
-            for (const Agregado& a : kAgregados)
-                v << QVariant::fromValue(Soma(soma[QString::fromLatin1(a.nome)], orgao, 0));
-            linhas_.addRow(v);
-        }
-    } catch (...) {
-        QrDesDis->close();
-        throw;
+    for (int r = 0; r < orgaos.rowCount(); ++r) {
+        const QString orgao = orgaos.value(r, 0).toString().trimmed();
+        QVariantList v{orgao, orgaos.value(r, 1)};
+        for (const Agregado& a : kAgregados) v << QVariant::fromValue(Soma(soma, a.nome, orgao));
+        linhas_.addRow(v);
     }
-    QrDesDis->close();
-    relatorio.setData(&linhas_);
-    AplicaLayout(relatorio);
-    relatorio.print();
+    Imprime(relatorio, linhas_);
 }
 
 void TdmAnexo_XIV::montaRelatorio() {

@@ -93,12 +93,9 @@ void TdmAnexo_XV::imprime() {
     const QDate dia = DiaReferencia(Cliente(QStringLiteral("mexer")).trimmed().toInt());
     const QString filtro = FiltroEmpresa();
     try {
-        sqlAnalitico->close();
-        sqlAnalitico->setSql(QString::fromUtf8(kAnalitico) + filtro + QString::fromUtf8(kAnaliticoGrupo));
-        sqlAnalitico->setParam(QStringLiteral("Fim"), dia);
-        sqlAnalitico->open();
-        analitico_ = Linhas(*sqlAnalitico);
-        sqlAnalitico->close();
+        analitico_ =
+            Consulta(*sqlAnalitico, QString::fromUtf8(kAnalitico) + filtro + QString::fromUtf8(kAnaliticoGrupo),
+                     {{QStringLiteral("Fim"), dia}});
 
         qrTotal->close();
         qrTotal->setSql(QString::fromUtf8(kTotal) + filtro);

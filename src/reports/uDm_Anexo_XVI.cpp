@@ -1,6 +1,5 @@
 #include "reports/uDm_Anexo_XVI.h"
 
-#include "platform/Error.h"
 #include "platform/db/Query.h"
 
 using marovia::db::Decimal;
@@ -49,39 +48,17 @@ QString TdmAnexo_XVI::Especie(const QVariant& ie) {
 }
 
 void TdmAnexo_XVI::imprime() {
-    if (FormTag < 1 || FormTag > 12)
-        throw marovia::Error(QStringLiteral("É Necessário Escolher o Mês de Referência para Esse Relatório!"));
-    AbreCliente();
-    PreencheCabecalho(relatorio);
-    FechaCliente();
-    sqlAnalitico->close();
-    sqlAnalitico->setSql(QString::fromLatin1(kAnalitico));
-    sqlAnalitico->setParam(QStringLiteral("Mes"), FormTag);
-    try {
-        sqlAnalitico->open();
-        const RowSet lidas = Linhas(*sqlAnalitico);
-        sqlAnalitico->close();
-        // A ficha with an initial appropriation gets a supplementary credit,
-        // one without (or without a ficha row) a special credit.
-        std::vector<RowSet::Column> colunas = lidas.columns();
-        colunas.push_back({QStringLiteral("SUPLEMENTAR")});
-        colunas.push_back({QStringLiteral("ESPECIAL")});
-        linhas_ = RowSet(colunas);
-        for (int r = 0; r < lidas.rowCount(); ++r) {
-            QVariantList valores;
-            for (int c = 0; c < int(lidas.columns().size()); ++c) valores << lidas.value(r, c);
-            const bool dotado = !(ValorDecimal(lidas.value(r, QStringLiteral("DOTAC"))) == Decimal());
-            const QVariant valor = lidas.value(r, QStringLiteral("VALOR"));
-            valores << (dotado ? valor : QVariant()) << (dotado ? QVariant() : valor);
-            linhas_.addRow(valores);
-        }
-        relatorio.setData(&linhas_);
-        AplicaLayout(relatorio);
-        relatorio.print();
-    } catch (...) {
-        sqlAnalitico->close();
-        throw;
-    }
+    const Parametros mes = MesExigido(QStringLiteral("Mes"));
+    Cabecalho(relatorio);
+    const RowSet lidas = Consulta(*sqlAnalitico, QString::fromLatin1(kAnalitico), mes);
+    // A ficha with an initial appropriation gets a supplementary credit,
+    // one without (or without a ficha row) a special credit.
+    linhas_ = ComColunas(lidas, {QStringLiteral("SUPLEMENTAR"), QStringLiteral("ESPECIAL")}, [&](int r) {
+        const bool dotado = !(ValorDecimal(lidas.value(r, QStringLiteral("DOTAC"))) == Decimal());
+        const QVariant valor = lidas.value(r, QStringLiteral("VALOR"));
+        return QVariantList{dotado ? valor : QVariant(), dotado ? QVariant() : valor};
+    });
+    Imprime(relatorio, linhas_);
 }
 
 void TdmAnexo_XVI::montaRelatorio() {

@@ -41,16 +41,13 @@ TdmAnexo_XVII::TdmAnexo_XVII(QObject* owner) : TdmRelatorio(owner) {
 }
 
 void TdmAnexo_XVII::imprime() {
-    const QDate inicio = LeData(DTAINICIO);
-    const QDate fim = LeData(DTAFIM);
-    AbreCliente();
-    PreencheCabecalho(relatorio);
-    FechaCliente();
+    const Parametros periodo = Periodo(QStringLiteral("inicio"), QStringLiteral("fim"));
+    Cabecalho(relatorio);
     const bool comBaixa = radioProcessarIndex != 0;
     const Somas anterior =
-        SomasPorChave(*qrAnt, QString::fromLatin1(kAnterior), {{QStringLiteral("INICIO"), inicio}}, 2);
-    const Somas movimento = SomasPorChave(*qrMov, QString::fromLatin1(kMovimento),
-                                          {{QStringLiteral("inicio"), inicio}, {QStringLiteral("fim"), fim}}, 2);
+        SomasPorChave(*qrAnt, QString::fromLatin1(kAnterior), {{QStringLiteral("INICIO"), periodo.first().second}}, 2);
+    const Somas movimento = SomasPorChave(*qrMov, QString::fromLatin1(kMovimento), periodo, 2);
+    const RowSet contas = Consulta(*qrAnalitico, QString::fromLatin1(kContas));
     linhas_ = RowSet({{QStringLiteral("balco")},
                       {QStringLiteral("titco")},
                       {QStringLiteral("empresa")},
@@ -58,24 +55,16 @@ void TdmAnexo_XVII::imprime() {
                       {QStringLiteral("Inscricao")},
                       {QStringLiteral("Baixa")},
                       {QStringLiteral("Atual")}});
-    qrAnalitico->close();
-    qrAnalitico->setSql(QString::fromLatin1(kContas));
-    try {
-        for (qrAnalitico->open(); !qrAnalitico->eof(); qrAnalitico->next()) {
-            const QString balco = qrAnalitico->value(0).toString().trimmed();
-            const QString chave = balco + u'|' + qrAnalitico->value(1).toString().trimmed();
-            const Decimal debito = Soma(anterior, chave, 0), credito = Soma(anterior, chave, 1);
-            const Decimal ant = comBaixa ? credito - debito : credito;
-            const Decimal insc = Soma(movimento, chave, 0), baixa = Soma(movimento, chave, 1);
-            const Decimal atual = comBaixa ? ant + insc - baixa : ant + insc;
-            linhas_.addRow({balco, qrAnalitico->value(2), qrAnalitico->value(1), QVariant::fromValue(ant),
-                            QVariant::fromValue(insc), QVariant::fromValue(baixa), QVariant::fromValue(atual)});
-        }
-    } catch (...) {
-        qrAnalitico->close();
-        throw;
+    for (int r = 0; r < contas.rowCount(); ++r) {
+        const QString balco = contas.value(r, 0).toString().trimmed();
+        const QString chave = balco + u'|' + contas.value(r, 1).toString().trimmed();
+        const Decimal debito = Soma(anterior, chave, 0), credito = Soma(anterior, chave, 1);
+        const Decimal ant = comBaixa ? credito - debito : credito;
+        const Decimal insc = Soma(movimento, chave, 0), baixa = Soma(movimento, chave, 1);
+        const Decimal atual = comBaixa ? ant + insc - baixa : ant + insc;
+        linhas_.addRow({balco, contas.value(r, 2), contas.value(r, 1), QVariant::fromValue(ant),
+                        QVariant::fromValue(insc), QVariant::fromValue(baixa), QVariant::fromValue(atual)});
     }
-    qrAnalitico->close();
     relatorio.setData(&linhas_);
     AplicaLayout(relatorio);
     // The write-offs are fetched either way, but shown only when asked for.

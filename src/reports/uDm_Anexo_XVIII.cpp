@@ -172,11 +172,7 @@ TdmAnexo_XVIII::TdmAnexo_XVIII(QObject* owner) : TdmRelatorio(owner) {
     setObjectName(QStringLiteral("dmAnexo_XVIII"));
     sqlAnexoXVIII = new Query(nullptr, QStringLiteral("sqlAnexoXVIII"), this);
     montaRelatorio();
-    relatorio.onStart([this] {
-        AbreCliente();
-        PreencheCabecalho(relatorio);
-        FechaCliente();
-    });
+    CabecalhoAoIniciar(relatorio);
     relatorio.onCalc(QStringLiteral("ppVariable1"), [this](marovia::report::BandContext&) {
         return QVariant(cdsAuxAnexoXVIII.isEmpty() ? QStringLiteral("Sem Movimento no Período") : QString());
     });
@@ -254,20 +250,13 @@ TdmAnexo_XVIII::Resultado TdmAnexo_XVIII::GravarRegistrosAnexoXVIII(const QStrin
 }
 
 void TdmAnexo_XVIII::imprime() {
-    const QDate inicio = LeData(DTAINICIO);
-    const QDate fim = LeData(DTAFIM);
+    const Parametros periodo = Periodo(QStringLiteral("INI"), QStringLiteral("FIM"));
     const QStringList comandos = Comandos();
     iniciaLinhas();
     try {
         for (int i = 0; i < comandos.size(); ++i) {
             const QString grupo = i < 3 ? kSaude : kEducacao;
-            sqlAnexoXVIII->close();
-            sqlAnexoXVIII->setSql(comandos[i]);
-            sqlAnexoXVIII->setParam(QStringLiteral("INI"), inicio);
-            sqlAnexoXVIII->setParam(QStringLiteral("FIM"), fim);
-            sqlAnexoXVIII->open();
-            const RowSet linhas = Linhas(*sqlAnexoXVIII);
-            sqlAnexoXVIII->close();
+            const RowSet linhas = Consulta(*sqlAnexoXVIII, comandos[i], periodo);
             if (linhas.isEmpty()) continue;
             const Resultado r = GravarRegistrosAnexoXVIII(grupo, linhas);
             if (!r.ok) {
@@ -286,11 +275,8 @@ void TdmAnexo_XVIII::imprime() {
             return a[4].toString() < b[4].toString();
         });
         for (const QVariantList& v : linhasAux_) cdsAuxAnexoXVIII.addRow(v);
-        relatorio.setData(&cdsAuxAnexoXVIII);
-        AplicaLayout(relatorio);
-        relatorio.print();
+        Imprime(relatorio, cdsAuxAnexoXVIII);
     } catch (...) {
-        sqlAnexoXVIII->close();
         linhasAux_.clear();
         cdsAuxAnexoXVIII.clear();
         throw;

@@ -40,43 +40,29 @@ void Tdm_Extrato::IMPRIMIR() {
     if (F != kComCaixa && F != kSemCaixa) throw marovia::Error(QStringLiteral("Filtro de contas inválido."));
     const QDate inicio = LeData(datainicial);
     const QDate fim = LeData(datafinal);
-    sqlMovimento->close();
-    sqlMovimento->setSql(QString::fromLatin1(kMovimento) + F);
-    sqlMovimento->setParam(QStringLiteral("CONTA"), CONTA);
-    sqlMovimento->setParam(QStringLiteral("BANCO"), BANCO);
-    sqlMovimento->setParam(QStringLiteral("DTINI"), inicio);
-    sqlMovimento->setParam(QStringLiteral("DTFIM"), fim);
-    sqlMovimento->setParam(QStringLiteral("ORDEM"),
-                           chordem.left(1).toUpper() == QLatin1String("V") ? QStringLiteral("V") : QStringLiteral("C"));
-    sqlMovimento->setParam(QStringLiteral("FILTRA"), FILTRA == QLatin1String("D") ? QStringLiteral("D") : QString());
-    try {
-        sqlMovimento->open();
-        const RowSet lidas = Linhas(*sqlMovimento);
-        sqlMovimento->close();
-        // The order column shows whichever order the movement carries.
-        std::vector<RowSet::Column> colunas = lidas.columns();
-        colunas.push_back({QStringLiteral("DOCUMENTO")});
-        movimento_ = RowSet(colunas);
-        for (int r = 0; r < lidas.rowCount(); ++r) {
-            QVariantList valores;
-            for (int c = 0; c < int(lidas.columns().size()); ++c) valores << lidas.value(r, c);
-            QString documento;
-            if (!lidas.value(r, QStringLiteral("ORDCRE")).isNull())
-                documento =
-                    marovia::format::formatNumber(lidas.value(r, QStringLiteral("ORDCRE")), QStringLiteral("OC 00000"));
-            else if (!lidas.value(r, QStringLiteral("ORDPG")).isNull())
-                documento =
-                    marovia::format::formatNumber(lidas.value(r, QStringLiteral("ORDPG")), QStringLiteral("OP 00000"));
-            else if (!lidas.value(r, QStringLiteral("NTRANSF")).isNull())
-                documento = marovia::format::formatNumber(lidas.value(r, QStringLiteral("NTRANSF")),
-                                                          QStringLiteral("TR 00000"));
-            valores << documento;
-            movimento_.addRow(valores);
-        }
-    } catch (...) {
-        sqlMovimento->close();
-        throw;
-    }
+    const RowSet lidas =
+        Consulta(*sqlMovimento, QString::fromLatin1(kMovimento) + F,
+                 {{QStringLiteral("CONTA"), CONTA},
+                  {QStringLiteral("BANCO"), BANCO},
+                  {QStringLiteral("DTINI"), inicio},
+                  {QStringLiteral("DTFIM"), fim},
+                  {QStringLiteral("ORDEM"),
+                   chordem.left(1).toUpper() == QLatin1String("V") ? QStringLiteral("V") : QStringLiteral("C")},
+                  {QStringLiteral("FILTRA"), FILTRA == QLatin1String("D") ? QStringLiteral("D") : QString()}});
+    // The order column shows whichever order the movement carries.
+    movimento_ = ComColunas(lidas, {QStringLiteral("DOCUMENTO")}, [&](int r) {
+        QString documento;
+        if (!lidas.value(r, QStringLiteral("ORDCRE")).isNull())
+            documento =
+                marovia::format::formatNumber(lidas.value(r, QStringLiteral("ORDCRE")), QStringLiteral("OC 00000"));
+        else if (!lidas.value(r, QStringLiteral("ORDPG")).isNull())
+            documento =
+                marovia::format::formatNumber(lidas.value(r, QStringLiteral("ORDPG")), QStringLiteral("OP 00000"));
+        else if (!lidas.value(r, QStringLiteral("NTRANSF")).isNull())
+            documento =
+                marovia::format::formatNumber(lidas.value(r, QStringLiteral("NTRANSF")), QStringLiteral("TR 00000"));
+        return QVariantList{documento};
+    });
     if (movimento_.isEmpty()) {
         marovia::ui::showMessage(QStringLiteral("Não existe movimentação no periodo especificado!"));
         return;

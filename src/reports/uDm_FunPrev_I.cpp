@@ -5,7 +5,6 @@
 using marovia::db::Decimal;
 using marovia::db::Query;
 using marovia::report::Band;
-using marovia::report::BandContext;
 using marovia::report::Element;
 using marovia::report::ElementKind;
 using marovia::report::RowSet;
@@ -89,18 +88,14 @@ const std::vector<TdmFunPrev_I::LinhaFundo>& TdmFunPrev_I::LinhasDespesa() {
     return linhas;
 }
 
-TdmFunPrev_I::TdmFunPrev_I(QObject* owner) : TdmRelatorio(owner) {
+TdmFunPrev_I::TdmFunPrev_I(QObject* owner) : TdmFundoPrevidencia(owner) {
     setObjectName(QStringLiteral("dmFunPrev_I"));
     qrAux = new Query(nullptr, QStringLiteral("qrAux"), this);
     montaRelatorio();
-    relatorio.onStart([this] { relatorioBeforePrint(); });
-    const auto regra = [](const QString& linha) {
-        return [linha](BandContext& ctx) {
-            ctx.element(linha).visible = ctx.value(QStringLiteral("CONTA")).toString() == QLatin1String("TOTAL");
-        };
-    };
-    relatorio.onBeforePrint(QStringLiteral("ppDetailBand1"), regra(QStringLiteral("ppLine8")));
-    relatorio.onBeforePrint(QStringLiteral("ppDetailBand2"), regra(QStringLiteral("ppLine16")));
+    CabecalhoAoIniciar(relatorio);
+    for (const auto& [banda, linha] : {std::pair{"ppDetailBand1", "ppLine8"}, std::pair{"ppDetailBand2", "ppLine16"}})
+        LinhaSoNaSoma(relatorio, QString::fromLatin1(banda), QString::fromLatin1(linha), QStringLiteral("CONTA"),
+                      QStringLiteral("TOTAL"));
     ConectaSessao();
 }
 
@@ -128,12 +123,6 @@ void TdmFunPrev_I::imprime() {
     }
     qrRec.clear();
     qrDes.clear();
-}
-
-void TdmFunPrev_I::relatorioBeforePrint() {
-    AbreCliente();
-    PreencheCabecalho(relatorio);
-    FechaCliente();
 }
 
 QString TdmFunPrev_I::titulo(const QString& conta, bool receita) {
@@ -197,28 +186,13 @@ void TdmFunPrev_I::IncluirConta(const QString& Conta, const QStringList& prefixo
 }
 
 void TdmFunPrev_I::montaRelatorio() {
-    auto& page = relatorio.layout().page;
-    page.paper = marovia::report::PaperSize::Letter;
-    page.orientation = marovia::report::Orientation::Portrait;
-    const double topo =
-        MontaCabecalho(relatorio, {}, QStringLiteral("FUNDO DE PREVIDÊNCIA SOCIAL - EXECUÇÃO ORÇAMENTÁRIA"));
-    DefineTexto(relatorio, QStringLiteral("Nome"), QStringLiteral("FUNDO DE PREVIDÊNCIA SOCIAL"));
-    const double w = Largura(relatorio);
     // Code, description, then debit and credit of the period and of the year.
-    const double xs[] = {0, 22, 103, 128, 153, 178};
-    const double l = 24;
-    Band& ph = relatorio.layout().pageHeader;
-    const double y = topo + 1;
-    relatorio.add(ph, Rotulo({}, QStringLiteral("Classificação Orçamentária"), 0, y, 100, 5, true, Qt::AlignHCenter));
-    relatorio.add(ph, Rotulo({}, QStringLiteral("Código"), xs[0], y + 5, 20, 5, true));
-    relatorio.add(ph, Rotulo({}, QStringLiteral("Especificação"), xs[1], y + 5, 80, 5, true));
-    relatorio.add(ph, Rotulo({}, QStringLiteral("No Mês"), xs[2], y, 2 * l + 1, 5, true, Qt::AlignHCenter));
-    relatorio.add(ph, Rotulo({}, QStringLiteral("Até o Mês"), xs[4], y, 2 * l + 1, 5, true, Qt::AlignHCenter));
-    for (int i = 0; i < 4; ++i)
-        relatorio.add(ph, Rotulo({}, i % 2 ? QStringLiteral("Saldo Credor") : QStringLiteral("Saldo Devedor"),
-                                 xs[2 + i], y + 5, l, 5, true, Qt::AlignRight));
-    relatorio.add(ph, Linha(0, y + 10.5, w));
-    ph.height = y + 11;
+    const double xEspecificacao = 22;
+    MontaTopo(relatorio, QStringLiteral("FUNDO DE PREVIDÊNCIA SOCIAL - EXECUÇÃO ORÇAMENTÁRIA"),
+              QStringLiteral("Classificação Orçamentária"), 20, xEspecificacao);
+    const auto& page = relatorio.layout().page;
+    const double w = Largura(relatorio);
+    const double l = kLarguraSaldo;
 
     // A line over the TOTAL row only.
     const auto corpo = [&](Band& d, const QString& linha, bool credor) {
@@ -226,11 +200,11 @@ void TdmFunPrev_I::montaRelatorio() {
         Element regra = Linha(0, 0, w);
         regra.name = linha;
         d.elements.push_back(regra);
-        d.elements.push_back(Campo(QStringLiteral("CONTA"), xs[0], 0.3, 21));
-        d.elements.push_back(Campo(QStringLiteral("NOME"), xs[1], 0.3, 80));
+        d.elements.push_back(Campo(QStringLiteral("CONTA"), 0, 0.3, 21));
+        d.elements.push_back(Campo(QStringLiteral("NOME"), xEspecificacao, 0.3, 80));
         const int c = credor ? 1 : 0;
-        d.elements.push_back(Campo(QStringLiteral("VALMES"), xs[2 + c], 0.3, l, kFormato, Qt::AlignRight));
-        d.elements.push_back(Campo(QStringLiteral("VALACU"), xs[4 + c], 0.3, l, kFormato, Qt::AlignRight));
+        d.elements.push_back(Campo(QStringLiteral("VALMES"), kSaldosX[c], 0.3, l, kFormato, Qt::AlignRight));
+        d.elements.push_back(Campo(QStringLiteral("VALACU"), kSaldosX[2 + c], 0.3, l, kFormato, Qt::AlignRight));
     };
     Band& d = relatorio.layout().detail;
     d.name = QStringLiteral("ppDetailBand1");

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "reports/uDm_Relatorio.h"
+#include "reports/uDm_FunPrev.h"
 
 #include <QDate>
 #include <QStringList>
@@ -12,7 +12,7 @@ class Query;
 // The pension fund's budget execution: fixed revenue and expense lines of the
 // fund's fichas (kind 'PR'), each with the amount of the period and the
 // amount from the start of the year to the period's end.
-class TdmFunPrev_I : public TdmRelatorio {
+class TdmFunPrev_I : public TdmFundoPrevidencia {
     Q_OBJECT
 public:
     explicit TdmFunPrev_I(QObject* owner = nullptr);
@@ -24,7 +24,6 @@ public:
     marovia::report::Report relatorio{QStringLiteral("relatorio")};
 
     void imprime();
-    void relatorioBeforePrint();
 
     // Appends one line to `destino` (qrRec or qrDes): its title, and the sums
     // of the entries whose code begins with one of `prefixos`.

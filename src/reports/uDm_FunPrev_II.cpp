@@ -55,19 +55,16 @@ QVariant v(const Decimal& d) {
 
 }  // namespace
 
-TdmFunPrev_II::TdmFunPrev_II(QObject* owner) : TdmRelatorio(owner) {
+TdmFunPrev_II::TdmFunPrev_II(QObject* owner) : TdmFundoPrevidencia(owner) {
     setObjectName(QStringLiteral("dmFunPrev_II"));
     qrLista = new Query(nullptr, QStringLiteral("qrLista"), this);
     qrAux = new Query(nullptr, QStringLiteral("qrAux"), this);
     montaRelatorio();
-    relatorio.onStart([this] { relatorioBeforePrint(); });
-    const auto regra = [](const QString& linha) {
-        return [linha](BandContext& ctx) {
-            ctx.element(linha).visible = ctx.value(QStringLiteral("TITCO")).toString() == QLatin1String("SOMA: ");
-        };
-    };
-    relatorio.onBeforePrint(QStringLiteral("ppDetailBand2"), regra(QStringLiteral("ppLinePassivo")));
-    relatorio.onBeforePrint(QStringLiteral("ppDetailBand4"), regra(QStringLiteral("ppLineVarPas")));
+    CabecalhoAoIniciar(relatorio);
+    for (const auto& [banda, linha] :
+         {std::pair{"ppDetailBand2", "ppLinePassivo"}, std::pair{"ppDetailBand4", "ppLineVarPas"}})
+        LinhaSoNaSoma(relatorio, QString::fromLatin1(banda), QString::fromLatin1(linha), QStringLiteral("TITCO"),
+                      QStringLiteral("SOMA: "));
     ConectaSessao();
 }
 
@@ -101,12 +98,6 @@ void TdmFunPrev_II::imprime() {
         throw;
     }
     for (RowSet* r : {&qrAtivo, &qrPassivo, &qrVarAti, &qrVarPas}) r->clear();
-}
-
-void TdmFunPrev_II::relatorioBeforePrint() {
-    AbreCliente();
-    PreencheCabecalho(relatorio);
-    FechaCliente();
 }
 
 void TdmFunPrev_II::abreLista(RowSet& lista, const char* const prefixos[4]) {
@@ -214,27 +205,12 @@ void TdmFunPrev_II::Calcula(RowSet& lista, const QDate& inicio, const QDate& fim
 }
 
 void TdmFunPrev_II::montaRelatorio() {
-    auto& page = relatorio.layout().page;
-    page.paper = marovia::report::PaperSize::Letter;
-    page.orientation = marovia::report::Orientation::Portrait;
-    const double topo =
-        MontaCabecalho(relatorio, {}, QStringLiteral("FUNDO DE PREVIDÊNCIA SOCIAL - ACOMPANHAMENTO CONTÁBIL"));
-    DefineTexto(relatorio, QStringLiteral("Nome"), QStringLiteral("FUNDO DE PREVIDÊNCIA SOCIAL"));
+    const double xEspecificacao = 16;
+    MontaTopo(relatorio, QStringLiteral("FUNDO DE PREVIDÊNCIA SOCIAL - ACOMPANHAMENTO CONTÁBIL"),
+              QStringLiteral("Classificação Contábil"), 15, xEspecificacao);
+    const auto& page = relatorio.layout().page;
     const double w = Largura(relatorio);
-    const double xs[] = {0, 16, 103, 128, 153, 178};
-    const double l = 24;
-    Band& ph = relatorio.layout().pageHeader;
-    const double y = topo + 1;
-    relatorio.add(ph, Rotulo({}, QStringLiteral("Classificação Contábil"), 0, y, 100, 5, true, Qt::AlignHCenter));
-    relatorio.add(ph, Rotulo({}, QStringLiteral("Código"), xs[0], y + 5, 15, 5, true));
-    relatorio.add(ph, Rotulo({}, QStringLiteral("Especificação"), xs[1], y + 5, 80, 5, true));
-    relatorio.add(ph, Rotulo({}, QStringLiteral("No Mês"), xs[2], y, 2 * l + 1, 5, true, Qt::AlignHCenter));
-    relatorio.add(ph, Rotulo({}, QStringLiteral("Até o Mês"), xs[4], y, 2 * l + 1, 5, true, Qt::AlignHCenter));
-    for (int i = 0; i < 4; ++i)
-        relatorio.add(ph, Rotulo({}, i % 2 ? QStringLiteral("Saldo Credor") : QStringLiteral("Saldo Devedor"),
-                                 xs[2 + i], y + 5, l, 5, true, Qt::AlignRight));
-    relatorio.add(ph, Linha(0, y + 10.5, w));
-    ph.height = y + 11;
+    const double l = kLarguraSaldo;
 
     const auto corpo = [&](Band& d, const QString& linha) {
         d.height = 5;
@@ -243,11 +219,11 @@ void TdmFunPrev_II::montaRelatorio() {
             regra.name = linha;
             d.elements.push_back(regra);
         }
-        d.elements.push_back(Campo(QStringLiteral("BALCO"), xs[0], 0.3, 15));
-        d.elements.push_back(Campo(QStringLiteral("TITCO"), xs[1], 0.3, 86));
+        d.elements.push_back(Campo(QStringLiteral("BALCO"), 0, 0.3, 15));
+        d.elements.push_back(Campo(QStringLiteral("TITCO"), xEspecificacao, 0.3, 86));
         const char* valores[] = {"DEVMES", "CREMES", "DEVACU", "CREACU"};
         for (int i = 0; i < 4; ++i)
-            d.elements.push_back(Campo(QString::fromLatin1(valores[i]), xs[2 + i], 0.3, l, kFormato, Qt::AlignRight));
+            d.elements.push_back(Campo(QString::fromLatin1(valores[i]), kSaldosX[i], 0.3, l, kFormato, Qt::AlignRight));
     };
     // One detail row per list; each row shows its own list's sub-report, so
     // the lists follow one another and each breaks across pages. A list's

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "reports/uDm_Relatorio.h"
+#include "reports/uDm_FunPrev.h"
 
 #include <QDate>
 
@@ -12,7 +12,7 @@ class Query;
 // patrimonial variations from the journal, each with its debit or credit
 // balance of the period and up to the period's end, completed by the
 // balancing accounts 391101 and 491101 and a sum row per pair of lists.
-class TdmFunPrev_II : public TdmRelatorio {
+class TdmFunPrev_II : public TdmFundoPrevidencia {
     Q_OBJECT
 public:
     explicit TdmFunPrev_II(QObject* owner = nullptr);
@@ -28,7 +28,6 @@ public:
     marovia::db::Decimal ADebMes, ADebAcu, PCreMes, PCreAcu;
 
     void imprime();
-    void relatorioBeforePrint();
     // Fills the values of one account list and appends its extra rows.
     void Calcula(marovia::report::RowSet& lista, const QDate& inicio, const QDate& fim);
 

@@ -151,13 +151,50 @@ RowSet TdmRelatorio::Linhas(marovia::db::Query& q) {
     return linhas;
 }
 
-TdmRelatorio::Somas TdmRelatorio::SomasPorChave(marovia::db::Query& q, const QString& sql,
-                                                const QList<QPair<QString, QVariant>>& parametros, int chaves) {
-    Somas somas;
+namespace {
+
+// The query with its new text and only the parameters given.
+void prepara(marovia::db::Query& q, const QString& sql, const TdmRelatorio::Parametros& parametros) {
     q.close();
     q.setSql(sql);
     q.clearParams();
     for (const auto& [nome, valor] : parametros) q.setParam(nome, valor);
+}
+
+}  // namespace
+
+RowSet TdmRelatorio::Consulta(marovia::db::Query& q, const QString& sql, const Parametros& parametros) {
+    prepara(q, sql, parametros);
+    try {
+        q.open();
+        RowSet linhas = Linhas(q);
+        q.close();
+        return linhas;
+    } catch (...) {
+        q.close();
+        throw;
+    }
+}
+
+RowSet TdmRelatorio::ComColunas(const RowSet& lidas, const QStringList& novas,
+                                const std::function<QVariantList(int linha)>& valores) {
+    std::vector<RowSet::Column> colunas = lidas.columns();
+    for (const QString& c : novas) colunas.push_back({c});
+    RowSet linhas(colunas);
+    const int n = int(lidas.columns().size());
+    for (int r = 0; r < lidas.rowCount(); ++r) {
+        QVariantList v;
+        for (int c = 0; c < n; ++c) v << lidas.value(r, c);
+        v << valores(r);
+        linhas.addRow(v);
+    }
+    return linhas;
+}
+
+TdmRelatorio::Somas TdmRelatorio::SomasPorChave(marovia::db::Query& q, const QString& sql, const Parametros& parametros,
+                                                int chaves) {
+    Somas somas;
+    prepara(q, sql, parametros);
     try {
         for (q.open(); !q.eof(); q.next()) {
             QStringList chave;
@@ -179,6 +216,48 @@ marovia::db::Decimal TdmRelatorio::Soma(const Somas& somas, const QString& chave
     const auto it = somas.find(chave);
     if (it == somas.end() || coluna >= it->second.size()) return {};
     return it->second[coluna];
+}
+
+TdmRelatorio::SomasNomeadas TdmRelatorio::SomasDe(marovia::db::Query& q, std::span<const Agregado> agregados,
+                                                  const Parametros& parametros, int chaves) {
+    SomasNomeadas somas;
+    for (const Agregado& a : agregados)
+        somas[QString::fromLatin1(a.nome)] = SomasPorChave(q, QString::fromLatin1(a.sql), parametros, chaves);
+    return somas;
+}
+
+marovia::db::Decimal TdmRelatorio::Soma(const SomasNomeadas& somas, const char* nome, const QString& chave) {
+    const auto it = somas.find(QString::fromLatin1(nome));
+    if (it == somas.end()) return {};
+    return Soma(it->second, chave, 0);
+}
+
+TdmRelatorio::Parametros TdmRelatorio::Periodo(const QString& inicio, const QString& fim) const {
+    const QDate primeiro = LeData(DTAINICIO);
+    const QDate ultimo = LeData(DTAFIM);
+    return {{inicio, primeiro}, {fim, ultimo}};
+}
+
+TdmRelatorio::Parametros TdmRelatorio::MesExigido(const QString& nome) const {
+    if (FormTag < 1 || FormTag > 12)
+        throw marovia::Error(QStringLiteral("É Necessário Escolher o Mês de Referência para Esse Relatório!"));
+    return {{nome, FormTag}};
+}
+
+void TdmRelatorio::Cabecalho(Report& relatorio) {
+    AbreCliente();
+    PreencheCabecalho(relatorio);
+    FechaCliente();
+}
+
+void TdmRelatorio::CabecalhoAoIniciar(Report& relatorio) {
+    relatorio.onStart([this, &relatorio] { Cabecalho(relatorio); });
+}
+
+void TdmRelatorio::Imprime(Report& relatorio, const RowSet& linhas) {
+    relatorio.setData(&linhas);
+    AplicaLayout(relatorio);
+    relatorio.print();
 }
 
 bool TdmRelatorio::AplicaLayout(Report& relatorio) {

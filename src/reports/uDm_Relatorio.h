@@ -12,7 +12,9 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <functional>
 #include <map>
+#include <span>
 #include <vector>
 
 namespace marovia::dataset {
@@ -65,7 +67,13 @@ const MembroRelatorio* MembroRelatorioDe(const QString& modulo);
 //
 // A descendant declares Q_OBJECT (its class name finds its row of the member
 // table), builds its queries, datasets and built-in layout in its
-// constructor and then calls ConectaSessao().
+// constructor and then calls ConectaSessao(). Its print routine is made of
+// the frame's steps (Periodo or MesExigido, Cabecalho, Consulta, Imprime)
+// around what is its own: its statements, their parameters and the rows it
+// computes from them; for instance:
+//
+//   linhas_ = Consulta(*qr, kSql, MesExigido("Mes"));
+//   Imprime(relatorio, linhas_);
 class TdmRelatorio : public TdmBase {
     Q_OBJECT
 public:
@@ -110,21 +118,64 @@ public:
     static marovia::report::RowSet Linhas(const marovia::dataset::ClientDataSet& ds);
     // The rows an open query has left, from its current row on.
     static marovia::report::RowSet Linhas(marovia::db::Query& q);
+    // A statement's parameters by name, in the order they are set.
+    using Parametros = QList<QPair<QString, QVariant>>;
+    // The rows of one statement: the query takes the text and only the
+    // parameters given, is read to its end and is closed again, after a
+    // failure too.
+    static marovia::report::RowSet Consulta(marovia::db::Query& q, const QString& sql,
+                                            const Parametros& parametros = {});
+    // The rows read with columns of the module's own after theirs: `valores`
+    // gives, row by row in order, the values of the new columns.
+    static marovia::report::RowSet ComColunas(const marovia::report::RowSet& lidas, const QStringList& novas,
+                                              const std::function<QVariantList(int linha)>& valores);
+
     // An aggregate statement's rows by key, for joining them with a master
     // list in memory: the first `chaves` columns, as text joined by "|",
     // make the key; the other columns are amounts (null as zero). The query
     // is opened with the parameters given and closed again.
     using Somas = std::map<QString, std::vector<marovia::db::Decimal>>;
-    static Somas SomasPorChave(marovia::db::Query& q, const QString& sql,
-                               const QList<QPair<QString, QVariant>>& parametros, int chaves = 1);
+    static Somas SomasPorChave(marovia::db::Query& q, const QString& sql, const Parametros& parametros, int chaves = 1);
     // The amount `coluna` of a key's row; zero for a key without a row.
     static marovia::db::Decimal Soma(const Somas& somas, const QString& chave, size_t coluna);
+    // A module's aggregate statements, each under the name its amounts are
+    // asked for by, all run with the same parameters and keys.
+    struct Agregado {
+        const char* nome;
+        const char* sql;
+    };
+    using SomasNomeadas = std::map<QString, Somas>;
+    static SomasNomeadas SomasDe(marovia::db::Query& q, std::span<const Agregado> agregados,
+                                 const Parametros& parametros, int chaves = 1);
+    // The first amount of a key's row in the aggregate `nome`; zero for an
+    // aggregate or a key without a row.
+    static marovia::db::Decimal Soma(const SomasNomeadas& somas, const char* nome, const QString& chave);
 
     // The module's row of the member table; a module not listed has a period
     // basis, no signatures and no layout file.
     MembroRelatorio Membro() const;
 
 protected:
+    // --- The steps of a print routine, in the order they usually run.
+    //
+    // The period's two dates (`DTAINICIO`, `DTAFIM`, read by LeData) under
+    // the module's parameter names.
+    Parametros Periodo(const QString& inicio, const QString& fim) const;
+    // The reference month `FormTag` under the module's parameter name; a
+    // print without one (outside 1 to 12) is refused with marovia::Error "É
+    // Necessário Escolher o Mês de Referência para Esse Relatório!".
+    Parametros MesExigido(const QString& nome) const;
+    // The header by the member table, from the client record opened for it
+    // and closed again: for the modules that fill it in the print routine,
+    // before the layout file is applied.
+    void Cabecalho(marovia::report::Report& relatorio);
+    // The same each time the report starts, after any layout file has been
+    // loaded: the modules that fill it in the report's start handler.
+    void CabecalhoAoIniciar(marovia::report::Report& relatorio);
+    // The rows handed to the report, the layout file swapped in when there
+    // is one, then the preview; returns when it is closed.
+    void Imprime(marovia::report::Report& relatorio, const marovia::report::RowSet& linhas);
+
     // The layout override. When the module's layout file exists the report
     // takes its whole layout from it (an unreadable file raises out of the
     // print routine); otherwise the built-in layout, kept aside the first

@@ -1,6 +1,7 @@
 #include "reports/uTabelasRegionais.h"
 
 #include "app/BaseDados.h"
+#include "app/UAguardeVista.h"
 #include "platform/Error.h"
 #include "platform/dataset/ClientDataSet.h"
 
@@ -45,4 +46,29 @@ void PecasRegionais::MontaDialogo(QDialog& dialogo, const QString& titulo, const
     botoes->addWidget(fechar);
     raiz->addLayout(botoes);
     QObject::connect(fechar, &QPushButton::clicked, &dialogo, &QDialog::reject);
+}
+
+PecasRegionais::Aguarde::Aguarde(const QList<QPushButton*>& botoes) : botoes_(botoes) {
+    for (QPushButton* b : botoes_) b->setEnabled(false);
+    espera_ = std::make_unique<TfrmAguardeVista>();
+    espera_->show();
+}
+
+PecasRegionais::Aguarde::~Aguarde() {
+    espera_.reset();
+    for (QPushButton* b : botoes_) b->setEnabled(true);
+}
+
+void PecasRegionais::Aguarde::fecha() {
+    espera_.reset();
+}
+
+void PecasRegionais::Imprime(marovia::report::Report& relatorio, const marovia::report::RowSet& linhas, int tag,
+                             int ano, const QString& arquivo, Aguarde& aguarde) {
+    DefineTexto(relatorio, QStringLiteral("MesRef"), Referencia(tag, ano));
+    DefineTexto(relatorio, QStringLiteral("Nome"), Cliente(QStringLiteral("clnt1")));
+    relatorio.setData(&linhas);
+    AplicaArquivo(relatorio, arquivo);
+    aguarde.fecha();
+    relatorio.print();
 }

@@ -4,8 +4,12 @@
 
 #include <QDate>
 #include <QDialog>
+#include <QList>
+
+#include <memory>
 
 class QPushButton;
+class TfrmAguardeVista;
 namespace marovia::db {
 class Query;
 }  // namespace marovia::db
@@ -38,4 +42,26 @@ public:
     // user and the Imprimir / Fechar buttons; Fechar closes the dialog.
     static void MontaDialogo(QDialog& dialogo, const QString& titulo, const QString& aviso, QPushButton*& imprimir,
                              QPushButton*& fechar);
+
+    // While a table is being prepared: the waiting form shown and the
+    // dialog's buttons disabled, enabled again however the print ends.
+    class Aguarde {
+    public:
+        explicit Aguarde(const QList<QPushButton*>& botoes = {});
+        ~Aguarde();
+        Aguarde(const Aguarde&) = delete;
+        Aguarde& operator=(const Aguarde&) = delete;
+        // The waiting form goes, before the preview opens.
+        void fecha();
+
+    private:
+        QList<QPushButton*> botoes_;
+        std::unique_ptr<TfrmAguardeVista> espera_;
+    };
+
+    // A table's rows printed: the entity's name and the reference month in
+    // the header, the layout file `arquivo` when it is there, the waiting
+    // form closed, then the preview.
+    static void Imprime(marovia::report::Report& relatorio, const marovia::report::RowSet& linhas, int tag, int ano,
+                        const QString& arquivo, Aguarde& aguarde);
 };

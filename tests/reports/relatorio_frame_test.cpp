@@ -5,9 +5,12 @@
 #include "platform/Error.h"
 #include "platform/dataset/ClientDataSet.h"
 #include "platform/db/Decimal.h"
+#include "platform/db/Query.h"
 #include "platform/format/Format.h"
 #include "platform/report/LayoutFile.h"
 #include "reports/uDm_Anexo_II.h"
+#include "reports/uDm_Anexo_IV.h"
+#include "reports/uDm_Anexo_X.h"
 #include "reports/uDm_Relatorio.h"
 #include "reports/uTabelasRegionais.h"
 
@@ -264,6 +267,63 @@ TEST_F(FrameRelatorio, UnreadableLayoutFileRaisesOutOfThePrintRoutine) {
     }
     EXPECT_TRUE(instalacao_->previews.empty());
     EXPECT_FALSE(modulo.cdsContas->active());
+}
+
+TEST_F(FrameRelatorio, OneStatementIsReadWholeWithOnlyItsParametersAndItsQueryClosedAfterAFailure) {
+    marovia::db::Query q(dm->Conexao, QStringLiteral("q"));
+    const QString porCodigo = QStringLiteral("SELECT CODRE, NOMRE FROM RECTAB WHERE CODRE = :C");
+    const marovia::report::RowSet achada =
+        TdmRelatorio::Consulta(q, porCodigo, {{QStringLiteral("C"), QStringLiteral("1000.00.0.0.0")}});
+    ASSERT_EQ(achada.rowCount(), 1);
+    EXPECT_EQ(achada.value(0, QStringLiteral("NOMRE")).toString().trimmed(), QStringLiteral("RECEITAS CORRENTES"));
+    EXPECT_FALSE(q.active());
+    // The code of the statement before is not carried over.
+    EXPECT_TRUE(TdmRelatorio::Consulta(q, porCodigo).isEmpty());
+
+    // The second row cannot be read: the error comes out, the query is closed.
+    const QString segundaRuim = QStringLiteral(
+        "SELECT CAST(X AS INTEGER) FROM (SELECT '1' X FROM RDB$DATABASE UNION ALL SELECT 'a' FROM RDB$DATABASE)");
+    EXPECT_THROW(TdmRelatorio::Consulta(q, segundaRuim), marovia::Error);
+    EXPECT_FALSE(q.active());
+}
+
+TEST_F(FrameRelatorio, HeaderFilledAsTheReportStartsAlsoFillsALayoutFile) {
+    // A layout file made from the built-in layout, with the design
+    // captions; the header written at the start replaces them.
+    const auto comArquivo = [](TdmRelatorio& modulo, marovia::report::Report& relatorio) {
+        marovia::report::Report desenho;
+        desenho.setLayout(relatorio.layout());
+        desenho.element(QStringLiteral("Nome")).text = QStringLiteral("NOME DA ENTIDADE");
+        desenho.element(QStringLiteral("MesRef")).text = QStringLiteral("MES REFERENTE");
+        const QString arquivo = TdmRelatorio::CaminhoLayout(QString::fromLatin1(modulo.Membro().arquivoLayout));
+        marovia::report::writeLayoutFile(desenho.layout(), arquivo);
+        return arquivo;
+    };
+    TdmAnexo_X x;
+    x.FormTag = 3;
+    x.mes = QStringLiteral("Março");
+    TdmAnexo_IV iv;
+    iv.DTAINICIO = QStringLiteral("01.03.2021");
+    iv.DTAFIM = QStringLiteral("31.03.2021");
+    const struct {
+        TdmRelatorio* modulo;
+        marovia::report::Report* relatorio;
+        std::function<void()> imprime;
+        QString mesRef;
+    } casos[] = {
+        {&x, &x.relatorio, [&] { x.imprime(); }, QStringLiteral("Março/2021")},
+        {&iv, &iv.relatorio, [&] { iv.imprime(); }, QStringLiteral("01/03/2021 até 31/03/2021")},
+    };
+    for (const auto& c : casos) {
+        const QString arquivo = comArquivo(*c.modulo, *c.relatorio);
+        c.imprime();
+        QFile::remove(arquivo);
+        ASSERT_FALSE(instalacao_->previews.empty());
+        const auto& pagina = instalacao_->previews.back().pages.front();
+        EXPECT_EQ(pagina.textOf(QStringLiteral("Nome")), QStringLiteral("MUNICÍPIO DE TESTE")) << arquivo.toStdString();
+        EXPECT_EQ(pagina.textOf(QStringLiteral("MesRef")), c.mesRef) << arquivo.toStdString();
+    }
+    EXPECT_EQ(instalacao_->previews.size(), 2u);
 }
 
 }  // namespace
