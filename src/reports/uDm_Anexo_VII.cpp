@@ -203,12 +203,11 @@ void TdmAnexo_VII::montaRelatorio() {
 
     Band& d = relatorio.layout().detail;
     d.height = 4.5;
-    relatorio.add(d, Campo(QStringLiteral("REG"), xs[0], 0, ls[0]));
-    Element historico = Campo(QStringLiteral("NOME"), xs[1], 0, ls[1]);
-    historico.height = 4.5;
-    relatorio.add(d, historico);
-    // Whole lists: the memos stretch one line per commitment or document.
-    for (const auto& [campo, i] : {std::pair{"DOCUM", 2}, std::pair{"EMPSUB", 3}}) {
+    // The entry, its history and its whole lists of documents and
+    // commitments stretch: a history longer than its column goes on to a
+    // second line instead of running into the documents beside it.
+    for (const auto& [campo, i] :
+         {std::pair{"REG", 0}, std::pair{"NOME", 1}, std::pair{"DOCUM", 2}, std::pair{"EMPSUB", 3}}) {
         Element memo = Campo(QString::fromLatin1(campo), xs[i], 0, ls[i]);
         memo.kind = ElementKind::Memo;
         memo.stretch = true;

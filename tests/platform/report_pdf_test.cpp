@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 #include <QFile>
+#include <QImage>
+#include <QPainter>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -69,6 +71,42 @@ TEST(ReportPdf, WrittenPdfCarriesTheReportsTextOnItsPages) {
     EXPECT_TRUE(pages[0].contains(QStringLiteral("(10,00)")));
     EXPECT_TRUE(pages[1].contains(QStringLiteral("TOTAIS")));
     EXPECT_TRUE(pages[1].contains(QStringLiteral("Página 2 de 2")));
+}
+
+// The right edge of what a page paints on a device of that resolution, in
+// millimetres from the paper's left edge.
+double inkRight(const Page& page, double dpi) {
+    const double k = dpi / 25.4;
+    QImage image(int(100 * k), int(12 * k), QImage::Format_RGB32);
+    image.setDotsPerMeterX(int(dpi / 0.0254 + 0.5));
+    image.setDotsPerMeterY(int(dpi / 0.0254 + 0.5));
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        paintPage(painter, page, k);
+    }
+    for (int x = image.width() - 1; x >= 0; --x)
+        for (int y = 0; y < image.height(); ++y)
+            if (qGray(image.pixel(x, y)) < 128) return (x + 1) / k;
+    return 0;
+}
+
+// The engine lays a text out at the width it measured; a screen's fonts come
+// in whole pixels (8 pt is 11 pixels at 96 dpi, 3 % wider), and a column's
+// text ran into the next one in the preview.
+TEST(ReportPainter, TextTakesTheWidthItWasMeasuredAtOnEveryDevice) {
+    for (double points : {7.0, 8.0, 10.0}) {
+        SCOPED_TRACE(points);
+        Page page;
+        PageItem item;
+        item.kind = PageItem::Kind::Text;
+        item.rect = QRectF(2, 2, 95, 8);
+        item.text = QStringLiteral("PAGAMENTO OP 9305 - RESTOS A PAGAR 301");
+        item.font.family = QStringLiteral("Arial");
+        item.font.pointSize = points;
+        page.items.push_back(item);
+        EXPECT_NEAR(inkRight(page, 96), inkRight(page, 1200), 0.4);
+    }
 }
 
 TEST(ReportPdf, UnwritablePathIsAnError) {

@@ -1,6 +1,7 @@
 // Cash and payment annexes: the bank ledger's balances and the payment lists.
 #include "RelatorioFixture.h"
 
+#include "platform/report/Engine.h"
 #include "reports/uDm_Anexo_VII.h"
 #include "reports/uDm_Anexo_XII.h"
 #include "reports/uDm_Anexo_XIII.h"
@@ -43,8 +44,9 @@ QStringList caixa() {
         // receipt; an account without earlier entries going negative.
         QStringLiteral("INSERT INTO ORDCAI (REG, CONTA, DTLAN, NOME, DEBIT, CREDI, CHEQORD, NTRANSF) "
                        "VALUES (10, '0001', '2021-03-05', 'PAGAMENTO', 1000, 0, 1, 5)"),
-        QStringLiteral("INSERT INTO ORDCAI (REG, CONTA, DTLAN, NOME, DEBIT, CREDI) "
-                       "VALUES (11, '0001', '2021-03-05', 'TARIFA', 10, NULL)"),
+        QStringLiteral(
+            "INSERT INTO ORDCAI (REG, CONTA, DTLAN, NOME, DEBIT, CREDI) "
+            "VALUES (11, '0001', '2021-03-05', 'TARIFA DE MANUTENCAO DA CONTA MOVIMENTO - MARCO', 10, NULL)"),
         QStringLiteral("INSERT INTO ORDCAI (REG, CONTA, DTLAN, NOME, DEBIT, CREDI, ORDCRE) "
                        "VALUES (12, '0001', '2021-03-06', 'RECEITA', 0, 500, 1)"),
         QStringLiteral("INSERT INTO ORDCAI (REG, CONTA, DTLAN, NOME, DEBIT, CREDI) "
@@ -123,6 +125,24 @@ TEST_F(AnexosCaixa, LedgerBalancesEveryEntryOnceWithExactDecimals) {
         }
     EXPECT_EQ(empsub, (QStringList{QStringLiteral("1001/1"), QStringLiteral("1002/1"), QStringLiteral("1003/1")}));
     EXPECT_EQ(docum, (QStringList{QStringLiteral("NF 123"), QStringLiteral("NF 456")}));
+
+    // A history longer than its column goes on to a next line inside the
+    // column instead of running into the documents beside it.
+    const QString longo = QStringLiteral("TARIFA DE MANUTENCAO DA CONTA MOVIMENTO - MARCO");
+    std::vector<const marovia::report::PageItem*> historico;
+    for (const auto& page : doc.pages)
+        for (const auto& item : page.items)
+            if (item.name == QLatin1String("NOME") && !item.text.isEmpty()) historico.push_back(&item);
+    QStringList partes;
+    for (const auto* item : historico) {
+        if (partes.isEmpty() && !item->text.startsWith(QLatin1String("TARIFA"))) continue;
+        if (partes.join(u' ') == longo) break;
+        partes << item->text;
+        EXPECT_EQ(marovia::report::wrapText(item->text, item->font, item->rect.width()).size(), 1)
+            << item->text.toStdString();
+    }
+    EXPECT_GE(partes.size(), 2);
+    EXPECT_EQ(partes.join(u' '), longo);
 }
 
 TEST_F(AnexosCaixa, PaymentListsOrderAndTotals) {

@@ -40,14 +40,25 @@ void paintPage(QPainter& painter, const Page& page, double k) {
         switch (item.kind) {
             case PageItem::Kind::Text: {
                 if (item.text.isEmpty()) break;
+                // The engine measured every text at 1200 dpi. A device's font
+                // comes in whole pixels (8 pt is 11 pixels on a 96 dpi screen,
+                // 3 % wider than measured), so on screen a column's text ran
+                // into the next. Drawn in units of 1/1200 inch, with the font
+                // enlarged as much as the units are small, the text takes the
+                // width it was measured at on every device.
+                const double fine = 1200.0 / 25.4;
+                const double shrink = k / fine;
                 QFont font(item.font.family);
-                font.setPointSizeF(item.font.pointSize);
+                font.setPointSizeF(item.font.pointSize / shrink);
                 font.setBold(item.font.bold);
                 font.setItalic(item.font.italic);
                 font.setUnderline(item.font.underline);
+                painter.save();
+                painter.scale(shrink, shrink);
                 painter.setFont(font);
                 painter.setPen(item.color);
-                painter.drawText(r, int(item.alignment) | Qt::TextDontClip, item.text);
+                painter.drawText(scaled(item.rect, fine), int(item.alignment) | Qt::TextDontClip, item.text);
+                painter.restore();
                 break;
             }
             case PageItem::Kind::Line:
