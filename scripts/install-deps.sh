@@ -13,7 +13,9 @@ pkgs=(cmake ninja-build g++ pkg-config iproute2 procps
 # LibreOffice Calc runs the spreadsheets; either package gives soffice and
 # they conflict. Builds and tests need only the headless one; --desktop (the
 # run command) installs the full one, which can show the expense spreadsheet
-# in a window, in its place. The full one is kept wherever it is installed.
+# in a window, in its place, with its Brazilian Portuguese menus and dialogs
+# (libreoffice-l10n-pt-br; builds and tests need no language pack). The full
+# one is kept wherever it is installed.
 desktop=no
 [ "${1:-}" = --desktop ] && desktop=yes
 installed() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "install ok installed"; }
@@ -21,6 +23,7 @@ office=()
 if ! installed libreoffice-calc; then
   if [ "$desktop" = yes ]; then office=(libreoffice-calc); else pkgs+=(libreoffice-calc-nogui); fi
 fi
+if [ "$desktop" = yes ] && ! installed libreoffice-l10n-pt-br; then office+=(libreoffice-l10n-pt-br); fi
 missing=()
 for p in "${pkgs[@]}"; do
   installed "$p" || missing+=("$p")

@@ -25,7 +25,7 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ "${platform%%:*}"
   exit 1
 fi
 
-stage "1/4 Pacotes do Debian (só os que faltam; o LibreOffice Calc completo, que mostra a planilha de despesas numa janela) e o idioma pt_BR.UTF-8"
+stage "1/4 Pacotes do Debian (só os que faltam; o LibreOffice Calc completo e em português, que mostra a planilha de despesas numa janela) e o idioma pt_BR.UTF-8"
 bash "$root/scripts/install-deps.sh" --desktop
 # The program names months and week days in the machine's language, as a
 # Brazilian accountant's machine does: the demo runs in pt_BR.UTF-8, made

@@ -2,6 +2,7 @@
 
 #include "app/BaseDados.h"
 #include "app/Startup.h"
+#include "platform/ui/DropDowns.h"
 #include "platform/ui/SlotGuard.h"
 #include "platform/ui/WindowTitles.h"
 
@@ -43,6 +44,8 @@ MaroviaApplication::MaroviaApplication(int& argc, char** argv) : QApplication(ar
     std::setlocale(LC_NUMERIC, "C");
     // No dialog of the program shows its title cut by a narrow frame.
     marovia::ui::keepTitlesWhole();
+    // Nor a drop-down the text it shows before a month is chosen.
+    marovia::ui::keepDropDownsWhole();
 }
 
 MaroviaApplication::~MaroviaApplication() {

@@ -1,5 +1,6 @@
 #include "controls/EGauge.h"
 
+#include <QLayout>
 #include <QPainter>
 #include <QResizeEvent>
 #include <QStyleOption>
@@ -13,6 +14,28 @@ namespace {
 // arithmetic always has.
 int roundEven(double value) {
     return int(std::nearbyint(value));
+}
+
+// The item that places a widget in one of the layouts under `layout`.
+QLayoutItem* itemOf(QLayout* layout, const QWidget* widget) {
+    for (int i = 0; i < layout->count(); ++i) {
+        QLayoutItem* item = layout->itemAt(i);
+        if (item->widget() == widget) return item;
+        if (QLayout* inner = item->layout())
+            if (QLayoutItem* found = itemOf(inner, widget)) return found;
+    }
+    return nullptr;
+}
+
+// A layout that places a widget without a horizontal alignment of its own
+// stretches it across its place: the width is the layout's, as a docked
+// control's is its parent's.
+bool widthFromLayout(const QWidget* widget) {
+    const QWidget* parent = widget->isWindow() ? nullptr : widget->parentWidget();
+    QLayout* layout = parent ? parent->layout() : nullptr;
+    if (!layout) return false;
+    const QLayoutItem* item = itemOf(layout, widget);
+    return item && !(item->alignment() & Qt::AlignHorizontal_Mask);
 }
 
 }  // namespace
@@ -192,6 +215,10 @@ void TEvGauge::AdjustGaugeSize() {
     } else if (FGaugeStyle == gsImage && !FImage.isNull()) {
         target = QSize(FImage.width() + 2 * inset, FImage.height() + 2 * inset);
     }
+    // Stretched by a layout, the gauge keeps the width it was given (the last
+    // box is cut at the edge instead): sized to its boxes it ran past its
+    // place, over the window's edge when the window was maximized.
+    if (widthFromLayout(this)) target.setWidth(width());
     resize(target);
     FAdjusting = false;
     // Telling a layout of a size it then overrides would start the two

@@ -16,7 +16,9 @@ enum TEvBorderStyle { bsNone, bsSingle };
 
 // Progress gauge: a row of boxes, a solid bar or a revealed picture, with an
 // optional percentage. Writing Progress repaints at once, because callers step
-// it inside loops that do not always let the event loop run.
+// it inside loops that do not always let the event loop run. AutoSize fits the
+// width to the boxes or the picture, except where a layout stretches the
+// gauge across its place: there the layout decides the width.
 class TEvGauge : public QWidget {
     Q_OBJECT
 public:

@@ -155,6 +155,11 @@ void TfrmCOP::montaAndamento(QVBoxLayout* raiz) {
     GTodos->setObjectName(QStringLiteral("GTodos"));
     GParte = new TEvGauge(this);
     GParte->setObjectName(QStringLiteral("GParte"));
+    // Bars with their percentage: all groups, and the rows of the group.
+    for (TEvGauge* g : {GTodos, GParte}) {
+        g->setGaugeStyle(gsBar);
+        g->setShowPercent(true);
+    }
     raiz->addWidget(GTodos);
     raiz->addWidget(GParte);
     btnGeraArq = new QPushButton(QStringLiteral("Gerar Arquivos"), this);

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -146,6 +147,25 @@ TEST(Gauge, BarStyleFillsToTheFraction) {
     const QImage image = render(gauge);
     EXPECT_EQ(image.pixel(24, 5), gauge.BoxColor().rgb());
     EXPECT_EQ(image.pixel(25, 5), gauge.Color().rgb());
+}
+
+// Stretched by a layout, the gauge stays in the place it is given at any
+// window width; placed with an alignment of its own, it still fits its boxes.
+TEST(Gauge, ALayoutThatStretchesItDecidesItsWidth) {
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* stretched = new TEvGauge(&window);
+    auto* aligned = new TEvGauge(&window);
+    layout->addWidget(stretched);
+    layout->addWidget(aligned, 0, Qt::AlignLeft);
+    window.show();
+    for (int width : {300, 517, 1283, 1601}) {
+        window.resize(width, 100);
+        QApplication::processEvents();
+        EXPECT_EQ(stretched->geometry().left(), layout->contentsRect().left()) << width;
+        EXPECT_EQ(stretched->geometry().right(), layout->contentsRect().right()) << width;
+        EXPECT_EQ(aligned->width(), 203) << width;
+    }
 }
 
 TEST(Gauge, WritingProgressPaintsWithoutTheEventLoop) {

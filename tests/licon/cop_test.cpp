@@ -220,11 +220,14 @@ TEST_F(Cop, AFullDiskLeavesThePreviousFileAndSaysWhy) {
 
 }  // namespace
 
+#include "CutTexts.h"
 #include "controls/EDateEd.h"
+#include "controls/EGauge.h"
 #include "licon/uCOP.h"
 #include "platform/ini/IniFile.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -280,6 +283,17 @@ TEST_F(Cop, TheFormRefusesBadInputAndWritesTheFileWithItsStatusRows) {
     EXPECT_EQ(ini.readString(QStringLiteral("COP"), QStringLiteral("EMPRESA")), QStringLiteral("1"));
     EXPECT_EQ(ini.readString(QStringLiteral("COP"), QStringLiteral("CAMINHO")), path());
     EXPECT_EQ(ini.readString(QStringLiteral("COP"), QStringLiteral("REFERENCIA")), QStringLiteral("03 - Março"));
+    // Both gauges are bars with their percentage, and stay inside the form.
+    for (const TEvGauge* g : {f->GTodos, f->GParte}) {
+        EXPECT_EQ(g->GaugeStyle(), gsBar) << g->objectName().toStdString();
+        EXPECT_TRUE(g->ShowPercent()) << g->objectName().toStdString();
+    }
+    // Nothing cut or run past the form's edge, however wide it is.
+    for (int largura : {900, 1283, 1601}) {
+        f->resize(largura, 700);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(marovia::test::cutTexts(f.get()), QStringList()) << largura;
+    }
 }
 
 // A group that fails while the file is written, started by the button: the

@@ -11,6 +11,7 @@
 #include "platform/ini/IniFile.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -141,7 +142,13 @@ TEST_F(LiconForm, ARunEndsWithItsMessageAndTheButtonsBack) {
     EXPECT_EQ(f->gParte->Progress(), 0);
     EXPECT_TRUE(f->lblStatus->text().isEmpty());
     EXPECT_FALSE(f->abaErrosVisivel());
-    EXPECT_EQ(marovia::test::cutTexts(f.get()), QStringList());
+    // Nothing cut or run past the form's edge, however wide it is (the
+    // gauges, sized to their boxes, ran past a maximized form's edge).
+    for (int largura : {900, 1283, 1601}) {
+        f->resize(largura, 700);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(marovia::test::cutTexts(f.get()), QStringList()) << largura;
+    }
 }
 
 // A relative folder is read from the user's home, never from the program's

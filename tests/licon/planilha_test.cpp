@@ -122,11 +122,14 @@ TEST_F(Planilha, TheWorkbookHasHeadingsWidthsEntityRowsAndTypedCells) {
 
 }  // namespace
 
+#include "CutTexts.h"
 #include "controls/EDateEd.h"
 #include "licon/UPlanilhaExecel.h"
 #include "platform/Error.h"
+#include "platform/ui/DropDowns.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -163,7 +166,12 @@ protected:
 };
 
 TEST_F(PlanilhaForm, MonthOrPeriodAndTheRunsOutcomes) {
+    // As the program does: drop-downs fitted to the text they show.
+    marovia::ui::keepDropDownsWhole();
     auto f = openForm();
+    // On opening the month's field shows " <Escolha o Mês>" whole.
+    QCoreApplication::processEvents();
+    EXPECT_EQ(marovia::test::cutTexts(f.get()), QStringList());
     f->BitPlanilhaClick();
     EXPECT_EQ(messages_.texts(), QStringList{QStringLiteral("Escolha o Mês de Referência ou Informe um Período !")});
     EXPECT_EQ(memory_.shownCount(), 0);

@@ -1,12 +1,16 @@
-// Grid columns fit their contents within the grid's width, and dialogs are
-// as wide as their titles.
+// Grid columns fit their contents within the grid's width, dialogs are as
+// wide as their titles and drop-downs as the text they show.
 
+#include "CutTexts.h"
 #include "QtTestApplication.h"
+#include "platform/ui/DropDowns.h"
 #include "platform/ui/GridColumns.h"
 #include "platform/ui/WindowTitles.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QStandardItemModel>
 #include <QTableView>
@@ -142,6 +146,31 @@ TEST(WindowTitles, DialogsAreAsWideAsTheirTitles) {
     semMoldura.show();
     QApplication::processEvents();
     EXPECT_EQ(semMoldura.width(), 150);
+}
+
+// An editable drop-down opens showing a text that is none of its items: it
+// is as wide as that text needs, cursor included; a width the form fixed stays.
+TEST(DropDowns, AnEditableOneShowsItsOpeningTextWhole) {
+    marovia::ui::keepDropDownsWhole();
+    const QString escolha = QStringLiteral(" <Escolha o Mês>");
+    QWidget janela;
+    auto* linha = new QHBoxLayout(&janela);
+    QComboBox* caixas[2];
+    for (QComboBox*& c : caixas) {
+        c = new QComboBox(&janela);
+        c->setEditable(true);
+        c->addItems({QStringLiteral("01 - Jan"), QStringLiteral("02 - Fev")});
+        c->setCurrentIndex(-1);
+        c->setEditText(escolha);
+        linha->addWidget(c);
+    }
+    linha->addStretch();
+    caixas[1]->setFixedWidth(60);
+    janela.show();
+    QApplication::processEvents();
+    EXPECT_EQ(marovia::test::cutDropDown(caixas[0]), QStringList());
+    EXPECT_EQ(caixas[0]->lineEdit()->text(), escolha);
+    EXPECT_EQ(caixas[1]->width(), 60);
 }
 
 }  // namespace

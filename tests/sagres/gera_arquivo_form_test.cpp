@@ -517,8 +517,13 @@ TEST_F(ExportFormTest, GaugesShowAndErrorGridColumnsFitTheirContent) {
             EXPECT_GT(grade->columnWidth(c), medida.horizontalAdvance(modelo->index(r, c).data().toString()));
     }
     EXPECT_GE(h->sectionViewportPosition(ultima) + h->sectionSize(ultima), grade->viewport()->width());
-    // The month list, the status list and the rest are not cut either.
-    EXPECT_EQ(marovia::test::cutTexts(form), QStringList());
+    // The month list, the status list and the rest are not cut either, nor
+    // do the gauges run past their place, however wide the form is.
+    for (int largura : {1200, 1283, 1601}) {
+        form->resize(largura, 1000);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(marovia::test::cutTexts(form), QStringList()) << largura;
+    }
 }
 
 // A run refused before its checks leaves the focus on the control to put
