@@ -11,3 +11,9 @@ CREATE INDEX IX_SUBORD_PKEMP ON SUBORD (PKEMP);
 -- The annual revenue sheet looks up each entry's annulment by its entry
 -- number.
 CREATE INDEX IX_RECEIT_NLANC ON RECEIT (NLANC);
+-- Annex XVIII sums each funding source's payments of the period: both sides
+-- of the payments view (a sub-commitment's payment, or a commitment paid on
+-- itself) are found by payment date instead of reading every sub-commitment
+-- and every commitment once per source.
+CREATE INDEX IX_DESSUB_DTPAG ON DESSUB (DTPAG);
+CREATE INDEX IX_DESPES_DTPAG ON DESPES (DTPAG);

@@ -2,6 +2,8 @@
 // funding sources, with the health and education totals.
 #include "RelatorioFixture.h"
 
+#include "platform/db/Decimal.h"
+#include "platform/db/Query.h"
 #include "reports/uDm_Anexo_XVIII.h"
 
 namespace {
@@ -133,6 +135,73 @@ TEST_F(AnexoXVIII, AFoldingErrorIsReportedAndStopsTheFold) {
     EXPECT_FALSE(r.ok);
     EXPECT_TRUE(r.mensagem.startsWith(QStringLiteral("Erro gravando registros do Anxo XVIII \r\r(")))
         << r.mensagem.toStdString();
+}
+
+// The paid column takes both kinds of payment of the period (a
+// sub-commitment's, and a commitment with no sub-commitments paid on itself),
+// both bounds of the period included, each payment row once even where two
+// rows carry the same amount, and nothing outside the period or unpaid.
+QStringList pagamentos() {
+    return {
+        QStringLiteral("INSERT INTO VINGRUPO (VINGRUPO) VALUES ('001')"),
+        QStringLiteral("INSERT INTO VINCODIGO (VINGRUPO, VINCODIGO, VINCODIGONOME, VINCODIGO_TCE) "
+                       "VALUES ('001', '010', 'FMS SUS', '212')"),
+        QStringLiteral("INSERT INTO VINCODIGO (VINGRUPO, VINCODIGO, VINCODIGONOME, VINCODIGO_TCE) "
+                       "VALUES ('001', '030', 'FUNDEB 60', '112')"),
+        QStringLiteral("INSERT INTO DESDIS (FICHA, VINGRUPO, VINCODIGO) VALUES (10, '001', '010')"),
+        QStringLiteral("INSERT INTO DESDIS (FICHA, VINGRUPO, VINCODIGO) VALUES (30, '001', '030')"),
+        // 212: a commitment with sub-commitments, whose own payment columns
+        // are not read: a sub-commitment paid on the period's last day counts,
+        // one paid the day after does not.
+        QStringLiteral("INSERT INTO DESPES (PKEMP, FICHA, VINGRUPO, VINCODIGO, SUBEM, DTPAG, VAPAG) "
+                       "VALUES (1, 10, '001', '010', 2, '2021-03-15', 999)"),
+        QStringLiteral("INSERT INTO DESSUB (PKEMP, NUMSUB, DTPAG, VAPAG) VALUES (1, 1, '2021-03-31', 55)"),
+        QStringLiteral("INSERT INTO DESSUB (PKEMP, NUMSUB, DTPAG, VAPAG) VALUES (1, 2, '2021-04-01', 300)"),
+        // 212: commitments paid on themselves, on the first day (counted),
+        // the day before, and never.
+        QStringLiteral("INSERT INTO DESPES (PKEMP, FICHA, VINGRUPO, VINCODIGO, SUBEM, DTPAG, VAPAG) "
+                       "VALUES (2, 10, '001', '010', 0, '2021-03-01', 40)"),
+        QStringLiteral("INSERT INTO DESPES (PKEMP, FICHA, VINGRUPO, VINCODIGO, SUBEM, DTPAG, VAPAG) "
+                       "VALUES (3, 10, '001', '010', 0, '2021-02-28', 700)"),
+        QStringLiteral("INSERT INTO DESPES (PKEMP, FICHA, VINGRUPO, VINCODIGO, SUBEM, DTPAG, VAPAG) "
+                       "VALUES (4, 10, '001', '010', 0, NULL, 600)"),
+        // 212: a sub-commitment row of the commitment paid on itself, the same
+        // day and amount: both rows count.
+        QStringLiteral("INSERT INTO DESSUB (PKEMP, NUMSUB, DTPAG, VAPAG) VALUES (2, 0, '2021-03-01', 40)"),
+        // 112: sub-commitments paid in the period (one a reversal), one
+        // unpaid; a commitment paid on itself on the last day.
+        QStringLiteral("INSERT INTO DESPES (PKEMP, FICHA, VINGRUPO, VINCODIGO, SUBEM) VALUES (5, 30, '001', '030', 3)"),
+        QStringLiteral("INSERT INTO DESSUB (PKEMP, NUMSUB, DTPAG, VAPAG) VALUES (5, 1, '2021-03-10', 12.50)"),
+        QStringLiteral("INSERT INTO DESSUB (PKEMP, NUMSUB, DTPAG, VAPAG) VALUES (5, 2, '2021-03-11', -2.50)"),
+        QStringLiteral("INSERT INTO DESSUB (PKEMP, NUMSUB, DTPAG, VAPAG) VALUES (5, 3, NULL, 80)"),
+        QStringLiteral("INSERT INTO DESPES (PKEMP, FICHA, VINGRUPO, VINCODIGO, SUBEM, DTPAG, VAPAG) "
+                       "VALUES (6, 30, '001', '030', 0, '2021-03-31', 25)"),
+    };
+}
+
+TEST(AnexoXVIIIPago, BothKindsOfPaymentOfThePeriodEachCountedOnce) {
+    RelatorioInstallation instalacao(pagamentos());
+    const QStringList comandos = TdmAnexo_XVIII::Comandos();
+    struct Caso {
+        int comando;
+        const char* codigo;
+        const char* pago;
+    };
+    const Caso casos[] = {
+        {0, "212", "135.00"},  // 55 + 40 + 40
+        {3, "112", "35.00"},   // 12.50 - 2.50 + 25
+    };
+    for (const Caso& c : casos) {
+        marovia::db::Query q(dm->Conexao);
+        q.setSql(comandos[c.comando]);
+        q.setParam(QStringLiteral("INI"), QDate(2021, 3, 1));
+        q.setParam(QStringLiteral("FIM"), QDate(2021, 3, 31));
+        QStringList achados;
+        for (q.open(); !q.eof(); q.next())
+            if (q.text(QStringLiteral("VINCODIGO_TCE")) == QLatin1String(c.codigo))
+                achados << marovia::db::Decimal::fromVariant(q.value(QStringLiteral("PAGO")), 2).toString();
+        EXPECT_EQ(achados, QStringList{QString::fromLatin1(c.pago)}) << c.codigo;
+    }
 }
 
 }  // namespace
