@@ -214,8 +214,11 @@ void TdmAnexo_VII::montaRelatorio() {
         memo.height = 4.5;
         relatorio.add(d, memo);
     }
+    // A long counterpart is cut at its column: running on, it covered the
+    // value beside it.
     Element contrapartida = Campo(QStringLiteral("FORNECEDOR"), xs[4], 0, ls[4]);
     contrapartida.height = 4.5;
+    contrapartida.cutAtBox = true;
     relatorio.add(d, contrapartida);
     relatorio.add(d, variavel(QStringLiteral("ppVariable6"), xs[5], 0, ls[5], true));
     relatorio.add(d, variavel(QStringLiteral("ppVariable1"), xs[6], 0, 4, false));

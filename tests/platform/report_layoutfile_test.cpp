@@ -39,7 +39,7 @@ const char* const kFileLayout = R"xml(<?xml version="1.0" encoding="UTF-8"?>
     <label name="extra" x="0" y="6" width="120" height="6">DO ARQUIVO</label>
   </pageHeader>
   <group name="g" field="G" keepTogether="true">
-    <header height="5"><text name="hg" field="G" x="0" y="0" width="40" height="5"/></header>
+    <header height="5"><text name="hg" field="G" x="0" y="0" width="40" height="5" cutAtBox="true"/></header>
     <footer height="5"><sum name="sg" field="V" format="#,0.00;(#,0.00)" x="40" y="0" width="40" height="5"/></footer>
   </group>
   <detail name="detalhe" height="5">
@@ -85,6 +85,8 @@ TEST(ReportLayoutFile, FilePresentReplacesBuiltInLayoutAndKeepsNames) {
     EXPECT_EQ(p.textOf(QStringLiteral("extra")), QStringLiteral("DO ARQUIVO"));
     EXPECT_EQ(p.itemsNamed(QStringLiteral("Nome"))[0]->font.bold, true);
     EXPECT_EQ(p.textOf(QStringLiteral("valor")), QStringLiteral("00007"));
+    EXPECT_TRUE(p.itemsNamed(QStringLiteral("hg"))[0]->clip);
+    EXPECT_FALSE(p.itemsNamed(QStringLiteral("valor"))[0]->clip);
     EXPECT_EQ(p.textOf(QStringLiteral("sg")), QStringLiteral("4,00"));
     EXPECT_EQ(p.itemsNamed(QStringLiteral("obs")).size(), 4u);  // "um", "dois" per row
     EXPECT_EQ(p.itemsNamed(QStringLiteral("fundo"))[0]->shape, ShapeKind::Ellipse);

@@ -109,6 +109,27 @@ TEST(ReportPainter, TextTakesTheWidthItWasMeasuredAtOnEveryDevice) {
     }
 }
 
+// A field cut at its box draws nothing past the box's edge; any other text
+// runs on, as before.
+TEST(ReportPainter, AFieldCutAtItsBoxStaysInside) {
+    for (bool clip : {true, false}) {
+        SCOPED_TRACE(clip);
+        Page page;
+        PageItem item;
+        item.kind = PageItem::Kind::Text;
+        item.rect = QRectF(2, 2, 30, 8);
+        item.text = QStringLiteral("IMPOSTO DE RENDA RETIDO - EMPENHO 51");
+        item.font.family = QStringLiteral("Arial");
+        item.font.pointSize = 8;
+        item.clip = clip;
+        page.items.push_back(item);
+        if (clip)
+            EXPECT_LE(inkRight(page, 96), 32.1);
+        else
+            EXPECT_GT(inkRight(page, 96), 45);
+    }
+}
+
 TEST(ReportPdf, UnwritablePathIsAnError) {
     Report r;
     r.layout().detail.height = 5;

@@ -312,6 +312,7 @@ private:
                 Item it = textItem(e, valueText(e, ctx.hasRow() ? rows_->value(ctx.row(), e.field) : QVariant()), e.x,
                                    e.y, e.width, e.height);
                 it.suppressRepeated = e.suppressRepeated;
+                it.item.clip = e.cutAtBox;
                 inst.items.push_back(std::move(it));
                 return;
             }

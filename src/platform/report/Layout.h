@@ -59,6 +59,7 @@ struct Element {
     bool blankWhenZero = false;
     bool suppressRepeated = false;  // blank when equal to the value above it on the same page
     bool stretch = false;           // memo, rich text: the band grows with the text
+    bool cutAtBox = false;          // data text: what does not fit its box is not drawn
 
     // Sum: the group whose header starts it again (empty: the sum in a group
     // band resets with that group, elsewhere it runs over the whole report).

@@ -223,6 +223,7 @@ private:
         e.color = color("color", e.color);
         e.blankWhenZero = flag("blankWhenZero");
         e.suppressRepeated = flag("suppressRepeated");
+        e.cutAtBox = flag("cutAtBox");
         e.stretch = flag("stretch");
         e.resetGroup = attr("reset");
         e.lookAhead = flag("lookAhead");
@@ -362,6 +363,7 @@ private:
         }
         optional("blankWhenZero", e.blankWhenZero);
         optional("suppressRepeated", e.suppressRepeated);
+        optional("cutAtBox", e.cutAtBox);
         optional("stretch", e.stretch);
         optional("reset", e.resetGroup);
         optional("lookAhead", e.lookAhead);

@@ -23,6 +23,7 @@ struct PageItem {
     FontSpec font;
     Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter;
     QColor color = Qt::black;
+    bool clip = false;  // text drawn only inside its rectangle
 
     ShapeKind shape = ShapeKind::Rectangle;
     QColor penColor = Qt::black;

@@ -57,7 +57,8 @@ void paintPage(QPainter& painter, const Page& page, double k) {
                 painter.scale(shrink, shrink);
                 painter.setFont(font);
                 painter.setPen(item.color);
-                painter.drawText(scaled(item.rect, fine), int(item.alignment) | Qt::TextDontClip, item.text);
+                painter.drawText(scaled(item.rect, fine), int(item.alignment) | (item.clip ? 0 : Qt::TextDontClip),
+                                 item.text);
                 painter.restore();
                 break;
             }
