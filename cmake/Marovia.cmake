@@ -8,13 +8,15 @@ if(MAROVIA_SANITIZE)
 endif()
 
 # Debug information stays beside each object (a .dwo file) instead of being
-# copied into every program that links it: each of the hundred-odd test
+# copied into every program that links it, and what a program keeps of it (line
+# tables, the index of names) is compressed: each of the hundred-odd test
 # programs links the whole libraries, and with their debug sections inside a
 # build tree grew past 6 GB, which filled a build machine's disk. gdb reads the
-# .dwo files where the build left them.
+# .dwo files where the build left them, and the compressed sections.
 option(MAROVIA_SPLIT_DWARF "Keep debug information in .dwo files beside the objects" ON)
 if(MAROVIA_SPLIT_DWARF AND CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
   add_compile_options($<$<CONFIG:Debug,RelWithDebInfo>:-gsplit-dwarf>)
+  add_link_options($<$<CONFIG:Debug,RelWithDebInfo>:LINKER:--compress-debug-sections=zlib>)
 endif()
 
 # The project's own warning set, for every target of ours (tests included).
