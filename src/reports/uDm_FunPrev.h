@@ -4,8 +4,9 @@
 
 // What the pension fund's two reports share: the top of their built-in
 // layout (the court's header naming the fund, then a classification with
-// code and specification beside the debit and credit balances of the month
-// and up to it) and the rule line printed over their sum rows only.
+// code and account description ("Especificação") beside the debit and
+// credit balances of the month and up to it) and the rule line printed over
+// their sum rows only.
 class TdmFundoPrevidencia : public TdmRelatorio {
     Q_OBJECT
 public:
@@ -19,7 +20,7 @@ protected:
 
     // Letter paper in portrait, the court's header titled `titulo` with the
     // fund's name, and the column heads: the code `larguraCodigo` wide at
-    // the left, the specification from `xEspecificacao`.
+    // the left, the account description ("Especificação") from `xEspecificacao`.
     static void MontaTopo(marovia::report::Report& relatorio, const QString& titulo, const QString& classificacao,
                           double larguraCodigo, double xEspecificacao);
     // The line `linha` of band `banda` shows only on the rows whose `campo`
