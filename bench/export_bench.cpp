@@ -340,35 +340,46 @@ Prepared prepareDatabase(const QString& folder, double scale, quint64 seed, cons
 
 // One run of the export on a fresh installation with a copy of the prepared
 // database, and the replay of its statements on another copy.
-RunResult runExport(const Prepared& prepared) {
-    steps.clear();
-    slowest.clear();
-    currentStep = 0;
-    RunResult result;
-    // A temporary installation: the program's folder with VOLM.INI, the
-    // year's database, the court's code tables and an output folder.
-    QTemporaryDir dir;
-    const QString root = dir.path() + u'/';
+// A temporary installation in `root`: the program's folder with VOLM.INI,
+// the year's database copied from the prepared one, an output folder and
+// a second copy of the database, from which a replay starts as the run
+// found it. The working folder moves there too: closing the error list
+// writes it to the working folder.
+struct Installation {
+    ConnectionParams params;
+    QString replayCopy;
+};
+Installation installAt(const QString& root, const Prepared& prepared) {
     const QString ano = QString::number(exportbench::kAno);
     QDir(root).mkpath(QStringLiteral("bin"));
     QDir(root).mkpath(QStringLiteral("dados/ARQ") + ano);
     QDir(root).mkpath(QStringLiteral("dados/TABDEF"));
     QDir(root).mkpath(QStringLiteral("saida"));
     PastaExe = root + QStringLiteral("bin/");
-    // Closing the error list writes it to the working folder.
     QDir::setCurrent(root);
     {
         marovia::ini::IniFile ini(PastaExe + QStringLiteral("VOLM.INI"));
         ini.writeString(QStringLiteral("VOLM"), QStringLiteral("Ano"), ano);
         ini.writeString(QStringLiteral("VOLM"), QStringLiteral("Caminho_Base_Dados"), root + QStringLiteral("dados/"));
     }
+    Installation inst{
+        paramsFor(root + QStringLiteral("dados/ARQ") + ano + QStringLiteral("/VOLM") + ano + QStringLiteral(".FDB")),
+        root + QStringLiteral("replay.fdb")};
+    QFile::copy(prepared.file, inst.params.database);
+    QFile::copy(prepared.file, inst.replayCopy);
+    return inst;
+}
+
+RunResult runExport(const Prepared& prepared) {
+    steps.clear();
+    slowest.clear();
+    currentStep = 0;
+    RunResult result;
+    QTemporaryDir dir;
+    const QString root = dir.path() + u'/';
+    const QString ano = QString::number(exportbench::kAno);
+    const auto [params, copy] = installAt(root, prepared);
     exportbench::writeCourtCodeTables(root + QStringLiteral("dados/TABDEF/"));
-    const ConnectionParams params =
-        paramsFor(root + QStringLiteral("dados/ARQ") + ano + QStringLiteral("/VOLM") + ano + QStringLiteral(".FDB"));
-    QFile::copy(prepared.file, params.database);
-    // The replay starts from the database as the export found it.
-    const QString copy = root + QStringLiteral("replay.fdb");
-    QFile::copy(prepared.file, copy);
 
     // The run as the accountant starts it, questions answered so it goes on.
     ui::MessageService::setResponder([&](const ui::MessageRequest& r) {
@@ -536,23 +547,7 @@ Summary summarize(double scale, const Prepared& prepared, const std::vector<RunR
 void saldosContasCorrentes(const Prepared& prepared) {
     QTemporaryDir dir;
     const QString root = dir.path() + u'/';
-    const QString ano = QString::number(exportbench::kAno);
-    QDir(root).mkpath(QStringLiteral("bin"));
-    QDir(root).mkpath(QStringLiteral("dados/ARQ") + ano);
-    QDir(root).mkpath(QStringLiteral("dados/TABDEF"));
-    QDir(root).mkpath(QStringLiteral("saida"));
-    PastaExe = root + QStringLiteral("bin/");
-    QDir::setCurrent(root);
-    {
-        marovia::ini::IniFile ini(PastaExe + QStringLiteral("VOLM.INI"));
-        ini.writeString(QStringLiteral("VOLM"), QStringLiteral("Ano"), ano);
-        ini.writeString(QStringLiteral("VOLM"), QStringLiteral("Caminho_Base_Dados"), root + QStringLiteral("dados/"));
-    }
-    const ConnectionParams params =
-        paramsFor(root + QStringLiteral("dados/ARQ") + ano + QStringLiteral("/VOLM") + ano + QStringLiteral(".FDB"));
-    QFile::copy(prepared.file, params.database);
-    const QString copy = root + QStringLiteral("replay.fdb");
-    QFile::copy(prepared.file, copy);
+    const auto [params, copy] = installAt(root, prepared);
     saldosContasCorrentes(root, params, copy);
 }
 
