@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QSet>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -27,11 +28,13 @@
 #include <com/sun/star/connection/NoConnectException.hpp>
 #include <com/sun/star/container/XIndexAccess.hpp>
 #include <com/sun/star/container/XNameAccess.hpp>
+#include <com/sun/star/document/XTypeDetection.hpp>
 #include <com/sun/star/frame/Desktop.hpp>
 #include <com/sun/star/frame/XComponentLoader.hpp>
 #include <com/sun/star/frame/XController.hpp>
 #include <com/sun/star/frame/XDesktop2.hpp>
 #include <com/sun/star/frame/XFrame.hpp>
+#include <com/sun/star/frame/XLoadable.hpp>
 #include <com/sun/star/frame/XModel.hpp>
 #include <com/sun/star/frame/XStorable.hpp>
 #include <com/sun/star/lang/DisposedException.hpp>
@@ -40,13 +43,14 @@
 #include <com/sun/star/lang/XComponent.hpp>
 #include <com/sun/star/lang/XMultiComponentFactory.hpp>
 #include <com/sun/star/lang/XMultiServiceFactory.hpp>
-#include <com/sun/star/sheet/XCellFormatRangesSupplier.hpp>
 #include <com/sun/star/sheet/XCellRangeAddressable.hpp>
 #include <com/sun/star/sheet/XCellRangeData.hpp>
 #include <com/sun/star/sheet/XSheetCellRangeContainer.hpp>
+#include <com/sun/star/sheet/XSheetCellRanges.hpp>
 #include <com/sun/star/sheet/XSpreadsheet.hpp>
 #include <com/sun/star/sheet/XSpreadsheetDocument.hpp>
 #include <com/sun/star/sheet/XSpreadsheets.hpp>
+#include <com/sun/star/sheet/XUniqueCellFormatRangesSupplier.hpp>
 #include <com/sun/star/table/CellContentType.hpp>
 #include <com/sun/star/table/CellRangeAddress.hpp>
 #include <com/sun/star/table/XCell.hpp>
@@ -299,6 +303,7 @@ public:
     bool killedByLimit() const { return killed_; }
 
     Reference<frame::XComponentLoader> loader() const { return loader_; }
+    Reference<uno::XComponentContext> context() const { return context_; }
     bool desktop() const { return request_.desktop; }
     // Whether the office process ended under a call (its bridge went away).
     bool ended() const { return ended_; }
@@ -450,6 +455,7 @@ private:
             try {
                 Reference<uno::XComponentContext> remote(resolver->resolve(url), UNO_QUERY_THROW);
                 desktop_ = frame::Desktop::create(remote);
+                context_ = remote;
                 loader_.set(desktop_, UNO_QUERY_THROW);
                 return;
             } catch (const connection::NoConnectException&) {
@@ -573,6 +579,7 @@ private:
     int lifeline_ = -1;                // the program's end: closing it ends a private office
     bool shown_ = false;
     Reference<frame::XDesktop2> desktop_;
+    Reference<uno::XComponentContext> context_;
     Reference<frame::XComponentLoader> loader_;
 
     std::thread watchdog_;
@@ -809,26 +816,26 @@ public:
         if (rows < 1 || columns < 1) return result;
         if (row < 1 || column < 1) throw Error(QStringLiteral("Célula inválida (%1, %2).").arg(row).arg(column));
         office_.call([&] {
-            // The rectangle as the parts of one format each: a read per part,
-            // not per cell.
-            Reference<css::sheet::XCellFormatRangesSupplier> supplier(
+            // The rectangle's cells grouped by format, each group's format
+            // and addresses read at once: a few calls for the rectangle,
+            // not a few per cell.
+            Reference<css::sheet::XUniqueCellFormatRangesSupplier> supplier(
                 sheet_->getCellRangeByPosition(column - 1, row - 1, column + columns - 2, row + rows - 2),
                 UNO_QUERY_THROW);
-            const Reference<container::XIndexAccess> parts = supplier->getCellFormatRanges();
-            for (sal_Int32 i = 0; i < parts->getCount(); ++i) {
-                Reference<beans::XPropertySet> part(parts->getByIndex(i), UNO_QUERY_THROW);
+            const Reference<container::XIndexAccess> groups = supplier->getUniqueCellFormatRanges();
+            const sal_Int32 count = groups->getCount();
+            for (sal_Int32 i = 0; i < count; ++i) {
+                Reference<css::sheet::XSheetCellRanges> group(groups->getByIndex(i), UNO_QUERY_THROW);
                 sal_Int32 key = 0;
-                part->getPropertyValue(OUString("NumberFormat")) >>= key;
-                sal_Int16 type = 0;
-                formats_->getByKey(key)->getPropertyValue(OUString("Type")) >>= type;
-                if (!(type & util::NumberFormat::TEXT)) continue;
-                const table::CellRangeAddress a =
-                    Reference<css::sheet::XCellRangeAddressable>(part, UNO_QUERY_THROW)->getRangeAddress();
-                for (sal_Int32 r = std::max<sal_Int32>(a.StartRow, row - 1);
-                     r <= std::min<sal_Int32>(a.EndRow, row + rows - 2); ++r)
-                    for (sal_Int32 c = std::max<sal_Int32>(a.StartColumn, column - 1);
-                         c <= std::min<sal_Int32>(a.EndColumn, column + columns - 2); ++c)
-                        result[r - (row - 1)][c - (column - 1)] = true;
+                Reference<beans::XPropertySet>(group, UNO_QUERY_THROW)->getPropertyValue(OUString("NumberFormat")) >>=
+                    key;
+                if (!(formatTypeOfKey(key) & util::NumberFormat::TEXT)) continue;
+                for (const table::CellRangeAddress& a : group->getRangeAddresses())
+                    for (sal_Int32 r = std::max<sal_Int32>(a.StartRow, row - 1);
+                         r <= std::min<sal_Int32>(a.EndRow, row + rows - 2); ++r)
+                        for (sal_Int32 c = std::max<sal_Int32>(a.StartColumn, column - 1);
+                             c <= std::min<sal_Int32>(a.EndColumn, column + columns - 2); ++c)
+                            result[r - (row - 1)][c - (column - 1)] = true;
             }
         });
         return result;
@@ -927,9 +934,14 @@ public:
             Reference<frame::XController> controller = model->getCurrentController();
             Reference<awt::XWindow> window;
             if (controller.is()) window = controller->getFrame()->getContainerWindow();
+            // A headless office loads documents without a window at all.
             if (!window.is())
-                throw Error(
-                    office_.describe({OfficeFailure::Kind::Show, QStringLiteral("o documento não tem janela"), {}, 0}));
+                throw Error(office_.describe(
+                    {OfficeFailure::Kind::Show,
+                     office_.desktop() ? QStringLiteral("o documento não tem janela")
+                                       : QStringLiteral("o documento não tem janela (modo sem interface gráfica)"),
+                     {},
+                     0}));
             window->setVisible(true);
             if (!onScreen(window))
                 throw Error(
@@ -968,8 +980,16 @@ private:
         sal_Int32 key = 0;
         Reference<beans::XPropertySet>(cellAt(row, column), UNO_QUERY_THROW)
             ->getPropertyValue(OUString("NumberFormat")) >>= key;
+        return formatTypeOfKey(key);
+    }
+    // A format key's type, asked of the office once per key: a document's
+    // keys never change meaning.
+    sal_Int16 formatTypeOfKey(sal_Int32 key) const {
+        const auto known = formatTypes_.constFind(key);
+        if (known != formatTypes_.cend()) return *known;
         sal_Int16 type = 0;
         formats_->getByKey(key)->getPropertyValue(OUString("Type")) >>= type;
+        formatTypes_.insert(key, type);
         return type;
     }
     sal_Int32 dateFormat(const QString& format) {
@@ -990,6 +1010,7 @@ private:
     Reference<css::sheet::XSpreadsheet> sheet_;
     Reference<util::XNumberFormats> formats_;
     sal_Int32 defaultDateKey_ = -1;
+    mutable QHash<sal_Int32, sal_Int16> formatTypes_;
     bool shown_ = false;
 };
 
@@ -1015,6 +1036,7 @@ private:
         Reference<lang::XComponent> document;
         try {
             document = office_.call([&] {
+                if (!office_.desktop()) return loadModel(url, asTemplate);
                 Sequence<beans::PropertyValue> args(2);
                 args.getArray()[0] = UnoWorkbook::property(OUString("Hidden"), Any(!office_.desktop()));
                 args.getArray()[1] = UnoWorkbook::property(OUString("AsTemplate"), Any(asTemplate));
@@ -1030,6 +1052,55 @@ private:
             throw;
         }
         return std::make_unique<UnoWorkbook>(keep_, document);
+    }
+
+    // A headless office never shows a document, so it is loaded as a model
+    // alone: no frame or view is built and torn down for it (about half the
+    // time of opening and closing a template copy).
+    Reference<lang::XComponent> loadModel(const QString& url, bool asTemplate) {
+        const Reference<uno::XComponentContext> context = office_.context();
+        const Reference<lang::XMultiComponentFactory> factory = context->getServiceManager();
+        Reference<frame::XLoadable> model(
+            factory->createInstanceWithContext(OUString("com.sun.star.sheet.SpreadsheetDocument"), context),
+            UNO_QUERY_THROW);
+        try {
+            if (url == u"private:factory/scalc") {
+                model->initNew();
+                return Reference<lang::XComponent>(model, UNO_QUERY_THROW);
+            }
+            // The filter the office's loader would choose: its type
+            // detection, from the file's content.
+            Reference<document::XTypeDetection> detection(
+                factory->createInstanceWithContext(OUString("com.sun.star.document.TypeDetection"), context),
+                UNO_QUERY_THROW);
+            Sequence<beans::PropertyValue> descriptor(1);
+            descriptor.getArray()[0] = UnoWorkbook::property(OUString("URL"), Any(toOU(url)));
+            const OUString type = detection->queryTypeByDescriptor(descriptor, true);
+            OUString filter;
+            for (const beans::PropertyValue& p : std::as_const(descriptor))
+                if (p.Name == "FilterName") p.Value >>= filter;
+            if (filter.isEmpty() && !type.isEmpty()) {
+                Sequence<beans::PropertyValue> properties;
+                Reference<container::XNameAccess>(detection, UNO_QUERY_THROW)->getByName(type) >>= properties;
+                for (const beans::PropertyValue& p : std::as_const(properties))
+                    if (p.Name == "PreferredFilter") p.Value >>= filter;
+            }
+            if (filter.isEmpty()) throw Error(QStringLiteral("Não foi possível abrir a planilha %1.").arg(url));
+            Sequence<beans::PropertyValue> args(3);
+            args.getArray()[0] = UnoWorkbook::property(OUString("URL"), Any(toOU(url)));
+            args.getArray()[1] = UnoWorkbook::property(OUString("FilterName"), Any(filter));
+            args.getArray()[2] = UnoWorkbook::property(OUString("AsTemplate"), Any(asTemplate));
+            model->load(args);
+            return Reference<lang::XComponent>(model, UNO_QUERY_THROW);
+        } catch (...) {
+            // The empty model goes with the failure.
+            Reference<util::XCloseable> closeable(model, UNO_QUERY);
+            try {
+                if (closeable.is()) closeable->close(true);
+            } catch (const uno::Exception&) {
+            }
+            throw;
+        }
     }
 
     std::shared_ptr<Office> keep_;
