@@ -5,11 +5,15 @@
 // time for a workbook of the same size: the same rows as a CSV file opened
 // and saved as ".xls" by the same office.
 //
-//   annual_bench [--scale X]
+// Fill and save, and the office's own time, are each taken `repeat` times
+// (3 unless given) and shown as medians with their spread.
+//
+//   annual_bench [--scale X] [--repeat N]
 #include "export_datagen.h"
 
 #include "app/AppSettings.h"
 #include "platform/db/Connection.h"
+#include "platform/db/Query.h"
 #include "platform/sheet/LibreOffice.h"
 #include "reports/AnnualSheet.h"
 #include "reports/uDm_Anexo_anuais_III.h"
@@ -21,14 +25,19 @@
 
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     double scale = 1;
     const QStringList args = app.arguments();
-    for (int i = 1; i + 1 < args.size(); ++i)
+    int repeat = 3;
+    for (int i = 1; i + 1 < args.size(); ++i) {
         if (args[i] == u"--scale") scale = args[i + 1].toDouble();
+        if (args[i] == u"--repeat") repeat = std::max(1, args[i + 1].toInt());
+    }
     QTemporaryDir dir;
     marovia::db::ConnectionParams params;
     params.database = dir.filePath(QStringLiteral("VOLM.FDB"));
@@ -45,24 +54,31 @@ int main(int argc, char** argv) {
 
     Tdm_Anexo_anuais_III d;
     d.SetConexao(&conn);
+    QList<QPair<QString, QList<QPair<QString, QVariant>>>> statements;
+    marovia::db::Query::setStatementObserver(
+        [&](const QString& sql, const QList<QPair<QString, QVariant>>& p, bool rows) {
+            if (rows) statements.append({sql, p});
+        });
     t.restart();
     const QList<QVariantList> linhas =
         d.GERAR_PLANILHA(QDate(exportbench::kAno, 1, 1), QDate(exportbench::kAno, 12, 31));
-    std::printf("expense query           %8.2f s, %lld rows\n", t.elapsed() / 1000.0, qlonglong(linhas.size()));
+    const double query = t.elapsed() / 1000.0;
+    marovia::db::Query::setStatementObserver({});
+    std::printf("expense query           %8.2f s, %lld rows\n", query, qlonglong(linhas.size()));
+    // The same statements alone, each fetched to its end.
+    t.restart();
+    for (const auto& [sql, p] : statements) {
+        marovia::db::Query q(&conn);
+        q.setSql(sql);
+        for (const auto& [name, value] : p) q.setParam(name, value);
+        q.open();
+        q.fetchAll();
+    }
+    const double database = t.elapsed() / 1000.0;
+    std::printf("  its statements alone  %8.2f s (%lld statements)\n", database, qlonglong(statements.size()));
 
     QStringList titulos;
     for (int c = 0; c < 25; ++c) titulos << QString::number(c + 1);
-    auto engine = marovia::sheet::startHeadless(marovia::sheet::LibreOfficeOptions{});
-    auto wb = engine->addWorkbook();
-    t.restart();
-    anuais::EscrevePlanilha(*wb, titulos, linhas);
-    const double fill = t.elapsed() / 1000.0;
-    std::printf("fill, blocks of rows    %8.2f s, %.0f rows/s\n", fill, fill > 0 ? linhas.size() / fill : 0.0);
-    t.restart();
-    wb->saveAs(dir.filePath(QStringLiteral("despesa.xls")));
-    const double save = t.elapsed() / 1000.0;
-    std::printf("save as .xls            %8.2f s\n", save);
-    wb->close();
 
     // The office alone: the same header and rows as CSV text (texts quoted,
     // numbers as numbers, dates as the office reads them), opened and saved.
@@ -94,15 +110,49 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
-    t.restart();
-    {
-        auto same = engine->open(csvPath);
-        same->saveAs(dir.filePath(QStringLiteral("mesmo_tamanho.xls")));
-        same->close();
+
+    // Each measure `repeat` times, the program's and the office's turns
+    // alternating so that a slow moment of the machine falls on both.
+    auto engine = marovia::sheet::startHeadless(marovia::sheet::LibreOfficeOptions{});
+    std::vector<double> fills, saves, opens, savesAlone;
+    for (int k = 0; k < repeat; ++k) {
+        {
+            auto wb = engine->addWorkbook();
+            t.restart();
+            anuais::EscrevePlanilha(*wb, titulos, linhas);
+            fills.push_back(t.elapsed() / 1000.0);
+            t.restart();
+            wb->saveAs(dir.filePath(QStringLiteral("despesa.xls")));
+            saves.push_back(t.elapsed() / 1000.0);
+            wb->close();
+        }
+        {
+            t.restart();
+            auto same = engine->open(csvPath);
+            opens.push_back(t.elapsed() / 1000.0);
+            t.restart();
+            same->saveAs(dir.filePath(QStringLiteral("mesmo_tamanho.xls")));
+            savesAlone.push_back(t.elapsed() / 1000.0);
+            same->close();
+        }
     }
-    const double alone = t.elapsed() / 1000.0;
-    std::printf("office alone            %8.2f s (the same rows as CSV opened and saved as .xls)\n", alone);
-    std::printf("(fill + save) / alone   %8.2f\n", alone > 0 ? (fill + save) / alone : 0.0);
+    const auto median = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+    };
+    const auto show = [&](const char* what, const std::vector<double>& v) {
+        std::printf("%-24s%8.2f s (%.2f–%.2f)\n", what, median(v), *std::min_element(v.begin(), v.end()),
+                    *std::max_element(v.begin(), v.end()));
+        return median(v);
+    };
+    std::printf("medians of %d runs (spread):\n", repeat);
+    const double fill = show("fill, blocks of rows", fills);
+    const double save = show("save as .xls", saves);
+    const double open = show("office: CSV opened", opens);
+    const double saveAlone = show("office: saved as .xls", savesAlone);
+    const double alone = open + saveAlone;
+    std::printf("(fill + save) / office alone      %6.2f\n", alone > 0 ? (fill + save) / alone : 0.0);
+    std::printf("whole / (statements + fill + save) %5.2f\n", (query + fill + save) / (database + fill + save));
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     std::printf("peak memory (this proc) %8.1f MB\n", usage.ru_maxrss / 1024.0);

@@ -3,7 +3,8 @@
 // engine's start, seconds per workbook with the office's part by kind
 // (opening template copies, writing cells, saving, closing), cells per
 // second, beside the office's own time for the same work (as many CSV files
-// of the same size opened and saved as ".xls" by the same office), the
+// of the same size opened and saved as ".xls" by the same office), the same
+// template copies opened, saved and closed with nothing written, the
 // database's time for the run's statements alone, and the peak memory of
 // this process (LibreOffice runs in its own).
 //
@@ -42,6 +43,7 @@ namespace {
 struct OfficeTimes {
     double open = 0, write = 0, save = 0, close = 0;
     long cells = 0, calls = 0;
+    QStringList templates;  // the template of each copy opened, in order
 };
 
 class Stopwatch {
@@ -132,6 +134,7 @@ public:
         return std::make_unique<TimedWorkbook>(e_.addWorkbook(), t_);
     }
     std::unique_ptr<marovia::sheet::Workbook> openCopy(const QString& p) override {
+        t_.templates << p;
         Stopwatch s(t_.open);
         return std::make_unique<TimedWorkbook>(e_.openCopy(p), t_);
     }
@@ -254,6 +257,17 @@ int main(int argc, char** argv) {
     const double database = t.elapsed() / 1000.0;
 
     const int workbooks = int(module.producedFiles().size());
+
+    // What no writing can go under: the same template copies opened, saved
+    // and closed with no cell written.
+    QTemporaryDir empty;
+    t.restart();
+    for (int i = 0; i < office.templates.size(); ++i) {
+        auto wb = engine->openCopy(office.templates[i]);
+        wb->saveAs(QDir(empty.path()).filePath(QStringLiteral("copia_%1.xls").arg(i)));
+        wb->close();
+    }
+    const double copies = t.elapsed() / 1000.0;
     QTemporaryDir csvs;
     const double alone = officeAlone(*engine, workbooks, workbooks ? office.cells / workbooks : 0, csvs.path());
 
@@ -274,6 +288,8 @@ int main(int argc, char** argv) {
     std::printf("office alone            %8.2f s (%d same-size CSV files to .xls, %.3f s each)\n", alone, workbooks,
                 workbooks ? alone / workbooks : 0.0);
     std::printf("run / office alone      %8.2f\n", alone > 0 ? run / alone : 0.0);
+    std::printf("template copies alone   %8.2f s (opened, saved and closed, no cell written: %.2f × office alone)\n",
+                copies, alone > 0 ? copies / alone : 0.0);
     std::printf("database alone          %8.2f s (%lld statements)\n", database, qlonglong(statements.size()));
     std::printf("peak memory (this proc) %8.1f MB\n", usage.ru_maxrss / 1024.0);
     delete dm;
