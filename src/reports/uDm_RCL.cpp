@@ -12,6 +12,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <cstring>
+
 using marovia::dataset::ClientDataSet;
 using marovia::dataset::FieldDef;
 using marovia::db::Decimal;
@@ -48,7 +50,8 @@ const Fixa kFixas[] = {
     {"3000.00.00", "RECEITA CORRENTE LÍQUIDA", "", "TI", "00300", "00060+00140-"},
 };
 
-// The month sums of each value row; the month is the parameter MES.
+// The sums of each value row, by the month of the receipt's date (the month
+// alone: a receipt of any year the database holds counts in its month).
 const char* const kReceitaVinculo =
     "select sum(r.varec) as varec from receit r  inner join recdis f on f.ficha=r.ficha  inner join vincodigo v on "
     "v.vingrupo=f.vingrupo and v.vincodigo=f.vincodigo where ";
@@ -74,10 +77,10 @@ const LinhaValor kValores[] = {
 };
 const char* const kDeducaoFundef =
     "select sum(varec) as varec from receit inner join recdis on recdis.ficha=receit.ficha where (recdis.codre like "
-    "'97%' OR recdis.codre like '95%') and extract(month from receit.dtlan) = :MES";
+    "'97%' OR recdis.codre like '95%')";
 const char* const kFundef =
     "select sum(varec) as varec from receit inner join recdis on recdis.ficha=receit.ficha where recdis.codre like "
-    "'1724%' and extract(month from receit.dtlan) = :MES";
+    "'1724%'";
 
 QString nomeMes(int mes) {
     return QString::fromLatin1(kNomesMes[mes - 1]);
@@ -189,15 +192,28 @@ Tdm_RCL::Linha* Tdm_RCL::linha(const QString& id) {
     return nullptr;
 }
 
-Decimal Tdm_RCL::soma(Query& q, const QString& sql, int mes) {
-    q.close();
-    q.clearParams();
-    q.setSql(sql);
-    q.setParam(QStringLiteral("MES"), mes);
-    q.open();
-    const Decimal valor = q.eof() ? Decimal() : ValorDecimal(q.value(0));
-    q.close();
-    return valor;
+Decimal Tdm_RCL::soma(Query& q, const QString& sql, const QString& data, int mes) {
+    // One statement per sum and database, grouped by month, instead of one
+    // per month that read every receipt again: the same sums as the month's
+    // own "extract(month from <date>) = :MES", a month without receipts
+    // giving what that statement's empty sum gave.
+    const auto chave = qMakePair(&q, sql);
+    auto meses = somas_.constFind(chave);
+    if (meses == somas_.cend()) {
+        std::array<Decimal, 13> porMes{};
+        q.close();
+        q.clearParams();
+        q.setSql(QStringLiteral("select extract(month from %1) as mes, %2 group by 1")
+                     .arg(data, sql.mid(int(std::strlen("select ")))));
+        q.open();
+        for (; !q.eof(); q.next()) {
+            const QVariant m = q.value(0);
+            if (!m.isNull() && m.toInt() >= 1 && m.toInt() <= 12) porMes[size_t(m.toInt())] = ValorDecimal(q.value(1));
+        }
+        q.close();
+        meses = somas_.insert(chave, porMes);
+    }
+    return (*meses)[size_t(mes)];
 }
 
 Decimal Tdm_RCL::digitado(ClientDataSet* ds, const QString& receita, int mes) {
@@ -225,9 +241,8 @@ void Tdm_RCL::ReceitaLiquida() {
     for (Linha& l : linhas)
         for (int k = 0; k < 14; ++k) l.meses[size_t(k)] = nomeMes(k < fim ? fim - k : 12 - (k - fim));
     for (const LinhaValor& v : kValores)
-        Valores(QString::fromLatin1(v.id), QString::fromLatin1(v.vinculo ? kReceitaVinculo : kReceita) +
-                                               QString::fromLatin1(v.condicao) +
-                                               QStringLiteral(" and extract(month from r.dtlan) = :MES"));
+        Valores(QString::fromLatin1(v.id),
+                QString::fromLatin1(v.vinculo ? kReceitaVinculo : kReceita) + QString::fromLatin1(v.condicao));
 }
 
 void Tdm_RCL::Valores(const QString& id, const QString& sql) {
@@ -236,13 +251,13 @@ void Tdm_RCL::Valores(const QString& id, const QString& sql) {
     const int fim = 2 * Bimestre();
     for (int i = fim; i >= 1; --i) {
         const size_t k = size_t(fim - i);
-        Decimal valor = Entidade ? Decimal() : soma(*sqlAtual, sql, i);
+        Decimal valor = Entidade ? Decimal() : soma(*sqlAtual, sql, QStringLiteral("r.dtlan"), i);
         valor = valor + digitado(cdsDig, l->receita, i);
         l->valores[k] = QVariant::fromValue(valor);
     }
     for (int j = fim - 1, k = 13; j <= 12 && k >= fim; ++j, --k) {
         if (j < 1) continue;
-        Decimal valor = !Entidade && anterior_ ? soma(*sqlAnt, sql, j) : Decimal();
+        Decimal valor = !Entidade && anterior_ ? soma(*sqlAnt, sql, QStringLiteral("r.dtlan"), j) : Decimal();
         valor = valor + digitado(cdsDigAnt, l->receita, j);
         l->valores[size_t(k)] = QVariant::fromValue(valor);
     }
@@ -253,8 +268,8 @@ void Tdm_RCL::LIQUIDO() {
     if (!l) return;
     const int fim = 2 * Bimestre();
     const auto regra = [&](Query& q, int mes, size_t k) {
-        const Decimal d = Decimal() - soma(q, QString::fromLatin1(kDeducaoFundef), mes);
-        const Decimal f = soma(q, QString::fromLatin1(kFundef), mes);
+        const Decimal d = Decimal() - soma(q, QString::fromLatin1(kDeducaoFundef), QStringLiteral("receit.dtlan"), mes);
+        const Decimal f = soma(q, QString::fromLatin1(kFundef), QStringLiteral("receit.dtlan"), mes);
         // The lesser of the receipts and the deduction; a tie takes the receipts.
         if (Decimal() < f) l->valores[k] = QVariant::fromValue(d < f ? d : f);
     };
@@ -286,6 +301,7 @@ void Tdm_RCL::TOTALIZA(const QString& id, const QString& primeiro, const QString
 
 void Tdm_RCL::Prepara_impressao() {
     Bimestre();
+    somas_.clear();
     // The previous year's months are read from its own database, opened at
     // every run that reads them.
     anterior_ = !Entidade && anteriorAberto();

@@ -2,6 +2,8 @@
 
 #include "reports/uDm_Relatorio.h"
 
+#include <QHash>
+#include <QPair>
 #include <QStringList>
 
 #include <array>
@@ -59,10 +61,14 @@ private:
     void montaRelatorio();
     bool anteriorAberto();
     Linha* linha(const QString& id);
-    marovia::db::Decimal soma(marovia::db::Query& q, const QString& sql, int mes);
+    // The sum of the statement's receipts whose date column `data` falls in
+    // month `mes`.
+    marovia::db::Decimal soma(marovia::db::Query& q, const QString& sql, const QString& data, int mes);
     marovia::db::Decimal digitado(marovia::dataset::ClientDataSet* ds, const QString& receita, int mes);
 
     marovia::dataset::ClientDataSet* cdsDig = nullptr;
     marovia::dataset::ClientDataSet* cdsDigAnt = nullptr;
     bool anterior_ = false;
+    // The month sums of each statement on each database, read in this run.
+    QHash<QPair<const marovia::db::Query*, QString>, std::array<marovia::db::Decimal, 13>> somas_;
 };

@@ -172,6 +172,32 @@ TEST_F(RCL, SummaryBlockHeadsNameItsMonths) {
     }
 }
 
+// A month's sum compares the month of the receipt's date alone: a receipt of
+// an earlier year kept in the working year's database counts in its month,
+// an undated one in none.
+TEST_F(RCL, MonthSumsCompareTheMonthAlone) {
+    QFile::remove(Tdm_RCL::ArquivoLayout(QStringLiteral("2021")));
+    QFile::remove(Tdm_RCL::ArquivoLayout(QStringLiteral("2020")));
+    dm->Conexao->execute(
+        QStringLiteral("INSERT INTO RECEIT (ID, FICHA, DTLAN, VAREC) VALUES (90, 1, '2019-06-20', 7)"));
+    dm->Conexao->execute(QStringLiteral("INSERT INTO RECEIT (ID, FICHA, DTLAN, VAREC) VALUES (91, 1, NULL, 11)"));
+    dm->Conexao->execute(
+        QStringLiteral("INSERT INTO RECEIT (ID, FICHA, DTLAN, VAREC) VALUES (92, 3, '2019-03-05', -50)"));
+    marovia::test::MessageRecorder mensagens;
+    Tdm_RCL r;
+    r.MesRef = QStringLiteral("06 - Junho");
+    r.Exercicio = QStringLiteral("2021");
+    r.Prepara_impressao();
+    dm->Conexao->execute(QStringLiteral("DELETE FROM RECEIT WHERE ID >= 90"));
+    EXPECT_EQ(colunas(r, QStringLiteral("00010")),
+              QStringList({QStringLiteral("607.00"), QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0"),
+                           QStringLiteral("0"), QStringLiteral("1000.00")}) +
+                  zeros(8));
+    // March's FUNDEF deduction is 80 now, less than its receipts of 100.
+    EXPECT_EQ(colunas(r, QStringLiteral("00110")).value(3), QStringLiteral("80.00"));
+    EXPECT_EQ(colunas(r, QStringLiteral("00300")).value(3), QStringLiteral("-80.00"));
+}
+
 TEST_F(RCL, PreviousYearDatabaseIsOpenedByTheRunItself) {
     // The previous year's database: a copy of this one with its own entries.
     const QString anterior = instalacao_->data() + QStringLiteral("ARQ2020/VOLM2020.FDB");
