@@ -135,6 +135,10 @@ void TfrmGeraArquivoExcelLiCon::montaTela() {
     gParte->setObjectName(QStringLiteral("gParte"));
     GTodos = new TEvGauge(this);
     GTodos->setObjectName(QStringLiteral("GTodos"));
+    // Empty until a run fills them: the gauge's own default shows a fifth
+    // done, which reads as a run under way.
+    gParte->setProgress(0);
+    GTodos->setProgress(0);
     raiz->addWidget(gParte);
     raiz->addWidget(GTodos);
 

@@ -155,10 +155,12 @@ void TfrmCOP::montaAndamento(QVBoxLayout* raiz) {
     GTodos->setObjectName(QStringLiteral("GTodos"));
     GParte = new TEvGauge(this);
     GParte->setObjectName(QStringLiteral("GParte"));
-    // Bars with their percentage: all groups, and the rows of the group.
+    // Bars with their percentage: all groups, and the rows of the group;
+    // at 0 % until a run (the gauge's own default shows 20 %).
     for (TEvGauge* g : {GTodos, GParte}) {
         g->setGaugeStyle(gsBar);
         g->setShowPercent(true);
+        g->setProgress(0);
     }
     raiz->addWidget(GTodos);
     raiz->addWidget(GParte);

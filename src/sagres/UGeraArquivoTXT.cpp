@@ -267,7 +267,12 @@ void TfrmGeraArquivoTXT::montaPainelStatus(QSplitter* splitter) {
     GTodos->setObjectName(QStringLiteral("GTodos"));
     // The gauges ask the layout for the size they already have, which
     // starts at nothing inside a layout: they keep at least their own height.
-    for (TEvGauge* g : {GParte, GTodos}) g->setMinimumHeight(18);
+    // Empty until a run: the gauge's own default shows a fifth done, which
+    // reads as a run under way.
+    for (TEvGauge* g : {GParte, GTodos}) {
+        g->setMinimumHeight(18);
+        g->setProgress(0);
+    }
     barras->addWidget(GParte);
     barras->addWidget(GTodos);
     ls->addLayout(barras);

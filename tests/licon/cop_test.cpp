@@ -240,6 +240,9 @@ TEST_F(Cop, TheFormRefusesBadInputAndWritesTheFileWithItsStatusRows) {
     auto f = std::make_unique<TfrmCOP>();
     f->setAttribute(Qt::WA_DeleteOnClose, false);
     f->show();
+    // Both gauges at 0 % before any run.
+    EXPECT_EQ(f->GTodos->Progress(), 0);
+    EXPECT_EQ(f->GParte->Progress(), 0);
     f->edCaminho->setText(path());
     struct Case {
         const char* name;

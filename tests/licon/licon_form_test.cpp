@@ -78,6 +78,9 @@ TEST_F(LiconForm, SettingsAreReadOnShowAndWrittenOnClose) {
         EXPECT_FALSE(f->PAINELEMPRESA->isVisible());
         EXPECT_EQ(f->edCaminho->text(), out_.path());
         EXPECT_EQ(f->partilhaSplitter(), 100);
+        // Both gauges empty before any run.
+        EXPECT_EQ(f->gParte->Progress(), 0);
+        EXPECT_EQ(f->GTodos->Progress(), 0);
         f->cbGeraLiConPor->setCurrentIndex(0);
         EXPECT_TRUE(f->PAINELEMPRESA->isVisible());
         f->definePartilhaSplitter(60);

@@ -497,6 +497,9 @@ TEST_F(ExportFormTest, GaugesShowAndErrorGridColumnsFitTheirContent) {
     }
     EXPECT_GE(form->GParte->height(), 18);
     EXPECT_GE(form->GTodos->height(), 18);
+    // Empty before any run.
+    EXPECT_EQ(form->GParte->Progress(), 0);
+    EXPECT_EQ(form->GTodos->Progress(), 0);
 
     modulo->erroNoArquivo = 11;
     modulo->chaveDoErro = QStringLiteral("12.345.678/0001-90 - DISTRIBUIDORA DE MATERIAIS DE CONSTRUCAO LTDA");
