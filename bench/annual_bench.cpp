@@ -10,10 +10,10 @@
 //
 //   annual_bench [--scale X] [--repeat N]
 #include "export_datagen.h"
+#include "statements_alone.h"
 
 #include "app/AppSettings.h"
 #include "platform/db/Connection.h"
-#include "platform/db/Query.h"
 #include "platform/sheet/LibreOffice.h"
 #include "reports/AnnualSheet.h"
 #include "reports/uDm_Anexo_anuais_III.h"
@@ -54,27 +54,14 @@ int main(int argc, char** argv) {
 
     Tdm_Anexo_anuais_III d;
     d.SetConexao(&conn);
-    QList<QPair<QString, QList<QPair<QString, QVariant>>>> statements;
-    marovia::db::Query::setStatementObserver(
-        [&](const QString& sql, const QList<QPair<QString, QVariant>>& p, bool rows) {
-            if (rows) statements.append({sql, p});
-        });
+    benchsupport::StatementRecorder statements;
     t.restart();
     const QList<QVariantList> linhas =
         d.GERAR_PLANILHA(QDate(exportbench::kAno, 1, 1), QDate(exportbench::kAno, 12, 31));
     const double query = t.elapsed() / 1000.0;
-    marovia::db::Query::setStatementObserver({});
+    statements.stop();
     std::printf("expense query           %8.2f s, %lld rows\n", query, qlonglong(linhas.size()));
-    // The same statements alone, each fetched to its end.
-    t.restart();
-    for (const auto& [sql, p] : statements) {
-        marovia::db::Query q(&conn);
-        q.setSql(sql);
-        for (const auto& [name, value] : p) q.setParam(name, value);
-        q.open();
-        q.fetchAll();
-    }
-    const double database = t.elapsed() / 1000.0;
+    const double database = statements.replay(&conn);
     std::printf("  its statements alone  %8.2f s (%lld statements)\n", database, qlonglong(statements.size()));
 
     QStringList titulos;

@@ -12,12 +12,12 @@
 // millisecond).
 
 #include "export_datagen.h"
+#include "statements_alone.h"
 
 #include "app/AppSettings.h"
 #include "licon/CopWriter.h"
 #include "licon/uDm_PlanilhaExcel.h"
 #include "platform/db/Connection.h"
-#include "platform/db/Query.h"
 #include "platform/sheet/LibreOffice.h"
 
 #include <QCoreApplication>
@@ -94,26 +94,14 @@ int main(int argc, char** argv) {
     const QDate inicio(exportbench::kAno, 1, 1), fim(exportbench::kAno, 12, 31);
 
     // The COP file, then its statements alone.
-    QList<QPair<QString, QList<QPair<QString, QVariant>>>> statements;
-    marovia::db::Query::setStatementObserver(
-        [&](const QString& sql, const QList<QPair<QString, QVariant>>& p, bool rows) {
-            if (rows) statements.append({sql, p});
-        });
+    benchsupport::StatementRecorder statements;
     t.restart();
     CopWriter(&conn).write(
         {1, inicio, fim, QString::number(exportbench::kAno), dir.filePath(QStringLiteral("Lei4320.txt"))});
     const double cop = t.elapsed() / 1000.0;
-    marovia::db::Query::setStatementObserver({});
-    t.restart();
-    for (const auto& [sql, p] : statements) {
-        marovia::db::Query q(&conn);
-        q.setSql(sql);
-        for (const auto& [name, value] : p) q.setParam(name, value);
-        q.open();
-        q.fetchAll();
-    }
-    std::printf("COP file (year)         %8.2f s, database alone %.2f s (%lld statements)\n", cop, t.elapsed() / 1000.0,
-                qlonglong(statements.size()));
+    statements.stop();
+    std::printf("COP file (year)         %8.2f s, database alone %.2f s (%lld statements)\n", cop,
+                statements.replay(&conn), qlonglong(statements.size()));
 
     // The expense spreadsheet.
     TdmPlanilhaExcel d;

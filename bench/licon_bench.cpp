@@ -15,7 +15,6 @@
 #include "app/Caminhos.h"
 #include "licon/uDm_Licon.h"
 #include "platform/db/Connection.h"
-#include "platform/db/Query.h"
 #include "platform/db/SchemaBuilder.h"
 #include "platform/ini/IniFile.h"
 #include "platform/sheet/LibreOffice.h"
@@ -23,6 +22,7 @@
 
 #include "../tests/licon/LiconTemplates.h"
 #include "licon_datagen.h"
+#include "statements_alone.h"
 
 #include <QApplication>
 #include <QDir>
@@ -226,11 +226,7 @@ int main(int argc, char** argv) {
     QDir().mkpath(templates);
     licon_templates::installTemplates(templates, engine.get(), nullptr);
 
-    QList<QPair<QString, QList<QPair<QString, QVariant>>>> statements;
-    marovia::db::Query::setStatementObserver(
-        [&](const QString& sql, const QList<QPair<QString, QVariant>>& p, bool rows) {
-            if (rows) statements.append({sql, p});
-        });
+    benchsupport::StatementRecorder statements;
     OfficeTimes office;
     TdmLicon module;
     module.engineFactory = [&] { return std::make_unique<TimedEngine>(*engine, office); };
@@ -243,18 +239,8 @@ int main(int argc, char** argv) {
     t.restart();
     module.GERA_LICON(QStringLiteral("31/01/2026"), {}, {}, out.path());
     const double run = t.elapsed() / 1000.0;
-    marovia::db::Query::setStatementObserver({});
-
-    // The same statements alone, each fetched to its end.
-    t.restart();
-    for (const auto& [sql, p] : statements) {
-        marovia::db::Query q(dm->Conexao);
-        q.setSql(sql);
-        for (const auto& [name, value] : p) q.setParam(name, value);
-        q.open();
-        q.fetchAll();
-    }
-    const double database = t.elapsed() / 1000.0;
+    statements.stop();
+    const double database = statements.replay(dm->Conexao);
 
     const int workbooks = int(module.producedFiles().size());
 
