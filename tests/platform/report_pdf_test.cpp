@@ -91,20 +91,28 @@ double inkRight(const Page& page, double dpi) {
     return 0;
 }
 
+// A page holding one Arial text in the box.
+Page oneText(const QRectF& box, const QString& text, double points, bool clip = false) {
+    PageItem item;
+    item.kind = PageItem::Kind::Text;
+    item.rect = box;
+    item.text = text;
+    item.font.family = QStringLiteral("Arial");
+    item.font.pointSize = points;
+    item.clip = clip;
+    Page page;
+    page.items.push_back(item);
+    return page;
+}
+
 // The engine lays a text out at the width it measured; a screen's fonts come
 // in whole pixels (8 pt is 11 pixels at 96 dpi, 3 % wider), and a column's
 // text ran into the next one in the preview.
 TEST(ReportPainter, TextTakesTheWidthItWasMeasuredAtOnEveryDevice) {
     for (double points : {7.0, 8.0, 10.0}) {
         SCOPED_TRACE(points);
-        Page page;
-        PageItem item;
-        item.kind = PageItem::Kind::Text;
-        item.rect = QRectF(2, 2, 95, 8);
-        item.text = QStringLiteral("PAGAMENTO OP 9305 - RESTOS A PAGAR 301");
-        item.font.family = QStringLiteral("Arial");
-        item.font.pointSize = points;
-        page.items.push_back(item);
+        const Page page =
+            oneText(QRectF(2, 2, 95, 8), QStringLiteral("PAGAMENTO OP 9305 - RESTOS A PAGAR 301"), points);
         EXPECT_NEAR(inkRight(page, 96), inkRight(page, 1200), 0.4);
     }
 }
@@ -114,15 +122,7 @@ TEST(ReportPainter, TextTakesTheWidthItWasMeasuredAtOnEveryDevice) {
 TEST(ReportPainter, AFieldCutAtItsBoxStaysInside) {
     for (bool clip : {true, false}) {
         SCOPED_TRACE(clip);
-        Page page;
-        PageItem item;
-        item.kind = PageItem::Kind::Text;
-        item.rect = QRectF(2, 2, 30, 8);
-        item.text = QStringLiteral("IMPOSTO DE RENDA RETIDO - EMPENHO 51");
-        item.font.family = QStringLiteral("Arial");
-        item.font.pointSize = 8;
-        item.clip = clip;
-        page.items.push_back(item);
+        const Page page = oneText(QRectF(2, 2, 30, 8), QStringLiteral("IMPOSTO DE RENDA RETIDO - EMPENHO 51"), 8, clip);
         if (clip)
             EXPECT_LE(inkRight(page, 96), 32.1);
         else
