@@ -6,8 +6,10 @@
 #include "platform/Error.h"
 #include "platform/dataset/ClientDataSet.h"
 #include "platform/db/Query.h"
+#include "platform/db/SchemaBuilder.h"
 #include "platform/db/SqlError.h"
 
+#include <QDir>
 #include <QFile>
 
 #include <unistd.h>
@@ -365,6 +367,47 @@ TEST(MainDataModuleStart, EachDatabaseIsAttachedOnce) {
         q.open();
         EXPECT_EQ(q.value(0).toLongLong(), 2) << c.params().database.toStdString();
     });
+}
+
+// Municipalities name their folders after their city: the working year, the
+// previous year and the rules database all open from folders named with
+// accents, which the settings file keeps in Windows-1252.
+TEST(MainDataModuleStart, DatabasesUnderFoldersNamedWithAccents) {
+    marovia::test::AppInstallation::Layout layout;
+    layout.dataFolder = QStringLiteral("ação/VOLM_8/CIDADES/SÃO JOÃO/");
+    layout.tabdefFolder = QStringLiteral("ação/VOLM_8/TABDEF/");
+    const marovia::test::AppInstallation inst(layout);
+    inst.execute(
+        {QStringLiteral("INSERT INTO VERSAO (NROSCRIPT) VALUES (10400)"),
+         QStringLiteral("INSERT INTO CADCLI (EMPRESA, MEXER, CLNT1, EST) VALUES (1, '2026', 'SÃO JOÃO', 'PB')")});
+    const QString anterior = inst.data() + QStringLiteral("ARQ2025/VOLM2025.FDB");
+    ASSERT_TRUE(QDir().mkpath(inst.data() + QStringLiteral("ARQ2025")));
+    marovia::db::createFromScripts(marovia::test::AppInstallation::params(anterior),
+                                   {marovia::test::sourceDir() + QStringLiteral("/db/accounting")});
+    QFile ini(inst.bin() + QStringLiteral("VOLM.INI"));
+    ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(ini.readAll().contains("CIDADES/S\xC3O JO\xC3O/"));
+
+    int consultasDeRegras = 0;
+    Tdm::setRulesEngineFactory([&](Tdm& d, const QString&, const QString&) -> std::shared_ptr<void> {
+        d.QrPcasp->setSql(QStringLiteral("SELECT COUNT(*) FROM ESTADOS_PCASP"));
+        d.QrPcasp->open();
+        ++consultasDeRegras;
+        d.QrPcasp->close();
+        d.ConexaoPCASP->close();
+        return std::make_shared<int>(1);
+    });
+    struct ResetFactory {
+        ~ResetFactory() { Tdm::setRulesEngineFactory({}); }
+    } reset;
+    MessageRecorder messages;
+    Tdm module;
+    EXPECT_EQ(consultasDeRegras, 1);
+    EXPECT_EQ(module.qrCliente->fieldByName(QStringLiteral("CLNT1")).asString(), QStringLiteral("SÃO JOÃO"));
+    module.cdsAuxAnt->setCommandText(QStringLiteral("SELECT COUNT(*) AS N FROM TABEMPRESA"));
+    module.cdsAuxAnt->open();
+    EXPECT_EQ(module.ConexaoAnt->params().database, anterior);
+    EXPECT_EQ(messages.count(), 0) << messages.texts().join(u'\n').toStdString();
 }
 
 // A lost connection whose reopen finds no database ends the program after

@@ -9,6 +9,7 @@
 
 #include "platform/sheet/LibreOffice.h"
 
+#include <QDir>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -47,8 +48,12 @@ protected:
 marovia::sheet::Engine* LiconLibreOffice::engine_ = nullptr;
 LiconInstallation* LiconLibreOffice::installation_ = nullptr;
 
+// The output folder is named after the city, accents and all, as
+// municipalities keep theirs.
 TEST_F(LiconLibreOffice, WorkbooksAreSavedCompleteAndReplaceAnEarlierRunsFile) {
-    QTemporaryDir out;
+    QTemporaryDir dir;
+    const QDir out(dir.filePath(QStringLiteral("ação/SÃO JOÃO")));
+    ASSERT_TRUE(out.mkpath(QStringLiteral(".")));
     const QString lotes =
         QStringLiteral("Licitacao_por_lotes_Modalidade_PREGÃO PRESENCIAL_Proc_000345_AnoNro_2021_345.xls");
     const QString itens = QStringLiteral("Licitacao_por_itens_Modalidade_CONCORRÊNCIA_Proc_000346_AnoNro_2021_346.xls");

@@ -15,6 +15,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <utility>
+
 using namespace marovia::db;
 
 namespace {
@@ -90,6 +92,32 @@ TEST(DbServer, WrongPasswordIsRefusedWithTheServersText) {
         EXPECT_FALSE(e.message().isEmpty());
     }
     EXPECT_FALSE(conn.connected());
+}
+
+// A database in a folder named after the city, through the server: the path
+// reaches the server's file system as that one names it.
+TEST(DbServer, DatabaseUnderAFolderNamedWithAccents) {
+    const QString host = qEnvironmentVariable("MAROVIA_TEST_SERVER");
+    if (host.isEmpty()) GTEST_SKIP() << "MAROVIA_TEST_SERVER not set";
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("ação/SÃO JOÃO"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    for (const QString& level : {dir.path(), dir.filePath(QStringLiteral("ação")), folder})
+        QFile::setPermissions(level, QFileDevice::Permissions(0x7777));
+    const ConnectionParams params = serverParams(host, folder + QStringLiteral("/VOLM2026.FDB"));
+    createFromScripts(params, {QDir(marovia::test::sourceDir()).absoluteFilePath(QStringLiteral("db/accounting"))});
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList{QStringLiteral("VOLM2026.FDB")});
+
+    Connection conn(QStringLiteral("Conexao"));
+    conn.params() = params;
+    Query read(&conn, QStringLiteral("qrAux"));
+    read.setSql(QStringLiteral("SELECT COUNT(*) FROM TABEMPRESA"));
+    read.open();
+    EXPECT_EQ(read.value(0).toInt(), 0);
+    read.close();
+    conn.close();
+    Connection::dropDatabase(params);
+    EXPECT_TRUE(QDir(folder).entryList(QDir::Files).isEmpty());
 }
 
 }  // namespace

@@ -12,6 +12,8 @@
 #include <QCoreApplication>
 #include <QDate>
 #include <QDateTime>
+#include <QDir>
+#include <QTemporaryDir>
 
 #include <functional>
 #include <limits>
@@ -246,6 +248,43 @@ TEST(DbErrors, MissingDatabaseAndBadLibrary) {
     win.params().library = QStringLiteral("gds32.DLL");
     win.params().database = QStringLiteral("/nonexistent/x.fdb");
     EXPECT_THROW(win.open(), SqlError);
+}
+
+// Municipalities name their folders after their city: a database under such
+// a folder is created, attached, used and dropped where the file system has
+// it, and a missing one there is reported with its path as the user wrote it.
+TEST(DbPaths, DatabaseUnderAFolderNamedWithAccents) {
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("ação/SÃO JOÃO"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ConnectionParams params;
+    params.database = folder + QStringLiteral("/VOLM2026.FDB");
+    params.user = QStringLiteral("SYSDBA");
+    Connection::createDatabase(params);
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList{QStringLiteral("VOLM2026.FDB")});
+
+    Connection c(QStringLiteral("Conexao"));
+    c.params() = params;
+    c.open();
+    c.execute(QStringLiteral("CREATE TABLE CIDADE (NOME VARCHAR(20))"));
+    c.execute(QStringLiteral("INSERT INTO CIDADE VALUES ('SÃO JOÃO')"));
+    Query q(&c);
+    q.setSql(QStringLiteral("SELECT NOME FROM CIDADE"));
+    q.open();
+    EXPECT_EQ(q.value("NOME").toString(), QStringLiteral("SÃO JOÃO"));
+    q.close();
+    c.close();
+
+    Connection::dropDatabase(params);
+    EXPECT_TRUE(QDir(folder).entryList(QDir::Files).isEmpty());
+
+    c.params().database = folder + QStringLiteral("/VOLM2025.FDB");
+    try {
+        c.open();
+        ADD_FAILURE() << "attached to a database that is not there";
+    } catch (const SqlError& e) {
+        EXPECT_TRUE(e.message().contains(c.params().database)) << e.what();
+    }
 }
 
 // The owner hears of a connect that fails, with the error, and may raise its

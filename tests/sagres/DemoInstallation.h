@@ -12,7 +12,8 @@
 
 class DemoInstallation : public marovia::test::AppInstallation {
 public:
-    DemoInstallation() : AppInstallation(Layout::demo()) {
+    // `base`: a folder of the temporary root that holds the whole installation.
+    explicit DemoInstallation(const QString& base = {}) : AppInstallation(under(base)) {
         const QDir demo(marovia::test::sourceDir() + QStringLiteral("/db/demo/tabdef"));
         for (const QString& nome : demo.entryList({QStringLiteral("*.XML")}, QDir::Files))
             QFile::copy(demo.filePath(nome), tabdef() + nome);
@@ -22,5 +23,12 @@ public:
     ~DemoInstallation() { QDir::setCurrent(previousFolder_); }
 
 private:
+    static Layout under(const QString& base) {
+        Layout l = Layout::demo();
+        l.dataFolder.prepend(base);
+        l.tabdefFolder.prepend(base);
+        return l;
+    }
+
     QString previousFolder_ = QDir::currentPath();
 };

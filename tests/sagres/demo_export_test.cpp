@@ -44,8 +44,9 @@ struct Outcome {
     QDate lock;
 };
 
-Outcome exportMonth(const DemoInstallation& inst, int entity, const QString& unit, int month) {
-    const QString out = inst.root() + QStringLiteral("saida%1/").arg(entity);
+Outcome exportMonth(const DemoInstallation& inst, int entity, const QString& unit, int month,
+                    const QString& folder = {}) {
+    const QString out = inst.root() + (folder.isEmpty() ? QStringLiteral("saida%1/").arg(entity) : folder);
     QDir().mkpath(out);
     marovia::report::Report::setPreviewHook([](const marovia::report::Document&) {});
     MessageRecorder recorder;
@@ -119,6 +120,18 @@ TEST(DemoExport, DecemberOfEveryDemoEntity) {
         EXPECT_EQ(other.lock, QDate(2026, 12, 31));
         EXPECT_TRUE(other.withRecords.contains(QStringLiteral("TransferenciaRecebida.txt")));
     }
+}
+
+// A municipality keeps its databases and its court files in folders named
+// after the city: the run reads the one and writes the other as it does
+// anywhere else.
+TEST(DemoExport, FromAndIntoFoldersNamedWithAccents) {
+    DemoInstallation inst(QStringLiteral("ação/"));
+    DemoModule module;
+    const Outcome run = exportMonth(inst, 1, QStringLiteral("201001"), 12, QStringLiteral("saída/SÃO JOÃO/"));
+    EXPECT_EQ(run.files, 43) << run.messages.join(u'\n').toStdString();
+    EXPECT_EQ(run.messages, kCleanRunMessages) << run.messages.join(u'\n').toStdString();
+    EXPECT_EQ(run.lock, QDate(2026, 12, 31));
 }
 
 }  // namespace

@@ -11,12 +11,17 @@ using namespace Firebird;
 namespace marovia::db {
 namespace {
 
+// The database's name and the login travel in UTF-8, and the block says so:
+// the client then hands the name to this machine's file system, or to the
+// server's, as that one names its files (a folder named after São João
+// included). The data itself keeps the connection's character set.
 QByteArray dpbFor(FbClient& client, const ConnectionParams& p, bool create, int pageSize) {
     Status st(client);
     FbRef<IXpbBuilder> dpb(client, client.util()->getXpbBuilder(&st, IXpbBuilder::DPB, nullptr, 0));
-    if (!p.user.isEmpty()) dpb->insertString(&st, isc_dpb_user_name, toCp1252(p.user).constData());
-    if (!p.password.isEmpty()) dpb->insertString(&st, isc_dpb_password, toCp1252(p.password).constData());
-    if (!p.role.isEmpty()) dpb->insertString(&st, isc_dpb_sql_role_name, toCp1252(p.role).constData());
+    dpb->insertTag(&st, isc_dpb_utf8_filename);
+    if (!p.user.isEmpty()) dpb->insertString(&st, isc_dpb_user_name, p.user.toUtf8().constData());
+    if (!p.password.isEmpty()) dpb->insertString(&st, isc_dpb_password, p.password.toUtf8().constData());
+    if (!p.role.isEmpty()) dpb->insertString(&st, isc_dpb_sql_role_name, p.role.toUtf8().constData());
     if (!p.charSet.isEmpty()) dpb->insertString(&st, isc_dpb_lc_ctype, p.charSet.toLatin1().constData());
     dpb->insertInt(&st, isc_dpb_sql_dialect, p.dialect);
     if (create) {
@@ -24,6 +29,25 @@ QByteArray dpbFor(FbClient& client, const ConnectionParams& p, bool create, int 
         if (!p.charSet.isEmpty()) dpb->insertString(&st, isc_dpb_set_db_charset, p.charSet.toLatin1().constData());
     }
     return QByteArray(reinterpret_cast<const char*>(dpb->getBuffer(&st)), int(dpb->getBufferLength(&st)));
+}
+
+enum class Attach { Existing, New };
+
+// Attaches to the database the params name, or creates it; the client's
+// refusal is raised as the connection's error.
+FbRef<IAttachment> attach(FbClient& client, const ConnectionParams& p, Attach how, int pageSize = 0) {
+    const QByteArray dpb = dpbFor(client, p, how == Attach::New, pageSize);
+    const QByteArray name = p.database.toUtf8();
+    const auto* bytes = reinterpret_cast<const unsigned char*>(dpb.constData());
+    Status st(client);
+    try {
+        IProvider* provider = client.provider();
+        return {client, how == Attach::New
+                            ? provider->createDatabase(&st, name.constData(), unsigned(dpb.size()), bytes)
+                            : provider->attachDatabase(&st, name.constData(), unsigned(dpb.size()), bytes)};
+    } catch (const FbException& e) {
+        client.raise(e);
+    }
 }
 
 }  // namespace
@@ -49,15 +73,7 @@ void Connection::open() {
     if (beforeConnect) beforeConnect(*this);
     try {
         FbClient& client = FbClient::load(params_.library);
-        const QByteArray dpb = dpbFor(client, params_, false, 0);
-        Status st(client);
-        try {
-            state_->attachment = {client, client.provider()->attachDatabase(
-                                              &st, toCp1252(params_.database).constData(), unsigned(dpb.size()),
-                                              reinterpret_cast<const unsigned char*>(dpb.constData()))};
-        } catch (const FbException& e) {
-            client.raise(e);
-        }
+        state_->attachment = attach(client, params_, Attach::Existing);
         state_->client = &client;
     } catch (const Error& e) {
         if (connectFailed) connectFailed(*this, e);
@@ -174,12 +190,9 @@ void Connection::executeScript(const QString& script) {
 
 void Connection::createDatabase(const ConnectionParams& params, int pageSize) {
     FbClient& client = FbClient::load(params.library);
-    const QByteArray dpb = dpbFor(client, params, true, pageSize);
+    FbRef<IAttachment> att = attach(client, params, Attach::New, pageSize);
     Status st(client);
     try {
-        FbRef<IAttachment> att(
-            client, client.provider()->createDatabase(&st, toCp1252(params.database).constData(), unsigned(dpb.size()),
-                                                      reinterpret_cast<const unsigned char*>(dpb.constData())));
         att.end([&](IAttachment* a) { a->detach(&st); });
     } catch (const FbException& e) {
         client.raise(e);
@@ -197,12 +210,9 @@ bool Connection::clientLibraryLoads(const QString& library) {
 
 void Connection::dropDatabase(const ConnectionParams& params) {
     FbClient& client = FbClient::load(params.library);
-    const QByteArray dpb = dpbFor(client, params, false, 0);
+    FbRef<IAttachment> att = attach(client, params, Attach::Existing);
     Status st(client);
     try {
-        FbRef<IAttachment> att(
-            client, client.provider()->attachDatabase(&st, toCp1252(params.database).constData(), unsigned(dpb.size()),
-                                                      reinterpret_cast<const unsigned char*>(dpb.constData())));
         att.end([&](IAttachment* a) { a->dropDatabase(&st); });
     } catch (const FbException& e) {
         client.raise(e);

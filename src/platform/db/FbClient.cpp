@@ -8,11 +8,14 @@
 #include <QDateTime>
 #include <QFile>
 #include <QHash>
+#include <QStringDecoder>
 #include <QTime>
 
 #include <dlfcn.h>
+#include <langinfo.h>
 
 #include <atomic>
+#include <clocale>
 #include <cstring>
 #include <memory>
 
@@ -45,6 +48,18 @@ QList<qint64> errorCodes(const intptr_t* v) {
         }
     }
     return codes;
+}
+
+// The client turns file names between UTF-8 and the C library's character
+// set as it stands when it first turns one, and keeps that choice: under the
+// plain C locale no accented folder name gets through. The program runs
+// under Qt, which has made the character set UTF-8 already (as Qt's file
+// names are); a process without it (a tool, a test) gets the same here, before
+// the client's first use.
+void fileNamesInUtf8() {
+    const char* codeset = nl_langinfo(CODESET);
+    if (qstricmp(codeset, "UTF-8") == 0 || qstricmp(codeset, "utf8") == 0) return;
+    std::setlocale(LC_CTYPE, "C.UTF-8");
 }
 
 }  // namespace
@@ -86,6 +101,7 @@ FbClient& FbClient::load(const QString& library) {
                              : library.trimmed();
     if (auto it = loaded.find(name); it != loaded.end()) return **it;
 
+    fileNamesInUtf8();
     void* handle = dlopen(QFile::encodeName(name).constData(), RTLD_NOW | RTLD_GLOBAL);
     if (!handle)
         throw Error(QStringLiteral("Unable to load the Firebird client library %1: %2")
@@ -128,13 +144,22 @@ QString causeOf(const QList<qint64>& codes) {
     return {};
 }
 
+// The client's text of an error: file names in it come in UTF-8, as they
+// were sent; a value of the data comes in the connection's Windows-1252. A
+// text that is not valid UTF-8 is the latter.
+QString statusText(const QByteArray& bytes) {
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = utf8.decode(bytes);
+    return utf8.hasError() ? fromCp1252(bytes) : text;
+}
+
 }  // namespace
 
 void FbClient::raise(const FbException& e) const {
     IStatus* st = e.getStatus();
     char buffer[4096];
     const unsigned n = util_->formatStatus(buffer, sizeof buffer, st);
-    QString text = fromCp1252(QByteArray(buffer, int(std::min<unsigned>(n, sizeof buffer)))).trimmed();
+    QString text = statusText(QByteArray(buffer, int(std::min<unsigned>(n, sizeof buffer)))).trimmed();
     const intptr_t* vector = st->getErrors();
     QList<qint64> codes = errorCodes(vector);
     if (const QString cause = causeOf(codes); !cause.isEmpty()) text = cause + u'\n' + text;
