@@ -22,6 +22,7 @@
 #include <limits>
 #include <memory>
 #include <optional>
+#include <vector>
 
 using marovia::test::MessageRecorder;
 using marovia::ui::Icon;
@@ -212,7 +213,8 @@ TEST(AppException, LowerLayersNameTheCauseBeforeTheirOwnText) {
         std::function<void()> levanta;
         QString primeira;  // what the user reads first
         QString tecnico;   // found on the next line
-    } const casos[] = {
+    };
+    std::vector<Caso> casos = {
         {"an amount past 64 bits", [&] { Decimal(maximo, 2) + Decimal(1, 2); },
          conversao + QStringLiteral("O valor é grande demais para o campo."), QStringLiteral("Decimal overflow: ")},
         {"a typed amount of 21 digits", [] { Decimal::fromString(QStringLiteral("123456789012345678901")); },
@@ -253,6 +255,19 @@ TEST(AppException, LowerLayersNameTheCauseBeforeTheirOwnText) {
          },
          QStringLiteral("Dynamic SQL Error"), QStringLiteral("-SQL error code = -204")},
     };
+    // Only a server checks the login.
+    if (const QString servidor = qEnvironmentVariable("MAROVIA_TEST_SERVER"); !servidor.isEmpty())
+        casos.push_back({"a login the server refuses",
+                         [servidor] {
+                             marovia::db::Connection c(QStringLiteral("Conexao"));
+                             c.params().database = servidor + QStringLiteral(":/nao/existe/VOLM2026.FDB");
+                             c.params().user =
+                                 qEnvironmentVariable("MAROVIA_TEST_SERVER_USER", QStringLiteral("TRQVOLM8"));
+                             c.params().password = QStringLiteral("senha errada");
+                             c.open();
+                         },
+                         QStringLiteral("O servidor do banco de dados recusou o usuário ou a senha."),
+                         QStringLiteral("Your user name and password are not defined")});
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.erro);
         QList<marovia::ui::MessageRequest> caixas;

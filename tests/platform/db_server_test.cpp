@@ -79,19 +79,31 @@ TEST(DbServer, SchemaQueriesTransactionsAndErrorsThroughTheServer) {
     Connection::dropDatabase(params);
 }
 
-TEST(DbServer, WrongPasswordIsRefusedWithTheServersText) {
+// A refused login says so in the user's words before the server's own text,
+// for a wrong password and an unknown user alike.
+TEST(DbServer, RefusedLoginIsSaidFirst) {
     const QString host = qEnvironmentVariable("MAROVIA_TEST_SERVER");
     if (host.isEmpty()) GTEST_SKIP() << "MAROVIA_TEST_SERVER not set";
-    Connection conn(QStringLiteral("Conexao"));
-    conn.params() = serverParams(host, QStringLiteral("/nonexistent/VOLM.FDB"));
-    conn.params().password = QStringLiteral("errada");
-    try {
-        conn.open();
-        FAIL();
-    } catch (const SqlError& e) {
-        EXPECT_FALSE(e.message().isEmpty());
+    const ConnectionParams valid = serverParams(host, QStringLiteral("/nonexistent/VOLM.FDB"));
+    for (const auto& [user, password] :
+         {std::pair{valid.user, QStringLiteral("errada")}, std::pair{QStringLiteral("NINGUEM"), valid.password}}) {
+        SCOPED_TRACE(user.toStdString());
+        Connection conn(QStringLiteral("Conexao"));
+        conn.params() = valid;
+        conn.params().user = user;
+        conn.params().password = password;
+        try {
+            conn.open();
+            ADD_FAILURE() << "a wrong login attached";
+        } catch (const SqlError& e) {
+            const QStringList lines = e.message().split(u'\n');
+            ASSERT_GE(lines.size(), 2) << e.what();
+            EXPECT_EQ(lines[0], QStringLiteral("O servidor do banco de dados recusou o usuário ou a senha."));
+            EXPECT_TRUE(lines[1].startsWith(QStringLiteral("Your user name and password are not defined"))) << e.what();
+            EXPECT_TRUE(e.hasCode(335544472)) << e.what();
+        }
+        EXPECT_FALSE(conn.connected());
     }
-    EXPECT_FALSE(conn.connected());
 }
 
 // A database in a folder named after the city, through the server: the path

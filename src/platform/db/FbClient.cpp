@@ -134,7 +134,9 @@ QString causeOf(const QList<qint64>& codes) {
     constexpr qint64 kConnectionLost = 335544741;  // connection lost to database
     constexpr qint64 kShutdown = 335544856;        // connection shutdown
     constexpr qint64 kAlreadyOpened = 335545107;   // Database already opened with engine instance...
+    constexpr qint64 kLoginRefused = 335544472;    // Your user name and password are not defined...
     for (const qint64 code : codes) {
+        if (code == kLoginRefused) return QStringLiteral("O servidor do banco de dados recusou o usuário ou a senha.");
         if (code == kReadError || code == kWriteError || code == kConnectionLost || code == kShutdown)
             return QStringLiteral("A conexão com o servidor do banco de dados foi perdida.");
         if (code == kAlreadyOpened)
