@@ -4,6 +4,7 @@
 #include "app/Startup.h"
 #include "platform/ui/DropDowns.h"
 #include "platform/ui/SlotGuard.h"
+#include "platform/ui/TypedText.h"
 #include "platform/ui/WindowTitles.h"
 
 #include <QDebug>
@@ -46,6 +47,9 @@ MaroviaApplication::MaroviaApplication(int& argc, char** argv) : QApplication(ar
     marovia::ui::keepTitlesWhole();
     // Nor a drop-down the text it shows before a month is chosen.
     marovia::ui::keepDropDownsWhole();
+    // Typed text reaches the database as the user meant it, or is refused in
+    // the field it was typed in.
+    marovia::ui::keepTypedTextStorable();
 }
 
 MaroviaApplication::~MaroviaApplication() {

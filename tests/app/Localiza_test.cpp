@@ -183,6 +183,30 @@ TEST_F(Localiza, AccountSearchRefusesTypedNulWithAMessageAndKeepsTheRows) {
     pesquisa.hide();
 }
 
+// Under the program's application object every field takes typed accents
+// composed, and refuses what the database cannot store by the field's own
+// caption, before any search can run with it.
+TEST_F(Localiza, AccountSearchComposesTypedAccentsAndRefusesWhatTheDatabaseCannotHold) {
+    marovia::test::MessageRecorder mensagens;
+    TFrmpesqconta pesquisa;
+    pesquisa.show();
+    const auto digita = [](QLineEdit* campo, const QString& texto) {
+        for (const QChar c : texto) {
+            QKeyEvent tecla(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(campo, &tecla);
+        }
+    };
+    digita(pesquisa.editRECUR, QStringLiteral("SA\u0303O"));
+    EXPECT_EQ(pesquisa.editRECUR->text(), QStringLiteral("SÃO"));
+    digita(pesquisa.EDITCONTA, QStringLiteral("10\u0151"));
+    EXPECT_EQ(pesquisa.EDITCONTA->text(), QStringLiteral("10"));
+    ASSERT_EQ(mensagens.count(), 1);
+    EXPECT_EQ(mensagens.last().text,
+              QStringLiteral("O texto digitado no campo \"N Conta\" contém o caractere \"ő\" (U+0151), que o banco "
+                             "de dados não armazena.\nO campo ficou com o texto que tinha antes."));
+    pesquisa.hide();
+}
+
 TEST_F(Localiza, AccountChosenWithEnterIsRememberedForTheNextOpening) {
     {
         TFrmpesqconta pesquisa;
