@@ -85,18 +85,35 @@ program_sources() {
 # routine (src/platform/sys/SafeSave), which is the only code that opens a
 # file for writing. A line that opens, creates or copies a file in another
 # way fails the check unless the allow-list below names its file and a piece
-# of that line.
+# of that line. scripts/lint_test.sh holds a failing sample of each form.
 file_write_patterns=(
+  # Qt's files and settings that write by themselves.
   'QSaveFile'
-  'std::(o|)fstream'
-  '\bfopen\s*\('
-  'QIODevice::(WriteOnly|ReadWrite|Append|Truncate)'
-  '\bO_(WRONLY|RDWR|CREAT|TRUNC|APPEND)\b'
-  '\bcreat\s*\('
-  'QFile::copy\b'
   '\bQSettings\b'
   'setOutputFileName'
-  'QPdfWriter\s+\w+\s*\(\s*[^&)]'
+  '\bQ(Image|TextDocument)Writer\b'
+  # A write mode however it is spelt: through any class that inherits it
+  # (QIODevice::, QIODeviceBase::, QFile::, QFileDevice::), with the enum's
+  # name, or made from a number.
+  '\b\w+::(OpenModeFlag::)?(WriteOnly|ReadWrite|Append|Truncate|NewOnly)\b'
+  '\bOpenMode(Flag)?s?\s*(>\s*)?[({]\s*[^\s)}]'
+  # The C and C++ libraries' files, with or without std::.
+  '\b(w|basic_)?o?fstream\b'
+  '\bfopen\s*\('
+  '\bcreat\s*\('
+  '\bO_(WRONLY|RDWR|CREAT|TRUNC|APPEND)\b'
+  '(?<![\w.>:])(::)?open(64)?\s*\(([^,;()]|\([^()]*\))*,\s*\(?\s*(0[xX][0-9a-fA-F]*[1-9a-fA-F]|0*[1-9])'
+  # Copies: Qt's static and member copy, the standard library's.
+  'QFile::copy\b'
+  '\bQFile\s*\(([^()]|\([^()]*\))*\)\s*(\.|->)\s*copy\s*\('
+  '\bcopy_file\s*\('
+  # A PDF written to a file name (to a device, &buffer, it is not a file).
+  '\bQPdfWriter\s+\w+\s*[({]\s*[^&\s)}]'
+  '\bnew\s+QPdfWriter\s*[({]\s*[^&\s)}]'
+  'make_(unique|shared)\s*<\s*QPdfWriter\s*>\s*\(\s*[^&\s)]'
+  # An image, pixmap or picture saved to a file (a painter's save() takes
+  # nothing).
+  '(\.|->)\s*save\s*\(\s*[^\s)]'
 )
 # What is not a user file, as "file|piece of the line", each with its reason:
 file_write_allow=(
@@ -111,9 +128,19 @@ file_write_allow=(
   'src/sagres/GeradoresForaDaRemessa.cpp|QIODevice::WriteOnly | QIODevice::Truncate'
 )
 
-file_writes() {
-  local pattern allowed found=0 file line text entry
+# The patterns of one file: the forms above, and a member copy called on a
+# file object the file declares (QFile f(p); ... f.copy(q)).
+file_write_pattern_of() {
+  local file="$1" names pattern
   pattern="$(IFS='|'; echo "${file_write_patterns[*]}")"
+  names="$(grep -oP '\bQ(Temporary|Save)?File(Device)?\b(\s*[*&])?\s*\K\w+(?=\s*[({;=])' "$file" | sort -u |
+    paste -sd'|' - || true)"
+  [[ -n "$names" ]] && pattern+="|\\b($names)\\s*(\\.|->)\\s*copy\\s*\\("
+  echo "$pattern"
+}
+
+file_writes() {
+  local allowed found=0 file line text entry
   while IFS= read -r -d '' file; do
     [[ "$file" == src/platform/sys/SafeSave.* ]] && continue
     while IFS=: read -r line text; do
@@ -129,7 +156,7 @@ file_writes() {
       ((allowed)) && continue
       echo "$file:$line: opens a file for writing outside the safe-save routine:$text"
       found=1
-    done < <(grep -nP -- "$pattern" "$file" || true)
+    done < <(grep -nP -- "$(file_write_pattern_of "$file")" "$file" || true)
   done < <(program_sources)
   return "$found"
 }
