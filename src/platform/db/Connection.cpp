@@ -59,6 +59,7 @@ void Connection::open() {
             client.raise(e);
         }
         state_->client = &client;
+        watchForCancel(client, state_->attachment.get());
     } catch (const Error& e) {
         if (connectFailed) connectFailed(*this, e);
         throw;
@@ -81,6 +82,7 @@ void Connection::close() {
         state_->transaction.reset();
         transactionEnded(false);
     }
+    unwatchForCancel(state_->attachment.get());
     Status st(*state_->client);
     try {
         state_->attachment.end([&](IAttachment* a) { a->detach(&st); });
