@@ -6,6 +6,7 @@
 #include "platform/db/Query.h"
 #include "platform/format/Format.h"
 #include "platform/sys/SafeSave.h"
+#include "platform/sys/System.h"
 #include "sagres/funcoes_tce.h"
 
 using marovia::db::Decimal;
@@ -495,6 +496,8 @@ void CopWriter::write(const Input& in, const Observer& obs) {
     arquivo.movimentoContabil();
     arquivo.baixasDeRestos();
     // Beside the target, replacing it only now that every group is written
-    // and the whole file is on the disk.
+    // and the whole file is on the disk; not at all once the program has
+    // been asked to end.
+    marovia::sys::stopIfEndRequested();
     marovia::sys::saveFile(in.caminho, arquivo.conteudo());
 }

@@ -10,6 +10,7 @@
 #include "platform/Error.h"
 #include "platform/dataset/ClientDataSet.h"
 #include "platform/sheet/LibreOffice.h"
+#include "platform/sys/System.h"
 #include "platform/ui/MessageService.h"
 #include "platform/ui/SlotGuard.h"
 
@@ -180,9 +181,14 @@ void TFrmPlanilhaExecel::BitPlanilhaClick() {
     ProgressBar->setValue(0);
     ProgressBar->show();
     QCoreApplication::processEvents();
-    // The label and bar go away when the spreadsheet program cannot start.
+    // The label and bar go away when the spreadsheet program cannot start,
+    // and no office starts for a program asked to end.
     try {
+        marovia::sys::stopIfEndRequested();
         engine_ = engineFactory ? engineFactory() : marovia::sheet::startDesktop(marovia::app::sheetOptions());
+    } catch (const marovia::Abort&) {
+        esconde();
+        return;
     } catch (const marovia::Error& e) {
         esconde();
         qWarning().noquote() << "Planilha de despesas: LibreOffice Calc não iniciado:" << e.message();
@@ -194,7 +200,14 @@ void TFrmPlanilhaExecel::BitPlanilhaClick() {
         planilha = engine_->addWorkbook();
         dmPlanilhaExcel->preenchePlanilha(*planilha, [this](int n) { ProgressBar->setValue(n); });
         dmPlanilhaExcel->cdsDESPESA.clear();
+        marovia::sys::stopIfEndRequested();
         planilha->show();
+    } catch (const marovia::Abort&) {
+        // The program is ending: the unfinished workbook goes with its office.
+        planilha.reset();
+        engine_.reset();
+        esconde();
+        return;
     } catch (const marovia::Error& e) {
         // The workbook that could not be filled or shown is closed with its
         // office; the message keeps its first line and says why below, for

@@ -12,6 +12,7 @@
 #include "platform/dataset/ClientDataSet.h"
 #include "platform/db/Query.h"
 #include "platform/ini/IniFile.h"
+#include "platform/sys/System.h"
 #include "platform/ui/GridColumns.h"
 #include "platform/ui/MessageService.h"
 #include "platform/ui/SlotGuard.h"
@@ -340,6 +341,8 @@ void TfrmCOP::escreveArquivo(qlonglong empresa, const QString& caminho) {
     CopWriter::Observer obs;
     QString texto;
     obs.groupStarted = [&](const QString& tipo, const QString& titulo) {
+        // A program asked to end reads no more groups.
+        marovia::sys::stopIfEndRequested();
         texto = tipo.trimmed().isEmpty() ? titulo : tipo + QStringLiteral(" - ") + titulo;
         ESCREVE_ESTATUS(texto, QStringLiteral("2"), 0, 0);
         lblStatus->setText(titulo);

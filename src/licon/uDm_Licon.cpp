@@ -645,6 +645,8 @@ void TdmLicon::GERA_LICON(const QString& vdtFim, const QString&, const QString&,
         v.setStatusLabel(QString());
         QCoreApplication::processEvents();
         v.setButtonsEnabled(true);
+        // A program that is ending opens no office for review.
+        if (marovia::sys::endRequested()) return;
         const auto open =
             openForReview ? openForReview : [](const QString& p) { return marovia::sys::openDocument(p); };
         for (const QString& path : produced_) open(path);
@@ -657,7 +659,12 @@ void TdmLicon::GERA_LICON(const QString& vdtFim, const QString&, const QString&,
             v.setProgress(0, 1, n++, int(generators.size()));
             try {
                 runGenerator(g);
+            } catch (const marovia::Abort&) {
+                throw;
             } catch (const marovia::Error& e) {
+                // Once the program has been asked to end, a failure is the
+                // wait it cut short: the run stops without an error to show.
+                if (marovia::sys::endRequested()) throw marovia::Abort();
                 information(QStringLiteral("O seguinte erro ocorreu:") + e.message());
                 throw;
             }
@@ -704,6 +711,8 @@ void TdmLicon::runGenerator(const Generator& g) {
 
 void TdmLicon::produceRow(const Generator& g, const LiconCursorRow& cursor,
                           const std::vector<std::unique_ptr<Query>>& details, const Key& key) {
+    // Each workbook waits for no end request.
+    marovia::sys::stopIfEndRequested();
     const QString what = g.contract ? QStringLiteral("Contrato ") + key.id
                                     : QStringLiteral("Licitação ") + cursor.text(QStringLiteral("NR_LICITACAO")) +
                                           u'/' + cursor.text(QStringLiteral("ANO_LICITACAO"));
@@ -773,6 +782,8 @@ void TdmLicon::produceRow(const Generator& g, const LiconCursorRow& cursor,
     }
     try {
         wb->saveAs(CaminhoPlanilhaArq);
+    } catch (const marovia::Abort&) {
+        throw;
     } catch (const marovia::Error& e) {
         pending(key, what + QStringLiteral(": ") + e.message() + QStringLiteral(" Continua pendente."));
         return;
@@ -821,6 +832,9 @@ void TdmLicon::MarcaEnviados() {
         }
     }
 
+    // Nothing is marked sent once the program has been asked to end: the
+    // marks are looked at before they begin and again before they commit.
+    marovia::sys::stopIfEndRequested();
     marovia::db::Connection& c = *dm->Conexao;
     const bool own = !c.inTransaction();
     if (own) c.startTransaction();
@@ -842,6 +856,7 @@ void TdmLicon::MarcaEnviados() {
                 q.setParam(QStringLiteral("NLICITACAO"), k.id.toLongLong());
             q.execSql();
         }
+        marovia::sys::stopIfEndRequested();
         if (own) c.commit();
     } catch (...) {
         if (own && c.inTransaction()) c.rollback();

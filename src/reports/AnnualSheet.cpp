@@ -9,6 +9,7 @@
 #include "controls/EGauge.h"
 #include "platform/Error.h"
 #include "platform/db/Decimal.h"
+#include "platform/sys/System.h"
 #include "platform/ui/MessageService.h"
 #include "platform/ui/SlotGuard.h"
 #include "reports/uDm_Relatorio.h"
@@ -242,6 +243,8 @@ bool TFrmAnuaisBase::GerarPlanilha() {
         espera->lblCaption->setFixedHeight(26);
         espera->lblCaption->move(espera->lblCaption->x(), 13);
         espera->repaint();
+        // A program asked to end starts no office and saves nothing.
+        marovia::sys::stopIfEndRequested();
         engine = engineFactory ? engineFactory() : marovia::sheet::startHeadless(marovia::app::sheetOptions());
         planilha = engine->addWorkbook();
         anuais::EscrevePlanilha(*planilha, Titulos(), linhas, [&espera](int feitas) {
@@ -249,6 +252,7 @@ bool TFrmAnuaisBase::GerarPlanilha() {
             espera->repaint();
         });
         espera.reset();
+        marovia::sys::stopIfEndRequested();
         planilha->saveAs(caminho);
         planilha->close();
         planilha.reset();
@@ -259,11 +263,14 @@ bool TFrmAnuaisBase::GerarPlanilha() {
         planilha.reset();
         engine.reset();
         espera.reset();
+        // Stopped because the program is ending: nobody is there to read why.
+        if (dynamic_cast<const marovia::Abort*>(&e) || marovia::sys::endRequested()) return false;
         const auto* erro = dynamic_cast<const marovia::Error*>(&e);
         ui::messageBox(erro ? erro->message() : QString::fromUtf8(e.what()), QStringLiteral("Atenção"),
                        ui::MB_ICONERROR, this);
         return false;
     }
+    if (marovia::sys::endRequested()) return false;
     // Only a path the workbook was written to becomes the next default.
     try {
         CaminhoGravado(caminho);

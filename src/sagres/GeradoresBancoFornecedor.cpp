@@ -13,6 +13,7 @@
 #include "platform/db/Decimal.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
+#include "platform/sys/System.h"
 #include "sagres/CourtFileWriter.h"
 #include "sagres/GeneratorSupport.h"
 #include "sagres/funcoes_tce.h"
@@ -442,6 +443,9 @@ void TdmGeraArquivoTxt::Fornecedores(ClientDataSet& cdsXML_Erros, TEvGauge*, TEv
         if (tot == 0) GRAVA_Fornecedores(*this, cdsXML_Erros, janeiro);
         const QString referencia = DtFim.toString(QStringLiteral("MM.yyyy"));
         GRAVA_Fornecedores(*this, cdsXML_Erros, referencia);
+        // The history marks the suppliers as sent: none once the program is
+        // asked to end.
+        marovia::sys::stopIfEndRequested();
         transacao.commit();
 
         openOn(*cdsAux, QStringLiteral("SELECT * FROM SAGRES_FORNECEDOR WHERE REF = :REF"),

@@ -17,6 +17,7 @@
 #include "platform/db/Query.h"
 #include "platform/ini/IniFile.h"
 #include "platform/sys/SafeSave.h"
+#include "platform/sys/System.h"
 #include "platform/ui/GridColumns.h"
 #include "platform/ui/MessageService.h"
 #include "platform/ui/SlotGuard.h"
@@ -108,12 +109,18 @@ QGroupBox* caixa(const QString& titulo, QWidget* pai) {
     return g;
 }
 
-// The questions of the pre-export checks.
+// The questions of the pre-export checks. Once the program has been asked
+// to end, every open question comes back "Cancelar", which some checks read
+// as "go on": the run stops there instead, whatever the answer.
 int pergunta(const QString& texto, QWidget* dono) {
-    return ui::messageBox(texto, kConfirmacao, ui::MB_YESNO | ui::MB_ICONQUESTION, dono);
+    const int resposta = ui::messageBox(texto, kConfirmacao, ui::MB_YESNO | ui::MB_ICONQUESTION, dono);
+    marovia::sys::stopIfEndRequested();
+    return resposta;
 }
 int perguntaSemDono(const QString& texto) {
-    return ui::messageBox(texto, kAtencao, ui::MB_YESNO | ui::MB_ICONINFORMATION);
+    const int resposta = ui::messageBox(texto, kAtencao, ui::MB_YESNO | ui::MB_ICONINFORMATION);
+    marovia::sys::stopIfEndRequested();
+    return resposta;
 }
 // The payment checks' question, answered "Vou efetuar!" or "Já efetuei!".
 ui::Answer dialogoPagamento(const QString& texto, QWidget* dono) {
@@ -125,7 +132,9 @@ ui::Answer dialogoPagamento(const QString& texto, QWidget* dono) {
     r.owner = dono;
     r.buttonTexts = {{ui::Answer::Yes, QStringLiteral("&Vou efetuar!")},
                      {ui::Answer::No, QStringLiteral("&Já efetuei!")}};
-    return ui::MessageService::show(r);
+    const ui::Answer resposta = ui::MessageService::show(r);
+    marovia::sys::stopIfEndRequested();
+    return resposta;
 }
 
 }  // namespace
@@ -749,6 +758,9 @@ bool TfrmGeraArquivoTXT::passaVerificacoes() {
 // prefix inside the folder; false when "Cancelar" was pressed meanwhile.
 bool TfrmGeraArquivoTXT::preparaArquivos(const QString& pasta) {
     TdmGeraArquivoTxt& m = *dmGeraArquivoTxt;
+    // From here on the run writes: the sending dates, the error list, the
+    // class flags, the files and the lock each wait for no end request.
+    marovia::sys::stopIfEndRequested();
     m.atualizaTabelasDataInserir();
 
     m.recriaListaErros(PastaExe);
@@ -766,6 +778,7 @@ bool TfrmGeraArquivoTXT::preparaArquivos(const QString& pasta) {
     btnGeraArq->setEnabled(false);
     btnVisualizar->setEnabled(false);
 
+    marovia::sys::stopIfEndRequested();
     m.atualizaDesconCLASSPI();
     m.zeros = CourtFileWriter::zeros;
     GTodos->setMaxValue(43);
@@ -776,6 +789,7 @@ bool TfrmGeraArquivoTXT::preparaArquivos(const QString& pasta) {
     m.CaminhoTXT = IncluiBarraFinal(pasta) + m.PREFIXO;
 
     QCoreApplication::processEvents();
+    marovia::sys::stopIfEndRequested();
     if (m.Parar) {
         ui::messageBox(QStringLiteral("Operação Cancelada!!"), kAtencao, ui::MB_ICONINFORMATION);
         return false;
@@ -792,6 +806,7 @@ void TfrmGeraArquivoTXT::geraArquivosDoMes(const QString& pasta) {
     TdmGeraArquivoTxt& m = *dmGeraArquivoTxt;
     try {
         for (const CourtFile& arquivo : monthlyFiles()) geraArquivo(arquivo);
+        marovia::sys::stopIfEndRequested();
         marovia::ini::IniFile(arquivoIniParametros()).writeString(kSecao, QStringLiteral("CAMINHO"), pasta);
 
         if (m.GerouArquivos()) {
@@ -821,6 +836,7 @@ void TfrmGeraArquivoTXT::geraArquivosDoMes(const QString& pasta) {
 
 void TfrmGeraArquivoTXT::geraArquivo(const CourtFile& arquivo) {
     TdmGeraArquivoTxt& m = *dmGeraArquivoTxt;
+    marovia::sys::stopIfEndRequested();
     ESCREVE_ESTATUS(m.PREFIXO + arquivo.nome, QStringLiteral("2"));
     lblStatus->setText(arquivo.textoStatus);
     repaint();

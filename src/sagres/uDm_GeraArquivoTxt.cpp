@@ -7,6 +7,7 @@
 #include "platform/dataset/DataSetFactory.h"
 #include "platform/dataset/Provider.h"
 #include "platform/db/Query.h"
+#include "platform/sys/System.h"
 #include "sagres/CourtFileWriter.h"
 #include "sagres/funcoes_tce.h"
 
@@ -287,7 +288,12 @@ QString TdmGeraArquivoTxt::TipoContabil(const QString& campo) {
 void TdmGeraArquivoTxt::runGenerator(const std::function<void()>& corpo) {
     try {
         corpo();
+    } catch (const marovia::Abort&) {
+        throw;
     } catch (const marovia::Error& e) {
+        // Once the program has been asked to end, a failure is the wait it
+        // cut short: the run stops as a stop does, without an error to show.
+        if (marovia::sys::endRequested()) throw marovia::Abort();
         ErrosGeracao.add(e.message());
         throw marovia::Error(ErrosGeracao.failureMessage());
     }
@@ -335,6 +341,7 @@ bool TdmGeraArquivoTxt::GerouArquivos() {
     q.close();
     if (trava.isValid() && trava > DtFim) return true;
 
+    marovia::sys::stopIfEndRequested();
     q.setSql(QStringLiteral("update tabempresa set travadiario = ") + sDtFim +
              QStringLiteral(" where empresa = :EMPRESA"));
     q.setParam(QStringLiteral("EMPRESA"), empresa_);

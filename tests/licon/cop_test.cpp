@@ -11,6 +11,7 @@
 #include "platform/Error.h"
 #include "platform/db/Decimal.h"
 #include "platform/sys/SafeSave.h"
+#include "platform/sys/System.h"
 
 #include <QTemporaryDir>
 
@@ -188,6 +189,25 @@ TEST_F(Cop, AFailingGroupLeavesThePreviousFileAsItWas) {
         CopWriter(dm->Conexao).write({1, QDate(2021, 3, 1), QDate(2021, 3, 31), QStringLiteral("2021"), path()}),
         marovia::Error);
     installation_->execute({QStringLiteral("ALTER TABLE FONGRUPO ADD FONGRUPODESC VARCHAR(120)")});
+    QFile f(path());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("previous file\r\n"));
+    EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden).size(), 1) << "no partial file remains";
+}
+
+// The program asked to end while the groups are read (SIGTERM at logout):
+// the file is not written and the previous one stays.
+TEST_F(Cop, AnEndRequestLeavesThePreviousFileAsItWas) {
+    QFile old(path());
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("previous file\r\n");
+    old.close();
+    CopWriter::Observer obs;
+    obs.groupEnded = [](int) { marovia::sys::requestEnd(); };
+    EXPECT_THROW(
+        CopWriter(dm->Conexao).write({1, QDate(2021, 3, 1), QDate(2021, 3, 31), QStringLiteral("2021"), path()}, obs),
+        marovia::Abort);
+    marovia::sys::forgetEndRequest();
     QFile f(path());
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), QByteArray("previous file\r\n"));

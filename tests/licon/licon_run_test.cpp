@@ -4,6 +4,7 @@
 #include "LiconFixture.h"
 
 #include "platform/Error.h"
+#include "platform/sys/System.h"
 
 #include <QTemporaryDir>
 
@@ -278,6 +279,36 @@ TEST_F(LiconRun, AFailureMidRunMarksNothingAndKeepsTheWorkbooksAlreadySaved) {
     EXPECT_EQ(install_.value(QStringLiteral("select count(*) from CADLICITACAO where ENVIOU_TCE = 'S'")).toInt(), 0);
     EXPECT_EQ(opened_.size(), 4) << "the procurement workbooks saved before the failure";
     EXPECT_EQ(QDir(out_.path()).entryList(QDir::Files | QDir::Hidden).size(), 4);
+}
+
+// The program asked to end mid-run (SIGTERM at logout): the workbook in
+// hand is finished and no other is made, nothing is marked sent, no message
+// is left to answer and no office opens for review; the last workbook
+// stops the run before the marks.
+TEST_F(LiconRun, AnEndRequestStopsBeforeTheNextWorkbookOrTheMarks) {
+    for (const int pedidoNo : {3, 6}) {
+        SCOPED_TRACE(pedidoNo);
+        struct EndingEngine : BorrowedEngine {
+            EndingEngine(marovia::sheet::Engine& e, int n) : BorrowedEngine(e), at(n) {}
+            int at;
+            int opened = 0;
+            std::unique_ptr<marovia::sheet::Workbook> openCopy(const QString& p) override {
+                if (++opened == at) marovia::sys::requestEnd();
+                return BorrowedEngine::openCopy(p);
+            }
+        };
+        module_.engineFactory = [this, pedidoNo] { return std::make_unique<EndingEngine>(memory_, pedidoNo); };
+        QTemporaryDir pasta;
+        ASSERT_FALSE(module_.TEM_ERRO(QStringLiteral("31/01/2021"), QStringLiteral("1"), {}, 0, pasta.path()));
+        EXPECT_THROW(module_.GERA_LICON(QStringLiteral("31/01/2021"), {}, {}, pasta.path()), marovia::Abort);
+        marovia::sys::forgetEndRequest();
+        EXPECT_EQ(QDir(pasta.path()).entryList(QDir::Files | QDir::Hidden).size(), pedidoNo);
+        EXPECT_EQ(install_.value(QStringLiteral("select count(*) from CADLICITACAO where ENVIOU_TCE = 'S'")).toInt() +
+                      install_.value(QStringLiteral("select count(*) from CONTRATOS where ENVIOU_TCE = 'S'")).toInt(),
+                  0);
+        EXPECT_TRUE(messages_.texts().isEmpty()) << messages_.texts().join(u'\n').toStdString();
+        EXPECT_TRUE(opened_.isEmpty());
+    }
 }
 
 TEST_F(LiconRun, MissingLibreOfficeEndsTheRunBeforeAnyFile) {

@@ -8,6 +8,7 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -341,34 +342,49 @@ TEST(SheetLibreOfficeStart, AWrongProgramGivesTheInstallMessage) {
     }
 }
 
+// An office that starts and never answers on its pipe (a script whose
+// process writes the number of its child to a file), and a folder to be
+// the office's TMPDIR, in a folder of their own.
+struct HungOffice {
+    HungOffice() {
+        QDir().mkpath(tmp);
+        QFile f(script);
+        if (!f.open(QIODevice::WriteOnly)) return;
+        f.write(QStringLiteral("#!/bin/sh\nsleep 120 &\necho $! > '%1'\nwait\n").arg(pidFile).toUtf8());
+        f.close();
+        f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    // The script's child, once it has started; 0 before.
+    pid_t child() const {
+        QFile pid(pidFile);
+        return pid.open(QIODevice::ReadOnly) ? pid_t(pid.readAll().trimmed().toInt()) : 0;
+    }
+    bool tmpIsEmpty() const {
+        return QDir(tmp).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden).isEmpty();
+    }
+
+    QTemporaryDir dir;
+    QString tmp = dir.filePath(QStringLiteral("tmp"));
+    QString pidFile = dir.filePath(QStringLiteral("pid"));
+    QString script = dir.filePath(QStringLiteral("soffice"));
+};
+
 // A program that never answers on the pipe: the start limit ends the wait,
 // and the whole process group and the temporary folders go with it.
 TEST(SheetLibreOfficeStart, AnOfficeThatNeverAnswersIsStoppedAtTheStartLimitLeavingNothing) {
-    QTemporaryDir dir;
-    const QString tmp = dir.filePath(QStringLiteral("tmp"));
-    QDir().mkpath(tmp);
-    const QString pidFile = dir.filePath(QStringLiteral("pid"));
-    const QString script = dir.filePath(QStringLiteral("soffice"));
-    QFile f(script);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(QStringLiteral("#!/bin/sh\nsleep 120 &\necho $! > '%1'\nwait\n").arg(pidFile).toUtf8());
-    f.close();
-    f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-
+    const HungOffice office;
     const QByteArray savedTmp = qgetenv("TMPDIR");
-    qputenv("TMPDIR", tmp.toUtf8());
+    qputenv("TMPDIR", office.tmp.toUtf8());
     LibreOfficeOptions options;
-    options.soffice = script;
+    options.soffice = office.script;
     options.startLimitSeconds = 2;
     EXPECT_THROW(startHeadless(options), Error);
     qputenv("TMPDIR", savedTmp);
 
-    QFile pid(pidFile);
-    ASSERT_TRUE(pid.open(QIODevice::ReadOnly));
-    const pid_t child = pid.readAll().trimmed().toInt();
+    const pid_t child = office.child();
     ASSERT_GT(child, 0);
     EXPECT_FALSE(alive(child)) << "a process of the office's group is left";
-    EXPECT_TRUE(QDir(tmp).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden).isEmpty());
+    EXPECT_TRUE(office.tmpIsEmpty());
 }
 
 // The processes whose command line names the folder (the engine's private
@@ -457,6 +473,7 @@ TEST(SheetLibreOfficeProcess, TheOfficeInheritsNothingAndEndsWithAKilledProgram)
     QProcess program;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("TMPDIR"), dir.path());
+    environment.insert(QStringLiteral("MAROVIA_DB_PASSWORD"), QStringLiteral("segredo-do-programa"));
     program.setProcessEnvironment(environment);
     program.start(QStringLiteral(MAROVIA_OFFICE_HOLDER), {database.path(), ownFile});
     ASSERT_TRUE(program.waitForReadyRead(120000)) << program.readAllStandardError().toStdString();
@@ -477,13 +494,58 @@ TEST(SheetLibreOfficeProcess, TheOfficeInheritsNothingAndEndsWithAKilledProgram)
                     held.contains(QStringLiteral("pidfd")))
             << held.toStdString();
 
+    // Nor the program's secrets, in its environment.
+    for (pid_t pid : office) {
+        QFile variables(QStringLiteral("/proc/%1/environ").arg(pid));
+        if (!variables.open(QIODevice::ReadOnly)) continue;
+        EXPECT_FALSE(variables.readAll().contains("segredo-do-programa")) << "process " << pid;
+    }
+
     ::kill(pid_t(program.processId()), SIGKILL);
     program.waitForFinished();
     for (pid_t pid : office + guard) EXPECT_TRUE(endsWithin(pid, 15)) << "process " << pid << " outlived the program";
     for (pid_t pid : office + guard) ::kill(pid, SIGKILL);  // whatever a failure left
+    // The guard's sweeper takes the office's private folder (its profile)
+    // away once the office has gone.
+    const auto left = [&] {
+        return QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden);
+    };
+    for (int i = 0; i < 150 && !left().isEmpty(); ++i) usleep(100000);
+    EXPECT_TRUE(left().isEmpty()) << left().join(u' ').toStdString();
 
     auto again = database.newConnection();
     EXPECT_NO_THROW(again->open());
+}
+
+// A program asked to end (SIGTERM at logout) while the office it starts
+// never answers stops waiting at once instead of after the start limit, and
+// leaves no process of the office behind.
+TEST(SheetLibreOfficeProcess, AProgramAskedToEndStopsWaitingForAHungOffice) {
+    const HungOffice office;
+    QProcess program;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("TMPDIR"), office.tmp);
+    program.setProcessEnvironment(environment);
+    program.start(QStringLiteral(MAROVIA_OFFICE_HOLDER), {QStringLiteral("--espera"), office.script});
+    ASSERT_TRUE(program.waitForReadyRead(30000)) << program.readAllStandardError().toStdString();
+    ASSERT_EQ(program.readLine().trimmed(), "iniciando");
+    for (int i = 0; i < 100 && office.child() <= 0; ++i) usleep(100000);
+    const pid_t hung = office.child();
+    ASSERT_GT(hung, 0);
+
+    QElapsedTimer clock;
+    clock.start();
+    ::kill(pid_t(program.processId()), SIGTERM);
+    const bool ended = program.waitForFinished(20000);
+    const qint64 took = clock.elapsed();
+    if (!ended) program.kill();
+    ASSERT_TRUE(ended) << "the program waited for the office after SIGTERM";
+    EXPECT_LT(took, 5000);
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 0) << program.readAllStandardError().toStdString();
+    EXPECT_FALSE(alive(hung)) << "a process of the office's group is left";
+    ::kill(hung, SIGKILL);
+    EXPECT_TRUE(office.tmpIsEmpty());
 }
 
 // An office that ends under the program's feet: every later call, a save

@@ -29,20 +29,24 @@ QByteArray waitForFile(const QString& path) {
     return {};
 }
 
+// A shell script the tests start, executable.
+bool writeScript(const QString& path, const QByteArray& body) {
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) return false;
+    file.write(body);
+    file.close();
+    return file.setPermissions(file.permissions() | QFile::ExeOwner);
+}
+
 TEST(StartProgram, ArgumentsReachTheProgramUnchangedWithoutAShell) {
     QTemporaryDir dir;
     const QString script = dir.filePath("args.sh");
     const QString out = dir.filePath("args.txt");
-    {
-        QFile file(script);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        // One argument a line, then a marker written once the list is complete.
-        file.write(
-            "#!/bin/sh\nout=\"$1\"; shift\nfor a in \"$@\"; do printf '%s\\n' \"$a\" >> \"$out\"; done\n"
-            "touch \"$out.done\"\n");
-        file.close();
-        ASSERT_TRUE(file.setPermissions(file.permissions() | QFile::ExeOwner));
-    }
+    // One argument a line, then a marker written once the list is complete.
+    ASSERT_TRUE(
+        writeScript(script,
+                    "#!/bin/sh\nout=\"$1\"; shift\nfor a in \"$@\"; do printf '%s\\n' \"$a\" >> \"$out\"; done\n"
+                    "touch \"$out.done\"\n"));
     const QStringList args = {"C:\\Sagres\\000123012021Empenhos.txt",
                               "com espaço",
                               "\"aspas\"",
@@ -70,19 +74,36 @@ TEST(StartProgram, TheProgramInheritsNoOpenFileOfOurs) {
     ASSERT_GE(own, 0);
     const QString script = dir.filePath("fds.sh");
     const QString out = dir.filePath("fds.txt");
-    {
-        QFile file(script);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("#!/bin/sh\nfor fd in /proc/$$/fd/*; do readlink \"$fd\"; done > \"$1\"\ntouch \"$1.done\"\n");
-        file.close();
-        ASSERT_TRUE(file.setPermissions(file.permissions() | QFile::ExeOwner));
-    }
+    ASSERT_TRUE(writeScript(
+        script, "#!/bin/sh\nfor fd in /proc/$$/fd/*; do readlink \"$fd\"; done > \"$1\"\ntouch \"$1.done\"\n"));
     ASSERT_TRUE(startProgram(script, {out}));
     const QStringList held = QString::fromUtf8(waitForFile(out)).split('\n', Qt::SkipEmptyParts);
     close(own);
     ASSERT_FALSE(held.isEmpty());
     EXPECT_FALSE(held.contains(QFileInfo(database.path()).canonicalFilePath())) << held.join(' ').toStdString();
     EXPECT_FALSE(held.contains(QFileInfo(ownFile).canonicalFilePath())) << held.join(' ').toStdString();
+}
+
+// The database password and the launch token are the program's alone: a
+// program it starts (an editor, a viewer) cannot read them in its
+// environment, while the program still reads its settings from them.
+TEST(StartProgram, TheProgramGetsNoneOfOurSecrets) {
+    qputenv("MAROVIA_DB_PASSWORD", "segredo-bd");
+    qputenv("ISC_PASSWORD", "segredo-cliente");
+    qputenv("MAROVIA_TOKEN", "segredo-token");
+    qputenv("MAROVIA_DB_USER", "USUARIO");
+    keepSecretsFromChildren();
+    QTemporaryDir dir;
+    const QString script = dir.filePath("env.sh");
+    const QString out = dir.filePath("env.txt");
+    ASSERT_TRUE(writeScript(script, "#!/bin/sh\nenv > \"$1\"\ntouch \"$1.done\"\n"));
+    ASSERT_TRUE(startProgram(script, {out}));
+    const QString seen = QString::fromUtf8(waitForFile(out));
+    ASSERT_TRUE(seen.contains("MAROVIA_DB_USER=USUARIO")) << seen.toStdString();
+    EXPECT_FALSE(seen.contains("segredo")) << seen.toStdString();
+    EXPECT_EQ(environmentVariable("MAROVIA_DB_PASSWORD"), "segredo-bd");
+    EXPECT_EQ(environmentVariable("ISC_PASSWORD"), "segredo-cliente");
+    EXPECT_EQ(environmentVariable("MAROVIA_TOKEN"), "segredo-token");
 }
 
 TEST(StartProgram, MissingProgramFailsWithItsCause) {

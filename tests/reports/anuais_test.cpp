@@ -14,6 +14,7 @@
 #include "platform/sheet/LibreOffice.h"
 #include "platform/sheet/MemoryEngine.h"
 #include "platform/sys/SafeSave.h"
+#include "platform/sys/System.h"
 #include "reports/Anexo_ANUAIS.h"
 #include "reports/Anexo_anuais_II.h"
 #include "reports/Anexo_anuais_III.h"
@@ -397,6 +398,29 @@ TEST_F(Anuais, FailureAfterTheChecksWritesNothingAndKeepsTheForm) {
     EXPECT_EQ(f.result(), 0);
     EXPECT_TRUE(QApplication::topLevelWidgets().contains(&f));
     for (QWidget* w : QApplication::topLevelWidgets()) EXPECT_FALSE(w->inherits("TfrmAguardeVista") && w->isVisible());
+}
+
+// The program asked to end (SIGTERM at logout) before the office starts:
+// none starts, nothing is saved or remembered, no message is left to answer.
+TEST_F(Anuais, AnEndRequestStartsNoOfficeAndSavesNothing) {
+    TFRMANEXO_ANUAIS_III f;
+    Prepara(f);
+    f.edCaminho->setText(pasta_.filePath(QStringLiteral("fim.xls")));
+    bool started = false;
+    f.engineFactory = [this, &started] {
+        started = true;
+        return std::make_unique<BorrowedEngine>(engine_);
+    };
+    const QString ini = CaminhoSistema(QStringLiteral("D")) + QStringLiteral("MAROVIAPARAM.INI");
+    const QString remembered = marovia::ini::IniFile(ini).readString("MAROVIA_2014", "CAMINHO_ANUAIS");
+    marovia::test::MessageRecorder mensagens;
+    marovia::sys::requestEnd();
+    EXPECT_FALSE(f.GerarPlanilha());
+    marovia::sys::forgetEndRequest();
+    EXPECT_FALSE(started);
+    EXPECT_TRUE(mensagens.texts().isEmpty()) << mensagens.texts().join('|').toStdString();
+    EXPECT_FALSE(QFileInfo::exists(pasta_.filePath(QStringLiteral("fim.xls"))));
+    EXPECT_EQ(marovia::ini::IniFile(ini).readString("MAROVIA_2014", "CAMINHO_ANUAIS"), remembered);
 }
 
 TEST_F(Anuais, TypedPathOfAnExistingFileIsReplacedOnlyWhenConfirmed) {

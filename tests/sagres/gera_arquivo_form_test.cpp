@@ -12,12 +12,14 @@
 #include "platform/dataset/ClientDataSet.h"
 #include "platform/ini/IniFile.h"
 #include "platform/report/Report.h"
+#include "platform/sys/System.h"
 #include "sagres/CourtFileWriter.h"
 #include "sagres/UGeraArquivoTXT.h"
 #include "sagres/uDm_GeraArquivoTxt.h"
 
 #include <QComboBox>
 #include <QDialog>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QFocusEvent>
@@ -241,6 +243,56 @@ TEST_F(ExportFormTest, EachCheckReactsAsTheRunOrders) {
         EXPECT_TRUE(form->btnGeraArq->isEnabled());
         EXPECT_TRUE(form->cboMesSAGRES->isEnabled());
     }
+}
+
+// The program asked to end while a check asks (SIGTERM at logout): the open
+// question comes back "Cancelar", which these checks read as "go on"; the
+// run stops there instead, as its own "Cancelar" stops it: no sending date,
+// no error list, no file, no lock. A request that comes while a file is
+// written lets that file finish and stops the run before the next one.
+TEST_F(ExportFormTest, AnEndRequestStopsTheRunWhateverTheQuestionAnswered) {
+    FechaModais fecha;
+    int perguntas = 0;
+    const ui::Responder anterior = ui::MessageService::setResponder([&](const ui::MessageRequest& r) {
+        if (r.buttons == ui::Buttons::Ok) return ui::Answer::Ok;
+        ++perguntas;
+        marovia::sys::requestEnd();
+        return ui::Answer::Cancel;
+    });
+    const auto volta = qScopeGuard([&] { ui::MessageService::setResponder(anterior); });
+    form->cboMesSAGRES->setCurrentIndex(0);  // January: the run would stamp the sending dates
+    inst->execute({"INSERT INTO CONDIA_TCE (ID, UG, IE, DATAE, BALCO) VALUES (51, 1, 1, '2021-01-02', '1')",
+                   "INSERT INTO CONPLA_TCE_MES (UG, MES, BALCO) VALUES (1, '01', '1')"});
+    for (const int check : {1, 3, 4, 6, 11, 15}) {
+        SCOPED_TRACE(check);
+        inst->execute({"UPDATE DESDIS SET DT_INSERIR = '2021-03-15'"});
+        QFile::remove(inst->bin() + QStringLiteral("LOG_ERROS.XML"));
+        modulo->falha = check;
+        modulo->chamadas = 0;
+        perguntas = 0;
+        EXPECT_THROW(form->btnGeraArqClick(), marovia::Abort);
+        marovia::sys::forgetEndRequest();
+        EXPECT_EQ(perguntas, 1);
+        EXPECT_EQ(modulo->chamadas, 0);
+        EXPECT_EQ(inst->value("SELECT DT_INSERIR FROM DESDIS").toDate(), QDate(2021, 3, 15));
+        EXPECT_FALSE(QFile::exists(inst->bin() + QStringLiteral("LOG_ERROS.XML")));
+        EXPECT_TRUE(QDir(saida()).entryList(QDir::Files).isEmpty());
+        EXPECT_EQ(trava(), QDate());
+        EXPECT_TRUE(form->btnGeraArq->isEnabled());
+    }
+
+    modulo->falha = 0;
+    modulo->chamadas = 0;
+    form->cboMesSAGRES->setCurrentIndex(2);
+    modulo->duranteArquivo = [&] {
+        if (modulo->chamadas == 3) marovia::sys::requestEnd();
+    };
+    EXPECT_THROW(form->btnGeraArqClick(), marovia::Abort);
+    marovia::sys::forgetEndRequest();
+    EXPECT_EQ(modulo->chamadas, 3);
+    EXPECT_TRUE(QFile::exists(arquivo(QStringLiteral("Programas.txt"))));
+    EXPECT_FALSE(QFile::exists(arquivo(QStringLiteral("Acao.txt"))));
+    EXPECT_EQ(trava(), QDate());
 }
 
 TEST_F(ExportFormTest, CleanRunWritesEveryFileLocksTheJournalAndKeepsInputsLockedMeanwhile) {

@@ -75,6 +75,7 @@ void Connection::open() {
         FbClient& client = FbClient::load(params_.library);
         state_->attachment = attach(client, params_, Attach::Existing);
         state_->client = &client;
+        watchForCancel(client, state_->attachment.get());
     } catch (const Error& e) {
         if (connectFailed) connectFailed(*this, e);
         throw;
@@ -97,6 +98,7 @@ void Connection::close() {
         state_->transaction.reset();
         transactionEnded(false);
     }
+    unwatchForCancel(state_->attachment.get());
     Status st(*state_->client);
     try {
         state_->attachment.end([&](IAttachment* a) { a->detach(&st); });

@@ -24,6 +24,12 @@ struct ConnectionState;
 // the program's own ending), so the program ends its own way and detaches.
 void leaveTerminationSignalsTo(void (*requestEnd)());
 
+// Cuts short what the program's connections are running, from any thread:
+// a statement waiting on a lock or still working fails with the server's
+// "operation was cancelled", and its transaction stays to be rolled back. For
+// an end the system asks for while the user-interface thread waits there.
+void cancelRunningStatements();
+
 // Connection parameters as the settings give them.
 struct ConnectionParams {
     // A local path opens through the embedded engine; "host:path" or

@@ -140,6 +140,11 @@ struct QueryState {
     qint64 affected = 0;
 };
 
+// The attachments cancelRunningStatements() reaches: watched from attach to
+// detach.
+void watchForCancel(FbClient& client, Firebird::IAttachment* attachment);
+void unwatchForCancel(Firebird::IAttachment* attachment);
+
 // Reads the value of column i from a fetched message buffer.
 QVariant readColumn(ConnectionState& cs, Firebird::ITransaction* tx, Firebird::IMessageMetadata* meta,
                     const unsigned char* buffer, unsigned i);

@@ -45,8 +45,10 @@ std::unique_ptr<Engine> start(const LibreOfficeOptions& options, bool desktop) {
     QString cause;
     const UnoStartFunction startModule = loadModule(&cause);
     if (!startModule) throw Error(unavailableMessage(cause));
-    const UnoStartRequest request{options, desktop, &describeFailure};
+    const UnoStartRequest request{options, desktop, &describeFailure, &sys::endRequested};
     Engine* engine = startModule(&request, &cause);
+    // A start the end of the program cut short is no failure to report.
+    if (!engine && sys::endRequested()) throw Abort();
     if (!engine) throw Error(unavailableMessage(cause));
     return std::unique_ptr<Engine>(engine);
 }

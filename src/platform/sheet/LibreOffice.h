@@ -19,7 +19,9 @@ struct LibreOfficeOptions {
 // A private, headless LibreOffice for workbooks that are saved: its own
 // profile, pipe, HOME and TMPDIR, stopped (with its whole process group) when
 // the engine and the last of its workbooks are destroyed. Throws Error with unavailableMessage() when the
-// engine module, the UNO libraries or soffice cannot load or start.
+// engine module, the UNO libraries or soffice cannot load or start, and
+// marovia::Abort when the program is asked to end meanwhile (so is a call
+// in hand then).
 std::unique_ptr<Engine> startHeadless(const LibreOfficeOptions& options);
 
 // The user's own LibreOffice, for a workbook that is left open and unsaved:
@@ -60,6 +62,9 @@ struct UnoStartRequest {
     LibreOfficeOptions options;
     bool desktop = false;
     QString (*describe)(const OfficeFailure& failure) = nullptr;
+    // Whether the program has been asked to end: a start or a call in hand
+    // stops waiting for the office then.
+    bool (*endRequested)() = nullptr;
 };
 using UnoStartFunction = Engine* (*)(const UnoStartRequest* request, QString* error);
 inline constexpr const char* kUnoStartSymbol = "marovia_sheet_uno_start";

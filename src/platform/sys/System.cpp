@@ -1,15 +1,23 @@
 #include "platform/sys/System.h"
 
+#include "platform/Error.h"
+
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 #include <QProcess>
 #include <QSocketNotifier>
 #include <QSysInfo>
 #include <QUrl>
 
+#include <atomic>
 #include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <mutex>
+#include <thread>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -84,7 +92,31 @@ QString programFolder() {
     return QFileInfo(programFileName()).absolutePath();
 }
 
+namespace {
+
+// What a program started from this one has no business reading: the
+// database password (ours and the one the database client reads by itself)
+// and the launch token.
+constexpr const char* kSecretVariables[] = {"MAROVIA_DB_PASSWORD", "ISC_PASSWORD", "MAROVIA_TOKEN"};
+
+QHash<QString, QString>& keptSecrets() {
+    static QHash<QString, QString> kept;
+    return kept;
+}
+
+}  // namespace
+
+void keepSecretsFromChildren() {
+    for (const char* name : kSecretVariables) {
+        const char* value = std::getenv(name);
+        if (!value) continue;
+        keptSecrets().insert(QString::fromLatin1(name), QString::fromLocal8Bit(value));
+        ::unsetenv(name);
+    }
+}
+
 QString environmentVariable(const QString& name) {
+    if (const auto kept = keptSecrets().constFind(name); kept != keptSecrets().cend()) return *kept;
     return qEnvironmentVariable(name.toLocal8Bit().constData());
 }
 
@@ -106,36 +138,71 @@ QString computerName() {
 
 namespace {
 
-// The write end of the pipe the signal handler wakes the event loop through.
+// The write ends of the pipes the signal handler wakes the event loop and
+// the watcher through.
 int terminationPipe = -1;
-bool terminationSeen = false;
+int watcherPipe = -1;
+// Lock-free, so the signal handler may set it.
+std::atomic<bool> endAsked{false};
+// Set once the event loop has taken the request up.
+std::atomic<bool> endSeen{false};
+static_assert(std::atomic<bool>::is_always_lock_free);
+
+std::mutex interruptersMutex;
+QList<void (*)()> interrupters;
 
 void onTerminationSignal(int) {
     requestEnd();
 }
 
+// Waits for the request; when the event loop does not take it up within a
+// second, the user-interface thread is stuck in some wait: the waits that
+// can be cut short are.
+void watchForEnd(int fd) {
+    char byte = 0;
+    while (::read(fd, &byte, 1) < 0 && errno == EINTR) {
+    }
+    for (int i = 0; i < 20 && !endSeen.load(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    if (endSeen.load()) return;
+    std::lock_guard lock(interruptersMutex);
+    for (void (*interrupt)() : std::as_const(interrupters)) interrupt();
+}
+
 }  // namespace
 
 void requestEnd() {
-    if (terminationPipe < 0) return;
+    endAsked.store(true);
     const int saved = errno;
     const char byte = 1;
     // Only async-signal-safe calls here; a full pipe already holds a wake-up.
-    [[maybe_unused]] const ssize_t n = ::write(terminationPipe, &byte, 1);
+    for (const int fd : {terminationPipe, watcherPipe}) {
+        if (fd < 0) continue;
+        [[maybe_unused]] const ssize_t n = ::write(fd, &byte, 1);
+    }
     errno = saved;
 }
 
 void endOnTerminationSignals() {
     if (terminationPipe >= 0) return;
     int fds[2];
+    int watch[2];
     if (::pipe2(fds, O_CLOEXEC | O_NONBLOCK) != 0) return;
+    if (::pipe2(watch, O_CLOEXEC | O_NONBLOCK) != 0) {
+        ::close(fds[0]);
+        ::close(fds[1]);
+        return;
+    }
+    // The watcher blocks on its end; the handler's end never does.
+    ::fcntl(watch[0], F_SETFL, 0);
+    std::thread(watchForEnd, watch[0]).detach();
+    watcherPipe = watch[1];
     terminationPipe = fds[1];
     auto* notifier = new QSocketNotifier(fds[0], QSocketNotifier::Read, QCoreApplication::instance());
     QObject::connect(notifier, &QSocketNotifier::activated, notifier, [fd = fds[0]] {
         char buffer[16];
         while (::read(fd, buffer, sizeof buffer) > 0) {
         }
-        terminationSeen = true;
+        endSeen.store(true);
         QCoreApplication::exit(0);
     });
     struct sigaction action = {};
@@ -146,7 +213,20 @@ void endOnTerminationSignals() {
 }
 
 bool endRequested() {
-    return terminationSeen;
+    return endAsked.load();
+}
+
+void forgetEndRequest() {
+    endAsked.store(false);
+}
+
+void stopIfEndRequested() {
+    if (endRequested()) throw Abort();
+}
+
+void whenEndIsNotSeen(void (*interrupt)()) {
+    std::lock_guard lock(interruptersMutex);
+    if (!interrupters.contains(interrupt)) interrupters.append(interrupt);
 }
 
 }  // namespace marovia::sys

@@ -36,10 +36,28 @@ void endOnTerminationSignals();
 // Wakes that ending from any thread or signal handler; nothing before
 // endOnTerminationSignals().
 void requestEnd();
-// True once such a request reached the event loop: an exit() seen only by a
-// loop that already ended (a modal one during start-up) must still end the
-// program.
+// True from the moment the program was asked to end, before the event loop
+// has seen it: an exit() seen only by a loop that already ended (a modal one
+// during start-up) must still end the program, and a run must not read a
+// question's answer (every open question answers "Cancelar" then) as a go.
 bool endRequested();
+// For tests that ask for the end inside their own process.
+void forgetEndRequest();
+// Throws marovia::Abort once the program has been asked to end. A run calls
+// it before each file it writes, each lock and each mark it sets, so that it
+// stops as its own "Cancelar" stops it and writes nothing after the request.
+void stopIfEndRequested();
+// Work that can keep the user-interface thread from seeing the request (a
+// statement waiting on a lock): `interrupt` is called, from a thread of its
+// own, when the event loop has not taken the request up within a second.
+void whenEndIsNotSeen(void (*interrupt)());
+
+// Moves the program's own secrets (the database password and the launch
+// token variables) out of the process environment, so that no program it
+// starts (an editor, the office, a viewer) can read them there;
+// environmentVariable() still answers them. Call it first thing, before any
+// thread starts.
+void keepSecretsFromChildren();
 
 // For the audit log: the logged-on user and the machine's name.
 QString userName();

@@ -89,6 +89,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include <dirent.h>
+
 using namespace com::sun::star;
 namespace css = com::sun::star;
 using rtl::OUString;
@@ -141,10 +143,11 @@ struct ChildPlan {
     const char* program = nullptr;
     char* const* argv = nullptr;
     char* const* envp = nullptr;
-    int null = -1;           // the null device, open
-    int report = -1;         // write end of the report pipe
-    int lifeline = -1;       // read end of the lifeline, or -1 when the office is the user's
-    int lastDescriptor = 0;  // for closing one by one where close_range is missing
+    int null = -1;                     // the null device, open
+    int report = -1;                   // write end of the report pipe
+    int lifeline = -1;                 // read end of the lifeline, or -1 when the office is the user's
+    int lastDescriptor = 0;            // for closing one by one where close_range is missing
+    const char* workFolder = nullptr;  // the private office's profile, TMPDIR and HOME
 };
 
 // Closes every descriptor from `first` up.
@@ -174,6 +177,67 @@ void resetSignals() {
     _exit(127);
 }
 
+// Removes a folder and all it holds with system calls alone: the sweeper
+// below is a fork of a program with threads, where nothing may allocate.
+// Links are removed, never followed.
+void removeTree(int parent, const char* name, int depth = 0) {
+    const int folder = openat(parent, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (folder >= 0 && depth < 64) {
+        alignas(dirent64) char buffer[4096];
+        // Removing entries while reading may shift what is left: read again
+        // from the start until a pass finds nothing to remove.
+        for (int pass = 0; pass < 16; ++pass) {
+            bool removed = false;
+            lseek(folder, 0, SEEK_SET);
+            for (;;) {
+                const ssize_t n = getdents64(folder, buffer, sizeof buffer);
+                if (n <= 0) break;
+                for (ssize_t at = 0; at < n;) {
+                    const auto* entry = reinterpret_cast<const dirent64*>(buffer + at);
+                    at += entry->d_reclen;
+                    const char* child = entry->d_name;
+                    if (std::strcmp(child, ".") == 0 || std::strcmp(child, "..") == 0) continue;
+                    if (entry->d_type == DT_DIR || (unlinkat(folder, child, 0) != 0 && errno == EISDIR))
+                        removeTree(folder, child, depth + 1);
+                    removed = true;
+                }
+            }
+            if (!removed) break;
+        }
+    }
+    if (folder >= 0) close(folder);
+    unlinkat(parent, name, AT_REMOVEDIR);
+}
+
+// The guard ends with its group, itself included, so the private office's
+// folder (profile, TMPDIR, HOME) would stay behind whenever the program did
+// not end the engine itself (a crash, a kill). A sweeper outside the group
+// waits for the guard to end, then for the group to be gone (a few seconds
+// at most), and removes the folder.
+void startSweeper(const char* folder) {
+    int guardEnd[2];
+    if (!folder || pipe2(guardEnd, O_CLOEXEC) != 0) return;
+    const pid_t group = getpgrp();
+    const pid_t sweeper = fork();
+    if (sweeper == 0) {
+        setpgid(0, 0);
+        close(guardEnd[1]);
+        close(kLifelineFd);
+        char byte = 0;
+        while (read(guardEnd[0], &byte, 1) < 0 && errno == EINTR) {
+        }
+        const timespec step{0, 50 * 1000 * 1000};
+        for (int i = 0; i < 100 && kill(-group, 0) == 0; ++i) nanosleep(&step, nullptr);
+        removeTree(AT_FDCWD, folder);
+        _exit(0);
+    }
+    // Out of the group before the group can be killed, whichever of the two
+    // runs first.
+    if (sweeper > 0) setpgid(sweeper, sweeper);
+    // The guard keeps its end open until it ends, however it ends.
+    close(guardEnd[0]);
+}
+
 // The guard of a private office: the parent of the office in the office's
 // own process group. It ends the whole group when the program's end of the
 // lifeline closes, which happens however the program ends (a crash or a kill
@@ -192,6 +256,7 @@ void resetSignals() {
         execOffice(plan);
     }
     close(kReportFd);
+    startSweeper(plan.workFolder);
     // A descriptor that becomes readable when the office ends; kernels
     // without it are asked twice a second.
 #ifdef SYS_pidfd_open
@@ -270,6 +335,7 @@ public:
     // come out as CallFailure, worded for the user.
     template <class F>
     auto call(F&& f) -> decltype(f()) {
+        if (interrupted_) throw Abort();
         if (killed_) throw Error(QStringLiteral("O LibreOffice Calc foi encerrado."));
         arm();
         try {
@@ -286,9 +352,11 @@ public:
             // The bridge is gone: so is the office.
             disarm();
             ended_ = true;
+            if (interrupted_) throw Abort();
             throw failure(fromOU(e.Message));
         } catch (const uno::Exception& e) {
             disarm();
+            if (interrupted_) throw Abort();
             throw failure(fromOU(e.Message));
         } catch (const Error&) {
             disarm();
@@ -301,6 +369,8 @@ public:
     }
     // Whether the call limit ended the office.
     bool killedByLimit() const { return killed_; }
+    // Whether the program has been asked to end.
+    bool endRequested() const { return request_.endRequested && request_.endRequested(); }
 
     Reference<frame::XComponentLoader> loader() const { return loader_; }
     Reference<uno::XComponentContext> context() const { return context_; }
@@ -405,8 +475,15 @@ private:
             throw error;
         }
         const int null = open("/dev/null", O_RDWR | O_CLOEXEC);
-        const ChildPlan plan{program_.constData(), cargv.data(),  cenv.data(), null, report[1],
-                             lifeline[0],          lastDescriptor};
+        const QByteArray workFolder = request_.desktop ? QByteArray() : QFile::encodeName(work_.path());
+        const ChildPlan plan{program_.constData(),
+                             cargv.data(),
+                             cenv.data(),
+                             null,
+                             report[1],
+                             lifeline[0],
+                             lastDescriptor,
+                             workFolder.isEmpty() ? nullptr : workFolder.constData()};
         pid_ = fork();
         if (pid_ == 0) runChild(plan);
         const int forkError = errno;
@@ -463,6 +540,9 @@ private:
                 throw Error(fromOU(e.Message));
             }
             checkStarted();
+            // The program is ending: waiting for an office that is slow to
+            // start would keep it for the whole start limit.
+            if (endRequested()) throw Error(QStringLiteral("o programa está sendo encerrado"));
             if (std::chrono::steady_clock::now() > deadline)
                 throw Error(QStringLiteral("sem resposta em %1 s").arg(request_.options.startLimitSeconds));
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
@@ -491,19 +571,24 @@ private:
         std::lock_guard lock(mutex_);
         armed_ = false;
     }
+    // A call in hand ends the office when it passes its limit, or as soon as
+    // the program is asked to end: the program then ends within moments
+    // instead of waiting out the limit.
     void watch() {
+        constexpr auto kEndCheck = std::chrono::milliseconds(200);
         std::unique_lock lock(mutex_);
         while (!quit_) {
             if (!armed_) {
                 wake_.wait(lock);
                 continue;
             }
-            if (wake_.wait_until(lock, deadline_) == std::cv_status::timeout && armed_ &&
-                std::chrono::steady_clock::now() >= deadline_) {
-                killed_ = true;
-                armed_ = false;
-                killGroup();
-            }
+            wake_.wait_until(lock, std::min(deadline_, std::chrono::steady_clock::now() + kEndCheck));
+            if (!armed_ || quit_) continue;
+            const bool late = std::chrono::steady_clock::now() >= deadline_;
+            if (!late && !endRequested()) continue;
+            (late ? killed_ : interrupted_) = true;
+            armed_ = false;
+            killGroup();
         }
     }
     // The group holds only what this engine started: the private office with
@@ -589,6 +674,7 @@ private:
     bool armed_ = false;
     bool quit_ = false;
     std::atomic<bool> killed_{false};
+    std::atomic<bool> interrupted_{false};  // ended because the program is ending
     std::atomic<bool> ended_{false};
 };
 
