@@ -410,11 +410,14 @@ void TdmAnexo_I::anexoI_financeiro_funcao_ou_grupo(const QString& TIPO) {
         for (Query1->open(); !Query1->eof(); Query1->next())
             linhas.emplace_back(Query1->value(0).toString().trimmed(), Query1->value(1).toString());
         Query1->close();
+        // The detail rows count the budget fichas of the section above them:
+        // an extra-budget ficha may carry a function or group too, and it is
+        // counted in the extra-budget section below.
         for (const auto& [codigo, nome] : linhas)
-            Incluir_Conta2(
-                {porFuncao ? QStringLiteral("desdis.funcao=:CODIGO") : QStringLiteral("desdis.GRUPO=:CODIGO"),
-                 {{QStringLiteral("CODIGO"), codigo}}},
-                QStringLiteral("0000") + codigo, 2, QStringLiteral("  ") + nome, inicio_, fim_, despesa);
+            Incluir_Conta2({porFuncao ? QStringLiteral("desdis.funcao=:CODIGO and desdis.extra='N'")
+                                      : QStringLiteral("desdis.GRUPO=:CODIGO and desdis.extra='N'"),
+                            {{QStringLiteral("CODIGO"), codigo}}},
+                           QStringLiteral("0000") + codigo, 2, QStringLiteral("  ") + nome, inicio_, fim_, despesa);
         if (!porFuncao)
             for (int i = 0; i < 9; ++i) Incluir_Conta2({}, {}, 3, {}, inicio_, fim_, despesa);
     }

@@ -325,4 +325,27 @@ TEST_F(AnexoIAnosAnteriores, CommitmentsToPayAreThoseOfTheMonthOfTheWorkingYear)
     EXPECT_EQ(valor(m.qrDespesa, "231"), QStringLiteral("820.00"));
 }
 
+// The function and group kinds: the payments of each function or group are
+// those of the budget section above them, so the detail rows add up to it;
+// the extra-budget ficha's payment is in its own section.
+TEST_F(AnexoIAnosAnteriores, FunctionAndGroupRowsAddUpToTheBudgetSection) {
+    for (const char* tipo : {"F", "G"}) {
+        SCOPED_TRACE(tipo);
+        TdmAnexo_I m;
+        m.DTAINICIO = QStringLiteral("01.03.2021");
+        m.DTAFIM = QStringLiteral("31.03.2021");
+        m.FormTag = 3;
+        m.anexoI_financeiro_funcao_ou_grupo(QString::fromLatin1(tipo));
+        marovia::db::Decimal secao, detalhe, extra;
+        for (const auto& l : m.qrDespesa) {
+            if (l.balco == QLatin1String("0000")) secao = l.valor[2];
+            if (l.balco.size() > 4 && l.balco.startsWith(QLatin1String("0000"))) detalhe = detalhe + l.valor[1];
+            if (l.balco == QLatin1String("99")) extra = l.valor[2];
+        }
+        EXPECT_EQ(secao.rescaled(2).toString(), QStringLiteral("870.00"));
+        EXPECT_EQ(detalhe.rescaled(2).toString(), QStringLiteral("870.00"));
+        EXPECT_EQ(extra.rescaled(2).toString(), QStringLiteral("60.00"));
+    }
+}
+
 }  // namespace
