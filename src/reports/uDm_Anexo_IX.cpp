@@ -145,7 +145,12 @@ void TdmAnexo_IX::montaRelatorio() {
           QStringLiteral("Total Local"), QStringLiteral("Local"));
     auto& funcional = grupo(QStringLiteral("grpFuncional"), QStringLiteral("CFPRO"), QStringLiteral("CFPRO"), {},
                             QStringLiteral("Total Funcional (Projeto/Atividade)"), QStringLiteral("Funcional"));
-    Element variavel = Campo({}, xs[1], 0.5, 150);
+    // The functional code is 21 characters in bold, wider than the other
+    // codes' column: its box takes it whole and its title starts after it.
+    const double larguraFuncional = 40;
+    for (Element& e : funcional.header.elements)
+        if (e.field == QLatin1String("CFPRO")) e.width = larguraFuncional;
+    Element variavel = Campo({}, larguraFuncional + 1, 0.5, 150);
     variavel.kind = ElementKind::Variable;
     variavel.name = QStringLiteral("ppVariable1");
     variavel.font.bold = true;

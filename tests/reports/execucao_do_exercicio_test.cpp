@@ -19,6 +19,8 @@
 #include "reports/uDm_FunPrev_I.h"
 
 #include <QFile>
+#include <QFontMetricsF>
+#include <QImage>
 
 namespace {
 
@@ -164,6 +166,33 @@ TEST_F(ExecucaoDoExercicio, AnnexIXRealizesOnlyTheYearsCommitments) {
                      QStringLiteral("10.301.0001.2001.0000||||"), QStringLiteral("|3.1.90.11|||")}));
     EXPECT_EQ(linhasComCampos(doc, {QStringLiteral("GeralTotal"), QStringLiteral("GeralRealizada")}),
               QStringList{QStringLiteral("1.000,00|400,00")});
+}
+
+// The functional code is printed whole, in its bold font, and its title
+// starts after it.
+TEST_F(ExecucaoDoExercicio, AnnexIXFunctionalCodeIsNotCutNorRunIntoItsTitle) {
+    imprimeAnexoIX();
+    const marovia::report::Page& page = documento().pages.at(0);
+    const auto codigos = page.itemsNamed(QStringLiteral("CFPRO"));
+    const auto titulos = page.itemsNamed(QStringLiteral("ppVariable1"));
+    ASSERT_EQ(codigos.size(), 2u);
+    ASSERT_EQ(titulos.size(), 2u);
+    // Measured as the report engine measures text: at 1200 dpi.
+    QImage dispositivo(1, 1, QImage::Format_Mono);
+    dispositivo.setDotsPerMeterX(47244);
+    dispositivo.setDotsPerMeterY(47244);
+    for (size_t i = 0; i < codigos.size(); ++i) {
+        const marovia::report::PageItem& codigo = *codigos[i];
+        SCOPED_TRACE(codigo.text.toStdString());
+        QFont fonte(codigo.font.family);
+        fonte.setPointSizeF(codigo.font.pointSize);
+        fonte.setBold(codigo.font.bold);
+        const double largura = QFontMetricsF(fonte, &dispositivo).horizontalAdvance(codigo.text) * 25.4 / 1200.0;
+        EXPECT_TRUE(codigo.font.bold);
+        EXPECT_EQ(codigo.text.size(), 21);
+        EXPECT_LE(largura, codigo.rect.width());
+        EXPECT_LE(codigo.rect.right(), titulos[i]->rect.left());
+    }
 }
 
 // The credit types up to March: the carried-over budget ficha (no initial
