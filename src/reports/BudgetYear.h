@@ -16,14 +16,16 @@
 #include <QString>
 #include <QVariant>
 
-// The condition on a row of DESPES under the alias given that the commitment
-// it stands for (the one it cancels, or the row itself) is dated between
-// :AnoInicio and :AnoFim. An undated commitment is held to be of no other
-// year, so its payments count as they always did. A macro, so that it joins
-// the literal statements where they are written, as they are written.
-#define COMMITMENT_OF_THE_YEAR(ALIAS)                                                     \
-    "coalesce((select ca.datae from despes ca where ca.pkemp = " ALIAS ".pkempa), " ALIAS \
-    ".datae, :AnoInicio) between :AnoInicio and :AnoFim"
+// The condition on a row of DESPES under the alias given that it is dated
+// between :AnoInicio and :AnoFim and, when it cancels a commitment (PKEMPA),
+// that the commitment is too. An undated row is held to be of no other year,
+// so the payments of an undated commitment count as they always did. A macro,
+// so that it joins the literal statements where they are written, as they
+// are written.
+#define COMMITMENT_OF_THE_YEAR(ALIAS)                                                  \
+    "coalesce(" ALIAS ".datae, :AnoInicio) between :AnoInicio and :AnoFim and (" ALIAS \
+    ".pkempa is null or not exists (select 1 from despes ca where ca.pkemp = " ALIAS   \
+    ".pkempa and ca.datae not between :AnoInicio and :AnoFim))"
 
 class BudgetYear {
 public:

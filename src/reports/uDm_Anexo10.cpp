@@ -77,7 +77,7 @@ const char* const kMeses[] = {"Janeiro", "Fevereiro", "Março",    "Abril",   "M
 // carries over from earlier years fall in no month of it.
 const char* const kDespesa =
     R"sql(SELECT EXTRACT(MONTH FROM H.DATAE) MES, SUM(H.VADEM) VADEM FROM DESPES H INNER JOIN DESDIS ON DESDIS.FICHA=H.FICHA
-WHERE H.DATAE BETWEEN :AnoInicio AND :AnoFim AND )sql" COMMITMENT_OF_THE_YEAR("H");
+WHERE )sql" COMMITMENT_OF_THE_YEAR("H");
 const char* const kReceita =
     "SELECT EXTRACT(MONTH FROM DTLAN) MES, SUM(VAREC) VADEM FROM RECEIT INNER JOIN RECDIS ON "
     "RECDIS.FICHA=RECEIT.FICHA WHERE 1=1 ";
