@@ -9,6 +9,7 @@
 #include "platform/db/Query.h"
 #include "platform/sys/SafeSave.h"
 #include "platform/ui/MessageService.h"
+#include "reports/BudgetYear.h"
 
 #include <QDir>
 #include <QFile>
@@ -70,10 +71,13 @@ const Fixa kFixas[] = {
 const char* const kMeses[] = {"Janeiro", "Fevereiro", "Março",    "Abril",   "Maio",     "Junho",
                               "Julho",   "Agosto",    "Setembro", "Outubro", "Novembro", "Dezembro"};
 
-// Every month of a row in one statement: the month and its sum.
+// Every month of a row in one statement: the month and its sum. Each
+// database's months are those of its own year: its commitments and their
+// cancellations count as COMMITMENT_OF_THE_YEAR has it, so the payables it
+// carries over from earlier years fall in no month of it.
 const char* const kDespesa =
-    "SELECT EXTRACT(MONTH FROM H.DATAE) MES, SUM(H.VADEM) VADEM FROM DESPES H INNER JOIN DESDIS ON "
-    "DESDIS.FICHA=H.FICHA WHERE 1=1";
+    R"sql(SELECT EXTRACT(MONTH FROM H.DATAE) MES, SUM(H.VADEM) VADEM FROM DESPES H INNER JOIN DESDIS ON DESDIS.FICHA=H.FICHA
+WHERE )sql" COMMITMENT_OF_THE_YEAR("H");
 const char* const kReceita =
     "SELECT EXTRACT(MONTH FROM DTLAN) MES, SUM(VAREC) VADEM FROM RECEIT INNER JOIN RECDIS ON "
     "RECDIS.FICHA=RECEIT.FICHA WHERE 1=1 ";
@@ -197,7 +201,8 @@ bool Tdm_Anexo10::Calcula_Dados() {
         }
     }
     // A year's months for every value row: field `primeiro` + month - 1.
-    const auto ano = [&](Query& q, size_t primeiro) {
+    // The previous year's database is the one named by that year.
+    const auto ano = [&](Query& q, size_t primeiro, const BudgetYear& exercicioDaBase) {
         for (Linha& l : linhas) {
             if (l.titulo == QLatin1String("TI")) continue;
             const QString sql = l.titulo == QLatin1String("VA")
@@ -206,6 +211,7 @@ bool Tdm_Anexo10::Calcula_Dados() {
             q.close();
             q.clearParams();
             q.setSql(sql);
+            for (const auto& [nomeParametro, valor] : exercicioDaBase.parameters()) q.setParam(nomeParametro, valor);
             try {
                 for (q.open(); !q.eof(); q.next()) {
                     const int m = q.value(0).toInt();
@@ -220,8 +226,9 @@ bool Tdm_Anexo10::Calcula_Dados() {
             q.close();
         }
     };
-    if (anterior) ano(*sqlAuxAnt, 0);
-    ano(*sqlAux, 12);
+    const BudgetYear doAno = BudgetYear::OfWorkingYear();
+    if (anterior) ano(*sqlAuxAnt, 0, BudgetYear(doAno.year() - 1));
+    ano(*sqlAux, 12, doAno);
     gravaCopia(QStringLiteral("LC101_ANX10C.XML"));
     return true;
 }

@@ -2,6 +2,7 @@
 
 #include "platform/db/Query.h"
 #include "platform/format/Format.h"
+#include "reports/BudgetYear.h"
 
 using marovia::db::Decimal;
 using marovia::db::Query;
@@ -50,12 +51,13 @@ const char* const kCaixaAte =
 // earlier months run from the year's first day (ANO), and the carried-over
 // payables stay in their own row. Those payables sit on budget lines of
 // account 3211, and their cancellations are dated in the working year: no
-// commitment of the month, they stay out of it. Sub-commitment payments are
-// placed by their commitment's date, like the direct ones.
+// commitment of the month, they stay out of it, wherever they sit
+// (COMMITMENT_OF_THE_YEAR). Sub-commitment payments are placed by their
+// commitment's date, like the direct ones.
 const char* const kEmpenhadoMes =
     R"sql(SELECT SUM(CAST(DP.VADEM AS NUMERIC(14,2))) AS NOMES FROM DESPES DP INNER JOIN DESDIS DD ON DD.FICHA=DP.FICHA
 WHERE DD.EXTRA='N' AND DP.DATAE>=:INICIO AND DP.DATAE<=:FIM
-AND (NOT DD.BALCO LIKE '3211%' OR DD.BALCO IS NULL))sql";
+AND (NOT DD.BALCO LIKE '3211%' OR DD.BALCO IS NULL) AND )sql" COMMITMENT_OF_THE_YEAR("DP");
 const char* const kPagoDiretoMes =
     R"sql(SELECT SUM(CAST(DP.VAPAG AS NUMERIC(14,2))) AS NOMES FROM DESPES DP INNER JOIN DESDIS DD ON DD.FICHA=DP.FICHA
 WHERE DP.SUBEM=0 AND DD.EXTRA='N' AND DP.DTPAG>=:INICIO AND DP.DTPAG<=:FIM
@@ -215,9 +217,10 @@ void TdmAnexo_I::corrige_empenhos_a_pagar() {
     }
     Parametros mes;
     if (inicio.isValid())
-        mes = {{QStringLiteral("ANO"), QDate(inicio.year(), 1, 1)},
-               {QStringLiteral("INICIO"), inicio},
-               {QStringLiteral("FIM"), inicio.addMonths(1).addDays(-1)}};
+        mes = Parametros{{QStringLiteral("ANO"), QDate(inicio.year(), 1, 1)},
+                         {QStringLiteral("INICIO"), inicio},
+                         {QStringLiteral("FIM"), inicio.addMonths(1).addDays(-1)}} +
+              BudgetYear(inicio.year()).parameters();
     for (Linha& l : qrReceita)
         if (l.balco == QLatin1String("242"))
             l.valor[1] = mes.isEmpty() ? Decimal()
@@ -407,11 +410,14 @@ void TdmAnexo_I::anexoI_financeiro_funcao_ou_grupo(const QString& TIPO) {
         for (Query1->open(); !Query1->eof(); Query1->next())
             linhas.emplace_back(Query1->value(0).toString().trimmed(), Query1->value(1).toString());
         Query1->close();
+        // The detail rows count the budget fichas of the section above them:
+        // an extra-budget ficha may carry a function or group too, and it is
+        // counted in the extra-budget section below.
         for (const auto& [codigo, nome] : linhas)
-            Incluir_Conta2(
-                {porFuncao ? QStringLiteral("desdis.funcao=:CODIGO") : QStringLiteral("desdis.GRUPO=:CODIGO"),
-                 {{QStringLiteral("CODIGO"), codigo}}},
-                QStringLiteral("0000") + codigo, 2, QStringLiteral("  ") + nome, inicio_, fim_, despesa);
+            Incluir_Conta2({porFuncao ? QStringLiteral("desdis.funcao=:CODIGO and desdis.extra='N'")
+                                      : QStringLiteral("desdis.GRUPO=:CODIGO and desdis.extra='N'"),
+                            {{QStringLiteral("CODIGO"), codigo}}},
+                           QStringLiteral("0000") + codigo, 2, QStringLiteral("  ") + nome, inicio_, fim_, despesa);
         if (!porFuncao)
             for (int i = 0; i < 9; ++i) Incluir_Conta2({}, {}, 3, {}, inicio_, fim_, despesa);
     }

@@ -1,6 +1,7 @@
 #include "reports/uDm_Anexo_IX.h"
 
 #include "platform/db/Query.h"
+#include "reports/BudgetYear.h"
 
 using marovia::db::Decimal;
 using marovia::db::Query;
@@ -12,9 +13,13 @@ using marovia::report::RowSet;
 
 namespace {
 
-// One statement per aggregate, keyed by ficha, up to the date.
+// One statement per aggregate, keyed by ficha, from the year's first day up
+// to the date: the commitments and their cancellations as
+// COMMITMENT_OF_THE_YEAR has it, so the payables carried over from earlier
+// years realize nothing here.
 const TdmRelatorio::Agregado kAgregados[] = {
-    {"Realizada", "select ficha, sum(vadem) from despes where datae <= :Data group by ficha"},
+    {"Realizada", R"sql(select dp.ficha, sum(dp.vadem) from despes dp where dp.datae between :AnoInicio and :Data
+and )sql" COMMITMENT_OF_THE_YEAR("dp") R"sql( group by dp.ficha)sql"},
     {"OrcaMais",
      "select desald.ficha, sum(valor) from desald left join desdis on desdis.ficha = desald.ficha "
      "where desdis.dotac <> 0 and valor > 0 and dtlan <= :Data group by desald.ficha"},
@@ -61,7 +66,9 @@ QString TdmAnexo_IX::TituloFuncional(const QString& cfpro, const QString& projat
 }
 
 void TdmAnexo_IX::imprime() {
-    const SomasNomeadas soma = SomasDe(*qrAgregado, kAgregados, {{QStringLiteral("Data"), LeData(DTAFIM)}});
+    const Parametros ate =
+        Parametros{{QStringLiteral("Data"), LeData(DTAFIM)}} + BudgetYear::OfWorkingYear().parameters();
+    const SomasNomeadas soma = SomasDe(*qrAgregado, kAgregados, ate);
     const RowSet mestre = Consulta(*cdsAnalitico, QString::fromLatin1(kAnalitico));
     QStringList calculados;
     for (const char* c : kValores) calculados << QString::fromLatin1(c);
@@ -138,7 +145,12 @@ void TdmAnexo_IX::montaRelatorio() {
           QStringLiteral("Total Local"), QStringLiteral("Local"));
     auto& funcional = grupo(QStringLiteral("grpFuncional"), QStringLiteral("CFPRO"), QStringLiteral("CFPRO"), {},
                             QStringLiteral("Total Funcional (Projeto/Atividade)"), QStringLiteral("Funcional"));
-    Element variavel = Campo({}, xs[1], 0.5, 150);
+    // The functional code is 21 characters in bold, wider than the other
+    // codes' column: its box takes it whole and its title starts after it.
+    const double larguraFuncional = 40;
+    for (Element& e : funcional.header.elements)
+        if (e.field == QLatin1String("CFPRO")) e.width = larguraFuncional;
+    Element variavel = Campo({}, larguraFuncional + 1, 0.5, 150);
     variavel.kind = ElementKind::Variable;
     variavel.name = QStringLiteral("ppVariable1");
     variavel.font.bold = true;

@@ -3,6 +3,7 @@
 #include "platform/Error.h"
 #include "platform/db/Query.h"
 #include "platform/format/Format.h"
+#include "reports/BudgetYear.h"
 
 #include <QRegularExpression>
 
@@ -15,7 +16,10 @@ namespace {
 
 // One row per type of credit; %C the ficha condition on `d`, %A the same on
 // `a`, %X the accounts row 4 leaves out of what was committed, liquidated
-// and paid (%XA on `a`), %E the entity condition on `d`, %EA on `a`.
+// and paid (%XA on `a`), %E the entity condition on `d`, %EA on `a`. The
+// commitments, their cancellations, liquidations and payments count from the
+// year's first day to the month's last as COMMITMENT_OF_THE_YEAR has it;
+// allocation changes are the year's own.
 const char* const kTipo = R"(select %ORDEM as ORDEM, cast('%TIPO' as char(15)) as TIPO,
 %INICIAL as INICIAL,
 coalesce(sum(a.DOTAC), 0.00) + (select coalesce(sum(s.VALOR), 0.00) from DESALD s
@@ -23,21 +27,21 @@ coalesce(sum(a.DOTAC), 0.00) + (select coalesce(sum(s.VALOR), 0.00) from DESALD 
   where %C %E and extract(month from s.DTLAN) <= :MES) as ATUALIZADA,
 (select coalesce(sum(e.VADEM), 0.00) - coalesce(sum(e.ANULA), 0.00) from DESPES e
   inner join DESDIS d on d.FICHA = e.FICHA
-  where %C %X %E and extract(month from e.DATAE) <= :MES) as EMPENHADO,
+  where %C %X %E and e.DATAE between :AnoInicio and :MesFim and )" COMMITMENT_OF_THE_YEAR("e") R"() as EMPENHADO,
 (select coalesce(sum(l.VADEM), 0.00) - coalesce(sum(l.ANULA), 0.00) from VIEWLIQ l
   inner join DESPES e on e.PKEMP = l.PKEMP
   inner join DESDIS d on d.FICHA = e.FICHA
-  where %C %X %E and extract(month from l.DATAE) <= :MES) as LIQUIDADO,
+  where %C %X %E and l.DATAE between :AnoInicio and :MesFim and )" COMMITMENT_OF_THE_YEAR("e") R"() as LIQUIDADO,
 (select coalesce(sum(p.VAPAG), 0.00) from VIEWVAPAG p
   inner join DESPES e on e.PKEMP = p.PKEMP
   inner join DESDIS d on d.FICHA = e.FICHA
-  where %C %X %E and extract(month from p.DTPAG) <= :MES) as PAGO,
+  where %C %X %E and p.DTPAG between :AnoInicio and :MesFim and )" COMMITMENT_OF_THE_YEAR("e") R"() as PAGO,
 (coalesce(sum(a.DOTAC), 0.00) + (select coalesce(sum(s.VALOR), 0.00) from DESALD s
   inner join DESDIS d on d.FICHA = s.FICHA
   where %C %E and extract(month from s.DTLAN) <= :MES))
 - (select coalesce(sum(e.VADEM), 0.00) - coalesce(sum(e.ANULA), 0.00) from DESPES e
   inner join DESDIS d on d.FICHA = e.FICHA
-  where %C %X %E and extract(month from e.DATAE) <= :MES) as SALDO
+  where %C %X %E and e.DATAE between :AnoInicio and :MesFim and )" COMMITMENT_OF_THE_YEAR("e") R"() as SALDO
 from DESDIS a
 where %A %XA %EA)";
 
@@ -120,7 +124,7 @@ void TdmAnexo_TC17::imprime() {
     const Parametros mes = MesExigido(QStringLiteral("MES"));
     const QList<qlonglong> entidades = CodigosEntidade(FILTRO);
     Cabecalho(Relatorio);
-    linhas_ = Consulta(*sqlREL, Comando(entidades), mes);
+    linhas_ = Consulta(*sqlREL, Comando(entidades), mes + BudgetYear::OfWorkingYear().parameters(FormTag));
     // Its row of the member table names no layout file: the built-in
     // layout always prints.
     Imprime(Relatorio, linhas_);

@@ -1,6 +1,7 @@
 #include "reports/uDm_Anexo_V.h"
 
 #include "platform/db/Query.h"
+#include "reports/BudgetYear.h"
 
 #include <algorithm>
 #include <set>
@@ -19,7 +20,9 @@ namespace {
 // condition on the ficha (no extra-budget ficha), so an extra-budget
 // ficha's amounts never land on a budget row. A commitment without a type
 // is no reservation. Commitments and direct payments are keyed by the
-// commitment's own category, the rest by the ficha's.
+// commitment's own category, the rest by the ficha's. Commitments, their
+// cancellations and payments count in the year's months only as
+// COMMITMENT_OF_THE_YEAR has it; allocation changes are the year's own.
 const TdmRelatorio::Agregado kAgregados[] = {
     {"SuplePosAnt",
      "select dd.codlo, dd.catec, sum(a.valor) from desald a inner join desdis dd on dd.ficha = a.ficha "
@@ -33,34 +36,34 @@ const TdmRelatorio::Agregado kAgregados[] = {
     {"SupleNegMes",
      "select dd.codlo, dd.catec, sum(a.valor) from desald a inner join desdis dd on dd.ficha = a.ficha "
      "where a.valor < 0 and extract(month from a.dtlan) = :Mes and dd.extra <> 'S' group by dd.codlo, dd.catec"},
-    {"EmpMes",
-     "select dd.codlo, dp.catec, sum(dp.vadem) from despes dp inner join desdis dd on dd.ficha = dp.ficha "
-     "where extract(month from dp.datae) = :Mes and dp.vadem <> 0 and coalesce(dp.tpem, '') <> 'RD' "
-     "and not exists (select 1 from despes r where r.tpem = 'RD' and r.nempg = dp.nempg) and dd.extra <> 'S' "
-     "group by dd.codlo, dp.catec"},
-    {"EmpAcu",
-     "select dd.codlo, dp.catec, sum(dp.vadem) from despes dp inner join desdis dd on dd.ficha = dp.ficha "
-     "where extract(month from dp.datae) <= :Mes and dp.vadem <> 0 and coalesce(dp.tpem, '') <> 'RD' "
-     "and not exists (select 1 from despes r where r.tpem = 'RD' and r.nempg = dp.nempg) and dd.extra <> 'S' "
-     "group by dd.codlo, dp.catec"},
+    {"EmpMes", R"sql(select dd.codlo, dp.catec, sum(dp.vadem) from despes dp inner join desdis dd on dd.ficha = dp.ficha
+where dp.datae between :MesInicio and :MesFim and dp.vadem <> 0 and coalesce(dp.tpem, '') <> 'RD'
+and not exists (select 1 from despes r where r.tpem = 'RD' and r.nempg = dp.nempg) and dd.extra <> 'S'
+and )sql" COMMITMENT_OF_THE_YEAR("dp") R"sql( group by dd.codlo, dp.catec)sql"},
+    {"EmpAcu", R"sql(select dd.codlo, dp.catec, sum(dp.vadem) from despes dp inner join desdis dd on dd.ficha = dp.ficha
+where dp.datae between :AnoInicio and :MesFim and dp.vadem <> 0 and coalesce(dp.tpem, '') <> 'RD'
+and not exists (select 1 from despes r where r.tpem = 'RD' and r.nempg = dp.nempg) and dd.extra <> 'S'
+and )sql" COMMITMENT_OF_THE_YEAR("dp") R"sql( group by dd.codlo, dp.catec)sql"},
     {"EmpReserva",
-     "select dd.codlo, dp.catec, sum(dp.vadem) from despes dp inner join desdis dd on dd.ficha = dp.ficha "
-     "where extract(month from dp.datae) <= :Mes and dp.vadem <> 0 and dp.tpem = 'RD' and dd.extra <> 'S' "
-     "group by dd.codlo, dp.catec"},
+     R"sql(select dd.codlo, dp.catec, sum(dp.vadem) from despes dp inner join desdis dd on dd.ficha = dp.ficha
+where dp.datae between :AnoInicio and :MesFim and dp.vadem <> 0 and dp.tpem = 'RD' and dd.extra <> 'S'
+and )sql" COMMITMENT_OF_THE_YEAR("dp") R"sql( group by dd.codlo, dp.catec)sql"},
     {"EmpPagMes",
-     "select dd.codlo, dp.catec, sum(dp.vapag) from despes dp inner join desdis dd on dd.ficha = dp.ficha "
-     "where extract(month from dp.dtpag) = :Mes and dp.subem = 0 and dd.extra = 'N' group by dd.codlo, dp.catec"},
+     R"sql(select dd.codlo, dp.catec, sum(dp.vapag) from despes dp inner join desdis dd on dd.ficha = dp.ficha
+where dp.dtpag between :MesInicio and :MesFim and dp.subem = 0 and dd.extra = 'N'
+and )sql" COMMITMENT_OF_THE_YEAR("dp") R"sql( group by dd.codlo, dp.catec)sql"},
     {"EmpPagAcu",
-     "select dd.codlo, dp.catec, sum(dp.vapag) from despes dp inner join desdis dd on dd.ficha = dp.ficha "
-     "where extract(month from dp.dtpag) <= :Mes and dp.subem = 0 and dd.extra = 'N' group by dd.codlo, dp.catec"},
+     R"sql(select dd.codlo, dp.catec, sum(dp.vapag) from despes dp inner join desdis dd on dd.ficha = dp.ficha
+where dp.dtpag between :AnoInicio and :MesFim and dp.subem = 0 and dd.extra = 'N'
+and )sql" COMMITMENT_OF_THE_YEAR("dp") R"sql( group by dd.codlo, dp.catec)sql"},
     {"SubPagMes",
-     "select dd.codlo, dd.catec, sum(ds.vapag) from dessub ds inner join despes dp on dp.pkemp = ds.pkemp "
-     "inner join desdis dd on dd.ficha = dp.ficha where extract(month from ds.dtpag) = :Mes and dd.extra = 'N' "
-     "group by dd.codlo, dd.catec"},
+     R"sql(select dd.codlo, dd.catec, sum(ds.vapag) from dessub ds inner join despes dp on dp.pkemp = ds.pkemp
+inner join desdis dd on dd.ficha = dp.ficha where ds.dtpag between :MesInicio and :MesFim and dd.extra = 'N'
+and )sql" COMMITMENT_OF_THE_YEAR("dp") R"sql( group by dd.codlo, dd.catec)sql"},
     {"SubPagAcu",
-     "select dd.codlo, dd.catec, sum(ds.vapag) from dessub ds inner join despes dp on dp.pkemp = ds.pkemp "
-     "inner join desdis dd on dd.ficha = dp.ficha where extract(month from ds.dtpag) <= :Mes and dd.extra = 'N' "
-     "group by dd.codlo, dd.catec"},
+     R"sql(select dd.codlo, dd.catec, sum(ds.vapag) from dessub ds inner join despes dp on dp.pkemp = ds.pkemp
+inner join desdis dd on dd.ficha = dp.ficha where ds.dtpag between :AnoInicio and :MesFim and dd.extra = 'N'
+and )sql" COMMITMENT_OF_THE_YEAR("dp") R"sql( group by dd.codlo, dd.catec)sql"},
 };
 
 const char* const kContas =
@@ -86,7 +89,9 @@ TdmAnexo_V::TdmAnexo_V(QObject* owner) : TdmRelatorio(owner) {
 }
 
 void TdmAnexo_V::imprime() {
-    const SomasNomeadas soma = SomasDe(*qrAgregado, kAgregados, MesExigido(QStringLiteral("Mes")), 2);
+    const Parametros mes = MesExigido(QStringLiteral("Mes"));
+    const SomasNomeadas soma =
+        SomasDe(*qrAgregado, kAgregados, mes + BudgetYear::OfWorkingYear().parameters(FormTag), 2);
 
     // The master, opened after the aggregates.
     const RowSet mestre = Consulta(*qrContas, QString::fromLatin1(kContas));

@@ -1,6 +1,7 @@
 #include "reports/uDm_Anexo_VI.h"
 
 #include "platform/db/Query.h"
+#include "reports/BudgetYear.h"
 
 using marovia::db::Decimal;
 using marovia::db::Query;
@@ -11,7 +12,9 @@ using marovia::report::RowSet;
 
 namespace {
 
-// One statement per aggregate, keyed by ficha.
+// One statement per aggregate, keyed by ficha. Commitments, their
+// cancellations, liquidations and payments count in the year's months only
+// as COMMITMENT_OF_THE_YEAR has it; allocation changes are the year's own.
 const TdmRelatorio::Agregado kAgregados[] = {
     {"SuplePosAnt",
      "select ficha, cast(sum(valor) as numeric(14,2)) from desald where valor > 0 and "
@@ -25,48 +28,48 @@ const TdmRelatorio::Agregado kAgregados[] = {
     {"SupleNegMes",
      "select ficha, cast(sum(valor) as numeric(14,2)) from desald where valor < 0 and "
      "extract(month from dtlan) = :Mes group by ficha"},
-    {"EmpMes",
-     "select ficha, cast(sum(vadem) as numeric(14,2)) from despes where extract(month from datae) = :Mes "
-     "and vadem > 0 group by ficha"},
-    {"EmpAcu",
-     "select ficha, cast(sum(vadem) as numeric(14,2)) from despes where extract(month from datae) <= :Mes "
-     "and vadem > 0 group by ficha"},
-    {"EmpAnuMes",
-     "select ficha, cast(sum(vadem) as numeric(14,2)) from despes where extract(month from datae) = "
-     ":Mes and vadem < 0 group by ficha"},
-    {"EmpAnuAcu",
-     "select ficha, cast(sum(vadem) as numeric(14,2)) from despes where extract(month from datae) <= "
-     ":Mes and vadem < 0 group by ficha"},
-    {"EmpPagMes",
-     "select dp.ficha, cast(sum(dp.vapag) as numeric(14,2)) from despes dp left join desdis dd on "
-     "dd.ficha = dp.ficha where extract(month from dp.dtpag) = :Mes and dp.subem = 0 and dd.extra = 'N' "
-     "group by dp.ficha"},
-    {"EmpPagAcu",
-     "select dp.ficha, cast(sum(dp.vapag) as numeric(14,2)) from despes dp left join desdis dd on "
-     "dd.ficha = dp.ficha where extract(month from dp.dtpag) <= :Mes and dp.subem = 0 and dd.extra = "
-     "'N' group by dp.ficha"},
-    {"SubPagMes",
-     "select dp.ficha, cast(sum(ds.vapag) as numeric(14,2)) from dessub ds inner join despes dp on "
-     "dp.pkemp = ds.pkemp inner join desdis dd on dd.ficha = dp.ficha where extract(month from "
-     "ds.dtpag) = :Mes and dd.extra = 'N' group by dp.ficha"},
-    {"SubPagAcu",
-     "select dp.ficha, cast(sum(ds.vapag) as numeric(14,2)) from dessub ds inner join despes dp on "
-     "dp.pkemp = ds.pkemp inner join desdis dd on dd.ficha = dp.ficha where extract(month from "
-     "ds.dtpag) <= :Mes and dd.extra = 'N' group by dp.ficha"},
-    {"EmpLiqMes",
-     "select ficha, cast(sum(vadem) as numeric(14,2)) from despes where extract(month from dtliq) = "
-     ":Mes group by ficha"},
-    {"SubLiqMes",
-     "select dp.ficha, cast(sum(ds.vadem) as numeric(14,2)) from dessub ds inner join despes dp on "
-     "dp.pkemp = ds.pkemp where extract(month from ds.datae) = :Mes and dp.dtliq is null group by "
-     "dp.ficha"},
-    {"EmpLiqAcu",
-     "select ficha, cast(sum(vadem) as numeric(14,2)) from despes where extract(month from dtliq) <= "
-     ":Mes group by ficha"},
-    {"SubLiqAcu",
-     "select dp.ficha, cast(sum(ds.vadem) as numeric(14,2)) from dessub ds inner join despes dp on "
-     "dp.pkemp = ds.pkemp where extract(month from ds.datae) <= :Mes and dp.dtliq is null group by "
-     "dp.ficha"},
+    {"EmpMes", R"sql(select dp.ficha, cast(sum(dp.vadem) as numeric(14,2)) from despes dp
+where dp.datae between :MesInicio and :MesFim and dp.vadem > 0
+and )sql" COMMITMENT_OF_THE_YEAR("dp") R"sql( group by dp.ficha)sql"},
+    {"EmpAcu", R"sql(select dp.ficha, cast(sum(dp.vadem) as numeric(14,2)) from despes dp
+where dp.datae between :AnoInicio and :MesFim and dp.vadem > 0
+and )sql" COMMITMENT_OF_THE_YEAR("dp") R"sql( group by dp.ficha)sql"},
+    {"EmpAnuMes", R"sql(select dp.ficha, cast(sum(dp.vadem) as numeric(14,2)) from despes dp
+where dp.datae between :MesInicio and :MesFim and dp.vadem < 0
+and )sql" COMMITMENT_OF_THE_YEAR("dp") R"sql( group by dp.ficha)sql"},
+    {"EmpAnuAcu", R"sql(select dp.ficha, cast(sum(dp.vadem) as numeric(14,2)) from despes dp
+where dp.datae between :AnoInicio and :MesFim and dp.vadem < 0
+and )sql" COMMITMENT_OF_THE_YEAR("dp") R"sql( group by dp.ficha)sql"},
+    {"EmpPagMes", R"sql(select dp.ficha, cast(sum(dp.vapag) as numeric(14,2)) from despes dp
+left join desdis dd on dd.ficha = dp.ficha
+where dp.dtpag between :MesInicio and :MesFim and dp.subem = 0 and dd.extra = 'N'
+and )sql" COMMITMENT_OF_THE_YEAR("dp") R"sql( group by dp.ficha)sql"},
+    {"EmpPagAcu", R"sql(select dp.ficha, cast(sum(dp.vapag) as numeric(14,2)) from despes dp
+left join desdis dd on dd.ficha = dp.ficha
+where dp.dtpag between :AnoInicio and :MesFim and dp.subem = 0 and dd.extra = 'N'
+and )sql" COMMITMENT_OF_THE_YEAR("dp") R"sql( group by dp.ficha)sql"},
+    {"SubPagMes", R"sql(select dp.ficha, cast(sum(ds.vapag) as numeric(14,2)) from dessub ds
+inner join despes dp on dp.pkemp = ds.pkemp inner join desdis dd on dd.ficha = dp.ficha
+where ds.dtpag between :MesInicio and :MesFim and dd.extra = 'N'
+and )sql" COMMITMENT_OF_THE_YEAR("dp") R"sql( group by dp.ficha)sql"},
+    {"SubPagAcu", R"sql(select dp.ficha, cast(sum(ds.vapag) as numeric(14,2)) from dessub ds
+inner join despes dp on dp.pkemp = ds.pkemp inner join desdis dd on dd.ficha = dp.ficha
+where ds.dtpag between :AnoInicio and :MesFim and dd.extra = 'N'
+and )sql" COMMITMENT_OF_THE_YEAR("dp") R"sql( group by dp.ficha)sql"},
+    {"EmpLiqMes", R"sql(select dp.ficha, cast(sum(dp.vadem) as numeric(14,2)) from despes dp
+where dp.dtliq between :MesInicio and :MesFim
+and )sql" COMMITMENT_OF_THE_YEAR("dp") R"sql( group by dp.ficha)sql"},
+    {"SubLiqMes", R"sql(select dp.ficha, cast(sum(ds.vadem) as numeric(14,2)) from dessub ds
+inner join despes dp on dp.pkemp = ds.pkemp
+where ds.datae between :MesInicio and :MesFim and dp.dtliq is null
+and )sql" COMMITMENT_OF_THE_YEAR("dp") R"sql( group by dp.ficha)sql"},
+    {"EmpLiqAcu", R"sql(select dp.ficha, cast(sum(dp.vadem) as numeric(14,2)) from despes dp
+where dp.dtliq between :AnoInicio and :MesFim
+and )sql" COMMITMENT_OF_THE_YEAR("dp") R"sql( group by dp.ficha)sql"},
+    {"SubLiqAcu", R"sql(select dp.ficha, cast(sum(ds.vadem) as numeric(14,2)) from dessub ds
+inner join despes dp on dp.pkemp = ds.pkemp
+where ds.datae between :AnoInicio and :MesFim and dp.dtliq is null
+and )sql" COMMITMENT_OF_THE_YEAR("dp") R"sql( group by dp.ficha)sql"},
 };
 
 const char* const kContas =
@@ -98,7 +101,8 @@ TdmAnexo_VI::TdmAnexo_VI(QObject* owner) : TdmRelatorio(owner) {
 }
 
 void TdmAnexo_VI::imprime() {
-    const SomasNomeadas soma = SomasDe(*qrAgregado, kAgregados, MesExigido(QStringLiteral("Mes")));
+    const Parametros mes = MesExigido(QStringLiteral("Mes"));
+    const SomasNomeadas soma = SomasDe(*qrAgregado, kAgregados, mes + BudgetYear::OfWorkingYear().parameters(FormTag));
     const RowSet mestre = Consulta(*qrContas, QString::fromLatin1(kContas));
     QStringList calculados;
     for (const auto& linha : kLinhas)

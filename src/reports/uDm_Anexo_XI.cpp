@@ -1,6 +1,7 @@
 #include "reports/uDm_Anexo_XI.h"
 
 #include "platform/db/Query.h"
+#include "reports/BudgetYear.h"
 
 using marovia::db::Decimal;
 using marovia::db::Query;
@@ -11,18 +12,22 @@ using marovia::report::RowSet;
 
 namespace {
 
-// One statement per aggregate, keyed by ficha.
+// One statement per aggregate, keyed by ficha. Commitments, their
+// cancellations and payments count in the year's months only as
+// COMMITMENT_OF_THE_YEAR has it; allocation changes are the year's own.
 const TdmRelatorio::Agregado kAgregados[] = {
     {"SupleAnt", "select ficha, sum(valor) from desald where extract(month from dtlan) < :Mes group by ficha"},
     {"SupleMes", "select ficha, sum(valor) from desald where extract(month from dtlan) = :Mes group by ficha"},
-    {"EmpMes", "select ficha, sum(vadem) from despes where extract(month from datae) = :Mes group by ficha"},
-    {"EmpAcu", "select ficha, sum(vadem) from despes where extract(month from datae) <= :Mes group by ficha"},
-    {"PagosMes",
-     "select vw.ficha, sum(vw.vapag) from viewvapag vw inner join desdis dd on dd.ficha = vw.ficha "
-     "where extract(month from vw.dtpag) = :Mes and dd.extra <> 'S' group by vw.ficha"},
-    {"PagosAcu",
-     "select vw.ficha, sum(vw.vapag) from viewvapag vw inner join desdis dd on dd.ficha = vw.ficha "
-     "where extract(month from vw.dtpag) <= :Mes and dd.extra <> 'S' group by vw.ficha"},
+    {"EmpMes", R"sql(select dp.ficha, sum(dp.vadem) from despes dp where dp.datae between :MesInicio and :MesFim
+and )sql" COMMITMENT_OF_THE_YEAR("dp") R"sql( group by dp.ficha)sql"},
+    {"EmpAcu", R"sql(select dp.ficha, sum(dp.vadem) from despes dp where dp.datae between :AnoInicio and :MesFim
+and )sql" COMMITMENT_OF_THE_YEAR("dp") R"sql( group by dp.ficha)sql"},
+    {"PagosMes", R"sql(select vw.ficha, sum(vw.vapag) from viewvapag vw inner join desdis dd on dd.ficha = vw.ficha
+inner join despes dp on dp.pkemp = vw.pkemp where vw.dtpag between :MesInicio and :MesFim and dd.extra <> 'S'
+and )sql" COMMITMENT_OF_THE_YEAR("dp") R"sql( group by vw.ficha)sql"},
+    {"PagosAcu", R"sql(select vw.ficha, sum(vw.vapag) from viewvapag vw inner join desdis dd on dd.ficha = vw.ficha
+inner join despes dp on dp.pkemp = vw.pkemp where vw.dtpag between :AnoInicio and :MesFim and dd.extra <> 'S'
+and )sql" COMMITMENT_OF_THE_YEAR("dp") R"sql( group by vw.ficha)sql"},
 };
 
 const char* const kContas =
@@ -45,7 +50,8 @@ TdmAnexo_XI::TdmAnexo_XI(QObject* owner) : TdmRelatorio(owner) {
 }
 
 void TdmAnexo_XI::imprime() {
-    const SomasNomeadas soma = SomasDe(*qrAgregado, kAgregados, MesExigido(QStringLiteral("Mes")));
+    const Parametros mes = MesExigido(QStringLiteral("Mes"));
+    const SomasNomeadas soma = SomasDe(*qrAgregado, kAgregados, mes + BudgetYear::OfWorkingYear().parameters(FormTag));
     Cabecalho(relatorio);
     const RowSet mestre = Consulta(*qrContas, QString::fromLatin1(kContas));
     QStringList calculados;

@@ -1,6 +1,7 @@
 #include "reports/uDm_Anexo_XIV.h"
 
 #include "platform/db/Query.h"
+#include "reports/BudgetYear.h"
 
 using marovia::db::Query;
 using marovia::report::Band;
@@ -11,24 +12,28 @@ using marovia::report::RowSet;
 namespace {
 
 // A body is joined on branch and body code, so a body code used under two
-// branches is listed and summed once per branch.
+// branches is listed and summed once per branch. Commitments, their
+// cancellations and payments count in the year's months only as
+// COMMITMENT_OF_THE_YEAR has it.
 const TdmRelatorio::Agregado kAgregados[] = {
-    {"EMP_NO_MES",
-     "SELECT O.PODER||O.ORGAO ORGAO, SUM(DP.VADEM) EMP_NO_MES FROM DESDIS DD INNER JOIN TABORGAO O ON O.ORGAO = "
-     "DD.ORGAO AND O.PODER = DD.PODER INNER JOIN DESPES DP ON DP.FICHA = DD.FICHA AND EXTRACT(MONTH FROM DP.DATAE) "
-     "= :mes WHERE DD.CATEC LIKE '3.1%' GROUP BY O.PODER||O.ORGAO"},
-    {"EMP_ATE_MES",
-     "SELECT O.PODER||O.ORGAO ORGAO, SUM(DP.VADEM) EMP_ATE_MES FROM DESDIS DD INNER JOIN TABORGAO O ON O.ORGAO = "
-     "DD.ORGAO AND O.PODER = DD.PODER INNER JOIN DESPES DP ON DP.FICHA = DD.FICHA AND EXTRACT(MONTH FROM DP.DATAE) "
-     "<= :mes WHERE DD.CATEC LIKE '3.1%' GROUP BY O.PODER||O.ORGAO"},
-    {"PAG_NO_MES",
-     "SELECT O.PODER||O.ORGAO ORGAO, SUM(VW.VAPAG) PAG_NO_MES FROM DESDIS DD INNER JOIN TABORGAO O ON O.ORGAO = "
-     "DD.ORGAO AND O.PODER = DD.PODER INNER JOIN VIEWVAPAG VW ON VW.FICHA = DD.FICHA AND EXTRACT(MONTH FROM "
-     "VW.DTPAG) = :mes WHERE DD.CATEC LIKE '3.1%' GROUP BY O.PODER||O.ORGAO"},
-    {"PAG_ATE_MES",
-     "SELECT O.PODER||O.ORGAO ORGAO, SUM(VW.VAPAG) PAG_ATE_MES FROM DESDIS DD INNER JOIN TABORGAO O ON O.ORGAO = "
-     "DD.ORGAO AND O.PODER = DD.PODER INNER JOIN VIEWVAPAG VW ON VW.FICHA = DD.FICHA AND EXTRACT(MONTH FROM "
-     "VW.DTPAG) <= :mes WHERE DD.CATEC LIKE '3.1%' GROUP BY O.PODER||O.ORGAO"},
+    {"EMP_NO_MES", R"sql(SELECT O.PODER||O.ORGAO ORGAO, SUM(DP.VADEM) EMP_NO_MES FROM DESDIS DD
+INNER JOIN TABORGAO O ON O.ORGAO = DD.ORGAO AND O.PODER = DD.PODER
+INNER JOIN DESPES DP ON DP.FICHA = DD.FICHA AND DP.DATAE BETWEEN :MesInicio AND :MesFim
+AND )sql" COMMITMENT_OF_THE_YEAR("DP") R"sql( WHERE DD.CATEC LIKE '3.1%' GROUP BY O.PODER||O.ORGAO)sql"},
+    {"EMP_ATE_MES", R"sql(SELECT O.PODER||O.ORGAO ORGAO, SUM(DP.VADEM) EMP_ATE_MES FROM DESDIS DD
+INNER JOIN TABORGAO O ON O.ORGAO = DD.ORGAO AND O.PODER = DD.PODER
+INNER JOIN DESPES DP ON DP.FICHA = DD.FICHA AND DP.DATAE BETWEEN :AnoInicio AND :MesFim
+AND )sql" COMMITMENT_OF_THE_YEAR("DP") R"sql( WHERE DD.CATEC LIKE '3.1%' GROUP BY O.PODER||O.ORGAO)sql"},
+    {"PAG_NO_MES", R"sql(SELECT O.PODER||O.ORGAO ORGAO, SUM(VW.VAPAG) PAG_NO_MES FROM DESDIS DD
+INNER JOIN TABORGAO O ON O.ORGAO = DD.ORGAO AND O.PODER = DD.PODER
+INNER JOIN VIEWVAPAG VW ON VW.FICHA = DD.FICHA AND VW.DTPAG BETWEEN :MesInicio AND :MesFim
+INNER JOIN DESPES DP ON DP.PKEMP = VW.PKEMP
+AND )sql" COMMITMENT_OF_THE_YEAR("DP") R"sql( WHERE DD.CATEC LIKE '3.1%' GROUP BY O.PODER||O.ORGAO)sql"},
+    {"PAG_ATE_MES", R"sql(SELECT O.PODER||O.ORGAO ORGAO, SUM(VW.VAPAG) PAG_ATE_MES FROM DESDIS DD
+INNER JOIN TABORGAO O ON O.ORGAO = DD.ORGAO AND O.PODER = DD.PODER
+INNER JOIN VIEWVAPAG VW ON VW.FICHA = DD.FICHA AND VW.DTPAG BETWEEN :AnoInicio AND :MesFim
+INNER JOIN DESPES DP ON DP.PKEMP = VW.PKEMP
+AND )sql" COMMITMENT_OF_THE_YEAR("DP") R"sql( WHERE DD.CATEC LIKE '3.1%' GROUP BY O.PODER||O.ORGAO)sql"},
 };
 
 const char* const kOrgaos =
@@ -46,7 +51,8 @@ TdmAnexo_XIV::TdmAnexo_XIV(QObject* owner) : TdmRelatorio(owner) {
 }
 
 void TdmAnexo_XIV::imprime() {
-    const SomasNomeadas soma = SomasDe(*qrAgregado, kAgregados, MesExigido(QStringLiteral("mes")));
+    const Parametros mes = MesExigido(QStringLiteral("mes"));
+    const SomasNomeadas soma = SomasDe(*qrAgregado, kAgregados, mes + BudgetYear::OfWorkingYear().parameters(FormTag));
     Cabecalho(relatorio);
     const RowSet orgaos = Consulta(*QrDesDis, QString::fromLatin1(kOrgaos));
     linhas_ = RowSet({{QStringLiteral("ORGAO")},

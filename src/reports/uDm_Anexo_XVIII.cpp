@@ -3,6 +3,7 @@
 #include "platform/Error.h"
 #include "platform/db/Query.h"
 #include "platform/ui/MessageService.h"
+#include "reports/BudgetYear.h"
 
 #include <algorithm>
 
@@ -121,6 +122,10 @@ const std::vector<Ramo>& Ramos() {
 const char* const kMesmaFonte =
     "X.VINCODIGO_TCE = A.VINCODIGO_TCE AND X.VINGRUPO = A.VINGRUPO AND X.VINCODIGO = A.VINCODIGO";
 
+// A branch's statement. The expenses are the year's budget execution: the
+// commitments of the period, their cancellations, settlements and payments
+// as COMMITMENT_OF_THE_YEAR has it, so a payable carried over from an earlier
+// year is neither committed nor paid here.
 QString ramo(const Ramo& r) {
     QStringList codigos, prefixos;
     for (const auto& [c, n] : r.codigos) codigos << QStringLiteral("'%1'").arg(QString::fromLatin1(c));
@@ -150,13 +155,15 @@ QString ramo(const Ramo& r) {
                "AS RECEITA_TRANSF,\n"
                "(SELECT CAST(COALESCE(SUM(Z.VADEM), 0.00) AS NUMERIC(14,2)) FROM DESPES Z "
                "INNER JOIN DESDIS Y ON Y.FICHA = Z.FICHA INNER JOIN VINCODIGO X ON %6 "
-               "WHERE %4 AND %7 AND Z.DATAE BETWEEN :INI AND :FIM) AS EMPENHADO,\n"
+               "WHERE %4 AND %7 AND Z.DATAE BETWEEN :INI AND :FIM AND " COMMITMENT_OF_THE_YEAR("Z") ") AS EMPENHADO,\n"
                "(SELECT CAST(COALESCE(SUM(V.VADEM), 0.00) AS NUMERIC(14,2)) FROM VIEWLIQ V "
                "INNER JOIN DESPES Z ON Z.PKEMP = V.PKEMP INNER JOIN DESDIS Y ON Y.FICHA = Z.FICHA "
-               "INNER JOIN VINCODIGO X ON %6 WHERE %4 AND %7 AND V.DATAE BETWEEN :INI AND :FIM) AS LIQUIDADO,\n"
+               "INNER JOIN VINCODIGO X ON %6 WHERE %4 AND %7 AND V.DATAE BETWEEN :INI AND :FIM "
+               "AND " COMMITMENT_OF_THE_YEAR("Z") ") AS LIQUIDADO,\n"
                "(SELECT CAST(COALESCE(SUM(V.VAPAG), 0.00) AS NUMERIC(14,2)) FROM VIEWVAPAG V "
                "INNER JOIN DESPES Z ON Z.PKEMP = V.PKEMP INNER JOIN DESDIS Y ON Y.FICHA = Z.FICHA "
-               "INNER JOIN VINCODIGO X ON %6 WHERE %4 AND %7 AND V.DTPAG BETWEEN :INI AND :FIM) AS PAGO\n"
+               "INNER JOIN VINCODIGO X ON %6 WHERE %4 AND %7 AND V.DTPAG BETWEEN :INI AND :FIM "
+               "AND " COMMITMENT_OF_THE_YEAR("Z") ") AS PAGO\n"
                "FROM VINCODIGO A WHERE A.VINCODIGO_TCE IN (%8)")
         .arg(QString::fromUtf8(r.tipo), QString::number(r.id), rotulo, mesma, prefixos.join(QStringLiteral(" OR ")),
              fonte, extra, codigos.join(QStringLiteral(", ")));
@@ -250,7 +257,8 @@ TdmAnexo_XVIII::Resultado TdmAnexo_XVIII::GravarRegistrosAnexoXVIII(const QStrin
 }
 
 void TdmAnexo_XVIII::imprime() {
-    const Parametros periodo = Periodo(QStringLiteral("INI"), QStringLiteral("FIM"));
+    const Parametros periodo =
+        Periodo(QStringLiteral("INI"), QStringLiteral("FIM")) + BudgetYear::OfWorkingYear().parameters();
     const QStringList comandos = Comandos();
     iniciaLinhas();
     try {

@@ -15,13 +15,17 @@ const char* const kTituloReceita = R"(select nomre from rectab where substring(c
 const char* const kTituloDespesa = R"(select nome from tabcatec where substring(catec from 1 for 9) = :CONTA)";
 
 // The entry sums of the fund's fichas; the code condition is one bound
-// pattern per prefix, the lower date bound only for the period's amount.
+// pattern per prefix, the lower date bound only for the period's amount. The
+// expense is the year's budget execution: commitments and their cancellations
+// from the year's first day, as COMMITMENT_OF_THE_YEAR has it, so a payable
+// carried over from an earlier year adds nothing.
 const char* const kSomaReceita = R"(select sum(varec) as Total from receit
 left join recdis on recdis.ficha=receit.ficha
 where %1 %2 and dtlan <= :FIM and recdis.tipo='PR')";
-const char* const kSomaDespesa = R"(select sum(vadem) as Total from despes
-left join desdis on desdis.ficha=despes.ficha
-where %1 %2 and datae <= :FIM and desdis.tipo='PR')";
+const char* const kSomaDespesa = R"(select sum(dp.vadem) as Total from despes dp
+left join desdis on desdis.ficha=dp.ficha
+where %1 %2 and dp.datae between :AnoInicio and :FIM and )" COMMITMENT_OF_THE_YEAR("dp") R"(
+and desdis.tipo='PR')";
 
 const QString kFormato = QStringLiteral("#,0.00;-#,0.00");
 
@@ -102,6 +106,7 @@ TdmFunPrev_I::TdmFunPrev_I(QObject* owner) : TdmFundoPrevidencia(owner) {
 void TdmFunPrev_I::imprime() {
     const QDate inicio = LeData(DTAINICIO);
     const QDate fim = LeData(DTAFIM);
+    exercicio_.reset();
     const std::vector<RowSet::Column> colunas = {
         {QStringLiteral("CONTA")}, {QStringLiteral("NOME")}, {QStringLiteral("VALMES")}, {QStringLiteral("VALACU")}};
     qrRec = RowSet(colunas);
@@ -161,7 +166,7 @@ Decimal TdmFunPrev_I::soma(const QStringList& prefixos, const QDate* inicio, con
                          .arg(receita ? QStringLiteral("codre") : QStringLiteral("desdis.catec"))
                          .arg(i);
     const QString inferior =
-        inicio ? (receita ? QStringLiteral("and dtlan >= :INICIO") : QStringLiteral("and datae >= :INICIO"))
+        inicio ? (receita ? QStringLiteral("and dtlan >= :INICIO") : QStringLiteral("and dp.datae >= :INICIO"))
                : QString();
     qrAux->close();
     qrAux->clearParams();
@@ -170,6 +175,10 @@ Decimal TdmFunPrev_I::soma(const QStringList& prefixos, const QDate* inicio, con
     for (int i = 0; i < prefixos.size(); ++i) qrAux->setParam(QStringLiteral("P%1").arg(i), prefixos[i] + u'%');
     if (inicio) qrAux->setParam(QStringLiteral("INICIO"), *inicio);
     qrAux->setParam(QStringLiteral("FIM"), fim);
+    if (!receita) {
+        if (!exercicio_) exercicio_ = BudgetYear::OfWorkingYear();
+        for (const auto& [nome, valor] : exercicio_->parameters()) qrAux->setParam(nome, valor);
+    }
     qrAux->open();
     const Decimal total = qrAux->eof() ? Decimal() : ValorDecimal(qrAux->value(0));
     qrAux->close();

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "reports/BudgetYear.h"
 #include "reports/uDm_FunPrev.h"
 
 #include <QDate>
 #include <QStringList>
+
+#include <optional>
 
 namespace marovia::db {
 class Query;
@@ -42,4 +45,7 @@ private:
     void montaRelatorio();
     QString titulo(const QString& conta, bool receita);
     marovia::db::Decimal soma(const QStringList& prefixos, const QDate* inicio, const QDate& fim, bool receita);
+    // The working year whose budget execution the expense lines sum, read
+    // once per print.
+    std::optional<BudgetYear> exercicio_;
 };

@@ -25,29 +25,45 @@ using namespace generators;
 namespace {
 
 const QString kValida = QStringLiteral("cdsValida");
+const QString kPagamentosEnviados = QStringLiteral("cdsPagamentosRestos");
 
 // The part withheld from a payment is given on an apportionment row of its
 // own, with "DESCONTO" as its cheque, usually on the cash account. It is no
 // piece of the payment: the withholding file sends it, and the year's item
-// file and the cheque check leave it out. Sent here it would be a second
-// payment from the cash account and an item with letters for a cheque
-// number. A cash payment without a cheque stays.
+// file and the cheque check leave it out. Sent here it would be an item with
+// letters for a cheque number. A cash payment without a cheque stays.
 const QString kSemParteRetida = QStringLiteral("    AND (COALESCE(A.CHEQN, '') <> 'DESCONTO') ");
+
+// The payments file sends each payment once: beside a part paid from an
+// account the withheld part would be a second payment from the cash account,
+// but a payment withheld in full has no other part in the month and is sent
+// by its withheld part, so that its withholding names a payment that was sent.
+QString parteRetidaSoSemOutraParte(const TdmGeraArquivoTxt& m) {
+    return QStringLiteral(
+               "    AND (COALESCE(A.CHEQN, '') <> 'DESCONTO' OR NOT EXISTS (SELECT 1 FROM RATEIO_PAGAMENTO O "
+               "INNER JOIN DESCON OD ON OD.CONTA = O.CONTA WHERE O.ID = A.ID AND O.PKEMP = A.PKEMP "
+               "AND O.VALOR > 0 AND COALESCE(O.CHEQN, '') <> 'DESCONTO' AND O.DTLAN >= ") +
+           m.sDtIni + QStringLiteral(" AND O.DTLAN <= ") + m.sDtFim + QStringLiteral(")) ");
+}
 
 QString historico(const QString& produ, int largura, const QString& vazio) {
     const QString h = LimpaTexto(RemoveQuebraLinha(produ)).left(largura);
     return h.isEmpty() ? vazio : h;
 }
 
-// The rows file 27 selected, kept for file 28 of the same run.
+// The rows file 27 selected, kept for file 28 of the same run; and the rows
+// file 26 selected, which file 28 reads beside them.
+ClientDataSet* linhasGuardadas(TdmGeraArquivoTxt& m, const QString& nome) {
+    return m.findChild<ClientDataSet*>(nome, Qt::FindDirectChildrenOnly);
+}
 ClientDataSet* cdsValida(TdmGeraArquivoTxt& m) {
-    return m.findChild<ClientDataSet*>(kValida, Qt::FindDirectChildrenOnly);
+    return linhasGuardadas(m, kValida);
 }
 
-void guardaLinhasValidas(TdmGeraArquivoTxt& m, ClientDataSet& origem) {
-    ClientDataSet* valida = cdsValida(m);
-    if (!valida) valida = new ClientDataSet(kValida, &m);
-    if (valida->active()) valida->emptyDataSet();
+void guardaLinhas(TdmGeraArquivoTxt& m, ClientDataSet& origem, const QString& nome) {
+    ClientDataSet* guardadas = linhasGuardadas(m, nome);
+    if (!guardadas) guardadas = new ClientDataSet(nome, &m);
+    if (guardadas->active()) guardadas->emptyDataSet();
     QList<FieldDef> campos;
     for (int i = 0; i < origem.fieldCount(); ++i) campos << origem.field(i).def();
     QList<QVariantList> linhas;
@@ -56,18 +72,22 @@ void guardaLinhasValidas(TdmGeraArquivoTxt& m, ClientDataSet& origem) {
         for (int i = 0; i < origem.fieldCount(); ++i) linha << origem.valueAt(r, i);
         linhas << linha;
     }
-    valida->loadData(campos, linhas);
+    guardadas->loadData(campos, linhas);
 }
 
-// The first of the commitment's payments in the month that file 27 sent;
-// empty when it sent none of them.
+// The first of the commitment's payments in the month that file 27 or file
+// 26 sent; empty when they sent none of them. A payment withheld in full has
+// no item in file 27 (it carries no withheld part) but is sent in file 26.
 QString pagamentoEnviado(TdmGeraArquivoTxt& m, const QVariant& pkemp) {
     ClientDataSet* valida = cdsValida(m);
     if (!valida || !valida->active())
         throw marovia::DatabaseError(kValida + QStringLiteral(": Cannot perform this operation on a closed dataset"));
     QSet<qlonglong> enviados;
-    const int id = valida->fieldByName(QStringLiteral("ID")).index();
-    for (int r = 0; r < valida->viewCount(); ++r) enviados.insert(valida->valueAt(r, id).toLongLong());
+    for (ClientDataSet* linhas : {valida, linhasGuardadas(m, kPagamentosEnviados)}) {
+        if (!linhas || !linhas->active()) continue;
+        const int id = linhas->fieldByName(QStringLiteral("ID")).index();
+        for (int r = 0; r < linhas->viewCount(); ++r) enviados.insert(linhas->valueAt(r, id).toLongLong());
+    }
 
     ClientDataSet& ds = *dm->cdsAux2;
     ds.close();
@@ -288,6 +308,7 @@ void TdmGeraArquivoTxt::PagamentosRestos(ClientDataSet& cdsXML_Erros, TEvGauge*,
     runGenerator([this, &cdsXML_Erros] {
         const QString periodo = sDtIni + QStringLiteral(" AND A.DTLAN <= ") + sDtFim + QStringLiteral(")") +
                                 entityFilter(*this, QStringLiteral("C"));
+        const QString parteRetida = parteRetidaSoSemOutraParte(*this);
         const QString sql =
             QStringLiteral(
                 "SELECT DISTINCT B.CODLO_ANT AS UNIDADE, A.NEMPG, A.ID, B.DATAE, A.DTLAN     "
@@ -295,7 +316,7 @@ void TdmGeraArquivoTxt::PagamentosRestos(ClientDataSet& cdsXML_Erros, TEvGauge*,
                 "INNER JOIN DESDIS C ON C.FICHA = B.FICHA        INNER JOIN DESCON D ON A.CONTA = D.CONTA "
                 "    WHERE         (A.DTLAN >= ") +
             periodo + QStringLiteral("    AND (C.BALCO LIKE  '3211%') ") + QStringLiteral("    AND (A.VALOR > 0) ") +
-            kSemParteRetida + QStringLiteral("    AND (NOT D.BALCO LIKE '3111%' OR D.BALCO IS NULL) ") +
+            parteRetida + QStringLiteral("    AND (NOT D.BALCO LIKE '3111%' OR D.BALCO IS NULL) ") +
             QStringLiteral("UNION ALL ") +
             QStringLiteral("SELECT DISTINCT B.CODLO_ANT AS UNIDADE, A.NEMPG, A.ID, B.DATAE, A.DTLAN ") +
             QStringLiteral("    FROM RATEIO_PAGAMENTO A ") +
@@ -303,25 +324,28 @@ void TdmGeraArquivoTxt::PagamentosRestos(ClientDataSet& cdsXML_Erros, TEvGauge*,
             QStringLiteral("       INNER JOIN DESDIS C ON C.FICHA = B.FICHA ") +
             QStringLiteral("       INNER JOIN DESCON D ON A.CONTA = D.CONTA ") + QStringLiteral("    WHERE ") +
             QStringLiteral("        (A.DTLAN >= ") + periodo + QStringLiteral("    AND (C.BALCO LIKE '3211%') ") +
-            QStringLiteral("    AND (D.BALCO LIKE '3111%') ") + QStringLiteral("    AND (A.VALOR > 0) ") +
-            kSemParteRetida + QStringLiteral("ORDER BY 2");
-        writeCourtFile(*this, QStringLiteral("PagamentosRestos"), sql, [this, &cdsXML_Erros](ClientDataSet& ds) {
-            const QString unidade = fieldText(ds, QStringLiteral("UNIDADE"));
-            const QString nempg = fieldText(ds, QStringLiteral("NEMPG"));
-            if (SoNumeros(unidade).trimmed().isEmpty()) {
-                GravaErro(cdsXML_Erros, 26, QStringLiteral("PAGAMENTOSRESTOS"), QStringLiteral("EMPENHO: ") + nempg,
-                          QStringLiteral("UNINADE NÃO INFORMADA NO CADASTRO DO EMPENHO"),
-                          QStringLiteral("INFORME NO MÓDULO CONTAS \"DESPESA\"> \"EMPENHO\"> CAMPO \"LOCAL\""));
-                STATUS_TXT = QStringLiteral("0");
-            }
-            return QStringList{
-                CampoTexto(4, yearText(ds.fieldByName(QStringLiteral("DATAE")).asDate())),
-                CampoTexto(10, ZerosEsquerdaFixo(unidade, 10)),
-                CampoTexto(10, CampoNumerico(DEVOLVE_NEMPG(nempg, TipoNEMPG), 10)),
-                CampoTexto(7, CampoNumerico(fieldText(ds, QStringLiteral("ID")), 7)),
-                CampoTexto(8, DataDDMMAAAA(ds.fieldByName(QStringLiteral("DTLAN")).asDate())),
-            };
-        });
+            QStringLiteral("    AND (D.BALCO LIKE '3111%') ") + QStringLiteral("    AND (A.VALOR > 0) ") + parteRetida +
+            QStringLiteral("ORDER BY 2");
+        writeCourtFile(
+            *this, QStringLiteral("PagamentosRestos"), sql,
+            [this, &cdsXML_Erros](ClientDataSet& ds) {
+                const QString unidade = fieldText(ds, QStringLiteral("UNIDADE"));
+                const QString nempg = fieldText(ds, QStringLiteral("NEMPG"));
+                if (SoNumeros(unidade).trimmed().isEmpty()) {
+                    GravaErro(cdsXML_Erros, 26, QStringLiteral("PAGAMENTOSRESTOS"), QStringLiteral("EMPENHO: ") + nempg,
+                              QStringLiteral("UNINADE NÃO INFORMADA NO CADASTRO DO EMPENHO"),
+                              QStringLiteral("INFORME NO MÓDULO CONTAS \"DESPESA\"> \"EMPENHO\"> CAMPO \"LOCAL\""));
+                    STATUS_TXT = QStringLiteral("0");
+                }
+                return QStringList{
+                    CampoTexto(4, yearText(ds.fieldByName(QStringLiteral("DATAE")).asDate())),
+                    CampoTexto(10, ZerosEsquerdaFixo(unidade, 10)),
+                    CampoTexto(10, CampoNumerico(DEVOLVE_NEMPG(nempg, TipoNEMPG), 10)),
+                    CampoTexto(7, CampoNumerico(fieldText(ds, QStringLiteral("ID")), 7)),
+                    CampoTexto(8, DataDDMMAAAA(ds.fieldByName(QStringLiteral("DTLAN")).asDate())),
+                };
+            },
+            {.afterOpen = [this](ClientDataSet& ds) { guardaLinhas(*this, ds, kPagamentosEnviados); }});
     });
 }
 
@@ -404,7 +428,7 @@ void TdmGeraArquivoTxt::ItemPagamentosRestos(ClientDataSet& cdsXML_Erros, TEvGau
                            CampoTexto(7, CampoNumerico(QString::number(item), 7)),
                        };
                    },
-                   {.afterOpen = [this](ClientDataSet& ds) { guardaLinhasValidas(*this, ds); }});
+                   {.afterOpen = [this](ClientDataSet& ds) { guardaLinhas(*this, ds, kValida); }});
 }
 
 void TdmGeraArquivoTxt::RetencaoRestos(TEvGauge*, TEvGauge*) {

@@ -6,14 +6,21 @@
 //   dados/ARQ2021/VOLM2021.FDB    the working-year database, made from the
 //                                 project's schema scripts
 //   dados/RTM/                    the report-layout folder
+//   dados/ARQ2020/VOLM2020.FDB    the previous year's, when a test makes it
 // with the main data module `dm` connected to it, and the preview replaced
 // by a hook that keeps the pages each print produced.
 
 #include "AppInstallation.h"
 #include "QtTestApplication.h"
 #include "app/BaseDados.h"
+#include "platform/db/Connection.h"
 #include "platform/report/PageModel.h"
 #include "platform/report/Report.h"
+
+#include <gtest/gtest.h>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 
 #include <map>
 #include <vector>
@@ -42,6 +49,21 @@ public:
 
     QString pastaLayouts() const { return root() + QStringLiteral("dados/RTM/"); }
 
+    // The previous year's database where the program looks for it: a copy of
+    // the working year's with the statements given run on it. Its path.
+    QString anoAnterior(const QStringList& comandos) const {
+        const QString anterior = data() + QStringLiteral("ARQ2020/VOLM2020.FDB");
+        EXPECT_TRUE(QDir().mkpath(QFileInfo(anterior).absolutePath()));
+        QFile::remove(anterior);
+        EXPECT_TRUE(QFile::copy(workingYear(), anterior));
+        marovia::db::Connection c(QStringLiteral("Anterior"));
+        c.params() = params(anterior);
+        c.open();
+        for (const QString& comando : comandos) c.execute(comando);
+        c.close();
+        return anterior;
+    }
+
     // The documents the previews showed, in order.
     std::vector<marovia::report::Document> previews;
 
@@ -65,4 +87,23 @@ inline std::vector<std::map<QString, QString>> linhasDetalhe(const marovia::repo
         for (auto& [y, linha] : porAltura) linhas.push_back(linha);
     }
     return linhas;
+}
+
+// Whether the lines that show none of the fields asked for are kept.
+enum class LinhasVazias { Mantidas, Omitidas };
+
+// The detail lines of a document as the given fields' texts joined by "|"
+// (a field not on a line as an empty text).
+inline QStringList linhasComCampos(const marovia::report::Document& doc, const QStringList& campos,
+                                   LinhasVazias vazias = LinhasVazias::Omitidas) {
+    QStringList r;
+    for (const auto& l : linhasDetalhe(doc, campos)) {
+        QStringList partes;
+        for (const QString& c : campos) {
+            const auto it = l.find(c);
+            partes << (it == l.end() ? QString() : it->second);
+        }
+        if (vazias == LinhasVazias::Mantidas || !partes.join(QString()).isEmpty()) r << partes.join(u'|');
+    }
+    return r;
 }

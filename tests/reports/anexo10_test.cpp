@@ -163,20 +163,10 @@ TEST_F(Anexo10, ASnapshotThatCannotBeWrittenSaysWhy) {
 }
 
 TEST_F(Anexo10, PreviousYearMonthsFromItsDatabase) {
-    const QString anterior = instalacao_->data() + QStringLiteral("ARQ2020/VOLM2020.FDB");
-    ASSERT_TRUE(QDir().mkpath(QFileInfo(anterior).absolutePath()));
-    QFile::remove(anterior);
-    ASSERT_TRUE(QFile::copy(instalacao_->workingYear(), anterior));
-    {
-        marovia::db::Connection c(QStringLiteral("Anterior"));
-        c.params() = marovia::test::AppInstallation::params(anterior);
-        c.open();
-        c.execute(QStringLiteral("DELETE FROM DESPES"));
-        c.execute(
-            QStringLiteral("INSERT INTO DESPES (PKEMP, FICHA, CATEC, DATAE, VADEM) VALUES (9, 1, '3.1.90.11.01', "
-                           "'2020-05-10', 400)"));
-        c.close();
-    }
+    const QString anterior = instalacao_->anoAnterior(
+        {QStringLiteral("DELETE FROM DESPES"),
+         QStringLiteral("INSERT INTO DESPES (PKEMP, FICHA, CATEC, DATAE, VADEM) VALUES (9, 1, '3.1.90.11.01', "
+                        "'2020-05-10', 400)")});
     cliente(*instalacao_, QStringLiteral("MUNICÍPIO DE TESTE"));
     TImpAnexo10 f;
     f.COMBOMES = QStringLiteral("03 - Março");

@@ -259,11 +259,22 @@ TEST_F(AnexoI, AnExtraBudgetReceiptIsNoBudgetRevenueWhateverItsCode) {
 //   13  05/03/2021  300, unpaid
 //   14  10/02/2021   80, paid on itself 50 on 15/03/2021
 // and, on the budget line of the carried-over payables (ficha 2, account
-// 3211), commitment 15 of 2020 and its cancellation of 40 on 22/03/2021.
+// 3211), commitment 15 of 2020 and its cancellation of 40 on 22/03/2021;
+// 10 of 2020 sits on ficha 1 and is cancelled by 99 on 25/03/2021. An
+// extra-budget ficha of the same function and group (3) pays 60 in March.
 // The journal pays the two carried-over payables (700 + 120) as such.
 QStringList dadosDeAnosAnteriores() {
     return {
-        QStringLiteral("INSERT INTO DESDIS (FICHA, EMPRESA, EXTRA, FUNCAO, CODLO) VALUES (1, 1, 'N', '04', '01')"),
+        QStringLiteral("INSERT INTO TABFUNCAO (FUNCAO, NOME) VALUES ('04', 'ADMINISTRAÇÃO')"),
+        QStringLiteral("INSERT INTO TABGRUPO (GRUPO, NOME) VALUES (3, 'OUTRAS DESPESAS CORRENTES')"),
+        QStringLiteral(
+            "INSERT INTO DESDIS (FICHA, EMPRESA, EXTRA, FUNCAO, GRUPO, CODLO) VALUES (1, 1, 'N', '04', '3', '01')"),
+        QStringLiteral(
+            "INSERT INTO DESDIS (FICHA, EMPRESA, EXTRA, FUNCAO, GRUPO, CODLO) VALUES (3, 1, 'S', '04', '3', '01')"),
+        QStringLiteral("INSERT INTO DESPES (PKEMP, FICHA, DATAE, VADEM, SUBEM, DTPAG, VAPAG) "
+                       "VALUES (30, 3, '2021-03-02', 60, 0, '2021-03-09', 60)"),
+        QStringLiteral("INSERT INTO DESPES (PKEMP, FICHA, DATAE, VADEM, SUBEM, PKEMPA) "
+                       "VALUES (17, 1, '2021-03-25', -99, 0, 10)"),
         QStringLiteral("INSERT INTO DESDIS (FICHA, EMPRESA, EXTRA, BALCO, CODLO) VALUES (2, 1, 'N', '321101', '01')"),
         QStringLiteral("INSERT INTO DESPES (PKEMP, FICHA, DATAE, VADEM, SUBEM) VALUES (15, 2, '2020-06-01', 500, 0)"),
         QStringLiteral("INSERT INTO DESPES (PKEMP, FICHA, DATAE, VADEM, SUBEM, PKEMPA) "
@@ -305,12 +316,36 @@ TEST_F(AnexoIAnosAnteriores, CommitmentsToPayAreThoseOfTheMonthOfTheWorkingYear)
         return QStringLiteral("sem linha");
     };
     // The commitment of March 2020 stays out: only March 2021's 300 is to pay.
-    // The cancellation of a carried-over payable is no commitment of March.
+    // The cancellation of a carried-over payable is no commitment of March,
+    // on the line of the carried-over payables or on a budget line.
     EXPECT_EQ(valor(m.qrReceita, "242"), QStringLiteral("300.00"));
     // Only the payment of February 2021's commitment is a commitment paid;
     // the payables carried over from 2020 are paid under their own row.
     EXPECT_EQ(valor(m.qrDespesa, "232"), QStringLiteral("50.00"));
     EXPECT_EQ(valor(m.qrDespesa, "231"), QStringLiteral("820.00"));
+}
+
+// The function and group kinds: the payments of each function or group are
+// those of the budget section above them, so the detail rows add up to it;
+// the extra-budget ficha's payment is in its own section.
+TEST_F(AnexoIAnosAnteriores, FunctionAndGroupRowsAddUpToTheBudgetSection) {
+    for (const char* tipo : {"F", "G"}) {
+        SCOPED_TRACE(tipo);
+        TdmAnexo_I m;
+        m.DTAINICIO = QStringLiteral("01.03.2021");
+        m.DTAFIM = QStringLiteral("31.03.2021");
+        m.FormTag = 3;
+        m.anexoI_financeiro_funcao_ou_grupo(QString::fromLatin1(tipo));
+        marovia::db::Decimal secao, detalhe, extra;
+        for (const auto& l : m.qrDespesa) {
+            if (l.balco == QLatin1String("0000")) secao = l.valor[2];
+            if (l.balco.size() > 4 && l.balco.startsWith(QLatin1String("0000"))) detalhe = detalhe + l.valor[1];
+            if (l.balco == QLatin1String("99")) extra = l.valor[2];
+        }
+        EXPECT_EQ(secao.rescaled(2).toString(), QStringLiteral("870.00"));
+        EXPECT_EQ(detalhe.rescaled(2).toString(), QStringLiteral("870.00"));
+        EXPECT_EQ(extra.rescaled(2).toString(), QStringLiteral("60.00"));
+    }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "platform/db/Decimal.h"
 #include "platform/db/Query.h"
+#include "reports/BudgetYear.h"
 #include "reports/uDm_Anexo_XVIII.h"
 
 namespace {
@@ -196,6 +197,7 @@ TEST(AnexoXVIIIPago, BothKindsOfPaymentOfThePeriodEachCountedOnce) {
         q.setSql(comandos[c.comando]);
         q.setParam(QStringLiteral("INI"), QDate(2021, 3, 1));
         q.setParam(QStringLiteral("FIM"), QDate(2021, 3, 31));
+        for (const auto& [nome, valor] : BudgetYear(2021).parameters()) q.setParam(nome, valor);
         QStringList achados;
         for (q.open(); !q.eof(); q.next())
             if (q.text(QStringLiteral("VINCODIGO_TCE")) == QLatin1String(c.codigo))

@@ -64,16 +64,7 @@ protected:
 RelatorioInstallation* AnexosAlteracoes::instalacao_ = nullptr;
 
 QStringList linhas(const marovia::report::Document& doc, const QStringList& campos) {
-    QStringList r;
-    for (const auto& l : linhasDetalhe(doc, campos)) {
-        QStringList partes;
-        for (const QString& c : campos) {
-            const auto it = l.find(c);
-            partes << (it == l.end() ? QString() : it->second);
-        }
-        r << partes.join(u'|');
-    }
-    return r;
+    return linhasComCampos(doc, campos, LinhasVazias::Mantidas);
 }
 
 TEST_F(AnexosAlteracoes, AnnexXMonthAndYearColumnsGroupedByUnit) {

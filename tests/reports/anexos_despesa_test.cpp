@@ -89,17 +89,7 @@ protected:
 RelatorioInstallation* AnexosDespesa::instalacao_ = nullptr;
 
 QStringList linhas(const marovia::report::Document& doc, const QStringList& campos) {
-    QStringList r;
-    for (const auto& l : linhasDetalhe(doc, campos)) {
-        QStringList partes;
-        for (const QString& c : campos) {
-            const auto it = l.find(c);
-            partes << (it == l.end() ? QString() : it->second);
-        }
-        if (partes.join(QString()).isEmpty()) continue;
-        r << partes.join(u'|');
-    }
-    return r;
+    return linhasComCampos(doc, campos, LinhasVazias::Omitidas);
 }
 
 TEST_F(AnexosDespesa, AnnexVByUnitAndCategory) {

@@ -200,18 +200,9 @@ TEST_F(RCL, MonthSumsCompareTheMonthAlone) {
 
 TEST_F(RCL, PreviousYearDatabaseIsOpenedByTheRunItself) {
     // The previous year's database: a copy of this one with its own entries.
-    const QString anterior = instalacao_->data() + QStringLiteral("ARQ2020/VOLM2020.FDB");
-    ASSERT_TRUE(QDir().mkpath(QFileInfo(anterior).absolutePath()));
-    QFile::remove(anterior);
-    ASSERT_TRUE(QFile::copy(instalacao_->workingYear(), anterior));
-    {
-        marovia::db::Connection c(QStringLiteral("Anterior"));
-        c.params() = marovia::test::AppInstallation::params(anterior);
-        c.open();
-        c.execute(QStringLiteral("DELETE FROM RECEIT"));
-        c.execute(QStringLiteral("INSERT INTO RECEIT (ID, FICHA, DTLAN, VAREC) VALUES (1, 1, '2020-12-10', 700)"));
-        c.close();
-    }
+    const QString anterior = instalacao_->anoAnterior(
+        {QStringLiteral("DELETE FROM RECEIT"),
+         QStringLiteral("INSERT INTO RECEIT (ID, FICHA, DTLAN, VAREC) VALUES (1, 1, '2020-12-10', 700)")});
     ASSERT_FALSE(dm->ConexaoAnt->connected());
     marovia::test::MessageRecorder mensagens;
     Tdm_RCL r;

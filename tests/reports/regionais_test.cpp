@@ -77,16 +77,7 @@ protected:
 RelatorioInstallation* Regionais::instalacao_ = nullptr;
 
 QStringList linhas(const marovia::report::Document& doc, const QStringList& campos) {
-    QStringList r;
-    for (const auto& l : linhasDetalhe(doc, campos)) {
-        QStringList partes;
-        for (const QString& c : campos) {
-            const auto it = l.find(c);
-            partes << (it == l.end() ? QString() : it->second);
-        }
-        r << partes.join(u'|');
-    }
-    return r;
+    return linhasComCampos(doc, campos, LinhasVazias::Mantidas);
 }
 
 TEST_F(Regionais, TableOneAddressesAndLicitations) {

@@ -36,7 +36,40 @@ QList<QByteArray> unordered(const QByteArray& file) {
     return unordered(out);
 }
 
-class PayablesFilesTest : public GeneratorFileTest {
+// A run of March 2021 for entity 1, as the run leaves the module, with
+// readers of a written file and of the error rows.
+class MarchRunTest : public GeneratorFileTest {
+protected:
+    void SetUp() override {
+        m = std::make_unique<TdmGeraArquivoTxt>();
+        m->Mexer = QStringLiteral("2021");
+        m->defineMes(QStringLiteral("03 - Março"));
+        m->zeros = QStringLiteral("000000");
+        m->FILTRO_EMPRESA = QStringLiteral(" AND (TABEMPRESA.EMPRESA IN (1)) ");
+        m->CaminhoTXT = inst->root() + QStringLiteral("000098032021");
+        m->recriaListaErros(inst->root());
+    }
+
+    QByteArray file(const QString& subject) const {
+        QFile f(m->CaminhoTXT + subject + QStringLiteral(".txt"));
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << subject.toStdString();
+        return f.readAll();
+    }
+
+    QStringList errors() const {
+        QStringList out;
+        ClientDataSet& l = *m->cdsXML_Erros;
+        for (int r = 0; r < l.viewCount(); ++r) {
+            QStringList row;
+            for (const char* f : {"SEQ", "TIPO", "ID", "ERRO"})
+                row << l.valueAt(r, l.fieldByName(QString::fromLatin1(f)).index()).toString();
+            out << row.join(u'|');
+        }
+        return out;
+    }
+};
+
+class PayablesFilesTest : public MarchRunTest {
 protected:
     static void SetUpTestSuite() {
         GeneratorFileTest::SetUpTestSuite();
@@ -141,34 +174,6 @@ protected:
             "'3.3.90.39.07', 'CONVITE 3/2020', '3/2020', 'ES', "
             "'Contratação de serviços gráficos para impressão de carnês do IPTU')",
         });
-    }
-
-    void SetUp() override {
-        m = std::make_unique<TdmGeraArquivoTxt>();
-        m->Mexer = QStringLiteral("2021");
-        m->defineMes(QStringLiteral("03 - Março"));
-        m->zeros = QStringLiteral("000000");
-        m->FILTRO_EMPRESA = QStringLiteral(" AND (TABEMPRESA.EMPRESA IN (1)) ");
-        m->CaminhoTXT = inst->root() + QStringLiteral("000098032021");
-        m->recriaListaErros(inst->root());
-    }
-
-    QByteArray file(const QString& subject) const {
-        QFile f(m->CaminhoTXT + subject + QStringLiteral(".txt"));
-        EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << subject.toStdString();
-        return f.readAll();
-    }
-
-    QStringList errors() const {
-        QStringList out;
-        ClientDataSet& l = *m->cdsXML_Erros;
-        for (int r = 0; r < l.viewCount(); ++r) {
-            QStringList row;
-            for (const char* f : {"SEQ", "TIPO", "ID", "ERRO"})
-                row << l.valueAt(r, l.fieldByName(QString::fromLatin1(f)).index()).toString();
-            out << row.join(u'|');
-        }
-        return out;
     }
 };
 
@@ -432,6 +437,69 @@ TEST_F(PayablesFilesTest, PayablesInscribedInJanuary) {
                          "INVÁLIDA",
                          "24|RESTOS INSCRITOS|EMPENHO: 103  - ENTIDADE: 1|EMPENHO - PROJETO ATIVIDADE INVALIDO(9999)",
                      }));
+}
+
+// Three carried-over payments of March: one from a bank account only, one
+// with a bank part and a withheld part, and one withheld in full, with the
+// withholdings of the last two. Each payment is sent once in file 26; file 27
+// carries no withheld part; each withholding of file 28 names its payment,
+// the one withheld in full by file 26's record.
+class WithheldPaymentsTest : public MarchRunTest {
+protected:
+    static void SetUpTestSuite() {
+        GeneratorFileTest::SetUpTestSuite();
+        inst->execute({
+            "INSERT INTO TABEMPRESA (EMPRESA, NOME, TIPO, CODAUDESP) VALUES (1, 'PREFEITURA', 1, '98')",
+            "INSERT INTO DESDIS (FICHA, EMPRESA, CODLO, BALCO, EXTRA, VINGRUPO, VINCODIGO) "
+            "VALUES (11, 1, '02001', '3211001', 'N', '1', '01')",
+            "INSERT INTO VINCODIGO (VINGRUPO, VINCODIGO, VINCODIGO_TCE) VALUES ('1', '01', '100001')",
+            "INSERT INTO DESCON (CONTA, EMPRESA, BANCO, BALCO, CLASSPI) VALUES ('1234', 1, '001', '111111', '1')",
+            "INSERT INTO DESCON (CONTA, EMPRESA, BANCO, BALCO, CLASSPI) VALUES ('9999', 1, '000', '311101', '3')",
+            "INSERT INTO DESPES (PKEMP, FICHA, NEMPG, DATAE, CODLO_ANT, CODIF, VINGRUPO, VINCODIGO) "
+            "VALUES (200, 11, '45', '2020-05-05', '03002', 1, '1', '01')",
+            "INSERT INTO DESPES (PKEMP, FICHA, NEMPG, DATAE, CODLO_ANT, CODIF, VINGRUPO, VINCODIGO) "
+            "VALUES (201, 11, '46', '2020-06-06', '03002', 1, '1', '01')",
+            "INSERT INTO DESPES (PKEMP, FICHA, NEMPG, DATAE, CODLO_ANT, CODIF, VINGRUPO, VINCODIGO) "
+            "VALUES (202, 11, '47', '2020-07-07', '03002', 1, '1', '01')",
+            "INSERT INTO RATEIO_PAGAMENTO (ID, PKEMP, NEMPG, NUMSUB, CONTA, CHEQN, DTLAN, VALOR) "
+            "VALUES (30, 200, '45', 1, '1234', '77', '2021-03-03', 150)",
+            "INSERT INTO RATEIO_PAGAMENTO (ID, PKEMP, NEMPG, NUMSUB, CONTA, CHEQN, DTLAN, VALOR) "
+            "VALUES (31, 201, '46', 1, '1234', '78', '2021-03-04', 80)",
+            "INSERT INTO RATEIO_PAGAMENTO (ID, PKEMP, NEMPG, NUMSUB, CONTA, CHEQN, DTLAN, VALOR) "
+            "VALUES (31, 201, '46', 1, '9999', 'DESCONTO', '2021-03-04', 20)",
+            "INSERT INTO RATEIO_PAGAMENTO (ID, PKEMP, NEMPG, NUMSUB, CONTA, CHEQN, DTLAN, VALOR) "
+            "VALUES (32, 202, '47', 1, '9999', 'DESCONTO', '2021-03-05', 60)",
+            "INSERT INTO RECDIS (FICHA, EMPRESA, CODRE) VALUES (50, 1, '1113.05.01')",
+            "INSERT INTO RECDIS (FICHA, EMPRESA, CODRE) VALUES (51, 1, '1112.04.00')",
+            "INSERT INTO RECEIT (ID, FICHA, PKEMP, DTLAN, VAREC) VALUES (1, 50, 201, '2021-03-04', 20)",
+            "INSERT INTO RECEIT (ID, FICHA, PKEMP, DTLAN, VAREC) VALUES (2, 51, 202, '2021-03-05', 60)",
+        });
+    }
+};
+
+TEST_F(WithheldPaymentsTest, EachPaymentIsSentOnceAndEveryWithholdingNamesItsPayment) {
+    m->PagamentosRestos(*m->cdsXML_Erros, nullptr, nullptr);
+    EXPECT_EQ(m->STATUS_TXT, QStringLiteral("1"));
+    EXPECT_EQ(file(QStringLiteral("PagamentosRestos")),
+              record({"2020", "0000003002", "0000000045", "0000030", "03032021"}) +
+                  record({"2020", "0000003002", "0000000046", "0000031", "04032021"}) +
+                  record({"2020", "0000003002", "0000000047", "0000032", "05032021"}));
+
+    m->ItemPagamentosRestos(*m->cdsXML_Erros, nullptr, nullptr);
+    EXPECT_EQ(m->STATUS_TXT, QStringLiteral("1"));
+    const QString zeros = QString(11 + 3 + 6 + 12, u'0');
+    EXPECT_EQ(file(QStringLiteral("ItemPagamentosRestos")),
+              record({"2020", "0000003002", "0000000045", "0000030", "0000000000150,00", "000000001234", "000077",
+                      zeros, "000101", "1", "0000001"}) +
+                  record({"2020", "0000003002", "0000000046", "0000031", "0000000000080,00", "000000001234", "000078",
+                          zeros, "000101", "1", "0000001"}));
+
+    m->RetencaoRestos(nullptr, nullptr);
+    EXPECT_EQ(m->STATUS_TXT, QStringLiteral("1"));
+    EXPECT_EQ(unordered(file(QStringLiteral("RetencaoRestos"))),
+              unordered({record({"2020", "0000003002", "0000000046", "0000031", "0000000000020,00", "01", "1"}),
+                         record({"2020", "0000003002", "0000000047", "0000032", "0000000000060,00", "02", "1"})}));
+    EXPECT_TRUE(errors().isEmpty()) << errors().join(u'\n').toStdString();
 }
 
 TEST_F(PayablesFilesTest, PayablesAreInscribedOnlyInJanuary) {
