@@ -46,6 +46,8 @@ MaroviaApplication::MaroviaApplication(int& argc, char** argv) : QApplication(ar
     marovia::ui::keepTitlesWhole();
     // Nor a drop-down the text it shows before a month is chosen.
     marovia::ui::keepDropDownsWhole();
+    // And no drop-down takes what is typed into it as a new item.
+    marovia::ui::keepDropDownItemsFixed();
 }
 
 MaroviaApplication::~MaroviaApplication() {

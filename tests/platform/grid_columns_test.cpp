@@ -1,5 +1,7 @@
-// Grid columns fit their contents within the grid's width, dialogs are as
-// wide as their titles and drop-downs as the text they show.
+// Grid columns fit their contents within the grid's width (or keep the
+// widths a form gives them, never cutting a text), dialogs are as wide as
+// their titles, drop-downs as the text they show, and none takes typed text
+// as an item.
 
 #include "CutTexts.h"
 #include "QtTestApplication.h"
@@ -12,6 +14,8 @@
 #include <QDialog>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QTreeWidget>
@@ -171,6 +175,37 @@ TEST(DropDowns, AnEditableOneShowsItsOpeningTextWhole) {
     EXPECT_EQ(marovia::test::cutDropDown(caixas[0]), QStringList());
     EXPECT_EQ(caixas[0]->lineEdit()->text(), escolha);
     EXPECT_EQ(caixas[1]->width(), 60);
+}
+
+// Enter in an editable drop-down chooses the item typed and adds nothing: not
+// its opening text, not a text that is none of its items.
+TEST(DropDowns, EnterNeverAddsTheTypedTextAsAnItem) {
+    marovia::ui::keepDropDownItemsFixed();
+    struct Case {
+        const char* what;
+        QString typed;
+        int index;  // the item chosen after Enter
+    } cases[] = {
+        {"the opening text", QStringLiteral(" <Escolha o Mês>"), -1},
+        {"an item's text", QStringLiteral("02 - Fev"), 1},
+        {"another text", QStringLiteral("13 - Extra"), -1},
+    };
+    for (const Case& c : cases) {
+        QWidget janela;
+        auto* caixa = new QComboBox(&janela);
+        (new QHBoxLayout(&janela))->addWidget(caixa);
+        caixa->setEditable(true);
+        caixa->addItems({QStringLiteral("01 - Jan"), QStringLiteral("02 - Fev")});
+        caixa->setCurrentIndex(-1);
+        janela.show();
+        QApplication::processEvents();
+        caixa->setEditText(c.typed);
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(caixa->lineEdit(), &enter);
+        EXPECT_EQ(caixa->count(), 2) << c.what;
+        EXPECT_EQ(caixa->currentIndex(), c.index) << c.what;
+        EXPECT_EQ(caixa->lineEdit()->text(), c.typed) << c.what;
+    }
 }
 
 }  // namespace
