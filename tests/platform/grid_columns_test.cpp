@@ -110,6 +110,42 @@ TEST(FitColumnsToContents, FollowsTheRowsAndTheGridsWidth) {
     EXPECT_EQ(h->sectionViewportPosition(1) + h->sectionSize(1), grid.viewport()->width());
 }
 
+// A list whose form gives its columns widths: a column keeps its width unless
+// its text is cut, then it takes what the text needs; nothing is cut in a
+// narrow grid (it scrolls), a long description is widened no further than the
+// grid shows, and in a wide grid the last column takes the room left.
+TEST(FitColumnsAtLeast, GivenWidthsAreFloorsAndNoTextIsCut) {
+    const QString data = QStringLiteral("31/12/2026");
+    const QString situacao = QStringLiteral("ENCERRADA");
+    const QString objeto = longText(200);
+    QStandardItemModel model(0, 4);
+    model.setHorizontalHeaderLabels(
+        {QStringLiteral("Dt.Envio"), QStringLiteral("Ent."), QStringLiteral("Situação"), QStringLiteral("Objeto")});
+    model.appendRow({new QStandardItem(data), new QStandardItem(QStringLiteral("1")), new QStandardItem(situacao),
+                     new QStandardItem(objeto)});
+    QTableView grid;
+    grid.setModel(&model);
+    grid.resize(300, 200);
+    marovia::ui::fitColumnsAtLeast(&grid, {20, 90, 30, 250});
+    grid.show();
+    QApplication::processEvents();
+
+    EXPECT_GT(grid.columnWidth(0), textWidth(grid, data)) << "a date wider than its column widens it";
+    EXPECT_EQ(grid.columnWidth(1), 90) << "a column whose text fits keeps the width given";
+    EXPECT_GT(grid.columnWidth(2), textWidth(grid, situacao));
+    EXPECT_EQ(marovia::test::cutGridColumns(&grid), QStringList());
+    EXPECT_GE(grid.columnWidth(3), 250);
+    EXPECT_LE(grid.columnWidth(3), qMax(250, grid.viewport()->width()));
+
+    // Wider than the columns: the last one reaches the grid's right edge.
+    model.setItem(0, 3, new QStandardItem(QStringLiteral("ARROZ")));
+    grid.resize(1200, 200);
+    QApplication::processEvents();
+    QHeaderView* h = grid.horizontalHeader();
+    EXPECT_EQ(grid.columnWidth(1), 90);
+    EXPECT_EQ(h->sectionViewportPosition(3) + h->sectionSize(3), grid.viewport()->width());
+}
+
 TEST(FitColumnsToContents, TreesFitToo) {
     QTreeWidget tree;
     tree.setHeaderLabels({QStringLiteral("ANEXOS"), QStringLiteral("DEMONSTRATIVO")});
