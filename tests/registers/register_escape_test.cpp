@@ -37,8 +37,10 @@ enum class Modo { Consulta, Insercao, Alteracao };
 
 class RegisterEscape : public ::testing::TestWithParam<std::tuple<Formulario, Modo>> {
 protected:
-    void SetUp() override {
-        inst.execute({
+    // Nothing here writes to the database: one installation serves every case.
+    static void SetUpTestSuite() {
+        inst_ = new RegistersInstallation;
+        inst_->execute({
             QStringLiteral("INSERT INTO KALDO_RESPOSANVEL (CODIGO, CPF, NOME, TIPO) VALUES (901, '52998224725', "
                            "'TECNICO SEMENTE', '1')"),
             QStringLiteral("INSERT INTO KALDO_GESTOR (CODIGO, CODIGO_AG, UNIDADE, DTINI) VALUES (902, 900, '01001', "
@@ -47,10 +49,15 @@ protected:
                            "'2026-01-01')"),
         });
     }
+    static void TearDownTestSuite() {
+        delete inst_;
+        inst_ = nullptr;
+    }
 
-    RegistersInstallation inst;
+    static RegistersInstallation* inst_;
     MessageRecorder msgs;
 };
+RegistersInstallation* RegisterEscape::inst_ = nullptr;
 
 // Esc as the user presses it: to the control that has the focus (the date
 // edit right after Inserir or Alterar), from where it reaches the form.
