@@ -3,6 +3,10 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPixmap>
 
 namespace {
 
@@ -37,6 +41,37 @@ void installIconTheme() {
 QIcon themedIcon(const QString& name, QStyle::StandardPixmap fallback) {
     if (QIcon::hasThemeIcon(name)) return QIcon::fromTheme(name);
     return QApplication::style() ? QApplication::style()->standardIcon(fallback) : QIcon();
+}
+
+QIcon programIcon() {
+    QIcon icon;
+    for (const int side : {16, 24, 32, 48, 64, 128, 256}) {
+        QPixmap pixmap(side, side);
+        pixmap.fill(Qt::transparent);
+        QPainter p(&pixmap);
+        p.setRenderHint(QPainter::Antialiasing);
+        const qreal s = side;
+        // The band's colours: teal at the top left fading to near black.
+        QLinearGradient band(0, 0, s, s);
+        band.setColorAt(0, QColor(0x3f, 0x7f, 0x7c));
+        band.setColorAt(1, QColor(0x0a, 0x1e, 0x1e));
+        p.setPen(Qt::NoPen);
+        p.setBrush(band);
+        p.drawRoundedRect(QRectF(0, 0, s, s), s * 0.18, s * 0.18);
+        QPainterPath m;
+        m.moveTo(s * 0.24, s * 0.76);
+        m.lineTo(s * 0.24, s * 0.26);
+        m.lineTo(s * 0.50, s * 0.56);
+        m.lineTo(s * 0.76, s * 0.26);
+        m.lineTo(s * 0.76, s * 0.76);
+        QPen pen(Qt::white, qMax(2.0, s * 0.13), Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin);
+        p.setPen(pen);
+        p.setBrush(Qt::NoBrush);
+        p.drawPath(m);
+        p.end();
+        icon.addPixmap(pixmap);
+    }
+    return icon;
 }
 
 QIcon menuGlyph(int index) {

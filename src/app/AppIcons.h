@@ -17,6 +17,12 @@ void installIconTheme();
 // The theme's icon of that name, or the style's built-in one.
 QIcon themedIcon(const QString& name, QStyle::StandardPixmap fallback);
 
+// The program's own icon, which every window of the program shows (the main
+// window, its child windows, dialogs and message boxes): a white M on the
+// dark teal of the main window's band, drawn here at each size, so it needs
+// neither a font nor a file.
+QIcon programIcon();
+
 // The icon of a menu item by the glyph index its menu gives it (the image
 // list of the pop-up menus), or a null icon for an index without one.
 QIcon menuGlyph(int index);

@@ -47,6 +47,8 @@ MaroviaApplication::MaroviaApplication(int& argc, char** argv) : QApplication(ar
     marovia::ui::keepTitlesWhole();
     // Nor a drop-down the text it shows before a month is chosen.
     marovia::ui::keepDropDownsWhole();
+    // And no drop-down takes what is typed into it as a new item.
+    marovia::ui::keepDropDownItemsFixed();
     // Typed text reaches the database as the user meant it, or is refused in
     // the field it was typed in.
     marovia::ui::keepTypedTextStorable();

@@ -1,5 +1,6 @@
 #include "app/Startup.h"
 
+#include "app/AppIcons.h"
 #include "app/BaseDados.h"
 #include "app/DMImg.h"
 #include "app/PrincipalPE.h"
@@ -10,6 +11,7 @@
 #include "platform/ui/MessageService.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 
 namespace marovia::app {
 namespace {
@@ -93,6 +95,8 @@ int Startup::start(const QStringList& arguments) {
 
 int Startup::steps(const QStringList& arguments) {
     QCoreApplication::setApplicationName(QStringLiteral("MAROVIA"));
+    // Every window of the program, its first message included, shows its icon.
+    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance())) QGuiApplication::setWindowIcon(programIcon());
 
     dm = new Tdm(nullptr, false);
     created_.append(dm);

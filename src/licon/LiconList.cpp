@@ -90,9 +90,13 @@ int LiconList::columnCount(const QModelIndex& parent) const {
 }
 
 QVariant LiconList::data(const QModelIndex& index, int role) const {
-    if (!index.isValid() || role != Qt::DisplayRole) return {};
-    const QVariant v = value(row(index.row()), columns_[index.column()].field);
-    return marovia::format::valueText(v);
+    if (!index.isValid()) return {};
+    const Column& column = columns_[index.column()];
+    if (role == Qt::TextAlignmentRole && !column.format.isEmpty())
+        return QVariant::fromValue(Qt::AlignVCenter | Qt::AlignRight);
+    if (role != Qt::DisplayRole) return {};
+    const QVariant v = value(row(index.row()), column.field);
+    return column.format.isEmpty() ? marovia::format::valueText(v) : marovia::format::formatNumber(v, column.format);
 }
 
 QVariant LiconList::headerData(int section, Qt::Orientation orientation, int role) const {

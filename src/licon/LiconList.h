@@ -42,10 +42,14 @@ public:
     // Changes the current row's value as shown.
     void setCurrentValue(const QString& field, const QVariant& value);
 
-    // Grid columns: field names with titles (the grid fits their widths).
+    // Grid columns: field names with titles, the width the grid gives each
+    // at least (0: as its text needs) and, for an amount, its number picture
+    // (shown right-aligned); other values show their plain text.
     struct Column {
         QString field;
         QString title;
+        int width = 0;
+        QString format;
         bool hidden = false;
     };
     void setColumns(const QList<Column>& columns);

@@ -115,6 +115,10 @@ TFrmPlanilhaExecel::TFrmPlanilhaExecel(QWidget* parent) : QDialog(parent) {
     botoes->addWidget(BitPlanilha);
     botoes->addWidget(BitFechar);
     raiz->addLayout(botoes);
+    // Enter belongs to the field it is typed in (in the month's box it
+    // chooses the month typed): it presses no button of the form, not even
+    // the lookup that Qt would otherwise make the form's default.
+    for (QPushButton* b : {btnEntidade, BitPlanilha, BitFechar}) b->setAutoDefault(false);
 
     marovia::ui::connectGuarded(cbMesRef, &QComboBox::textActivated, this, [this] { cbMesRefChange(); });
     marovia::ui::connectGuarded(btnEntidade, &QPushButton::clicked, this, [this] { btnEntidadeClick(); });

@@ -73,7 +73,9 @@ QTableView* grade(LiconList* lista, bool licitacao, QWidget* pai) {
     g->setSelectionBehavior(QAbstractItemView::SelectRows);
     g->setItemDelegate(new DelegadoLista(*lista, licitacao, g));
     g->setContextMenuPolicy(Qt::CustomContextMenu);
-    marovia::ui::fitColumnsToContents(g);
+    QList<int> larguras;
+    for (const LiconList::Column& c : lista->columns()) larguras << c.width;
+    marovia::ui::fitColumnsAtLeast(g, larguras);
     const auto ajusta = [g, lista] {
         for (int i = 0; i < lista->columns().size(); ++i) g->setColumnHidden(i, lista->columns()[i].hidden);
     };
@@ -116,52 +118,62 @@ TFrmSelecaoLicit::TFrmSelecaoLicit(QWidget* parent, TdmLicon* m) : QDialog(paren
     resize(1000, 600);
 }
 
-// The columns of the two lists: a table, one line a column.
+// The columns of the two lists: a table, one line a column, with the width
+// each gets at least and the picture of each amount.
 void TFrmSelecaoLicit::defineColunas() {
     using Col = LiconList::Column;
+    // The procurement's amounts are money fields; the contract's carry their
+    // own picture.
+    const QString moeda = QStringLiteral("R$ #,0.00;-R$ #,0.00");
+    const QString valorContrato = QStringLiteral("#,#0.00;-#,#0.00");
+    const auto oculta = [](const QString& campo, const QString& titulo) {
+        Col c{campo, titulo};
+        c.hidden = true;
+        return c;
+    };
     modulo->cdsLic->setColumns({
         Col{QStringLiteral("ENVIOU_TCE"), QStringLiteral("Status")},
         Col{QStringLiteral("DTENVIO_TCE"), QStringLiteral("Dt.Envio")},
-        Col{QStringLiteral("CODTCE"), QStringLiteral("Cód. Licitação (TC)")},
+        Col{QStringLiteral("CODTCE"), QStringLiteral("Cód. Licitação (TC)"), 100},
         Col{QStringLiteral("PROCLIC"), QStringLiteral("Proc. Licitatório")},
-        Col{QStringLiteral("EMPRESA"), QStringLiteral("Ent.")},
-        Col{QStringLiteral("LICIT"), QStringLiteral("Modalidade")},
-        Col{QStringLiteral("NUMPRO"), QStringLiteral("Nº")},
-        Col{QStringLiteral("SITUACAO"), QStringLiteral("Situação")},
-        Col{QStringLiteral("VALORCOT"), QStringLiteral("Total Cotado (Valor Previsto)")},
-        Col{QStringLiteral("VALORLIC"), QStringLiteral("Total da Licitação")},
-        Col{QStringLiteral("PROCESSO"), QStringLiteral("Proc. Administrativo"), true},
-        Col{QStringLiteral("PROCESSO_ANO"), QStringLiteral("Ano Proc. Adm."), true},
-        Col{QStringLiteral("DISCR"), QStringLiteral("Objeto")},
-        Col{QStringLiteral("DATAE"), QStringLiteral("Dt. Edital / Ratificação")},
-        Col{QStringLiteral("HORABE"), QStringLiteral("Hr. Edital / Ratificação")},
-        Col{QStringLiteral("DTREAL"), QStringLiteral("Dt.Realização")},
-        Col{QStringLiteral("HORREAL"), QStringLiteral("Hr.Realiz.")},
+        Col{QStringLiteral("EMPRESA"), QStringLiteral("Ent."), 30},
+        Col{QStringLiteral("LICIT"), QStringLiteral("Modalidade"), 136},
+        Col{QStringLiteral("NUMPRO"), QStringLiteral("Nº"), 33},
+        Col{QStringLiteral("SITUACAO"), QStringLiteral("Situação"), 86},
+        Col{QStringLiteral("VALORCOT"), QStringLiteral("Total Cotado (Valor Previsto)"), 150, moeda},
+        Col{QStringLiteral("VALORLIC"), QStringLiteral("Total da Licitação"), 150, moeda},
+        oculta(QStringLiteral("PROCESSO"), QStringLiteral("Proc. Administrativo")),
+        oculta(QStringLiteral("PROCESSO_ANO"), QStringLiteral("Ano Proc. Adm.")),
+        Col{QStringLiteral("DISCR"), QStringLiteral("Objeto"), 250},
+        Col{QStringLiteral("DATAE"), QStringLiteral("Dt. Edital / Ratificação"), 112},
+        Col{QStringLiteral("HORABE"), QStringLiteral("Hr. Edital / Ratificação"), 113},
+        Col{QStringLiteral("DTREAL"), QStringLiteral("Dt.Realização"), 80},
+        Col{QStringLiteral("HORREAL"), QStringLiteral("Hr.Realiz."), 55},
         Col{QStringLiteral("TIPOLIC"), QStringLiteral("Tipo")},
-        Col{QStringLiteral("DTENC"), QStringLiteral("Dt. Encerramento")},
-        Col{QStringLiteral("HORENC"), QStringLiteral("Hr. Encerramento")},
+        Col{QStringLiteral("DTENC"), QStringLiteral("Dt. Encerramento"), 93},
+        Col{QStringLiteral("HORENC"), QStringLiteral("Hr. Encerramento"), 93},
         Col{QStringLiteral("REGPRECO"), QStringLiteral("Reg. Preço")},
-        Col{QStringLiteral("DTPRAZO"), QStringLiteral("Prazo de Validade")},
-        Col{QStringLiteral("CONTROLE_ATA_RP"), QStringLiteral("Nº Controle Ata Reg. Preço")},
-        Col{QStringLiteral("DESC_CHAMADAPUB"), QStringLiteral("Chamamento Público")},
-        Col{QStringLiteral("DESC_CARONA"), QStringLiteral("Carona")},
-        Col{QStringLiteral("NOME_ORGAO_CARONA_RP"), QStringLiteral("Nome do Órgão Detentor (Carona)")},
-        Col{QStringLiteral("DTAUTORIZA_CARONA_RP"), QStringLiteral("Data da Autorização (Carona)")},
+        Col{QStringLiteral("DTPRAZO"), QStringLiteral("Prazo de Validade"), 90},
+        Col{QStringLiteral("CONTROLE_ATA_RP"), QStringLiteral("Nº Controle Ata Reg. Preço"), 150},
+        Col{QStringLiteral("DESC_CHAMADAPUB"), QStringLiteral("Chamamento Público"), 105},
+        Col{QStringLiteral("DESC_CARONA"), QStringLiteral("Carona"), 40},
+        Col{QStringLiteral("NOME_ORGAO_CARONA_RP"), QStringLiteral("Nome do Órgão Detentor (Carona)"), 200},
+        Col{QStringLiteral("DTAUTORIZA_CARONA_RP"), QStringLiteral("Data da Autorização (Carona)"), 155},
     });
     modulo->cdsContratos->setColumns({
         Col{QStringLiteral("ENVIOU_TCE"), QStringLiteral("Status")},
         Col{QStringLiteral("DTENVIO_TCE"), QStringLiteral("Dt.Envio")},
-        Col{QStringLiteral("CODIGO"), QStringLiteral("Contrato")},
+        Col{QStringLiteral("CODIGO"), QStringLiteral("Contrato"), 70},
         Col{QStringLiteral("PROCLIC"), QStringLiteral("Proc. Licitatório")},
-        Col{QStringLiteral("VALCON"), QStringLiteral("Valor Contrato")},
-        Col{QStringLiteral("ADITADO"), QStringLiteral("Aditamento")},
-        Col{QStringLiteral("EMPENHADO"), QStringLiteral("Empenhado (Exercicio)")},
-        Col{QStringLiteral("EMPENHADOANT"), QStringLiteral("Empenhado (Exercicio Ant)")},
-        Col{QStringLiteral("LIQUIDADO"), QStringLiteral("Liquidado (Exercicio)")},
-        Col{QStringLiteral("LIQUIDADOANT"), QStringLiteral("Liquidado (Exercicio Ant)")},
-        Col{QStringLiteral("SALDOEMPENHAR"), QStringLiteral("Saldo a Empenhar")},
-        Col{QStringLiteral("SALDOLIQUIDAR"), QStringLiteral("Saldo a Liquidar")},
-        Col{QStringLiteral("OBJETO"), QStringLiteral("Descrição")},
+        Col{QStringLiteral("VALCON"), QStringLiteral("Valor Contrato"), 135, valorContrato},
+        Col{QStringLiteral("ADITADO"), QStringLiteral("Aditamento"), 135, valorContrato},
+        Col{QStringLiteral("EMPENHADO"), QStringLiteral("Empenhado (Exercicio)"), 135, valorContrato},
+        Col{QStringLiteral("EMPENHADOANT"), QStringLiteral("Empenhado (Exercicio Ant)"), 135, valorContrato},
+        Col{QStringLiteral("LIQUIDADO"), QStringLiteral("Liquidado (Exercicio)"), 135, valorContrato},
+        Col{QStringLiteral("LIQUIDADOANT"), QStringLiteral("Liquidado (Exercicio Ant)"), 135, valorContrato},
+        Col{QStringLiteral("SALDOEMPENHAR"), QStringLiteral("Saldo a Empenhar"), 135, valorContrato},
+        Col{QStringLiteral("SALDOLIQUIDAR"), QStringLiteral("Saldo a Liquidar"), 135, valorContrato},
+        Col{QStringLiteral("OBJETO"), QStringLiteral("Descrição"), 800},
     });
 }
 

@@ -202,7 +202,7 @@ void PersonRegisterForm::aposDuploClique() {
 void PersonRegisterForm::mostraColunas() {}
 
 void PersonRegisterForm::BitInsirirClick() {
-    ModoEdicao(this);
+    modoEdicao();
     carregaRegistro(0);
     registro_->append();
     PagMan->setCurrentWidget(TabCad);
@@ -211,7 +211,7 @@ void PersonRegisterForm::BitInsirirClick() {
 
 void PersonRegisterForm::BitAlterarClick() {
     if (!registro_->active() || registro_->isEmpty()) return;
-    ModoEdicao(this);
+    modoEdicao();
     registro_->edit();
     PagMan->setCurrentWidget(TabCad);
     if (QWidget* w = controle(textos_.campoFoco)) w->setFocus();

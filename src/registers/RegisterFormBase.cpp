@@ -13,6 +13,7 @@
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QTableView>
 #include <QToolButton>
 
@@ -112,7 +113,21 @@ void RegisterFormBase::FormShow() {
 
 void RegisterFormBase::modoConsulta() {
     ModoConsulta(this);
+    modoEdicao_ = false;
     aposModoConsulta();
+}
+
+void RegisterFormBase::modoEdicao() {
+    ModoEdicao(this);
+    modoEdicao_ = true;
+}
+
+void RegisterFormBase::keyPressEvent(QKeyEvent* event) {
+    if (modoEdicao_ && event->matches(QKeySequence::Cancel)) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void RegisterFormBase::done(int result) {

@@ -82,8 +82,14 @@ protected:
     // Browse mode: the form-mode routine, then what a form keeps apart from it.
     void modoConsulta();
     virtual void aposModoConsulta() {}
+    // Edit mode (insert or alter): the form-mode routine.
+    void modoEdicao();
 
     void showEvent(QShowEvent* event) override;
+    // Esc while a row is being inserted or altered does nothing: only Ok and
+    // Cancelar end that mode, so typed work is never dropped by a stray key.
+    // In browse mode Esc closes the form, as Voltar does.
+    void keyPressEvent(QKeyEvent* event) override;
     // However the form ends (Voltar, Esc, the close box), it lets go of the
     // register row and the list.
     void done(int result) override;
@@ -95,6 +101,8 @@ private:
     enum class Passo { First, Prior, Next, Last };
     void navega(Passo passo);
     bool mostrado_ = false;
+    // From Inserir or Alterar until the form returns to browse mode.
+    bool modoEdicao_ = false;
 };
 
 // The box of the register forms' plain messages (caption "Atenção").

@@ -231,7 +231,7 @@ void TFrmAgPoliticoGestorUnidade::mostraColunas() {
 }
 
 void TFrmAgPoliticoGestorUnidade::BitInsirirClick() {
-    ModoEdicao(this);
+    modoEdicao();
     carregaRegistro(0);
     registro_->append();
     DBEdit1->setFocus();
@@ -239,7 +239,7 @@ void TFrmAgPoliticoGestorUnidade::BitInsirirClick() {
 
 void TFrmAgPoliticoGestorUnidade::BitAlterarClick() {
     if (!registro_->active() || registro_->isEmpty()) return;
-    ModoEdicao(this);
+    modoEdicao();
     registro_->edit();
     DBEdit1->setFocus();
 }

@@ -2,6 +2,7 @@
 
 #include "DatabaseHolder.h"
 #include "MessageRecorder.h"
+#include "app/AppIcons.h"
 #include "app/BaseDados.h"
 #include "app/Commands.h"
 #include "app/DMImg.h"
@@ -14,9 +15,11 @@
 
 #include <QAction>
 #include <QDeadlineTimer>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -280,6 +283,12 @@ TEST_F(StartupSequence, MainWindowsOwnCommands) {
     QLineEdit* campo = new QLineEdit;
     w->mdiArea()->addSubWindow(campo);
     EXPECT_TRUE(TEvXPStyle::Instance()->IsSkinned(campo));
+    // Every window shows the program's icon, never the toolkit's logo: the
+    // main window, a child window and a dialog of its own.
+    const QImage icone = programIcon().pixmap(16).toImage();
+    EXPECT_EQ(w->windowIcon().pixmap(16).toImage(), icone);
+    EXPECT_EQ(campo->parentWidget()->windowIcon().pixmap(16).toImage(), icone);
+    EXPECT_EQ(QDialog().windowIcon().pixmap(16).toImage(), icone);
     delete campo->parentWidget();
 
     auto* foco = w->findChild<TEvFocusColor*>(QStringLiteral("EvFocusColor1"));

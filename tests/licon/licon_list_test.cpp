@@ -222,6 +222,7 @@ TEST_F(LiconList_, UnlocksMakeRowsPendingAgainAndRefuseRowsNotSent) {
 
 #include "licon/USelecaoLicit.h"
 
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QTableView>
 
@@ -260,6 +261,61 @@ TEST_F(LiconList_, TheListWindowShowsSearchesSortsAndReMarks) {
     EXPECT_EQ(f.edContrato->text(), QStringLiteral("0001/21"));
     f.btnPesquisaCClick();
     EXPECT_EQ(module_.cdsContratos->count(), 1);
+}
+
+// The amounts read in their money format, right-aligned; no date, status or
+// modality text is cut, and no column is narrower than the width it is given.
+TEST_F(LiconList_, TheListWindowShowsAmountsInTheirFormatAndCutsNoText) {
+    installation_->execute(
+        {QStringLiteral("UPDATE CADLIC SET VALOR = 5200, VALOR1 = 1234567.5, LICIT = 'MAT / SERV - CONCORRENCIA', "
+                        "COMP = '3', DTENC = '2021-12-31' WHERE NUMLIC = 1"),
+         QStringLiteral("UPDATE CONTRATOS SET VALCON = 5200, EMPENHADO = -12.5 WHERE CODIGO = '0001/21'")});
+    ASSERT_TRUE(module_.setListFilter(0, QStringLiteral("1"), {}));
+    TFrmSelecaoLicit f(nullptr, &module_);
+    f.resize(900, 500);
+    f.show();
+    QCoreApplication::processEvents();
+
+    const auto texto = [](QTableView* grade, const LiconList& lista, const QString& campo, const QString& chave,
+                          const QString& valor) {
+        const int coluna = [&] {
+            for (int c = 0; c < lista.columns().size(); ++c)
+                if (lista.columns()[c].field == campo) return c;
+            return -1;
+        }();
+        for (int r = 0; r < lista.count(); ++r) {
+            if (marovia::format::valueText(lista.value(lista.row(r), chave)) != valor) continue;
+            const QModelIndex i = grade->model()->index(r, coluna);
+            EXPECT_TRUE(i.data(Qt::TextAlignmentRole).value<Qt::Alignment>() & Qt::AlignRight) << campo.toStdString();
+            return i.data().toString();
+        }
+        return QStringLiteral("<no row>");
+    };
+    const LiconList& lic = *module_.cdsLic;
+    const LiconList& con = *module_.cdsContratos;
+    EXPECT_EQ(texto(f.DBGrid3, lic, QStringLiteral("VALORCOT"), QStringLiteral("NUMLIC"), QStringLiteral("1")),
+              QStringLiteral("R$ 5.200,00"));
+    EXPECT_EQ(texto(f.DBGrid3, lic, QStringLiteral("VALORLIC"), QStringLiteral("NUMLIC"), QStringLiteral("1")),
+              QStringLiteral("R$ 1.234.567,50"));
+    EXPECT_EQ(texto(f.DBGrid1, con, QStringLiteral("VALCON"), QStringLiteral("CODIGO"), QStringLiteral("0001/21")),
+              QStringLiteral("5.200,00"));
+    EXPECT_EQ(texto(f.DBGrid1, con, QStringLiteral("EMPENHADO"), QStringLiteral("CODIGO"), QStringLiteral("0001/21")),
+              QStringLiteral("-12,50"));
+
+    for (int pagina = 0; pagina < 2; ++pagina) {
+        f.paginas->setCurrentIndex(pagina);
+        QCoreApplication::processEvents();
+        QTableView* grade = pagina == 0 ? f.DBGrid3 : f.DBGrid1;
+        const QAbstractItemView* vista = grade;  // the text's width, as the grid measures it
+        const LiconList& lista = pagina == 0 ? lic : con;
+        for (int c = 0; c < lista.columns().size(); ++c) {
+            if (lista.columns()[c].hidden) continue;
+            const std::string titulo = lista.columns()[c].title.toStdString();
+            EXPECT_GE(grade->columnWidth(c), lista.columns()[c].width) << titulo;
+            EXPECT_GE(grade->columnWidth(c), vista->sizeHintForColumn(c)) << titulo << ": text cut";
+            EXPECT_GE(grade->columnWidth(c), grade->horizontalHeader()->sectionSizeHint(c)) << titulo << ": title cut";
+        }
+    }
 }
 
 }  // namespace

@@ -131,9 +131,11 @@ TEST_F(Planilha, TheWorkbookHasHeadingsWidthsEntityRowsAndTypedCells) {
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QFile>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QTemporaryDir>
 
 #include <unistd.h>
@@ -166,12 +168,22 @@ protected:
 };
 
 TEST_F(PlanilhaForm, MonthOrPeriodAndTheRunsOutcomes) {
-    // As the program does: drop-downs fitted to the text they show.
+    // As the program does: drop-downs fitted to the text they show, and none
+    // taking typed text as an item.
     marovia::ui::keepDropDownsWhole();
+    marovia::ui::keepDropDownItemsFixed();
     auto f = openForm();
     // On opening the month's field shows " <Escolha o Mês>" whole.
     QCoreApplication::processEvents();
     EXPECT_EQ(marovia::test::cutTexts(f.get()), QStringList());
+    // Enter on that text chooses no month, adds no thirteenth and presses no
+    // button (the entity lookup would wait for an answer).
+    for (const QPushButton* b : f->findChildren<QPushButton*>())
+        ASSERT_FALSE(b->isDefault()) << b->objectName().toStdString();
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QCoreApplication::sendEvent(f->cbMesRef->lineEdit(), &enter);
+    EXPECT_EQ(f->cbMesRef->count(), 12);
+    EXPECT_EQ(f->cbMesRef->currentIndex(), -1);
     f->BitPlanilhaClick();
     EXPECT_EQ(messages_.texts(), QStringList{QStringLiteral("Escolha o Mês de Referência ou Informe um Período !")});
     EXPECT_EQ(memory_.shownCount(), 0);

@@ -1,5 +1,7 @@
-// Grid columns fit their contents within the grid's width, dialogs are as
-// wide as their titles and drop-downs as the text they show.
+// Grid columns fit their contents within the grid's width (or keep the
+// widths a form gives them, never cutting a text), dialogs are as wide as
+// their titles, drop-downs as the text they show, and none takes typed text
+// as an item.
 
 #include "CutTexts.h"
 #include "QtTestApplication.h"
@@ -12,6 +14,8 @@
 #include <QDialog>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QTreeWidget>
@@ -106,6 +110,42 @@ TEST(FitColumnsToContents, FollowsTheRowsAndTheGridsWidth) {
     EXPECT_EQ(h->sectionViewportPosition(1) + h->sectionSize(1), grid.viewport()->width());
 }
 
+// A list whose form gives its columns widths: a column keeps its width unless
+// its text is cut, then it takes what the text needs; nothing is cut in a
+// narrow grid (it scrolls), a long description is widened no further than the
+// grid shows, and in a wide grid the last column takes the room left.
+TEST(FitColumnsAtLeast, GivenWidthsAreFloorsAndNoTextIsCut) {
+    const QString data = QStringLiteral("31/12/2026");
+    const QString situacao = QStringLiteral("ENCERRADA");
+    const QString objeto = longText(200);
+    QStandardItemModel model(0, 4);
+    model.setHorizontalHeaderLabels(
+        {QStringLiteral("Dt.Envio"), QStringLiteral("Ent."), QStringLiteral("Situação"), QStringLiteral("Objeto")});
+    model.appendRow({new QStandardItem(data), new QStandardItem(QStringLiteral("1")), new QStandardItem(situacao),
+                     new QStandardItem(objeto)});
+    QTableView grid;
+    grid.setModel(&model);
+    grid.resize(300, 200);
+    marovia::ui::fitColumnsAtLeast(&grid, {20, 90, 30, 250});
+    grid.show();
+    QApplication::processEvents();
+
+    EXPECT_GT(grid.columnWidth(0), textWidth(grid, data)) << "a date wider than its column widens it";
+    EXPECT_EQ(grid.columnWidth(1), 90) << "a column whose text fits keeps the width given";
+    EXPECT_GT(grid.columnWidth(2), textWidth(grid, situacao));
+    EXPECT_EQ(marovia::test::cutGridColumns(&grid), QStringList());
+    EXPECT_GE(grid.columnWidth(3), 250);
+    EXPECT_LE(grid.columnWidth(3), qMax(250, grid.viewport()->width()));
+
+    // Wider than the columns: the last one reaches the grid's right edge.
+    model.setItem(0, 3, new QStandardItem(QStringLiteral("ARROZ")));
+    grid.resize(1200, 200);
+    QApplication::processEvents();
+    QHeaderView* h = grid.horizontalHeader();
+    EXPECT_EQ(grid.columnWidth(1), 90);
+    EXPECT_EQ(h->sectionViewportPosition(3) + h->sectionSize(3), grid.viewport()->width());
+}
+
 TEST(FitColumnsToContents, TreesFitToo) {
     QTreeWidget tree;
     tree.setHeaderLabels({QStringLiteral("ANEXOS"), QStringLiteral("DEMONSTRATIVO")});
@@ -171,6 +211,37 @@ TEST(DropDowns, AnEditableOneShowsItsOpeningTextWhole) {
     EXPECT_EQ(marovia::test::cutDropDown(caixas[0]), QStringList());
     EXPECT_EQ(caixas[0]->lineEdit()->text(), escolha);
     EXPECT_EQ(caixas[1]->width(), 60);
+}
+
+// Enter in an editable drop-down chooses the item typed and adds nothing: not
+// its opening text, not a text that is none of its items.
+TEST(DropDowns, EnterNeverAddsTheTypedTextAsAnItem) {
+    marovia::ui::keepDropDownItemsFixed();
+    struct Case {
+        const char* what;
+        QString typed;
+        int index;  // the item chosen after Enter
+    } cases[] = {
+        {"the opening text", QStringLiteral(" <Escolha o Mês>"), -1},
+        {"an item's text", QStringLiteral("02 - Fev"), 1},
+        {"another text", QStringLiteral("13 - Extra"), -1},
+    };
+    for (const Case& c : cases) {
+        QWidget janela;
+        auto* caixa = new QComboBox(&janela);
+        (new QHBoxLayout(&janela))->addWidget(caixa);
+        caixa->setEditable(true);
+        caixa->addItems({QStringLiteral("01 - Jan"), QStringLiteral("02 - Fev")});
+        caixa->setCurrentIndex(-1);
+        janela.show();
+        QApplication::processEvents();
+        caixa->setEditText(c.typed);
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(caixa->lineEdit(), &enter);
+        EXPECT_EQ(caixa->count(), 2) << c.what;
+        EXPECT_EQ(caixa->currentIndex(), c.index) << c.what;
+        EXPECT_EQ(caixa->lineEdit()->text(), c.typed) << c.what;
+    }
 }
 
 }  // namespace

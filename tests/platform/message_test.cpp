@@ -1,9 +1,17 @@
 #include "MessageRecorder.h"
+#include "platform/sys/System.h"
 #include "platform/ui/MessageService.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDesktopServices>
+#include <QDialog>
+#include <QLineEdit>
+#include <QMainWindow>
 #include <QMessageBox>
+#include <QTemporaryFile>
+#include <QUrl>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -11,6 +19,15 @@ using namespace marovia::ui;
 using marovia::test::MessageRecorder;
 
 namespace {
+
+// The desktop's viewer of documents, as the tests stand it in.
+class Viewer : public QObject {
+    Q_OBJECT
+public:
+    int opened = 0;
+public slots:
+    void open(const QUrl&) { ++opened; }
+};
 
 TEST(MessageService, ResponderSeesEachRequestAndItsAnswerIsReturned) {
     MessageRecorder recorder{Answer::Yes, Answer::No};
@@ -128,4 +145,85 @@ TEST(MessageService, RecorderPutsBackWhatWasInstalledAndCountsBeeps) {
     EXPECT_EQ(outer.beeps(), 1);
 }
 
+// A box comes up above the window active in the program: the caller's window
+// while it takes input, else the modal dialog on top, else the active
+// window, else the main window when another program is in front; shown, it
+// is raised and activated, and the windows of a viewer just handed a
+// document do not hide it.
+TEST(MessageService, ABoxComesUpAboveTheWindowActiveInTheProgram) {
+    int argc = 1;
+    char name[] = "marovia";
+    char* argv[] = {name, nullptr};
+    QApplication app(argc, argv);
+    const auto settle = [] {
+        for (int i = 0; i < 5; ++i) QApplication::processEvents();
+    };
+    MessageRequest request = requestFromFlags("Arquivo Criado com Sucesso", "Informação", MB_ICONINFORMATION);
+    EXPECT_EQ(boxOwner(request), nullptr) << "no window: a box of its own";
+
+    QMainWindow principal;
+    principal.show();
+    settle();
+    QDialog formulario(&principal);
+    formulario.show();
+    formulario.activateWindow();
+    settle();
+    ASSERT_EQ(QApplication::activeWindow(), &formulario);
+    EXPECT_EQ(boxOwner(request), &formulario) << "the active window";
+    auto* campo = new QLineEdit(&formulario);
+    request.owner = campo;
+    EXPECT_EQ(boxOwner(request), &formulario) << "the caller's window, not its widget";
+
+    // A modal dialog over the caller's window takes the box.
+    QDialog modal(&principal);
+    modal.setWindowModality(Qt::ApplicationModal);
+    modal.show();
+    settle();
+    EXPECT_EQ(boxOwner(request), &modal);
+    request.owner = nullptr;
+    EXPECT_EQ(boxOwner(request), &modal);
+    modal.hide();
+    formulario.hide();
+    settle();
+
+    // Another program in front (a window that is none of the program's
+    // widgets stands for it): the main window.
+    QWindow outroPrograma;
+    const auto outroNaFrente = [&] {
+        outroPrograma.show();
+        outroPrograma.requestActivate();
+        settle();
+    };
+    outroNaFrente();
+    ASSERT_EQ(QApplication::activeWindow(), nullptr);
+    EXPECT_EQ(boxOwner(request), &principal);
+
+    // Shown, the box is activated above its owner.
+    const std::unique_ptr<QMessageBox> box = makeBox(request);
+    EXPECT_EQ(box->parentWidget(), &principal);
+    box->show();
+    settle();
+    EXPECT_EQ(QApplication::activeWindow(), box.get());
+
+    // Another program taking the front leaves the box behind it...
+    outroNaFrente();
+    EXPECT_EQ(QApplication::activeWindow(), nullptr);
+
+    // ...unless it is the viewer of a document the program just handed over,
+    // bringing its windows up: the box comes back above them.
+    Viewer viewer;
+    QDesktopServices::setUrlHandler(QStringLiteral("file"), &viewer, "open");
+    QTemporaryFile documento;
+    ASSERT_TRUE(documento.open());
+    ASSERT_TRUE(marovia::sys::openDocument(documento.fileName()));
+    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+    EXPECT_EQ(viewer.opened, 1);
+    box->activateWindow();
+    settle();
+    ASSERT_EQ(QApplication::activeWindow(), box.get());
+    outroNaFrente();
+    EXPECT_EQ(QApplication::activeWindow(), box.get());
+}
 }  // namespace
+
+#include "message_test.moc"

@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QHash>
 #include <QProcess>
@@ -50,6 +51,11 @@ void keepDescriptorsFromChildren() {
     closedir(folder);
 }
 
+QElapsedTimer& documentOpened() {
+    static QElapsedTimer timer;
+    return timer;
+}
+
 }  // namespace
 
 bool startProgram(const QString& program, const QStringList& arguments, QString* cause) {
@@ -73,7 +79,13 @@ bool openDocument(const QString& path) {
     const QFileInfo info(path);
     if (!info.exists()) return false;
     keepDescriptorsFromChildren();
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(info.absoluteFilePath()));
+    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(info.absoluteFilePath()))) return false;
+    documentOpened().start();
+    return true;
+}
+
+qint64 msSinceDocumentOpened() {
+    return documentOpened().isValid() ? documentOpened().elapsed() : -1;
 }
 
 QString programVersion() {

@@ -13,6 +13,9 @@ bool startProgram(const QString& program, const QStringList& arguments, QString*
 // Opens a document or help file with the desktop's viewer for its kind.
 // False when the file does not exist or no viewer took it.
 bool openDocument(const QString& path);
+// Milliseconds since openDocument last handed a document to a viewer; -1
+// when it never did. The viewer's windows come up some time after.
+qint64 msSinceDocumentOpened();
 
 // The program's version: four numbers joined by points ("8.0.0.1").
 QString programVersion();

@@ -82,13 +82,36 @@ protected:
     }
 };
 
+// A drop-down's items are the program's; the insert policy belongs to the
+// drop-down, so it holds also for one made editable later.
+class DropDownItemsFilter : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::Show) return false;
+        if (auto* combo = qobject_cast<QComboBox*>(watched)) combo->setInsertPolicy(QComboBox::NoInsert);
+        return false;
+    }
+};
+
+template <typename Filter>
+void installOnce() {
+    static QPointer<Filter> filter;
+    if (filter || !qApp) return;
+    filter = new Filter(qApp);
+    qApp->installEventFilter(filter);
+}
+
 }  // namespace
 
 void keepDropDownsWhole() {
-    static QPointer<DropDownWidthFilter> filter;
-    if (filter || !qApp) return;
-    filter = new DropDownWidthFilter(qApp);
-    qApp->installEventFilter(filter);
+    installOnce<DropDownWidthFilter>();
+}
+
+void keepDropDownItemsFixed() {
+    installOnce<DropDownItemsFilter>();
 }
 
 }  // namespace marovia::ui

@@ -21,4 +21,11 @@ void fitDropDownToText(QComboBox* combo);
 // shows when it is shown. Installed once, by the application.
 void keepDropDownsWhole();
 
+// From now on no drop-down of the application takes what is typed into it as
+// a new item: Enter in an editable one chooses the item whose text was typed
+// and adds nothing (its first text, such as " <Escolha o Mês>", never becomes
+// a thirteenth month). Typing stays possible where a drop-down is editable.
+// Installed once, by the application.
+void keepDropDownItemsFixed();
+
 }  // namespace marovia::ui

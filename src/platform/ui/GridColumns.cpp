@@ -68,6 +68,13 @@ public:
         schedule();
     }
 
+    // The widths the form gives (by logical column): a floor, never a cap.
+    void setGivenWidths(const QList<int>& widths) {
+        given_ = widths;
+        keepWhole_ = true;
+        schedule();
+    }
+
     void fit() {
         follow();
         QHeaderView* header = headerOf(grid_);
@@ -97,8 +104,23 @@ public:
             const int alignment = hasRows ? grid_->model()->index(0, c, root).data(Qt::TextAlignmentRole).toInt() : 0;
             floors << ((alignment & Qt::AlignRight) ? wanted.back() : title);
         }
-        const QList<int> widths = fitColumnWidths(wanted, floors, qMax(0, available));
-        header->setStretchLastSection(true);
+        QList<int> widths;
+        if (keepWhole_) {
+            int total = 0;
+            for (int i = 0; i < columns.size(); ++i) {
+                // A long free text is widened no further than the grid shows.
+                const int need = available > 0 ? qMin(wanted[i], available) : wanted[i];
+                widths << qMax(need, given_.value(columns[i]));
+                total += widths.back();
+            }
+            // The room the columns leave goes to the last one; a stretching
+            // last column would be cut once the others pass the grid's width.
+            if (total < available) widths.back() += available - total;
+            header->setStretchLastSection(false);
+        } else {
+            widths = fitColumnWidths(wanted, floors, qMax(0, available));
+            header->setStretchLastSection(true);
+        }
         for (int i = 0; i < columns.size(); ++i) {
             if (header->sectionResizeMode(columns[i]) != QHeaderView::Interactive)
                 header->setSectionResizeMode(columns[i], QHeaderView::Interactive);
@@ -156,6 +178,8 @@ private:
     QPointer<QWidget> viewport_;
     QPointer<QAbstractItemModel> model_;
     bool pending_ = false;
+    QList<int> given_;
+    bool keepWhole_ = false;
 };
 
 ColumnFitter* fitterOf(QAbstractItemView* grid) {
@@ -170,6 +194,13 @@ ColumnFitter* fitterOf(QAbstractItemView* grid) {
 void fitColumnsToContents(QAbstractItemView* grid) {
     if (!grid || fitterOf(grid)) return;
     new ColumnFitter(grid);
+}
+
+void fitColumnsAtLeast(QAbstractItemView* grid, const QList<int>& widths) {
+    if (!grid) return;
+    ColumnFitter* fitter = fitterOf(grid);
+    if (!fitter) fitter = new ColumnFitter(grid);
+    fitter->setGivenWidths(widths);
 }
 
 void refitColumns(QAbstractItemView* grid) {

@@ -22,6 +22,15 @@ QList<int> fitColumnWidths(const QList<int>& wanted, const QList<int>& floor, in
 // those moments. Calling it again on the same grid changes nothing.
 void fitColumnsToContents(QAbstractItemView* grid);
 
+// Sizes a grid whose form gives its columns their widths (`widths`, by
+// logical column; 0 or missing: none given): each keeps the width given and
+// is widened only as far as its title or its contents are cut; a column
+// without one gets what they need. Nothing is cut but a text longer than the
+// grid is wide (a long description): the grid scrolls, and when the columns
+// leave room the last one takes it. The grid keeps doing so as
+// fitColumnsToContents does.
+void fitColumnsAtLeast(QAbstractItemView* grid, const QList<int>& widths);
+
 // Refits a grid now (tests, and a grid whose columns were just shown or
 // hidden); nothing for a grid never given to fitColumnsToContents.
 void refitColumns(QAbstractItemView* grid);

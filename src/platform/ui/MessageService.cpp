@@ -1,8 +1,13 @@
 #include "platform/ui/MessageService.h"
 
+#include "platform/sys/System.h"
+
 #include <QApplication>
+#include <QEvent>
 #include <QGuiApplication>
+#include <QMainWindow>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QtDebug>
 
@@ -88,9 +93,64 @@ bool canShowBoxes() {
     return platform != QLatin1String("offscreen") && platform != QLatin1String("minimal");
 }
 
+// How long after the program handed a document to the desktop's viewer its
+// windows may still come up: a desktop office started cold on a busy machine
+// takes a minute or more to show a workbook.
+constexpr qint64 kViewerWindowsMs = 120000;
+
+// Brings the box above its owner as it is shown: a box that opened behind
+// its own window would leave the program looking frozen. The activation asks
+// the window manager once the box is on screen. While the viewer of a
+// document the program just handed over may still bring its windows up (the
+// workbooks a run leaves open), a window of that program that takes the
+// front does not hide the box: it comes back above once the program has lost
+// the activation.
+class BringAboveOnShow : public QObject {
+public:
+    explicit BringAboveOnShow(QWidget* box) : QObject(box), box_(box) { box->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Show) bringAbove();
+        if (event->type() == QEvent::WindowDeactivate && viewerMayBeComing())
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    // Only when another program took the front, not a window of ours.
+                    if (box_->isVisible() && !QApplication::activeWindow()) bringAbove();
+                },
+                Qt::QueuedConnection);
+        return false;
+    }
+
+private:
+    static bool viewerMayBeComing() {
+        const qint64 since = sys::msSinceDocumentOpened();
+        return since >= 0 && since < kViewerWindowsMs;
+    }
+    void bringAbove() {
+        if (QWidget* owner = box_->parentWidget(); owner && !owner->isActiveWindow()) owner->raise();
+        box_->raise();
+        box_->activateWindow();
+    }
+
+    QWidget* box_;
+};
+
 Answer showBox(const MessageRequest& request) {
-    const std::unique_ptr<QMessageBox> box = makeBox(request);
-    return answerOf(box->exec());
+    std::unique_ptr<QMessageBox> box = makeBox(request);
+    // The owner may go while the box waits (its form ended): Qt then deletes
+    // the box with it.
+    const QPointer<QMessageBox> alive(box.get());
+    const int result = box->exec();
+    if (!alive) (void)box.release();
+    return answerOf(result);
+}
+
+QMainWindow* mainWindow() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* main = qobject_cast<QMainWindow*>(w); main && main->isVisible()) return main;
+    return nullptr;
 }
 
 }  // namespace
@@ -117,8 +177,21 @@ QString buttonText(Answer answer) {
     return {};
 }
 
+QWidget* boxOwner(const MessageRequest& request) {
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return nullptr;
+    QWidget* modal = QApplication::activeModalWidget();
+    if (request.owner) {
+        QWidget* own = request.owner->window();
+        if (own->isVisible() && (!modal || modal == own)) return own;
+    }
+    if (modal) return modal;
+    if (QWidget* active = QApplication::activeWindow()) return active;
+    return mainWindow();
+}
+
 std::unique_ptr<QMessageBox> makeBox(const MessageRequest& request) {
-    auto box = std::make_unique<QMessageBox>(request.owner);
+    auto box = std::make_unique<QMessageBox>(boxOwner(request));
+    new BringAboveOnShow(box.get());
     box->setWindowTitle(request.caption);
     box->setTextFormat(Qt::PlainText);
     box->setText(displayText(request.text));

@@ -25,7 +25,7 @@ struct MessageRequest {
     Icon icon = Icon::None;
     Buttons buttons = Buttons::Ok;
     Answer defaultButton = Answer::None;  // None: the first button of the set
-    QWidget* owner = nullptr;             // null: a box of the application
+    QWidget* owner = nullptr;             // null: the window active in the program
     // Captions that replace a button's own ("&Vou efetuar!" on Yes).
     QList<QPair<Answer, QString>> buttonTexts;
 };
@@ -39,7 +39,13 @@ Answer defaultAnswer(const MessageRequest& request);
 QString displayText(const QString& text);
 // A button's own caption in Portuguese ("&Sim", "&Não", "Cancelar" ...).
 QString buttonText(Answer answer);
-// The modal box that shows a request, not yet executed.
+// The window a box comes up above: the caller's window while it can take
+// input; otherwise the window active in the program: the modal dialog on
+// top, else the active window, else the program's main window (while another
+// program's window is in front); null when the program shows none.
+QWidget* boxOwner(const MessageRequest& request);
+// The modal box that shows a request, not yet executed: a child of its
+// owner's window, raised and activated above it when it is shown.
 std::unique_ptr<QMessageBox> makeBox(const MessageRequest& request);
 
 using Responder = std::function<Answer(const MessageRequest&)>;
