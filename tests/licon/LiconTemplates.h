@@ -199,6 +199,9 @@ inline void writeFlatTemplate(const QString& path, const TemplateLayout& layout)
         "</style:style>"
         "<style:style style:name=\"ceTitle\" style:family=\"table-cell\" style:parent-style-name=\"Default\">"
         "<style:text-properties fo:font-weight=\"bold\"/></style:style>"
+        "<style:style style:name=\"roHead\" style:family=\"table-row\">"
+        "<style:table-row-properties style:row-height=\"0.95cm\" style:use-optimal-row-height=\"false\"/>"
+        "</style:style>"
         "<style:style style:name=\"coWide\" style:family=\"table-column\">"
         "<style:table-column-properties style:column-width=\"4cm\"/></style:style>"
         "</office:automatic-styles>\n"
@@ -224,7 +227,11 @@ inline void writeFlatTemplate(const QString& path, const TemplateLayout& layout)
         xml += QStringLiteral("<table:table-column table:style-name=\"coWide\" table:number-columns-repeated=\"%1\"/>")
                    .arg(cols);
         for (int r = 1; r <= rows; ++r) {
-            xml += QStringLiteral("<table:table-row>");
+            // A row of column headings is two lines high, as they wrap.
+            int headingsInRow = 0;
+            for (int c = 1; c <= cols; ++c) headingsInRow += headings.contains({r, c}) ? 1 : 0;
+            xml += headingsInRow > 1 ? QStringLiteral("<table:table-row table:style-name=\"roHead\">")
+                                     : QStringLiteral("<table:table-row>");
             for (int c = 1; c <= cols; ++c) {
                 // The title and the note run over the empty cells beside
                 // them; a heading wraps within its column.
