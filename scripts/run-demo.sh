@@ -59,11 +59,12 @@ export ISC_USER="${MAROVIA_DB_USER:-TRQVOLM8}" ISC_PASSWORD="${MAROVIA_DB_PASSWO
 [ -f "$data/ARQ$year/VOLM$year.FDB" ] ||
   "$build/marovia-dbtool" create "$data/ARQ$year/VOLM$year.FDB" "$root/db/accounting" "$root/db/demo/accounting"
 # The previous year's, which the twelve-month fiscal reports read for the
-# months before the working year; its journal is posted by the working
-# year's own posting script.
+# months before the working year: the working year's banks and accounts, its
+# own rows, and its journal posted by the working year's own posting script.
 [ -f "$data/ARQ$previous/VOLM$previous.FDB" ] ||
   "$build/marovia-dbtool" create "$data/ARQ$previous/VOLM$previous.FDB" "$root/db/accounting" \
-    "$root/db/demo/previous-year" "$root/db/demo/accounting/150_december_journal.sql"
+    "$root/db/demo/accounting/020_demo_bancos_contas.sql" "$root/db/demo/previous-year" \
+    "$root/db/demo/accounting/150_december_journal.sql"
 [ -f "$run/VOLM_8/TABDEF/TCE_PCASP.FDB" ] ||
   "$build/marovia-dbtool" create "$run/VOLM_8/TABDEF/TCE_PCASP.FDB" "$root/db/rules" "$root/db/demo/rules"
 # The demo court code tables (made for the demo, not the court's own) go to

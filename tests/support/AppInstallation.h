@@ -52,7 +52,8 @@ public:
             l.extraAccountingScripts = {rows + QStringLiteral("accounting")};
             l.extraRulesScripts = {rows + QStringLiteral("rules")};
             if (previousYear)
-                l.previousYearScripts = {rows + QStringLiteral("previous-year"),
+                l.previousYearScripts = {rows + QStringLiteral("accounting/020_demo_bancos_contas.sql"),
+                                         rows + QStringLiteral("previous-year"),
                                          rows + QStringLiteral("accounting/150_december_journal.sql")};
             return l;
         }

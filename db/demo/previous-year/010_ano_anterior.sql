@@ -4,8 +4,11 @@
 -- before the working year. Its registers hold the year's revenue and
 -- payroll month by month and the purchases the working year carries over;
 -- its cash book holds December, closing the movement account at the balance
--- the working year opens with; its journals are posted from them by the
--- working year's own posting script (db/demo/accounting/150_december_journal.sql).
+-- the working year opens with. It shares the working year's banks and
+-- accounts (db/demo/accounting/020_demo_bancos_contas.sql), and its journals
+-- are posted from its registers by the working year's own posting script
+-- (db/demo/accounting/150_december_journal.sql): scripts/run-demo.sh and the
+-- tests run those two with the scripts of this folder.
 INSERT INTO VERSAO (NROSCRIPT) VALUES (10400);
 
 INSERT INTO TABEMPRESA (EMPRESA, NOME, TIPO, TIPO_TCE, CODAUDESP, CNPJ) VALUES (1, 'PREFEITURA MUNICIPAL DE SÃO JOÃO DO DEMO', 1, '01', '201001', '08.888.888/0001-01');
@@ -19,30 +22,10 @@ UPDATE CADCLI SET CONN = 'MARIA DAS GRAÇAS SILVA', CON = 'Contadora - CRC PB 00
                   PREN = 'JOÃO BATISTA SOUZA', PRE = 'Prefeito Municipal',
                   TESN = 'ANTÔNIO PEREIRA LIMA', TES = 'Tesoureiro';
 
-INSERT INTO BANCOS (BANCO, SIGLA, NOME, DTINIC) VALUES ('001', 'BB', 'BANCO DO BRASIL S.A.', '2000-01-01');
-INSERT INTO BANCOS (BANCO, SIGLA, NOME, DTINIC) VALUES ('104', 'CEF', 'CAIXA ECONÔMICA FEDERAL', '2000-01-01');
-INSERT INTO VINGRUPO (VINGRUPO, VINGRUPONOME) VALUES ('001', 'RECURSOS ORDINÁRIOS');
-INSERT INTO VINGRUPO (VINGRUPO, VINGRUPONOME) VALUES ('002', 'RECURSOS VINCULADOS');
-INSERT INTO VINCODIGO (VINGRUPO, VINCODIGO, VINCODIGONOME, CLASSE) VALUES ('001', '000', 'LIVRE', 'D');
-INSERT INTO VINCODIGO (VINGRUPO, VINCODIGO, VINCODIGONOME, CLASSE) VALUES ('002', '101', 'FUNDEB', 'D');
-INSERT INTO VINCODIGO (VINGRUPO, VINCODIGO, VINCODIGONOME, CLASSE) VALUES ('002', '102', 'SAÚDE', 'D');
-INSERT INTO VINCODIGO (VINGRUPO, VINCODIGO, VINCODIGONOME, CLASSE) VALUES ('002', '103', 'REGIME PRÓPRIO DE PREVIDÊNCIA', 'D');
+-- The banks, accounts and application links are the working year's
+-- (db/demo/accounting/020_demo_bancos_contas.sql, run before this script);
+-- the SUS link of the health care is added here.
 INSERT INTO VINCODIGO (VINGRUPO, VINCODIGO, VINCODIGONOME, CLASSE) VALUES ('002', '930', 'SUS - ATENÇÃO BÁSICA', 'D');
-
--- The city hall's cash, movement, FUNDEB and pension fund accounts, and the
--- chamber's and the health fund's.
-INSERT INTO DESCON (CONTA, EMPRESA, BANCO, BALCO, RECUR, TIPO, VINGRUPO, VINCODIGO, CREDI, DEBIT, SALDO, SALDOINICIAL)
-VALUES ('00000000001', 1, '000', '311101', 'CAIXA', 'FM', '001', '000', 0, 0, 0, 0);
-INSERT INTO DESCON (CONTA, EMPRESA, BANCO, BALCO, RECUR, TIPO, VINGRUPO, VINCODIGO, CREDI, DEBIT, SALDO, SALDOINICIAL)
-VALUES ('12345-6', 1, '001', '311201', 'MOVIMENTO', 'FM', '001', '000', 0, 0, 0, 0);
-INSERT INTO DESCON (CONTA, EMPRESA, BANCO, BALCO, RECUR, TIPO, VINGRUPO, VINCODIGO, CREDI, DEBIT, SALDO, SALDOINICIAL)
-VALUES ('65432-1', 1, '104', '312101', 'FUNDEB 60%', 'EI', '002', '101', 0, 0, 0, 0);
-INSERT INTO DESCON (CONTA, EMPRESA, BANCO, BALCO, RECUR, TIPO, VINGRUPO, VINCODIGO, CREDI, DEBIT, SALDO, SALDOINICIAL)
-VALUES ('24680-1', 1, '104', '312102', 'RPPS', 'EI', '002', '103', 0, 0, 0, 0);
-INSERT INTO DESCON (CONTA, EMPRESA, BANCO, BALCO, RECUR, TIPO, VINGRUPO, VINCODIGO, CREDI, DEBIT, SALDO, SALDOINICIAL)
-VALUES ('13579-2', 2, '001', '311201', 'MOVIMENTO', 'FM', '001', '000', 0, 0, 0, 0);
-INSERT INTO DESCON (CONTA, EMPRESA, BANCO, BALCO, RECUR, TIPO, VINGRUPO, VINCODIGO, CREDI, DEBIT, SALDO, SALDOINICIAL)
-VALUES ('97531-4', 3, '001', '311201', 'MOVIMENTO', 'FM', '002', '102', 0, 0, 0, 0);
 
 INSERT INTO TABUNIDADE (CODLO, NOME, PODER) VALUES ('05101', 'SECRETARIA DE ADMINISTRAÇÃO', '05');
 INSERT INTO TABUNIDADE (CODLO, NOME, PODER) VALUES ('06101', 'SECRETARIA DE EDUCAÇÃO', '06');
