@@ -3,6 +3,7 @@
 # expects them under .run/ of the repository:
 #   .run/bin/marovia, .run/bin/VOLM.INI          program and its settings file
 #   .run/VOLM_8/CIDADES/DEMO/ARQ2026/VOLM2026.FDB working-year database
+#   .run/VOLM_8/CIDADES/DEMO/ARQ2025/VOLM2025.FDB previous year's database
 #   .run/VOLM_8/TABDEF/TCE_PCASP.FDB             rules database
 #   .run/VOLM_8/TABDEF/MAROVIA_*.XML             demo court code tables
 # Delete .run/ to start again from fresh demo databases.
@@ -50,12 +51,20 @@ cmake --build "$build" --target marovia marovia-dbtool marovia-licon-templates -
 stage "4/4 Bases de demonstração em $run"
 
 data="$run/VOLM_8/CIDADES/DEMO"
-mkdir -p "$run/bin" "$data/ARQ$year" "$run/VOLM_8/TABDEF"
+previous=$((year - 1))
+mkdir -p "$run/bin" "$data/ARQ$year" "$data/ARQ$previous" "$run/VOLM_8/TABDEF"
 # The databases belong to the program's database user, so that its
 # connections may read and write every table.
 export ISC_USER="${MAROVIA_DB_USER:-TRQVOLM8}" ISC_PASSWORD="${MAROVIA_DB_PASSWORD:-wumb}"
 [ -f "$data/ARQ$year/VOLM$year.FDB" ] ||
   "$build/marovia-dbtool" create "$data/ARQ$year/VOLM$year.FDB" "$root/db/accounting" "$root/db/demo/accounting"
+# The previous year's, which the twelve-month fiscal reports read for the
+# months before the working year: the working year's banks and accounts, its
+# own rows, and its journal posted by the working year's own posting script.
+[ -f "$data/ARQ$previous/VOLM$previous.FDB" ] ||
+  "$build/marovia-dbtool" create "$data/ARQ$previous/VOLM$previous.FDB" "$root/db/accounting" \
+    "$root/db/demo/accounting/020_demo_bancos_contas.sql" "$root/db/demo/previous-year" \
+    "$root/db/demo/accounting/150_december_journal.sql"
 [ -f "$run/VOLM_8/TABDEF/TCE_PCASP.FDB" ] ||
   "$build/marovia-dbtool" create "$run/VOLM_8/TABDEF/TCE_PCASP.FDB" "$root/db/rules" "$root/db/demo/rules"
 # The demo court code tables (made for the demo, not the court's own) go to

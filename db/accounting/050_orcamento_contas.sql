@@ -130,11 +130,27 @@ CREATE TABLE CONPLA_TCE (
 SET TERM ^ ;
 
 -- One row per revenue ficha between two dates: its code at each level of the
--- revenue classification (N1 category, N2 origin, N3 species, N4 rubric,
--- N5 paragraph, N6 sub-item, N7 the ficha's own code), a level's code null
--- where the ficha's code stops above it (N7 is always there), each with its name from RECTAB; the
--- initial and current estimates and what was collected in the period (MES)
--- and from the start of the year up to the end date (ATUAL).
+-- revenue classification (N1 category, N2 origin, N3 species, N4 rubric or
+-- first breakdown, N5 paragraph, N6 sub-item, N7 the ficha's own code), each
+-- with its name from RECTAB; the initial and current estimates and what was
+-- collected in the period (MES) and from the start of the year up to the end
+-- date (ATUAL).
+--
+-- The levels are read from the code's digits, whatever its shape: the
+-- current classification "0000.00.0.0.00.00" and its shorter forms, the
+-- earlier one "0000.00.00.00" and its shorter forms, or digits without dots.
+-- Levels 1 to 4 are the first four digits one by one and level 5 the next
+-- two, the same in every shape; level 6 is the next digit in the current
+-- shape and the next two in the earlier one. So that a level of two fichas
+-- written in different shapes is one line of the annexes, levels 1 to 5 are
+-- written "0000.00.0.0.0" with the digits below them as zeros, and level 6
+-- "0000.00.0.0.0" or "0000.00.00.00" by its shape. A level exists where the
+-- digits it adds are not all zero and the code goes on below it with digits
+-- other than zero; where the code ends at a level, the ficha's own code (N7)
+-- stands for it, so no level is printed twice. Level 6 is never empty for a
+-- ficha with a code: it is the ficha's own code when no sub-item stands
+-- between them (so the budget layout file, which lists the fichas by their
+-- level-6 code, lists every ficha).
 -- The levels are those of the revenue budget: a ficha flagged extra-budget
 -- (EXTRA 'S') is left out, whatever its code, for its code is an account of
 -- the extra-budget movements (a consignment's begins with 2, as capital
@@ -149,14 +165,20 @@ RETURNS (FICHA INTEGER, EMPRESA INTEGER,
          MES NUMERIC(15,2), ATUAL NUMERIC(15,2))
 AS
   DECLARE VARIABLE CODRE VARCHAR(20);
-  DECLARE VARIABLE MASCARA VARCHAR(20) = '0000.00.0.0.00.00';
+  DECLARE VARIABLE DIGITOS VARCHAR(20);
+  DECLARE VARIABLE TOTAL INTEGER;
+  DECLARE VARIABLE PONTO1 INTEGER;
+  DECLARE VARIABLE PONTO2 INTEGER;
+  DECLARE VARIABLE PONTO3 INTEGER;
+  DECLARE VARIABLE TAM6 INTEGER;
   DECLARE VARIABLE NIVEL INTEGER;
   DECLARE VARIABLE TAM INTEGER;
   DECLARE VARIABLE ANTERIOR INTEGER;
+  DECLARE VARIABLE PREFIXO VARCHAR(20);
   DECLARE VARIABLE CODIGO VARCHAR(20);
   DECLARE VARIABLE NOME VARCHAR(120);
 BEGIN
-  FOR SELECT R.FICHA, R.EMPRESA, COALESCE(R.CODRE, ''), COALESCE(R.ORCAD, 0)
+  FOR SELECT R.FICHA, R.EMPRESA, TRIM(COALESCE(R.CODRE, '')), COALESCE(R.ORCAD, 0)
       FROM RECDIS R
       WHERE COALESCE(R.EXTRA, '') <> 'S'
       INTO :FICHA, :EMPRESA, :CODRE, :ORCADA_INICIAL
@@ -171,32 +193,61 @@ BEGIN
 
     N1 = NULL; N2 = NULL; N3 = NULL; N4 = NULL; N5 = NULL; N6 = NULL; N7 = NULL;
     NOME1 = NULL; NOME2 = NULL; NOME3 = NULL; NOME4 = NULL; NOME5 = NULL; NOME6 = NULL; NOME7 = NULL;
-    NIVEL = 1;
-    ANTERIOR = 0;
-    WHILE (NIVEL <= 7 AND CODRE <> '') DO
+    IF (CODRE <> '') THEN
     BEGIN
-      TAM = DECODE(NIVEL, 1, 1, 2, 2, 3, 3, 4, 4, 5, 7, 6, 9, 7, CHAR_LENGTH(CODRE));
-      -- A level exists when the code has digits other than zero in the
-      -- positions it adds to the level above.
-      IF (NIVEL = 7 OR (TAM > ANTERIOR AND
-          TRIM(REPLACE(REPLACE(SUBSTRING(CODRE FROM ANTERIOR + 1 FOR TAM - ANTERIOR), '0', ''), '.', '')) <> '')) THEN
+      DIGITOS = REPLACE(CODRE, '.', '');
+      TOTAL = CHAR_LENGTH(DIGITOS);
+      -- The shape: the third group of "0000.00." has one digit in the
+      -- current classification and two in the earlier one.
+      TAM6 = TOTAL;
+      PONTO1 = POSITION('.' IN CODRE);
+      PONTO2 = 0;
+      IF (PONTO1 > 0) THEN PONTO2 = POSITION('.', CODRE, PONTO1 + 1);
+      IF (PONTO1 = 5 AND PONTO2 = 8) THEN
       BEGIN
-        IF (NIVEL = 7) THEN
-          CODIGO = CODRE;
-        ELSE
-          CODIGO = SUBSTRING(CODRE FROM 1 FOR TAM) || SUBSTRING(MASCARA FROM TAM + 1 FOR CHAR_LENGTH(CODRE) - TAM);
-        NOME = NULL;
-        SELECT FIRST 1 T.NOMRE FROM RECTAB T WHERE T.CODRE = :CODIGO INTO :NOME;
-        IF (NIVEL = 1) THEN BEGIN N1 = CODIGO; NOME1 = NOME; END
-        IF (NIVEL = 2) THEN BEGIN N2 = CODIGO; NOME2 = NOME; END
-        IF (NIVEL = 3) THEN BEGIN N3 = CODIGO; NOME3 = NOME; END
-        IF (NIVEL = 4) THEN BEGIN N4 = CODIGO; NOME4 = NOME; END
-        IF (NIVEL = 5) THEN BEGIN N5 = CODIGO; NOME5 = NOME; END
-        IF (NIVEL = 6) THEN BEGIN N6 = CODIGO; NOME6 = NOME; END
-        IF (NIVEL = 7) THEN BEGIN N7 = CODIGO; NOME7 = NOME; END
+        PONTO3 = POSITION('.', CODRE, PONTO2 + 1);
+        IF (PONTO3 = 0) THEN PONTO3 = CHAR_LENGTH(CODRE) + 1;
+        IF (PONTO3 - PONTO2 - 1 = 1) THEN TAM6 = 7;
+        IF (PONTO3 - PONTO2 - 1 = 2) THEN TAM6 = 8;
       END
-      IF (TAM > ANTERIOR) THEN ANTERIOR = TAM;
-      NIVEL = NIVEL + 1;
+
+      NIVEL = 1;
+      ANTERIOR = 0;
+      WHILE (NIVEL <= 6) DO
+      BEGIN
+        TAM = DECODE(NIVEL, 1, 1, 2, 2, 3, 3, 4, 4, 5, 6, TAM6);
+        CODIGO = NULL;
+        IF (TAM > ANTERIOR AND TAM < TOTAL AND
+            REPLACE(SUBSTRING(DIGITOS FROM ANTERIOR + 1 FOR TAM - ANTERIOR), '0', '') <> '' AND
+            REPLACE(SUBSTRING(DIGITOS FROM TAM + 1), '0', '') <> '') THEN
+        BEGIN
+          PREFIXO = RPAD(SUBSTRING(DIGITOS FROM 1 FOR TAM), 8, '0');
+          CODIGO = SUBSTRING(PREFIXO FROM 1 FOR 4) || '.' || SUBSTRING(PREFIXO FROM 5 FOR 2) || '.';
+          IF (NIVEL < 6) THEN
+            CODIGO = CODIGO || '0.0.0';
+          ELSE IF (TAM = 7) THEN
+            CODIGO = CODIGO || SUBSTRING(PREFIXO FROM 7 FOR 1) || '.0.0';
+          ELSE
+            CODIGO = CODIGO || SUBSTRING(PREFIXO FROM 7 FOR 2) || '.00';
+        END
+        ELSE IF (NIVEL = 6) THEN
+          CODIGO = CODRE;
+        IF (CODIGO IS NOT NULL) THEN
+        BEGIN
+          NOME = NULL;
+          SELECT FIRST 1 T.NOMRE FROM RECTAB T WHERE T.CODRE = :CODIGO INTO :NOME;
+          IF (NIVEL = 1) THEN BEGIN N1 = CODIGO; NOME1 = NOME; END
+          IF (NIVEL = 2) THEN BEGIN N2 = CODIGO; NOME2 = NOME; END
+          IF (NIVEL = 3) THEN BEGIN N3 = CODIGO; NOME3 = NOME; END
+          IF (NIVEL = 4) THEN BEGIN N4 = CODIGO; NOME4 = NOME; END
+          IF (NIVEL = 5) THEN BEGIN N5 = CODIGO; NOME5 = NOME; END
+          IF (NIVEL = 6) THEN BEGIN N6 = CODIGO; NOME6 = NOME; END
+        END
+        IF (TAM > ANTERIOR) THEN ANTERIOR = TAM;
+        NIVEL = NIVEL + 1;
+      END
+      N7 = CODRE;
+      SELECT FIRST 1 T.NOMRE FROM RECTAB T WHERE T.CODRE = :CODRE INTO :NOME7;
     END
     SUSPEND;
   END

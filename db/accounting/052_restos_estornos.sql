@@ -54,13 +54,22 @@ BEGIN
         TIPO     CHAR(1))';
 END^
 
--- Settlements are the sub-commitments; a reversal is a sub-commitment with
--- a negative amount whose NUMSUBA names the settlement it reverses.
+-- Settlements, as the expense balance counts them: a commitment with a
+-- settlement date of its own (DTLIQ) is settled on itself, by its committed
+-- amount, as settlement 0; any other is settled by its sub-commitments,
+-- never both. A reversal is a sub-commitment with a negative amount whose
+-- NUMSUBA names the settlement it reverses.
 EXECUTE BLOCK AS
 BEGIN
   IF (NOT EXISTS (SELECT 1 FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'VIEWLIQ')) THEN
     EXECUTE STATEMENT 'CREATE VIEW VIEWLIQ (PKEMP, NUMSUB, NUMSUBA, DATAE, VADEM, PRODU) AS
-        SELECT S.PKEMP, S.NUMSUB, S.NUMSUBA, S.DATAE, S.VADEM, S.PRODU FROM DESSUB S';
+        SELECT P.PKEMP, 0, CAST(NULL AS INTEGER), P.DTLIQ, P.VADEM, P.PRODU
+        FROM DESPES P
+        WHERE P.DTLIQ IS NOT NULL
+        UNION ALL
+        SELECT S.PKEMP, S.NUMSUB, S.NUMSUBA, S.DATAE, S.VADEM, S.PRODU
+        FROM DESSUB S
+        WHERE NOT EXISTS (SELECT 1 FROM DESPES P WHERE P.PKEMP = S.PKEMP AND P.DTLIQ IS NOT NULL)';
 END^
 
 SET TERM ; ^

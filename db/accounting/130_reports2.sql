@@ -30,7 +30,9 @@ SET TERM ; ^
 
 SET TERM ^ ;
 
--- The annulled part of a liquidation, and the liquidations' view carrying it.
+-- The annulled part of a liquidation, and the liquidations' view carrying it
+-- (a commitment settled on itself has nothing annulled of its own). A view
+-- made before it knew the settlements on the commitment itself is corrected.
 EXECUTE BLOCK AS
 BEGIN
   IF (NOT EXISTS (SELECT 1 FROM RDB$RELATION_FIELDS
@@ -41,9 +43,17 @@ END^
 EXECUTE BLOCK AS
 BEGIN
   IF (NOT EXISTS (SELECT 1 FROM RDB$RELATION_FIELDS
-                  WHERE RDB$RELATION_NAME = 'VIEWLIQ' AND TRIM(RDB$FIELD_NAME) = 'ANULA')) THEN
+                  WHERE RDB$RELATION_NAME = 'VIEWLIQ' AND TRIM(RDB$FIELD_NAME) = 'ANULA')
+      OR NOT EXISTS (SELECT 1 FROM RDB$RELATIONS
+                     WHERE RDB$RELATION_NAME = 'VIEWLIQ' AND RDB$VIEW_SOURCE CONTAINING 'DTLIQ')) THEN
     EXECUTE STATEMENT 'CREATE OR ALTER VIEW VIEWLIQ (PKEMP, NUMSUB, NUMSUBA, DATAE, VADEM, PRODU, ANULA) AS
-        SELECT S.PKEMP, S.NUMSUB, S.NUMSUBA, S.DATAE, S.VADEM, S.PRODU, S.ANULA FROM DESSUB S';
+        SELECT P.PKEMP, 0, CAST(NULL AS INTEGER), P.DTLIQ, P.VADEM, P.PRODU, CAST(NULL AS NUMERIC(15,2))
+        FROM DESPES P
+        WHERE P.DTLIQ IS NOT NULL
+        UNION ALL
+        SELECT S.PKEMP, S.NUMSUB, S.NUMSUBA, S.DATAE, S.VADEM, S.PRODU, S.ANULA
+        FROM DESSUB S
+        WHERE NOT EXISTS (SELECT 1 FROM DESPES P WHERE P.PKEMP = S.PKEMP AND P.DTLIQ IS NOT NULL)';
 END^
 
 SET TERM ; ^

@@ -17,3 +17,7 @@ CREATE INDEX IX_RECEIT_NLANC ON RECEIT (NLANC);
 -- and every commitment once per source.
 CREATE INDEX IX_DESSUB_DTPAG ON DESSUB (DTPAG);
 CREATE INDEX IX_DESPES_DTPAG ON DESPES (DTPAG);
+-- The same for the settlements view, whose commitments settled on themselves
+-- are found by their settlement date (the sub-commitments' by theirs,
+-- IX_DESSUB_DATAE).
+CREATE INDEX IX_DESPES_DTLIQ ON DESPES (DTLIQ);

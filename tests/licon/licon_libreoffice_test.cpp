@@ -85,7 +85,10 @@ TEST_F(LiconLibreOffice, WorkbooksAreSavedCompleteAndReplaceAnEarlierRunsFile) {
     EXPECT_EQ(book->cell(QStringLiteral("B4")).value, QStringLiteral("000345"));
     EXPECT_EQ(book->cell(QStringLiteral("B7")).value, QStringLiteral("PREGÃO PRESENCIAL"));
     EXPECT_EQ(book->cell(QStringLiteral("B10")).value, QStringLiteral("Por Lotes"));
+    EXPECT_EQ(book->cell(QStringLiteral("A4")).value, QStringLiteral("Número do processo"))
+        << "the template's heading stays beside its value";
     book->selectSheet(QStringLiteral("Lotes"));
+    EXPECT_EQ(book->cell(QStringLiteral("H5")).value, QStringLiteral("Valor unitário adjudicado"));
     EXPECT_EQ(book->cell(QStringLiteral("B6")).value, QStringLiteral("LOTE"));
     EXPECT_EQ(book->cell(QStringLiteral("H6")).value, 25.0);
     EXPECT_EQ(book->cell(QStringLiteral("A7")).kind, CellKind::Empty) << "no row of the earlier run is left";

@@ -195,6 +195,36 @@ TEST_F(LiconRun, CellsFollowTheLayoutAndTheColumnTypes) {
     }
 }
 
+// The templates' headings sit in cells the run never writes, so every filled
+// workbook keeps them beside and above its values.
+TEST_F(LiconRun, NoCellTheRunWritesHoldsAHeadingOfItsTemplate) {
+    run();
+    const QList<licon_templates::TemplateLayout> layouts = licon_templates::templateLayouts();
+    const std::pair<const char*, int> kinds[] = {{"Licitacao_por_lotes_", 0},
+                                                 {"Licitacao_por_itens_", 1},
+                                                 {"Licitacao_engenharia_", 2},
+                                                 {"Contrato_por_lotes_", 3},
+                                                 {"Contrato_por_itens_", 4}};
+    int workbooks = 0;
+    for (const QString& path : memory_.saved()) {
+        const QString file = QFileInfo(path).fileName();
+        for (const auto& [prefix, i] : kinds) {
+            if (!file.startsWith(QLatin1String(prefix))) continue;
+            ++workbooks;
+            for (const MemoryEngine::SheetData& s : *memory_.savedBook(path)) {
+                const licon_templates::Headings headings = layouts[i].headings.value(s.name);
+                EXPECT_FALSE(headings.isEmpty()) << file.toStdString() << " " << s.name.toStdString();
+                for (auto h = headings.cbegin(); h != headings.cend(); ++h) {
+                    const auto r = marovia::sheet::parseAddress(h.key());
+                    EXPECT_FALSE(s.cells.contains({r.row, r.column}))
+                        << file.toStdString() << " " << s.name.toStdString() << " " << h.key().toStdString();
+                }
+            }
+        }
+    }
+    EXPECT_EQ(workbooks, 6);
+}
+
 // Detail rows go in as blocks: a plain number text stays text only in the
 // cells the template formats as text, row by row, and the rest of the row
 // keeps its kinds.

@@ -61,6 +61,7 @@ TEST(DemoForms, EveryFormOpensAndEveryCommandIsRegistered) {
         {"entidades", [] { return new TFSagreEntidade; }},
         {"vinculos", [] { return new TFrmRelacionarFonte; }},
         {"deducoes", [] { return new TFM9(TFM9::Modo::Deducao); }},
+        {"receitas extra", [] { return new TFM9(TFM9::Modo::ReceitaExtra); }},
         {"despesas extra", [] { return new TFM9(TFM9::Modo::DespesaExtra); }},
         {"unidades", [] { return new TfrmRelUnidade; }},
     };
@@ -92,22 +93,19 @@ TEST(DemoForms, EveryFormOpensAndEveryCommandIsRegistered) {
         fontes.show();
         TFM9 deducoes(TFM9::Modo::Deducao);
         deducoes.show();
+        TFM9 receitas(TFM9::Modo::ReceitaExtra);
+        receitas.show();
         TFM9 despesas(TFM9::Modo::DespesaExtra);
         despesas.show();
         QApplication::processEvents();
         EXPECT_GT(entidades.cdsEntidade->recordCount(), 0);
         EXPECT_GT(fontes.cdsFonte->recordCount(), 0);
         EXPECT_GT(deducoes.dados->recordCount(), 0);
-        EXPECT_GT(despesas.dados->recordCount(), 0);
-        EXPECT_TRUE(msgs.texts().isEmpty()) << msgs.texts().join(u'|').toStdString();
-    }
-    // The extra revenue list saves the fichas still without a court code at once.
-    {
-        TFM9 receitas(TFM9::Modo::ReceitaExtra);
-        receitas.show();
-        QApplication::processEvents();
-        EXPECT_EQ(msgs.texts(), QStringList{QStringLiteral("Informações Salvas Com Sucesso!")});
         EXPECT_GT(receitas.dados->recordCount(), 0);
+        EXPECT_GT(despesas.dados->recordCount(), 0);
+        // Every extra-budget ficha of the demo has its court code, so neither
+        // extra list saves on opening ("Informações Salvas Com Sucesso!").
+        EXPECT_TRUE(msgs.texts().isEmpty()) << msgs.texts().join(u'|').toStdString();
     }
     delete dm;
     dm = nullptr;

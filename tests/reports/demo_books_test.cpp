@@ -1,15 +1,19 @@
 // The demo's books of December agree as the reports show them: annex I
 // balances in each of its kinds, the bank and cash ledger (annex VII)
-// opens and closes with the cash annex I opens and closes with, and the
-// expense balance (annex VI) pays nothing it has not settled.
+// opens and closes with the cash annex I opens and closes with, the expense
+// balance (annex VI) and regional table II pay nothing they have not settled,
+// and the revenue annexes (II and VIII) print each level once with its title.
 #include "AppInstallation.h"
 #include "QtTestApplication.h"
 
 #include "app/BaseDados.h"
 #include "platform/report/Report.h"
+#include "reports/Tabela_2.h"
 #include "reports/uDm_Anexo_I.h"
+#include "reports/uDm_Anexo_II.h"
 #include "reports/uDm_Anexo_VI.h"
 #include "reports/uDm_Anexo_VII.h"
+#include "reports/uDm_Anexo_VIII.h"
 
 #include <map>
 
@@ -127,6 +131,74 @@ TEST_F(DemoBooks, TheExpenseBalancePaysNothingItHasNotSettled) {
             EXPECT_FALSE(item->text.startsWith(u'-')) << item->text.toStdString();
         }
     EXPECT_GT(fichas, 0);
+}
+
+// The printed detail lines of a document: the texts of the named fields on
+// each line, top to bottom over the pages.
+std::vector<std::map<QString, QString>> linhasDetalhe(const marovia::report::Document& doc, const QStringList& campos) {
+    std::vector<std::map<QString, QString>> linhas;
+    for (const auto& page : doc.pages) {
+        std::map<double, std::map<QString, QString>> porAltura;
+        for (const auto& item : page.items)
+            if (campos.contains(item.name)) porAltura[item.rect.top()][item.name] = item.text;
+        for (auto& [y, linha] : porAltura) linhas.push_back(linha);
+    }
+    return linhas;
+}
+
+// Each printed line has a title, and no code or title prints twice.
+void cadaNivelUmaVezComTitulo(const marovia::report::Document& doc, bool comCodigo) {
+    QStringList codigos, titulos;
+    // The amounts too, so that a line without a title is still seen.
+    QStringList campos{QStringLiteral("NOME"), QStringLiteral("PREVISTO"), QStringLiteral("MES"),
+                       QStringLiteral("ATUAL")};
+    if (comCodigo) campos << QStringLiteral("NIVEL");
+    for (auto& linha : linhasDetalhe(doc, campos)) {
+        const QString titulo = linha[QStringLiteral("NOME")].trimmed();
+        EXPECT_FALSE(titulo.isEmpty()) << linha[QStringLiteral("NIVEL")].toStdString();
+        titulos << titulo;
+        if (comCodigo) codigos << linha[QStringLiteral("NIVEL")].trimmed();
+    }
+    EXPECT_GT(titulos.size(), 10);
+    EXPECT_EQ(titulos.removeDuplicates(), 0) << titulos.join(u'|').toStdString();
+    EXPECT_EQ(codigos.removeDuplicates(), 0) << codigos.join(u'|').toStdString();
+}
+
+TEST_F(DemoBooks, TheRevenueAnnexesPrintEachLevelOnceUnderItsTitle) {
+    previews_.clear();
+    TdmAnexo_II ii;
+    ii.DTAINICIO = QStringLiteral("01.12.2026");
+    ii.DTAFIM = QStringLiteral("31.12.2026");
+    ii.imprime();
+    TdmAnexo_VIII viii;
+    viii.DTAINICIO = QStringLiteral("01.12.2026");
+    viii.DTAFIM = QStringLiteral("31.12.2026");
+    viii.imprime();
+    ASSERT_EQ(previews_.size(), 2u);
+    {
+        SCOPED_TRACE("II");
+        cadaNivelUmaVezComTitulo(previews_[0], true);
+    }
+    {
+        SCOPED_TRACE("VIII");
+        cadaNivelUmaVezComTitulo(previews_[1], false);
+    }
+}
+
+// Regional table II: what each supplier has settled and not yet been paid is
+// never negative, for every paid commitment was settled first.
+TEST_F(DemoBooks, RegionalTableTwoPaysNothingUnsettled) {
+    previews_.clear();
+    TTabela_II tabela;
+    tabela.Tag = 12;
+    tabela.BitBtn1Click();
+    ASSERT_EQ(previews_.size(), 1u);
+    ASSERT_GT(tabela.linhas.rowCount(), 0);
+    for (int r = 0; r < tabela.linhas.rowCount(); ++r) {
+        const Decimal liquidado = TdmRelatorio::ValorDecimal(tabela.linhas.value(r, QStringLiteral("LIQUIDADO")));
+        EXPECT_FALSE(liquidado < Decimal()) << tabela.linhas.value(r, QStringLiteral("NOME")).toString().toStdString()
+                                            << ' ' << liquidado.toString().toStdString();
+    }
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // The annex menu's pension fund, cash, payment, carried-over payables and
 // education and health lines, and the fiscal-responsibility reports, over the
-// demo database, as a new user meets them: each prints December's figures.
+// demo database, as a new user meets them: each prints December's figures,
+// and the twelve-month reports read the previous year's months from the
+// demo's previous-year database.
 #include "AppInstallation.h"
 #include "MessageRecorder.h"
 #include "QtTestApplication.h"
@@ -19,6 +21,9 @@
 #include <QComboBox>
 #include <QCoreApplication>
 
+#include <string>
+#include <tuple>
+
 namespace {
 
 inline ::testing::Environment* const ambiente =
@@ -26,7 +31,7 @@ inline ::testing::Environment* const ambiente =
 
 class Demo : public marovia::test::AppInstallation {
 public:
-    Demo() : AppInstallation(Layout::demo()) {}
+    Demo() : AppInstallation(Layout::demo(true)) {}
 };
 
 bool mostra(const marovia::report::Document& d, const QString& texto) {
@@ -75,23 +80,28 @@ TEST(MenuAnexosDemo, FundCashPaymentPayablesAndEarmarkedLinesPrintDecember) {
         }
         EXPECT_EQ(mensagens.count(), 0) << mensagens.texts().join(u'|').toStdString();
 
-        // The fiscal-responsibility menu's two reports for December, with a
-        // figure of the month each (the current revenue of the direct
-        // administration, the servants' payroll); the demo has no previous
-        // year's database, which the net revenue says once.
+        // The fiscal-responsibility menu's two reports, with a figure of the
+        // month each: for December the current revenue of the direct
+        // administration and the servants' payroll; for June, whose twelve
+        // months begin in 2025, December 2025's current revenue and July
+        // 2025's payroll of the active servants (administration and
+        // teachers), from the previous year's database, which is there, so
+        // nothing warns.
         startup.mainWindow()->openCommand(marovia::app::commands::PE_LC101);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         ASSERT_NE(frmPE_LC101, nullptr);
-        frmPE_LC101->cbMesRef->setCurrentIndex(12);
-        for (const auto& [linha, texto] : {std::pair{0, "290.090,40"}, std::pair{1, "121.000,00"}}) {
-            SCOPED_TRACE(linha);
+        const std::tuple<int, int, const char*> relatorios[] = {
+            {12, 0, "290.090,40"}, {12, 1, "121.000,00"}, {6, 0, "251.768,60"}, {6, 1, "157.510,00"}};
+        for (const auto& [mes, linha, texto] : relatorios) {
+            SCOPED_TRACE(std::to_string(mes) + " " + std::to_string(linha));
+            frmPE_LC101->cbMesRef->setCurrentIndex(mes);
             const size_t antes = previews.size();
             frmPE_LC101->ListView2->setCurrentItem(frmPE_LC101->ListView2->topLevelItem(linha));
             frmPE_LC101->Clique(linha);
             ASSERT_EQ(previews.size(), antes + 1);
             EXPECT_TRUE(mostra(previews.back(), QString::fromUtf8(texto)));
         }
-        EXPECT_EQ(mensagens.count(), 1) << mensagens.texts().join(u'|').toStdString();
+        EXPECT_EQ(mensagens.count(), 0) << mensagens.texts().join(u'|').toStdString();
     }
     marovia::report::Report::resetPreviewHook();
 }

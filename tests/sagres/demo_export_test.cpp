@@ -17,6 +17,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPointer>
+#include <QSet>
 #include <QTreeWidget>
 
 using marovia::test::MessageRecorder;
@@ -42,6 +43,17 @@ struct Outcome {
     QStringList withRecords;
     int files = 0;
     QDate lock;
+    QString prefix;  // folder and file-name prefix of the written files
+
+    // The records of one written file, without their line ends.
+    QStringList records(const QString& subject) const {
+        QFile f(prefix + subject);
+        if (!f.open(QIODevice::ReadOnly)) return {};
+        QStringList r;
+        for (const QByteArray& l : f.readAll().split('\n'))
+            if (!l.trimmed().isEmpty()) r << QString::fromLatin1(l.trimmed());
+        return r;
+    }
 };
 
 Outcome exportMonth(const DemoInstallation& inst, int entity, const QString& unit, int month,
@@ -68,6 +80,7 @@ Outcome exportMonth(const DemoInstallation& inst, int entity, const QString& uni
                           l.fieldByName(QStringLiteral("ERRO")).asString();
     const QDate end = QDate(2026, month, 1).addMonths(1).addDays(-1);
     const QString prefix = CourtFileWriter::prefix(unit, u'\'' + end.toString(QStringLiteral("dd.MM.yyyy")) + u'\'');
+    run.prefix = out + prefix;
     for (const CourtFile& a : monthlyFiles()) {
         QFile f(out + prefix + a.nome);
         if (!f.exists()) continue;
@@ -110,6 +123,21 @@ TEST(DemoExport, DecemberOfEveryDemoEntity) {
                            "TransferenciaConcedida.txt", "LiquidacaoRestos.txt", "LiquidacaoRestosEstorno.txt",
                            "ContribuicaoPrevidenciariaPatronal.txt", "ContribuicaoPrevidenciariaSegurado.txt"}));
     // clang-format on
+
+    // Every commitment of the month that was paid was settled: the
+    // commitment and settlement numbers of each payment (characters 21 to
+    // 34 of a payment and of a settlement record) are among the month's
+    // settlements, also for a commitment settled and paid on itself.
+    QSet<QString> empenhados, liquidados;
+    for (const QString& r : run.records(QStringLiteral("Empenhos.txt"))) empenhados << r.mid(53, 7);
+    for (const QString& r : run.records(QStringLiteral("Liquidacao.txt"))) liquidados << r.mid(20, 14);
+    int pagos = 0;
+    for (const QString& r : run.records(QStringLiteral("Pagamentos.txt"))) {
+        if (!empenhados.contains(r.mid(20, 7))) continue;
+        ++pagos;
+        EXPECT_TRUE(liquidados.contains(r.mid(20, 14))) << r.toStdString();
+    }
+    EXPECT_GE(pagos, 4);
 
     for (const auto& [entity, unit] : {std::pair{2, "201002"}, std::pair{3, "201003"}}) {
         SCOPED_TRACE(entity);

@@ -5,6 +5,7 @@
 // project's schema scripts:
 //   bin/VOLM.INI                          the program's folder (PastaExe)
 //   <data>/ARQ<year>/VOLM<year>.FDB        working-year database
+//   <data>/ARQ<year-1>/VOLM<year-1>.FDB    previous year's database, when asked for
 //   <tabdef>/TCE_PCASP.FDB                 rules database, when asked for
 // The databases belong to the program's database user, as in a real
 // installation. For tests of the shell and the subsystems above it.
@@ -18,6 +19,7 @@
 #include "platform/ini/IniFile.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QVariant>
@@ -33,16 +35,26 @@ public:
         bool withDatabases = true;
         QStringList extraAccountingScripts;  // e.g. the demo rows
         QStringList extraRulesScripts;
+        // The previous year's database (VOLM<year - 1>.FDB beside the
+        // working year's), made from the schema and these scripts; none
+        // when empty.
+        QStringList previousYearScripts;
 
         // The demo installation: the demo city's folders and the project's
-        // demo rows over both databases.
-        static Layout demo() {
+        // demo rows over both databases, and, when asked, the previous
+        // year's database that scripts/run-demo.sh installs for the
+        // twelve-month reports.
+        static Layout demo(bool previousYear = false) {
             Layout l;
             l.dataFolder = QStringLiteral("VOLM_8/CIDADES/DEMO/");
             l.tabdefFolder = QStringLiteral("VOLM_8/TABDEF/");
             const QString rows = sourceDir() + QStringLiteral("/db/demo/");
             l.extraAccountingScripts = {rows + QStringLiteral("accounting")};
             l.extraRulesScripts = {rows + QStringLiteral("rules")};
+            if (previousYear)
+                l.previousYearScripts = {rows + QStringLiteral("accounting/020_demo_bancos_contas.sql"),
+                                         rows + QStringLiteral("previous-year"),
+                                         rows + QStringLiteral("accounting/150_december_journal.sql")};
             return l;
         }
     };
@@ -59,6 +71,11 @@ public:
         QDir().mkpath(data() + QStringLiteral("ARQ") + layout_.year);
         db::createFromScripts(params(),
                               QStringList{db + QStringLiteral("accounting")} + layout_.extraAccountingScripts);
+        if (!layout_.previousYearScripts.isEmpty()) {
+            QDir().mkpath(QFileInfo(previousYear()).absolutePath());
+            db::createFromScripts(params(previousYear()),
+                                  QStringList{db + QStringLiteral("accounting")} + layout_.previousYearScripts);
+        }
         if (layout_.tabdefFolder.isEmpty()) return;
         QDir().mkpath(tabdef());
         db::createFromScripts(params(rules()), QStringList{db + QStringLiteral("rules")} + layout_.extraRulesScripts);
@@ -74,6 +91,10 @@ public:
                QStringLiteral(".FDB");
     }
     QString rules() const { return tabdef() + QStringLiteral("TCE_PCASP.FDB"); }
+    QString previousYear() const {
+        const QString ano = QString::number(layout_.year.toInt() - 1);
+        return data() + QStringLiteral("ARQ") + ano + QStringLiteral("/VOLM") + ano + QStringLiteral(".FDB");
+    }
 
     void writeIni(const QString& section, const QString& key, const QString& value) const {
         ini::IniFile(bin() + QStringLiteral("VOLM.INI")).writeString(section, key, value);

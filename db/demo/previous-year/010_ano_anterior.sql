@@ -1,0 +1,49 @@
+-- The demo municipality's previous year (2025): a small database of the same
+-- entities, bank accounts and budget lines, which the twelve-month fiscal
+-- reports (net current revenue, personnel expense) read for the months
+-- before the working year. Its registers hold the year's revenue and
+-- payroll month by month and the purchases the working year carries over;
+-- its cash book holds December, closing the movement account at the balance
+-- the working year opens with. It shares the working year's banks and
+-- accounts (db/demo/accounting/020_demo_bancos_contas.sql), and its journals
+-- are posted from its registers by the working year's own posting script
+-- (db/demo/accounting/150_december_journal.sql): scripts/run-demo.sh and the
+-- tests run those two with the scripts of this folder.
+INSERT INTO VERSAO (NROSCRIPT) VALUES (10400);
+
+INSERT INTO TABEMPRESA (EMPRESA, NOME, TIPO, TIPO_TCE, CODAUDESP, CNPJ) VALUES (1, 'PREFEITURA MUNICIPAL DE SÃO JOÃO DO DEMO', 1, '01', '201001', '08.888.888/0001-01');
+INSERT INTO TABEMPRESA (EMPRESA, NOME, TIPO, TIPO_TCE, CODAUDESP, CNPJ) VALUES (2, 'CÂMARA MUNICIPAL DE SÃO JOÃO DO DEMO', 2, '02', '201002', '08.888.889/0001-02');
+INSERT INTO TABEMPRESA (EMPRESA, NOME, TIPO, TIPO_TCE, CODAUDESP, CNPJ) VALUES (3, 'FUNDO MUNICIPAL DE SAÚDE', 3, '03', '201003', '08.888.890/0001-03');
+UPDATE TABEMPRESA SET CGC = CNPJ;
+
+INSERT INTO CADCLI (EMPRESA, MEXER, CLNT1, CLNT2, EST, CID, CGC, BLOQBANCO)
+VALUES (1, '2025', 'MUNICÍPIO DE SÃO JOÃO DO DEMO', 'PREFEITURA MUNICIPAL', 'PB', 'SÃO JOÃO DO DEMO', '08.888.888/0001-01', 'N');
+UPDATE CADCLI SET CONN = 'MARIA DAS GRAÇAS SILVA', CON = 'Contadora - CRC PB 000000/O-0',
+                  PREN = 'JOÃO BATISTA SOUZA', PRE = 'Prefeito Municipal',
+                  TESN = 'ANTÔNIO PEREIRA LIMA', TES = 'Tesoureiro';
+
+-- The banks, accounts and application links are the working year's
+-- (db/demo/accounting/020_demo_bancos_contas.sql, run before this script);
+-- the SUS link of the health care is added here.
+INSERT INTO VINCODIGO (VINGRUPO, VINCODIGO, VINCODIGONOME, CLASSE) VALUES ('002', '930', 'SUS - ATENÇÃO BÁSICA', 'D');
+
+INSERT INTO TABUNIDADE (CODLO, NOME, PODER) VALUES ('05101', 'SECRETARIA DE ADMINISTRAÇÃO', '05');
+INSERT INTO TABUNIDADE (CODLO, NOME, PODER) VALUES ('06101', 'SECRETARIA DE EDUCAÇÃO', '06');
+INSERT INTO TABFUNCAO (FUNCAO, NOME) VALUES ('04', 'ADMINISTRAÇÃO');
+INSERT INTO TABFUNCAO (FUNCAO, NOME) VALUES ('09', 'PREVIDÊNCIA SOCIAL');
+INSERT INTO TABFUNCAO (FUNCAO, NOME) VALUES ('10', 'SAÚDE');
+INSERT INTO TABFUNCAO (FUNCAO, NOME) VALUES ('12', 'EDUCAÇÃO');
+INSERT INTO TABPROJATIV (PROJATIV, NOME, TIPO) VALUES ('2051', 'MANUTENÇÃO DA ADMINISTRAÇÃO', '2');
+INSERT INTO TABPROJATIV (PROJATIV, NOME, TIPO) VALUES ('2061', 'MANUTENÇÃO DO ENSINO FUNDAMENTAL', '2');
+INSERT INTO TABPROJATIV (PROJATIV, NOME, TIPO) VALUES ('2091', 'MANUTENÇÃO DO REGIME PRÓPRIO DE PREVIDÊNCIA', '2');
+INSERT INTO TABCATEC (CATEC, NOME) VALUES ('3.1.90.01', 'APOSENTADORIAS E REFORMAS');
+INSERT INTO TABCATEC (CATEC, NOME) VALUES ('3.1.90.11', 'VENCIMENTOS E VANTAGENS FIXAS - PESSOAL CIVIL');
+INSERT INTO TABCATEC (CATEC, NOME) VALUES ('3.1.90.13', 'OBRIGAÇÕES PATRONAIS');
+INSERT INTO TABCATEC (CATEC, NOME) VALUES ('3.3.90.30', 'MATERIAL DE CONSUMO');
+
+INSERT INTO DESFOR (CODIF, NOME, INSMF, AUDESP_NUMERO, AUDESP_TIPO, CEPCI, UF)
+VALUES (5101, 'PAPELARIA DEMO LTDA', '11.222.333/0001-81', '11222333000181', 2, 'SÃO JOÃO DO DEMO', 'PB');
+INSERT INTO DESFOR (CODIF, NOME, INSMF, AUDESP_NUMERO, AUDESP_TIPO, CEPCI, UF)
+VALUES (5106, 'INSTITUTO NACIONAL DO SEGURO SOCIAL - INSS', '29.979.036/0001-40', '29979036000140', 2, 'BRASÍLIA', 'DF');
+INSERT INTO DESFOR (CODIF, NOME, INSMF, AUDESP_NUMERO, AUDESP_TIPO, CEPCI, UF)
+VALUES (5301, 'PREFEITURA MUNICIPAL DE SÃO JOÃO DO DEMO', '08.888.888/0001-01', '08888888000101', 2, 'SÃO JOÃO DO DEMO', 'PB');
