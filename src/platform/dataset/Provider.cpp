@@ -314,7 +314,7 @@ void settleWhenTransactionEnds(db::Connection& conn, ClientDataSet& ds, const QL
         if (!target) return;
         for (const auto& handle : written)
             if (const auto rec = handle.lock()) target->settleWritten(rec.get(), committed);
-        target->refreshView();
+        target->changeLogSettled();
     });
 }
 
@@ -405,7 +405,7 @@ int Provider::applyUpdates(ClientDataSet& ds, int maxErrors) {
         transaction.rollback();
     }
     reconcile(ds, out.rejected, table);
-    ds.refreshView();
+    ds.changeLogSettled();
     return int(out.rejected.size());
 }
 
