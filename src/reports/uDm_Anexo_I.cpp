@@ -73,9 +73,12 @@ const char* const kPagoSubAnteriores =
 INNER JOIN DESDIS DD ON DD.FICHA=DP.FICHA WHERE DD.EXTRA='N' AND DS.DTPAG>=:INICIO AND DS.DTPAG<=:FIM
 AND DP.DATAE>=:ANO AND DP.DATAE<:INICIO)sql";
 
+// The receipts of each extra ficha by the ficha's index; the date as an
+// expression (+0), so the period's range of the date index is not read again
+// for every ficha.
 const char* const kReceitasExtra =
     "select distinct recdis.ficha,rectab.nomre from recdis inner join receit on receit.ficha=recdis.ficha inner "
-    "join rectab on rectab.codre=recdis.codre where receit.dtlan>=:INICIO and  receit.dtlan<=:FIM AND "
+    "join rectab on rectab.codre=recdis.codre where receit.dtlan+0>=:INICIO and  receit.dtlan+0<=:FIM AND "
     "RECDIS.EXTRA='S' order by 1";
 const char* const kDespesasExtra =
     "select distinct desdis.ficha,tabunidade.nome from desdis inner join tabunidade on "
