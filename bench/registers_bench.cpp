@@ -307,21 +307,26 @@ double perDoubling(double a, double b, int rowsA, int rowsB) {
     return std::pow(b / a, 1.0 / std::log2(double(rowsB) / rowsA));
 }
 
+// From each size to the next and, with more than two sizes, from the first
+// to the last.
 void printGrowth(const std::vector<Size>& sizes) {
     if (sizes.size() < 2) return;
+    std::vector<std::pair<size_t, size_t>> steps;
+    for (size_t i = 1; i < sizes.size(); ++i) steps.emplace_back(i - 1, i);
+    if (sizes.size() > 2) steps.emplace_back(0, sizes.size() - 1);
     std::printf("\ngrowth per doubling of the rows (click; click and Salvar; writes alone)\n");
     std::printf("%-10s", "form");
-    for (size_t i = 1; i < sizes.size(); ++i)
-        std::printf(" %22s", qPrintable(QStringLiteral("%1 -> %2").arg(sizes[i - 1].rows).arg(sizes[i].rows)));
+    for (const auto& [a, b] : steps)
+        std::printf(" %22s", qPrintable(QStringLiteral("%1 -> %2").arg(sizes[a].rows).arg(sizes[b].rows)));
     std::printf("\n");
     for (const char* form : kForms) {
         std::printf("%-10s", form);
-        for (size_t i = 1; i < sizes.size(); ++i) {
-            const Figures& a = sizes[i - 1].forms.at(form);
-            const Figures& b = sizes[i].forms.at(form);
-            const int ra = sizes[i - 1].rows, rb = sizes[i].rows;
-            std::printf("   %5.2f  %5.2f  %5.2f   ", perDoubling(a.click, b.click, ra, rb),
-                        perDoubling(a.program, b.program, ra, rb), perDoubling(a.alone, b.alone, ra, rb));
+        for (const auto& [a, b] : steps) {
+            const Figures& x = sizes[a].forms.at(form);
+            const Figures& y = sizes[b].forms.at(form);
+            const int rx = sizes[a].rows, ry = sizes[b].rows;
+            std::printf("   %5.2f  %5.2f  %5.2f   ", perDoubling(x.click, y.click, rx, ry),
+                        perDoubling(x.program, y.program, rx, ry), perDoubling(x.alone, y.alone, rx, ry));
         }
         std::printf("\n");
     }

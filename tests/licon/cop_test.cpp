@@ -208,11 +208,8 @@ TEST_F(Cop, SumsWithTheDatesKeptOutOfTheIndexFindTheSameRows) {
     log.stop();
     const auto mantidas = log.keepingColumnsOut();
     EXPECT_EQ(mantidas.size(), 2);  // the expense fichas and the totals by resource
-    for (const auto& s : mantidas) {
-        const QStringList linhasAchadas = testsupport::rowsOf(*dm->Conexao, s.sql, s.params);
-        EXPECT_FALSE(linhasAchadas.isEmpty());
-        EXPECT_EQ(linhasAchadas, testsupport::rowsOf(*dm->Conexao, testsupport::withColumnsIndexed(s.sql), s.params));
-    }
+    for (const auto& s : mantidas)
+        EXPECT_FALSE(testsupport::sameRowsWithColumnsIndexed(*dm->Conexao, s).isEmpty()) << s.sql.toStdString();
     installation_->execute({
         QStringLiteral("DELETE FROM DESALD WHERE ID > 100"),
         QStringLiteral("DELETE FROM RATEIO_PAGAMENTO WHERE ID > 100"),

@@ -190,9 +190,7 @@ TEST_F(AnexoXVIII, ReceiptsWithTheDateKeptOutOfTheIndexGiveTheSameLines) {
     QStringList todas;
     for (const QString& comando : TdmAnexo_XVIII::Comandos()) {
         ASSERT_TRUE(comando.contains(testsupport::columnKeptOut()));
-        const QStringList linhas = testsupport::rowsOf(*dm->Conexao, comando, periodo);
-        EXPECT_EQ(linhas, testsupport::rowsOf(*dm->Conexao, testsupport::withColumnsIndexed(comando), periodo));
-        todas << linhas;
+        todas << testsupport::sameRowsWithColumnsIndexed(*dm->Conexao, {comando, periodo});
     }
     // Both SUS sources with their receipts of the period's first and last
     // days, without those after it or undated.

@@ -66,12 +66,7 @@ protected:
         qsizetype total = 0;
         const auto mantidas = log.keepingColumnsOut();
         EXPECT_FALSE(mantidas.isEmpty());
-        for (const auto& s : mantidas) {
-            const QStringList linhas = testsupport::rowsOf(*dm->Conexao, s.sql, s.params);
-            EXPECT_EQ(linhas, testsupport::rowsOf(*dm->Conexao, testsupport::withColumnsIndexed(s.sql), s.params))
-                << s.sql.toStdString();
-            total += linhas.size();
-        }
+        for (const auto& s : mantidas) total += testsupport::sameRowsWithColumnsIndexed(*dm->Conexao, s).size();
         return total;
     }
 

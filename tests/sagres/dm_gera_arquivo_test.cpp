@@ -328,12 +328,8 @@ TEST_F(ExportModuleTest, DatesKeptOutOfTheIndexFindTheSameRows) {
     log.stop();
     const auto mantidas = log.keepingColumnsOut();
     ASSERT_EQ(mantidas.size(), 2);
-    for (const auto& s : mantidas) {
-        const QStringList linhas = testsupport::rowsOf(*dm->Conexao, s.sql, s.params);
-        EXPECT_FALSE(linhas.isEmpty()) << s.sql.toStdString();
-        EXPECT_EQ(linhas, testsupport::rowsOf(*dm->Conexao, testsupport::withColumnsIndexed(s.sql), s.params))
-            << s.sql.toStdString();
-    }
+    for (const auto& s : mantidas)
+        EXPECT_FALSE(testsupport::sameRowsWithColumnsIndexed(*dm->Conexao, s).isEmpty()) << s.sql.toStdString();
 }
 
 TEST_F(ExportModuleTest, TotalsComparisonShowsBothRoundedTotalsAndKeepsEarlierTexts) {

@@ -507,11 +507,8 @@ TEST_F(GeneratorsExpenseTest, ExtraReceiptsWithTheDateKeptOutOfTheIndexFindTheSa
     log.stop();
     const auto mantidas = log.keepingColumnsOut();
     EXPECT_EQ(mantidas.size(), 1);
-    for (const auto& s : mantidas) {
-        const QStringList linhas = testsupport::rowsOf(*dm->Conexao, s.sql, s.params);
-        EXPECT_EQ(linhas.size(), 2) << s.sql.toStdString();
-        EXPECT_EQ(linhas, testsupport::rowsOf(*dm->Conexao, testsupport::withColumnsIndexed(s.sql), s.params));
-    }
+    for (const auto& s : mantidas)
+        EXPECT_EQ(testsupport::sameRowsWithColumnsIndexed(*dm->Conexao, s).size(), 2) << s.sql.toStdString();
     inst->execute({"DELETE FROM RECEIT WHERE ID BETWEEN 60 AND 64"});
 }
 

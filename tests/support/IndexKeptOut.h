@@ -11,6 +11,8 @@
 #include "platform/db/Decimal.h"
 #include "platform/db/Query.h"
 
+#include <gtest/gtest.h>
+
 #include <QList>
 #include <QPair>
 #include <QRegularExpression>
@@ -91,6 +93,14 @@ inline QStringList rowsOf(marovia::db::Connection& connection, const QString& sq
     }
     q.close();
     rows.sort();
+    return rows;
+}
+
+// The rows of a statement that keeps columns out, each found again by the
+// same text with the columns compared as they stand.
+inline QStringList sameRowsWithColumnsIndexed(marovia::db::Connection& connection, const RecordedStatement& s) {
+    const QStringList rows = rowsOf(connection, s.sql, s.params);
+    EXPECT_EQ(rows, rowsOf(connection, withColumnsIndexed(s.sql), s.params)) << s.sql.toStdString();
     return rows;
 }
 
