@@ -29,9 +29,11 @@ const char* const kDiarioAte =
 
 // The budget builder's sums. The cash balances sum each side with a null
 // as zero, so an account whose debits or credits are all null keeps its
-// balance.
+// balance. The period's receipts are read once by the date index, each
+// finding its ficha by the ficha's key (the receipt's ficha as an expression,
+// +0, so the period's range is not read again for every ficha).
 const char* const kReceita =
-    "select Cast(sum(varec) as Numeric(14,2)) as valor from receit  inner join recdis on recdis.ficha=receit.ficha "
+    "select Cast(sum(varec) as Numeric(14,2)) as valor from receit  inner join recdis on recdis.ficha=receit.ficha+0 "
     "where receit.dtlan>=:INICIO and receit.dtlan<=:FIM and ";
 const char* const kCaixaAntes =
     "select Cast(coalesce(sum(ordcai.CREDI), 0)-coalesce(SUM(ordcai.DEBIT), 0) as Numeric(14,2)) as valor "

@@ -434,14 +434,14 @@ bool TdmGeraArquivoTxt::verificaRestos() {
 
 bool TdmGeraArquivoTxt::CONFRONTA_RECEITA_CONTAS_CONDIA_TCE() {
     const QueryParams empresa{{QStringLiteral("EMPRESA"), empresa_}};
-    // The receipts of each ficha by the ficha's index; the date as an
-    // expression (+0), so the month's range of the date index is not read
-    // again for every ficha.
+    // The month's receipts are read once by the date index, each finding its
+    // ficha by the ficha's key; the receipt's ficha as an expression (+0)
+    // keeps the engine from reading the month's range again for every ficha.
     const Decimal t1 = totalEmCentavos(
         singleValue(*dm->qrAux,
                     QStringLiteral("SELECT CAST(SUM(VAREC) AS NUMERIC(14,2)) TOTAL FROM RECEIT INNER JOIN RECDIS ON "
-                                   "RECDIS.FICHA=RECEIT.FICHA WHERE RECEIT.DTLAN+0>=") +
-                        sDtIni + QStringLiteral(" AND RECEIT.DTLAN+0<=") + sDtFim +
+                                   "RECDIS.FICHA=RECEIT.FICHA+0 WHERE RECEIT.DTLAN>=") +
+                        sDtIni + QStringLiteral(" AND RECEIT.DTLAN<=") + sDtFim +
                         QStringLiteral(" AND EXTRA='N' AND RECDIS.EMPRESA = :EMPRESA"),
                     QStringLiteral("TOTAL"), empresa));
     const Decimal t2 = totalEmCentavos(singleValue(

@@ -1,8 +1,8 @@
-// The report statements that compare a date as an expression, so that each
-// ficha's rows are read by the ficha's index and not by a range of the date
-// index read again for every ficha: their rows are the very rows of the date
-// compared as it stands, with rows on the period's first and last days, just
-// outside it and undated. March 2021.
+// The report statements that keep a column out of the index by comparing it
+// as an expression, so that a range of the date index is not read again for
+// every ficha: their rows are the very rows of the column compared as it
+// stands, with rows on the period's first and last days, just outside it and
+// undated. March 2021.
 #include "IndexKeptOut.h"
 #include "RelatorioFixture.h"
 
@@ -18,7 +18,8 @@ namespace {
 // Budget ficha 1, extra-budget ficha 2 and carried-over payables' ficha 3,
 // each with commitments up to and past the end of March and an undated one;
 // extra-budget revenue fichas 8 and 9 with receipts on the month's first and
-// last days, 18 and 19 with receipts just outside it, 20 with an undated one.
+// last days, 18 and 19 with receipts just outside it, 20 with an undated one;
+// budget revenue ficha 30 with one receipt of each of those dates.
 QStringList dados() {
     QStringList s{
         QStringLiteral("INSERT INTO DESFOR (CODIF, NOME, INSMF) VALUES (5, 'PAPELARIA', '123.456.789-09')"),
@@ -48,6 +49,12 @@ QStringList dados() {
                  .arg(ficha)
                  .arg(QString::fromLatin1(data));
     }
+    s << QStringLiteral("INSERT INTO RECDIS (FICHA, EMPRESA, EXTRA, CODRE) VALUES (30, 1, 'N', '1112.50.01')");
+    for (const auto& [ficha, data] : receitas)
+        s << QStringLiteral("INSERT INTO RECEIT (ID, FICHA, DTLAN, VAREC) VALUES (%1, 30, %2, %3)")
+                 .arg(++id)
+                 .arg(QString::fromLatin1(data))
+                 .arg(ficha);
     return s;
 }
 
@@ -60,14 +67,18 @@ protected:
     }
     void SetUp() override { instalacao_->previews.clear(); }
 
-    // Each recorded statement that keeps a date out against the same text
-    // with the date compared as it stands; the count of rows found.
-    static qsizetype mesmasLinhas(const testsupport::StatementLog& log) {
-        qsizetype total = 0;
+    // Each recorded statement that keeps a column out against the same text
+    // with the column compared as it stands; the rows of those whose text
+    // holds `marca`.
+    static QStringList mesmasLinhas(const testsupport::StatementLog& log, const QString& marca) {
+        QStringList linhas;
         const auto mantidas = log.keepingColumnsOut();
         EXPECT_FALSE(mantidas.isEmpty());
-        for (const auto& s : mantidas) total += testsupport::sameRowsWithColumnsIndexed(*dm->Conexao, s).size();
-        return total;
+        for (const auto& s : mantidas) {
+            const QStringList achadas = testsupport::sameRowsWithColumnsIndexed(*dm->Conexao, s);
+            if (s.sql.contains(marca, Qt::CaseInsensitive)) linhas << achadas;
+        }
+        return linhas;
     }
 
     static RelatorioInstallation* instalacao_;
@@ -75,8 +86,9 @@ protected:
 RelatorioInstallation* DatasForaDoIndice::instalacao_ = nullptr;
 
 // Annex I by function lists the extra-budget revenue fichas with receipts in
-// the period: 8 and 9.
-TEST_F(DatasForaDoIndice, AnnexIExtraBudgetRevenueFichas) {
+// the period, 8 and 9, and sums the budget receipts of the period: 8 + 9 of
+// ficha 30.
+TEST_F(DatasForaDoIndice, AnnexIRevenueOfThePeriod) {
     testsupport::StatementLog log;
     TdmAnexo_I m;
     m.DTAINICIO = QStringLiteral("01.03.2021");
@@ -84,7 +96,8 @@ TEST_F(DatasForaDoIndice, AnnexIExtraBudgetRevenueFichas) {
     m.FormTag = 3;
     m.anexoI_financeiro_funcao_ou_grupo(QStringLiteral("F"));
     log.stop();
-    EXPECT_EQ(mesmasLinhas(log), 2);
+    EXPECT_EQ(mesmasLinhas(log, QStringLiteral("select distinct recdis.ficha")).size(), 2);
+    EXPECT_TRUE(mesmasLinhas(log, QStringLiteral("sum(varec)")).contains(QStringLiteral("17.00")));
 }
 
 // The regional commitments and the annual commitments sheet look each
@@ -100,7 +113,7 @@ TEST_F(DatasForaDoIndice, CommitmentLookupsOfEveryKind) {
         e.rd->button(tipo)->setChecked(true);
         e.BTNIMPRIMEClick();
         log.stop();
-        EXPECT_EQ(mesmasLinhas(log), 3);
+        EXPECT_EQ(mesmasLinhas(log, QStringLiteral("DESPES.DATAE")).size(), 3);
     }
     for (int tipo = 0; tipo < 4; ++tipo) {
         SCOPED_TRACE(tipo);
@@ -109,7 +122,7 @@ TEST_F(DatasForaDoIndice, CommitmentLookupsOfEveryKind) {
         m.preparaDadosPlanilha(tipo == 3 ? QStringLiteral("3") : QString(), tipo, QDate(2021, 3, 31),
                                QDate(2021, 1, 1));
         log.stop();
-        EXPECT_EQ(mesmasLinhas(log), tipo == 3 ? 9 : 3);
+        EXPECT_EQ(mesmasLinhas(log, QStringLiteral("DESPES.DATAE")).size(), tipo == 3 ? 9 : 3);
     }
 }
 

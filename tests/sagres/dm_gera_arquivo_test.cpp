@@ -297,12 +297,12 @@ TEST_F(ExportModuleTest, EachCheckFailsOnItsFaultWithItsTexts) {
     }
 }
 
-// The checks that compare a date as an expression, so that each
-// commitment's or ficha's rows are read by its key and not by the month's
-// range of the date index again for every one, find the very rows of the
-// date compared as it stands: rows on the month's first and last days, just
-// outside it and undated.
-TEST_F(ExportModuleTest, DatesKeptOutOfTheIndexFindTheSameRows) {
+// The checks that keep a column out of the index by comparing it as an
+// expression (so that the month's range of the date index is not read again
+// for every commitment or ficha) find the very rows of the column compared
+// as it stands: rows on the month's first and last days, just outside it and
+// undated.
+TEST_F(ExportModuleTest, ColumnsKeptOutOfTheIndexFindTheSameRows) {
     inst->execute({
         "INSERT INTO RATEIO_PAGAMENTO (ID, ORDPG, EMPRESA, PKEMP, NEMPG, NUMSUB, ITEM, DTLAN, VALOR) "
         "VALUES (1, 1, 1, 200, '000200', 1, '1', '2021-03-10', 100)",
