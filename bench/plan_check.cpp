@@ -13,16 +13,19 @@
 //
 // and on each index range read that is repeated per row with the same
 // bounds: a range scan of a stream read again per row of another (the inner
-// side of a nested-loop join, or a sub-query),
-// whose index columns the statement compares with constants only (literals
-// and parameters), never with a column of another table. Each repetition
-// reads the same range again (a month of a date index, say) and ANDs it with
-// the key that does come from the row; the row's key alone finds the few
-// rows, the constant condition then filters them. Where such a range is the
-// one way into the first table of a sub-query (nothing from the row to read
-// by instead), keeping the index out would read the table whole per row: the
-// read is listed as staying, not flagged. Where a column's comparisons
-// cannot be found in the statement's text, the read is not judged.
+// side of a nested-loop join, or a sub-query), whose index columns the
+// statement compares with constants only (literals and parameters), never
+// with a column of another table. Each repetition reads the same range again
+// (a month of a date index, say), mostly to AND it with the key that does
+// come from the row. It is flagged where the stream has another way in: the
+// row's key alone finds its few rows and the constant condition filters them
+// (the column kept out of the index, "+0"), or the range is read once as the
+// join's outer side and each of its rows finds the other side by that side's
+// key (the join key kept out instead). Where the range is the only way into
+// its table (nothing from the row to read by), keeping it out would read the
+// table whole per row: the read is listed as staying, not flagged. Where a
+// column's comparisons cannot be found in the statement's text, the read is
+// not judged.
 //
 // Only tables of more than --min-rows rows (500 by default) on the bench
 // database are flagged; a full scan that is the one outer read of a
