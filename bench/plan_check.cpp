@@ -9,7 +9,23 @@
 //   - a full scan on the inner side of a nested-loop join (read again for
 //     each row of the outer side);
 //   - a full scan in a statement the program itself runs again and again
-//     (once per row of another statement).
+//     (once per row of another statement);
+//
+// and on each index range read that is repeated per row with the same
+// bounds: a range scan of a stream read again per row of another (the inner
+// side of a nested-loop join, or a sub-query), whose index columns the
+// statement compares with constants only (literals and parameters), never
+// with a column of another table. Each repetition reads the same range again
+// (a month of a date index, say), mostly to AND it with the key that does
+// come from the row. It is flagged where the stream has another way in: the
+// row's key alone finds its few rows and the constant condition filters them
+// (the column kept out of the index, "+0"), or the range is read once as the
+// join's outer side and each of its rows finds the other side by that side's
+// key (the join key kept out instead). Where the range is the only way into
+// its table (nothing from the row to read by), keeping it out would read the
+// table whole per row: the read is listed as staying, not flagged. Where a
+// column's comparisons cannot be found in the statement's text, the read is
+// not judged.
 //
 // Only tables of more than --min-rows rows (500 by default) on the bench
 // database are flagged; a full scan that is the one outer read of a
@@ -27,7 +43,7 @@
 //
 // --db FILE keeps the bench database as FILE and reuses it when it is there;
 // --detailed prints the explained plan of every statement, not only of the
-// flagged ones.
+// flagged ones, and each statement's whole text.
 
 #include "export_datagen.h"
 #include "licon_datagen.h"
@@ -73,6 +89,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QHash>
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QSet>
@@ -452,6 +469,200 @@ void fullScans(const Node& n, bool subQuery, std::vector<Scan>& out) {
     for (const auto& c : n.children) fullScans(*c, subQuery, out);
 }
 
+// --- Range reads repeated with the same bounds -------------------------------
+
+// The key columns of every index of the database, in order.
+QHash<QString, QStringList> indexColumns(Connection& c) {
+    QHash<QString, QStringList> out;
+    Query q(&c);
+    q.setSql(
+        QStringLiteral("SELECT TRIM(RDB$INDEX_NAME), TRIM(RDB$FIELD_NAME) FROM RDB$INDEX_SEGMENTS "
+                       "ORDER BY RDB$INDEX_NAME, RDB$FIELD_POSITION"));
+    for (q.open(); !q.eof(); q.next()) out[q.value(0).toString()] << q.value(1).toString();
+    q.close();
+    return out;
+}
+
+// How many leading key columns a range scan's bounds use: "full match" all
+// of them, otherwise the most that "k/n" names.
+int boundColumns(const QString& detail, int keyColumns) {
+    if (detail.contains(QStringLiteral("full match"))) return keyColumns;
+    static const QRegularExpression re(QStringLiteral("(\\d+)/\\d+"));
+    int most = 0;
+    for (auto it = re.globalMatch(detail); it.hasNext();) most = std::max(most, it.next().captured(1).toInt());
+    return most;
+}
+
+// The name the statement gives a stream: the last word of the plan's alias
+// ("L S" is table S of view L), or the table's own name.
+QString streamName(const QString& table, const QString& alias) {
+    return alias.isEmpty() ? table : alias.section(u' ', -1);
+}
+
+// For a table inside a view ("L S"), the view's name in the statement: its
+// columns of the table's column names stand for them.
+QString viewName(const QString& alias) {
+    return alias.contains(u' ') ? alias.section(u' ', -2, -2) : QString();
+}
+
+// The statement as the analysis reads it: upper case, every quoted text
+// emptied (so nothing inside one reads as a column), spaces single.
+QString bareSql(const QString& sql) {
+    QString out;
+    bool quoted = false;
+    for (const QChar ch : sql) {
+        if (ch == u'\'') {
+            quoted = !quoted;
+            out += ch;
+        } else if (!quoted) {
+            out += ch.toUpper();
+        }
+    }
+    return out.simplified();
+}
+
+const QString kIdentifier = QStringLiteral("[A-Z_][A-Z0-9_$]*");
+const QString kOperator = QStringLiteral("(?:>=|<=|<>|!=|=|>|<|STARTING WITH|LIKE|BETWEEN)");
+
+// Where an operand that starts (forward) or ends (backward) at `at` ends or
+// starts: at the first AND, OR, comma or closing parenthesis outside
+// parentheses, or a clause's word (a BETWEEN operand runs past its AND).
+qsizetype operandEnd(const QString& sql, qsizetype at, bool between) {
+    static const QRegularExpression stop(
+        QStringLiteral("^ (?:AND|OR|THEN|WHEN|ELSE|END|GROUP|ORDER|HAVING|WHERE|UNION|JOIN|INNER|LEFT|"
+                       "RIGHT|FROM|AS)\\b"));
+    int depth = 0;
+    bool skipAnd = between;
+    for (qsizetype i = at; i < sql.size(); ++i) {
+        const QChar ch = sql[i];
+        if (ch == u'(') ++depth;
+        if (ch == u')' && depth-- == 0) return i;
+        if (depth > 0) continue;
+        if (ch == u',') return i;
+        if (ch != u' ') continue;
+        const auto m = stop.match(QStringView(sql).mid(i));
+        if (!m.hasMatch()) continue;
+        if (skipAnd && m.captured(0) == QStringLiteral(" AND")) {
+            skipAnd = false;
+            continue;
+        }
+        return i;
+    }
+    return sql.size();
+}
+
+qsizetype operandStart(const QString& sql, qsizetype at) {
+    static const QRegularExpression stop(
+        QStringLiteral("\\b(?:AND|OR|WHEN|ON|WHERE|HAVING|SELECT|BETWEEN|THEN|ELSE) $"));
+    int depth = 0;
+    for (qsizetype i = at; i > 0; --i) {
+        const QChar ch = sql[i - 1];
+        if (ch == u')') ++depth;
+        if (ch == u'(' && depth-- == 0) return i;
+        if (depth > 0) continue;
+        if (ch == u',') return i;
+        if (ch == u' ' && stop.match(QStringView(sql).left(i)).hasMatch()) return i;
+    }
+    return 0;
+}
+
+// Whether an operand holds a column: an identifier that is neither a
+// parameter (":NAME") nor a word of a constant expression.
+bool holdsColumn(const QString& operand) {
+    static const QSet<QString> constantWords = {
+        QStringLiteral("CAST"),      QStringLiteral("AS"),           QStringLiteral("DATE"),
+        QStringLiteral("TIMESTAMP"), QStringLiteral("TIME"),         QStringLiteral("INTEGER"),
+        QStringLiteral("INT"),       QStringLiteral("SMALLINT"),     QStringLiteral("BIGINT"),
+        QStringLiteral("NUMERIC"),   QStringLiteral("DECIMAL"),      QStringLiteral("VARCHAR"),
+        QStringLiteral("CHAR"),      QStringLiteral("DOUBLE"),       QStringLiteral("PRECISION"),
+        QStringLiteral("FLOAT"),     QStringLiteral("CURRENT_DATE"), QStringLiteral("CURRENT_TIMESTAMP"),
+        QStringLiteral("NULL"),      QStringLiteral("AND"),          QStringLiteral("TRIM"),
+        QStringLiteral("UPPER"),     QStringLiteral("LPAD"),         QStringLiteral("RPAD")};
+    static const QRegularExpression word(QStringLiteral("(:?)\\b(") + kIdentifier + QStringLiteral(")\\b"));
+    for (auto it = word.globalMatch(operand); it.hasNext();) {
+        const auto m = it.next();
+        if (m.captured(1).isEmpty() && !constantWords.contains(m.captured(2))) return true;
+    }
+    return false;
+}
+
+// Whether the statement bounds an index column of a stream by constants
+// only, by a column of another table, or nowhere that its text shows.
+enum class Bounds { Unknown, Constants, FromRow };
+
+Bounds boundsOf(const QString& sql, const QString& stream, bool named, const QStringList& columns) {
+    Bounds out = Bounds::Unknown;
+    for (const QString& column : columns) {
+        // A named stream's columns are written with its name; a table without
+        // one may be written bare.
+        const QString reference =
+            named ? QRegularExpression::escape(stream) + QStringLiteral("\\.") + column
+                  : QStringLiteral("(?:") + QRegularExpression::escape(stream) + QStringLiteral("\\.)?") + column;
+        const QRegularExpression re(QStringLiteral("(?<![A-Z0-9_$.])") + reference + QStringLiteral("(?![A-Z0-9_$])"));
+        static const QRegularExpression after(QStringLiteral("^ ?(") + kOperator + QStringLiteral(") ?"));
+        static const QRegularExpression before(QStringLiteral("(?:>=|<=|<>|!=|=|>|<) ?$"));
+        for (auto it = re.globalMatch(sql); it.hasNext();) {
+            const auto m = it.next();
+            QString operand;
+            const auto a = after.match(QStringView(sql).mid(m.capturedEnd()));
+            if (a.hasMatch()) {
+                const qsizetype from = m.capturedEnd() + a.capturedLength();
+                operand = sql.mid(from, operandEnd(sql, from, a.captured(1) == QStringLiteral("BETWEEN")) - from);
+            } else if (const auto b = before.match(QStringView(sql).left(m.capturedStart())); b.hasMatch()) {
+                const qsizetype to = b.capturedStart();
+                const qsizetype from = operandStart(sql, to);
+                operand = sql.mid(from, to - from);
+            } else {
+                continue;  // not compared as it stands (inside an expression)
+            }
+            if (holdsColumn(operand)) return Bounds::FromRow;
+            out = Bounds::Constants;
+        }
+    }
+    return out;
+}
+
+struct RangeRead {
+    QString table;
+    QString alias;
+    QString index;
+    QStringList columns;  // the columns its bounds use
+    QString where;
+    bool withRowKey = false;  // ANDed with another index read, or on a join's inner side
+};
+
+// The index range reads of a tree whose stream is read again per row of
+// another: on the inner side of a nested-loop join, or anywhere in a
+// sub-query (the engine runs a sub-query again for each row of the statement
+// around it, whether or not it names that row).
+void repeatedRangeReads(const Node& n, bool subQuery, const QHash<QString, QStringList>& keys,
+                        std::vector<RangeRead>& out) {
+    static const QRegularExpression index(QStringLiteral("^Index \"([^\"]+)\" Range Scan \\((.*)\\)"));
+    static const QRegularExpression table(QStringLiteral("^Table \"([^\"]+)\"(?: as \"([^\"]+)\")?"));
+    if (const auto m = index.match(n.text); m.hasMatch()) {
+        const Node* stream = n.parent;
+        while (stream && !table.match(stream->text).hasMatch()) stream = stream->parent;
+        QString where;
+        for (const Node* c = stream; c && where.isEmpty() && c->parent; c = c->parent)
+            if (c->parent->text.startsWith(QStringLiteral("Nested Loop Join")) &&
+                c->parent->children.front().get() != c)
+                where = QStringLiteral("inner side of a nested-loop join");
+        const bool inner = !where.isEmpty();
+        if (!inner && subQuery) where = QStringLiteral("in a sub-query");
+        if (stream && !where.isEmpty()) {
+            const auto t = table.match(stream->text);
+            const QStringList all = keys.value(m.captured(1));
+            // "Bitmap And" -> "Bitmap" -> this index, beside another index.
+            const Node* bitmap = n.parent;
+            const bool combined =
+                bitmap && bitmap->parent && bitmap->parent->text.startsWith(QStringLiteral("Bitmap And"));
+            out.push_back({t.captured(1), t.captured(2), m.captured(1),
+                           all.mid(0, boundColumns(m.captured(2), int(all.size()))), where, inner || combined});
+        }
+    }
+    for (const auto& c : n.children) repeatedRangeReads(*c, subQuery, keys, out);
+}
+
 qint64 rowsOf(Connection& c, const QString& table) {
     static QHash<QString, qint64> cache;
     const auto it = cache.constFind(table);
@@ -543,12 +754,14 @@ int main(int argc, char** argv) {
     Connection c(QStringLiteral("Planos"));
     c.params() = params;
     c.open();
+    const QHash<QString, QStringList> chaves = indexColumns(c);
 
     struct Flag {
         size_t statement;
         QString text;
     };
     std::vector<Flag> flags;
+    std::vector<Flag> ficam;  // repeated range reads with nothing else to read by
     int prepared = 0, failed = 0;
     std::printf("\n%zu distinct statements (runs in the collection, first path, text, plan)\n", statements.size());
     for (size_t i = 0; i < statements.size(); ++i) {
@@ -565,37 +778,66 @@ int main(int argc, char** argv) {
             plano = QStringLiteral("(not prepared: %1)").arg(QString::fromUtf8(e.what()).simplified());
         }
         std::printf("\n[%zu] %dx  %s\n    %s\n    %s\n", i + 1, s.mostRuns(), qPrintable(s.path),
-                    qPrintable(s.sql.simplified().left(300)), qPrintable(plano.simplified()));
+                    qPrintable(detailed ? s.sql.simplified() : s.sql.simplified().left(300)),
+                    qPrintable(plano.simplified()));
         if (detailed && !explicado.isEmpty()) std::printf("%s\n", qPrintable(explicado));
         const auto roots = parsePlan(explicado);
         // In procedural blocks every statement is a root of its own.
         const bool blocos = isPsql(s.sql);
+        const QString texto = bareSql(s.sql);
         bool mostrado = detailed;
         QSet<QString> vistos;
+        const auto flag = [&](const QString& table, const QString& alias, const QString& what) {
+            // The same read in several sub-queries (a view used twice) once.
+            const QString chave = table + u'|' + alias + u'|' + what;
+            if (vistos.contains(chave)) return;
+            vistos.insert(chave);
+            const qint64 n = rowsOf(c, table);
+            if (n <= minRows) return;
+            const QString nome =
+                alias.isEmpty() || alias == table ? table : QStringLiteral("%1 (as %2)").arg(table, alias);
+            const QString linha = QStringLiteral("%1, %2 rows, %3").arg(nome).arg(n).arg(what);
+            flags.push_back({i, linha});
+            std::printf("    FLAG %s\n", qPrintable(linha));
+            if (!mostrado) {
+                std::printf("%s\n", qPrintable(explicado));
+                mostrado = true;
+            }
+        };
         for (size_t r = 0; r < roots.size(); ++r) {
+            const bool subQuery = !blocos && r + 1 < roots.size();
             std::vector<Scan> scans;
-            fullScans(*roots[r], !blocos && r + 1 < roots.size(), scans);
+            fullScans(*roots[r], subQuery, scans);
             for (const Scan& sc : scans) {
                 QString where = sc.where;
                 if (where.isEmpty() && s.mostRuns() > 1)
                     where = QStringLiteral("a statement one path ran %1 times").arg(s.mostRuns());
-                if (where.isEmpty()) continue;
-                // The same read in several sub-queries (a view used twice) once.
-                const QString chave = sc.table + u'|' + sc.alias + u'|' + where;
-                if (vistos.contains(chave)) continue;
-                vistos.insert(chave);
-                const qint64 n = rowsOf(c, sc.table);
-                if (n <= minRows) continue;
-                const QString nome = sc.alias.isEmpty() || sc.alias == sc.table
-                                         ? sc.table
-                                         : QStringLiteral("%1 (as %2)").arg(sc.table, sc.alias);
-                const QString texto = QStringLiteral("%1, %2 rows, read whole: %3").arg(nome).arg(n).arg(where);
-                flags.push_back({i, texto});
-                std::printf("    FLAG %s\n", qPrintable(texto));
-                if (!mostrado) {
-                    std::printf("%s\n", qPrintable(explicado));
-                    mostrado = true;
+                if (!where.isEmpty()) flag(sc.table, sc.alias, QStringLiteral("read whole: ") + where);
+            }
+            std::vector<RangeRead> leituras;
+            repeatedRangeReads(*roots[r], subQuery, chaves, leituras);
+            for (const RangeRead& l : leituras) {
+                if (l.columns.isEmpty()) continue;
+                Bounds b = boundsOf(texto, streamName(l.table, l.alias).toUpper(), !l.alias.isEmpty(), l.columns);
+                if (b == Bounds::Unknown && !viewName(l.alias).isEmpty())
+                    b = boundsOf(texto, viewName(l.alias).toUpper(), true, l.columns);
+                if (b != Bounds::Constants) continue;
+                const QString what = QStringLiteral(
+                                         "index %1 read again per row with the same bounds (%2 against "
+                                         "constants only): %3")
+                                         .arg(l.index, l.columns.join(QStringLiteral(", ")), l.where);
+                if (l.withRowKey) {
+                    flag(l.table, l.alias, what);
+                    continue;
                 }
+                const QString chave = l.table + u'|' + l.alias + u'|' + what;
+                if (vistos.contains(chave) || rowsOf(c, l.table) <= minRows) continue;
+                vistos.insert(chave);
+                const QString nome = QStringLiteral("%1 (as %2)").arg(l.table, l.alias);
+                ficam.push_back({i, QStringLiteral("%1, %2; the range is the only way into its table (nothing "
+                                                   "from the row to read by instead)")
+                                        .arg(l.alias.isEmpty() ? l.table : nome, what)});
+                std::printf("    STAYS %s\n", qPrintable(ficam.back().text));
             }
         }
     }
@@ -606,5 +848,8 @@ int main(int argc, char** argv) {
     for (const Flag& f : flags)
         std::printf("  [%zu] %s: %s\n      %s\n", f.statement + 1, qPrintable(statements[f.statement].path),
                     qPrintable(f.text), qPrintable(statements[f.statement].sql.simplified().left(200)));
+    if (!ficam.empty()) std::printf("\n%zu repeated range reads that stay (no other way in)\n", ficam.size());
+    for (const Flag& f : ficam)
+        std::printf("  [%zu] %s: %s\n", f.statement + 1, qPrintable(statements[f.statement].path), qPrintable(f.text));
     return 0;
 }

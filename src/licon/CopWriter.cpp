@@ -65,6 +65,9 @@ namespace {
 
 // The sums of an expense ficha over the period: alias, table, value column,
 // sign condition, date column; tables without a ficha go through DESPES.
+// Each sum reads the ficha's rows by its key; the date is compared as an
+// expression (+0), so the period's range of the date index is not read
+// again for every ficha (the sums by resource likewise).
 struct Soma {
     const char* alias;
     const char* tabela;
@@ -92,8 +95,8 @@ QString somaFicha(const Soma& s) {
                                 : QStringLiteral("%1 X INNER JOIN DESPES Y ON Y.PKEMP = X.PKEMP").arg(t);
     const QString ficha = temFicha ? QStringLiteral("X.FICHA") : QStringLiteral("Y.FICHA");
     return QStringLiteral(
-               "COALESCE((SELECT SUM(X.%1) FROM %2 WHERE %3 = D.FICHA AND X.%1 %4 AND X.%5 >= :DTINI AND "
-               "X.%5 <= :DTFIM), 0) AS %6")
+               "COALESCE((SELECT SUM(X.%1) FROM %2 WHERE %3 = D.FICHA AND X.%1 %4 AND X.%5 + 0 >= :DTINI AND "
+               "X.%5 + 0 <= :DTFIM), 0) AS %6")
         .arg(QString::fromLatin1(s.valor), de, ficha, QString::fromLatin1(s.sinal), QString::fromLatin1(s.data),
              QString::fromLatin1(s.alias));
 }
@@ -109,7 +112,7 @@ QString somaRecurso(const QString& alias, const QString& movimento, const QStrin
     return QStringLiteral(
                "SUM(COALESCE((SELECT SUM(X.%1) FROM %2 INNER JOIN DESDIS Z ON Z.FICHA = Y.FICHA "
                "INNER JOIN VINCODIGO V ON V.VINGRUPO = Y.VINGRUPO AND V.VINCODIGO = Y.VINCODIGO "
-               "WHERE Y.FICHA = D.FICHA AND X.%3 >= :DTINI AND X.%3 <= :DTFIM AND %4), 0)) AS %5")
+               "WHERE Y.FICHA = D.FICHA AND X.%3 + 0 >= :DTINI AND X.%3 + 0 <= :DTFIM AND %4), 0)) AS %5")
         .arg(valor, de, data, recurso, alias);
 }
 

@@ -30,9 +30,11 @@ const char* const kDiarioAte =
 
 // The budget builder's sums. The cash balances sum each side with a null
 // as zero, so an account whose debits or credits are all null keeps its
-// balance.
+// balance. The period's receipts are read once by the date index, each
+// finding its ficha by the ficha's key (the receipt's ficha as an expression,
+// +0, so the period's range is not read again for every ficha).
 const char* const kReceita =
-    "select Cast(sum(varec) as Numeric(14,2)) as valor from receit  inner join recdis on recdis.ficha=receit.ficha "
+    "select Cast(sum(varec) as Numeric(14,2)) as valor from receit  inner join recdis on recdis.ficha=receit.ficha+0 "
     "where receit.dtlan>=:INICIO and receit.dtlan<=:FIM and ";
 const char* const kCaixaAntes =
     "select Cast(coalesce(sum(ordcai.CREDI), 0)-coalesce(SUM(ordcai.DEBIT), 0) as Numeric(14,2)) as valor "
@@ -75,9 +77,12 @@ const char* const kPagoSubAnteriores =
 INNER JOIN DESDIS DD ON DD.FICHA=DP.FICHA WHERE DD.EXTRA='N' AND DS.DTPAG>=:INICIO AND DS.DTPAG<=:FIM
 AND DP.DATAE>=:ANO AND DP.DATAE<:INICIO)sql";
 
+// The receipts of each extra ficha by the ficha's index; the date as an
+// expression (+0), so the period's range of the date index is not read again
+// for every ficha.
 const char* const kReceitasExtra =
     "select distinct recdis.ficha,rectab.nomre from recdis inner join receit on receit.ficha=recdis.ficha inner "
-    "join rectab on rectab.codre=recdis.codre where receit.dtlan>=:INICIO and  receit.dtlan<=:FIM AND "
+    "join rectab on rectab.codre=recdis.codre where receit.dtlan+0>=:INICIO and  receit.dtlan+0<=:FIM AND "
     "RECDIS.EXTRA='S' order by 1";
 const char* const kDespesasExtra =
     "select distinct desdis.ficha,tabunidade.nome from desdis inner join tabunidade on "

@@ -35,12 +35,15 @@ group by n2,nome2)";
 
 // The summary's goal of a bimester sums the same codes as the main report's
 // "Meta Bimestre" (goal rows with a name, categories left out); its
-// collection counts the bimester's budget entries alone.
+// collection counts the bimester's budget entries alone, read once by the
+// date index, each finding its ficha by the ficha's key (the receipt's ficha
+// as an expression, +0, so the bimester's range is not read again for every
+// ficha).
 const char* const kResumo =
     "select '%1º Bimestre' Bimestre, "
     "(select sum(coalesce(p.%2,0)+coalesce(p.%3,0)) from prerec p inner join rectab r on r.codre = p.codre "
     "where substring(p.codre from 2 for 12) <> '000.00.00.00') as MetaBim%1, "
-    "(select sum(varec) from receit inner join recdis on recdis.ficha=receit.ficha where dtlan >= :INI%1 and "
+    "(select sum(varec) from receit inner join recdis on recdis.ficha=receit.ficha+0 where dtlan >= :INI%1 and "
     "dtlan <= :FIM%1 and recdis.extra='N') as ArrecBim%1 "
     "from rdb$database ";
 

@@ -145,13 +145,16 @@ QString ramo(const Ramo& r) {
     const QString fonte = r.fonteDaFicha ? QStringLiteral("X.VINGRUPO = Y.VINGRUPO AND X.VINCODIGO = Y.VINCODIGO")
                                          : QStringLiteral("X.VINGRUPO = Z.VINGRUPO AND X.VINCODIGO = Z.VINCODIGO");
     const QString mesma = QString::fromLatin1(kMesmaFonte);
+    // The receipts of each ficha by the ficha's index; their date as an
+    // expression (+0), so the period's range of the date index is not read
+    // again for every ficha.
     return QStringLiteral(
                "SELECT DISTINCT CAST('%1' AS VARCHAR(26)) AS TIPO, CAST('%2' AS VARCHAR(1)) AS ID, A.VINCODIGO_TCE, "
                "CAST(%3 AS VARCHAR(100)) AS VINCODIGONOMETCE, A.VINGRUPO, A.VINCODIGO, A.VINCODIGONOME,\n"
                "(SELECT CAST(COALESCE(SUM(Z.VAREC), 0.00) AS NUMERIC(14,2)) FROM RECEIT Z "
                "INNER JOIN RECDIS Y ON Y.FICHA = Z.FICHA "
                "INNER JOIN VINCODIGO X ON X.VINGRUPO = Y.VINGRUPO AND X.VINCODIGO = Y.VINCODIGO "
-               "WHERE %4 AND COALESCE(Y.EXTRA, 'N') = 'N' AND (%5) AND Z.DTLAN BETWEEN :INI AND :FIM) "
+               "WHERE %4 AND COALESCE(Y.EXTRA, 'N') = 'N' AND (%5) AND Z.DTLAN + 0 BETWEEN :INI AND :FIM) "
                "AS RECEITA_TRANSF,\n"
                "(SELECT CAST(COALESCE(SUM(Z.VADEM), 0.00) AS NUMERIC(14,2)) FROM DESPES Z "
                "INNER JOIN DESDIS Y ON Y.FICHA = Z.FICHA INNER JOIN VINCODIGO X ON %6 "

@@ -22,6 +22,7 @@
 #include <QCoreApplication>
 #include <QHash>
 #include <QLabel>
+#include <QSet>
 
 using marovia::dataset::ClientDataSet;
 using marovia::db::Decimal;
@@ -213,7 +214,7 @@ namespace {
 // list and taken back out of the dataset, so the supplier is not missing from
 // the file unnoticed, the rows stored before it stay, and the next supplier's
 // apply does not carry the refused row.
-void storeSupplier(TdmGeraArquivoTxt& m, ClientDataSet& erros, ClientDataSet& fornecedores, const QString& codif) {
+bool storeSupplier(TdmGeraArquivoTxt& m, ClientDataSet& erros, ClientDataSet& fornecedores, const QString& codif) {
     QString recusa;
     const marovia::dataset::ScopedHandler reconcile(
         fornecedores.onReconcileError, [&](ClientDataSet&, const marovia::DatabaseError& e,
@@ -226,12 +227,13 @@ void storeSupplier(TdmGeraArquivoTxt& m, ClientDataSet& erros, ClientDataSet& fo
         linha.undo();
     else
         linha.release();
-    if (recusa.isNull()) return;
+    if (recusa.isNull()) return true;
     m.GravaErro(erros, kSeqFornecedor, kTipoFornecedor, QStringLiteral("NÃO GRAVADO: ") + codif,
                 QStringLiteral("FORNECEDOR NÃO GRAVADO PARA ENVIO: ") + recusa.simplified(),
                 QStringLiteral("CONFIRA O CADASTRO DO FORNECEDOR NO MODULO CONTAS MENU CADASTROS AUXILIARES, "
                                "3-FORNECEDORES E GERE OS ARQUIVOS NOVAMENTE"));
     m.STATUS_TXT_FORNECEDOR = QStringLiteral("0");
+    return false;
 }
 
 // A supplier data error: its row in the error list, and the file's status.
@@ -374,8 +376,9 @@ ChaveFornecedor chaveFornecedor(const QString& insmf, const QString& codif) {
 }
 
 // Adds the supplier on the current row of `linha` to the history under the
-// reference and stores it.
-void guardaFornecedor(TdmGeraArquivoTxt& m, ClientDataSet& erros, ClientDataSet& fornecedores,
+// reference and stores it; false when the database refused it (the row is
+// gone from the history again).
+bool guardaFornecedor(TdmGeraArquivoTxt& m, ClientDataSet& erros, ClientDataSet& fornecedores,
                       const ClientDataSet& linha, const QString& referencia, const ChaveFornecedor& chave) {
     fornecedores.append();
     const auto poe = [&](const char* campo, const QString& v) {
@@ -393,7 +396,7 @@ void guardaFornecedor(TdmGeraArquivoTxt& m, ClientDataSet& erros, ClientDataSet&
     poe("UF", LimpaTexto(fieldText(linha, "UF")));
     poe("CIDADE", LimpaTexto(fieldText(linha, "CEPCI")));
     fornecedores.post();
-    storeSupplier(m, erros, fornecedores, fieldText(linha, "CODIF"));
+    return storeSupplier(m, erros, fornecedores, fieldText(linha, "CODIF"));
 }
 
 // Stores under REFERENCIA ("MM.YYYY") every supplier of the period that no
@@ -409,13 +412,20 @@ void GRAVA_Fornecedores(TdmGeraArquivoTxt& m, ClientDataSet& cdsXML_Erros, const
         m.ARQUIVOEXPORTAR = true;
         ClientDataSet& fornecedores = *dm->cdsFORNECEDOR;
         openOn(fornecedores, QStringLiteral("SELECT * FROM SAGRES_FORNECEDOR"));
+        // Sent once a year: a supplier stored under any reference stays
+        // there, and the row stored here also stops a second one. The keys
+        // are gathered once: searching the history for each supplier of the
+        // period cost the history's length per supplier.
+        QSet<QString> guardados;
+        const marovia::dataset::Field& cpfcnpj = fornecedores.fieldByName(QStringLiteral("CPFCNPJ"));
+        for (fornecedores.first(); !fornecedores.eof(); fornecedores.next())
+            if (!cpfcnpj.isNull()) guardados.insert(cpfcnpj.value().toString());
         for (cdsAux.first(); !cdsAux.eof(); cdsAux.next()) {
             verificaFornecedor(m, cdsXML_Erros, cdsAux);
             const ChaveFornecedor chave = chaveFornecedor(fieldText(cdsAux, "INSMF"), fieldText(cdsAux, "CODIF"));
-            // Sent once a year: a supplier stored under any reference stays
-            // there, and the row inserted here also stops a second one.
-            if (fornecedores.locate(QStringLiteral("CPFCNPJ"), chave.chave)) continue;
-            guardaFornecedor(m, cdsXML_Erros, fornecedores, cdsAux, REFERENCIA, chave);
+            if (guardados.contains(chave.chave)) continue;
+            if (guardaFornecedor(m, cdsXML_Erros, fornecedores, cdsAux, REFERENCIA, chave))
+                guardados.insert(chave.chave);
         }
     }
     cdsAux.close();

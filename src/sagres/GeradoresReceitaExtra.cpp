@@ -75,13 +75,16 @@ void TdmGeraArquivoTxt::ReceitaOrcamentaria(TEvGauge*, TEvGauge*) {
 
 void TdmGeraArquivoTxt::ReceitaExtra(TEvGauge*, TEvGauge*) {
     runGenerator([&] {
+        // The receipts of each extra ficha by the ficha's index; the date as
+        // an expression (+0), so the month's range of the date index is not
+        // read again for every ficha.
         const QString sql =
             QStringLiteral(
                 "SELECT DISTINCT    B.COD_TCE,      E.CODAUDESP,    SUM(A.VAREC) AS VAREC  FROM RECEIT A    "
                 "INNER JOIN RECDIS B     ON B.FICHA = A.FICHA    INNER JOIN TABEMPRESA E ON E.EMPRESA = "
                 "B.EMPRESA    INNER JOIN EXTRA X      ON X.EXTRA = B.FICHA_EXTRA AND X.EMPRESA = B.EMPRESA  "
-                "WHERE      (B.EXTRA = 'S')  AND (B.EXP_TCE = 'S')  AND (A.DTLAN >= ") +
-            sDtIni + QStringLiteral(" AND A.DTLAN <= ") + sDtFim + QStringLiteral(") ") +
+                "WHERE      (B.EXTRA = 'S')  AND (B.EXP_TCE = 'S')  AND (A.DTLAN+0 >= ") +
+            sDtIni + QStringLiteral(" AND A.DTLAN+0 <= ") + sDtFim + QStringLiteral(") ") +
             entityFilter(*this, QStringLiteral("B")) + QStringLiteral(" GROUP BY 1,2 ") +
             QStringLiteral(" HAVING SUM(A.VAREC) <> 0");
         writeCourtFile(*this, QStringLiteral("ReceitaExtra"), sql, [&](ClientDataSet& ds) {

@@ -227,22 +227,25 @@ bool TdmGeraArquivoTxt::verificaOrdemPagamento() {
 
 bool TdmGeraArquivoTxt::verificaRateioPagamento() {
     LimpaMensagens();
+    // Each commitment's sub-commitments are found by its key; the payment
+    // date compared as an expression (+0) keeps the engine from reading the
+    // month's range of the date index again for every commitment.
     const QString& S = sDtIni;
     const QString& E = sDtFim;
     const QString sql =
         QStringLiteral(
-            "SELECT B.PKEMP,b.nempg,SUM(B.VALOR) RATEIO,(SELECT SUM(A.VAPAG) FROM DESSUB A WHERE A.DTPAG>=") +
-        S + QStringLiteral(" AND ") + QStringLiteral("A.DTPAG<=") + E + QStringLiteral(" AND ") +
+            "SELECT B.PKEMP,b.nempg,SUM(B.VALOR) RATEIO,(SELECT SUM(A.VAPAG) FROM DESSUB A WHERE A.DTPAG+0>=") +
+        S + QStringLiteral(" AND ") + QStringLiteral("A.DTPAG+0<=") + E + QStringLiteral(" AND ") +
         QStringLiteral("A.PKEMP=B.PKEMP) DESSUB,SUM(B.VALOR) -(SELECT SUM(A.VAPAG) ") +
-        QStringLiteral("FROM DESSUB A WHERE A.PKEMP=B.PKEMP AND   ") + QStringLiteral("A.DTPAG>=") + S +
-        QStringLiteral(" AND ") + QStringLiteral("A.DTPAG<=") + E +
+        QStringLiteral("FROM DESSUB A WHERE A.PKEMP=B.PKEMP AND   ") + QStringLiteral("A.DTPAG+0>=") + S +
+        QStringLiteral(" AND ") + QStringLiteral("A.DTPAG+0<=") + E +
         QStringLiteral(" ) DIF FROM RATEIO_PAGAMENTO B WHERE  ") + QStringLiteral("B.DTLAN>=") + S +
         QStringLiteral(" AND ") + QStringLiteral("B.DTLAN<=") + E + QStringLiteral(" AND ITEM <> '99999' ") +
         QStringLiteral("GROUP BY 1,2 ") +
         QStringLiteral(
             "HAVING CAST(SUM(B.VALOR) AS NUMERIC(14,2)) <>CAST((SELECT SUM(A.VAPAG) FROM DESSUB A WHERE "
             "A.PKEMP=B.PKEMP AND ") +
-        QStringLiteral("A.DTPAG>=") + S + QStringLiteral(" AND ") + QStringLiteral("A.DTPAG<=") + E +
+        QStringLiteral("A.DTPAG+0>=") + S + QStringLiteral(" AND ") + QStringLiteral("A.DTPAG+0<=") + E +
         QStringLiteral(" ) AS  NUMERIC(14,2)) ");
     Query& q = *dm->qrAux;
     q.close();
@@ -431,10 +434,13 @@ bool TdmGeraArquivoTxt::verificaRestos() {
 
 bool TdmGeraArquivoTxt::CONFRONTA_RECEITA_CONTAS_CONDIA_TCE() {
     const QueryParams empresa{{QStringLiteral("EMPRESA"), empresa_}};
+    // The month's receipts are read once by the date index, each finding its
+    // ficha by the ficha's key; the receipt's ficha as an expression (+0)
+    // keeps the engine from reading the month's range again for every ficha.
     const Decimal t1 = totalEmCentavos(
         singleValue(*dm->qrAux,
                     QStringLiteral("SELECT CAST(SUM(VAREC) AS NUMERIC(14,2)) TOTAL FROM RECEIT INNER JOIN RECDIS ON "
-                                   "RECDIS.FICHA=RECEIT.FICHA WHERE RECEIT.DTLAN>=") +
+                                   "RECDIS.FICHA=RECEIT.FICHA+0 WHERE RECEIT.DTLAN>=") +
                         sDtIni + QStringLiteral(" AND RECEIT.DTLAN<=") + sDtFim +
                         QStringLiteral(" AND EXTRA='N' AND RECDIS.EMPRESA = :EMPRESA"),
                     QStringLiteral("TOTAL"), empresa));

@@ -3,6 +3,7 @@
 // group that leaves the previous file as it was.
 
 #include "GuardedSlotFailures.h"
+#include "IndexKeptOut.h"
 #include "LiconFixture.h"
 #include "MessageRecorder.h"
 
@@ -167,6 +168,55 @@ TEST_F(Cop, OneRecordPerGroupWithItsLengthAndContent) {
     EXPECT_EQ(r.mid(16, 80), QStringLiteral("IMPOSTO PREDIAL IPTU").leftJustified(80)) << "cleaned";
     EXPECT_EQ(r.mid(96, 39), QStringLiteral("03+00000000000100000+000000000000150501"));
     EXPECT_EQ(r.mid(150), QStringLiteral("00000100  "));
+}
+
+// The sums of each ficha read its rows by the ficha with the dates kept out
+// of the index (not the period's range again for every ficha): the very rows
+// of the dates compared as they stand, with movements on the period's first
+// and last days, just outside it and undated.
+TEST_F(Cop, SumsWithTheDatesKeptOutOfTheIndexFindTheSameRows) {
+    QStringList linhas;
+    const char* datas[] = {"'2021-03-01'", "'2021-03-31'", "'2021-02-28'", "'2021-04-01'", "NULL"};
+    int n = 0;
+    for (const char* data : datas) {
+        const QString d = QString::fromLatin1(data);
+        ++n;
+        linhas << QStringLiteral(
+                      "INSERT INTO DESPES (PKEMP, FICHA, NEMPG, DATAE, VADEM, CODIF, VINGRUPO, VINCODIGO) "
+                      "VALUES (%1, 10, '%1', %2, %3, 1, '01', '001')")
+                      .arg(100 + n)
+                      .arg(d)
+                      .arg(n * 10)
+               << QStringLiteral("INSERT INTO DESSUB (PKEMP, NUMSUB, DATAE, VADEM) VALUES (101, %1, %2, %3)")
+                      .arg(n)
+                      .arg(d)
+                      .arg(n)
+               << QStringLiteral(
+                      "INSERT INTO RATEIO_PAGAMENTO (ID, PKEMP, NUMSUB, DTLAN, VALOR) "
+                      "VALUES (%1, 101, %2, %3, %4)")
+                      .arg(100 + n)
+                      .arg(n)
+                      .arg(d)
+                      .arg(n * 2)
+               << QStringLiteral("INSERT INTO DESALD (ID, FICHA, DTLAN, VALOR) VALUES (%1, 10, %2, %3)")
+                      .arg(100 + n)
+                      .arg(d)
+                      .arg(n * 3);
+    }
+    installation_->execute(linhas);
+    testsupport::StatementLog log;
+    write(QDate(2021, 3, 1), QDate(2021, 3, 31));
+    log.stop();
+    const auto mantidas = log.keepingColumnsOut();
+    EXPECT_EQ(mantidas.size(), 2);  // the expense fichas and the totals by resource
+    for (const auto& s : mantidas)
+        EXPECT_FALSE(testsupport::sameRowsWithColumnsIndexed(*dm->Conexao, s).isEmpty()) << s.sql.toStdString();
+    installation_->execute({
+        QStringLiteral("DELETE FROM DESALD WHERE ID > 100"),
+        QStringLiteral("DELETE FROM RATEIO_PAGAMENTO WHERE ID > 100"),
+        QStringLiteral("DELETE FROM DESSUB WHERE PKEMP = 101"),
+        QStringLiteral("DELETE FROM DESPES WHERE PKEMP > 100"),
+    });
 }
 
 TEST_F(Cop, JanuaryWritesEveryFichaAndTheWholeChartsSyntheticAccounts) {

@@ -160,14 +160,152 @@ TEST(ClientDataSet, PostErrorHandlerCanRetryAfterFixingTheRecord) {
     EXPECT_EQ(ds->state(), DataSetState::Insert);
 }
 
+// The check follows every way a key comes, goes or moves: posts, deletes
+// and undone changes; a name is compared without regard to case.
 TEST(ClientDataSet, UniqueIndexRaisesKeyViolation) {
-    auto ds = people({{1, "Ana", ""}});
+    auto ds = people({{1, "Ana", ""}, {2, "Bia", ""}, {3, "Caio", ""}});
+    ds->mergeChangeLog();
     ds->indexDefs().append({"idxCodigo", "CODIGO", "", "", false, true});
-    ds->append();
-    ds->fieldByName("CODIGO").setValue(1);
-    EXPECT_EQ(errorOf([&] { ds->post(); }), "Key violation");
-    ds->fieldByName("CODIGO").setValue(2);
-    EXPECT_NO_THROW(ds->post());
+    ds->indexDefs().append({"idxNome", "NOME", "", "NOME", false, true});
+    const auto append = [&](int codigo, const QString& nome) {
+        return [&ds, codigo, nome] {
+            ds->append();
+            ds->fieldByName("CODIGO").setValue(codigo);
+            ds->fieldByName("NOME").setValue(nome);
+            ds->post();
+        };
+    };
+    const auto rename = [&](int codigo, int novo, const QString& nome) {
+        return [&ds, codigo, novo, nome] {
+            ASSERT_TRUE(ds->locate("CODIGO", codigo));
+            ds->edit();
+            ds->fieldByName("CODIGO").setValue(novo);
+            ds->fieldByName("NOME").setValue(nome);
+            ds->post();
+        };
+    };
+    struct Step {
+        const char* what;
+        std::function<void()> run;
+        QString expected;
+    } steps[] = {
+        {"a code in use", append(1, "Novo"), "Key violation"},
+        {"a name in use, in other case", append(9, "ANA"), "Key violation"},
+        {"free code and name", append(4, "Duda"), "<no error>"},
+        {"the code just inserted", append(4, "Eva"), "Key violation"},
+        {"a row keeping its own key", rename(1, 1, "ana"), "<no error>"},
+        {"a row taking a key in use", rename(1, 3, "Ana"), "Key violation"},
+        {"a row moving to a free key", rename(2, 20, "Bia"), "<no error>"},
+        {"the key it left", append(2, "Beto"), "<no error>"},
+        {"the key it took", append(20, "Zeca"), "Key violation"},
+        {"a deleted row's key",
+         [&] {
+             ASSERT_TRUE(ds->locate("CODIGO", 3));
+             ds->deleteRecord();
+             append(3, "Caio")();
+         },
+         "<no error>"},
+        {"keys back after the changes are undone",
+         [&] {
+             ds->cancelUpdates();
+             append(2, "Outra")();
+         },
+         "Key violation"},
+        {"a key only an undone change held", append(20, "Zeca"), "<no error>"},
+    };
+    for (const auto& s : steps) {
+        EXPECT_EQ(errorOf(s.run), s.expected) << s.what;
+        ds->cancel();
+    }
+}
+
+// A post puts its record where a rebuild of the view would: on its row when
+// the order keeps it there, moved when its key moved, out of the view when
+// the filter no longer takes it, between equal keys in the records' natural
+// order; and the record stays the current one.
+TEST(ClientDataSet, PostPlacesTheRecordAsARebuildWould) {
+    const auto change = [](int codigo, const QString& nome) {
+        return [codigo, nome](ClientDataSet& ds) {
+            ASSERT_TRUE(ds.locate("CODIGO", codigo));
+            ds.edit();
+            ds.fieldByName("NOME").setValue(nome);
+            ds.post();
+        };
+    };
+    const auto add = [](bool atEnd, int codigo, const QString& nome) {
+        return [=](ClientDataSet& ds) {
+            ds.setRecNo(3);
+            atEnd ? ds.append() : ds.insert();
+            ds.fieldByName("CODIGO").setValue(codigo);
+            ds.fieldByName("NOME").setValue(nome);
+            ds.post();
+        };
+    };
+    struct Change {
+        const char* what;
+        std::function<void(ClientDataSet&)> run;
+    } changes[] = {
+        {"a field outside the order",
+         [](ClientDataSet& ds) {
+             ASSERT_TRUE(ds.locate("CODIGO", 3));
+             ds.edit();
+             ds.fieldByName("VALOR").setValue(99);
+             ds.post();
+         }},
+        {"the key moved up", change(6, "Aaron")},
+        {"the key moved down, out of the filter", change(1, "Zoe")},
+        {"the key onto two equal ones", change(5, "Bia")},
+        {"the key in other case", change(6, "duda")},
+        {"the key to where it was", change(2, "Bia")},
+        {"an append", add(true, 8, "Beto")},
+        {"an insert on a key in use", add(false, 9, "Eva")},
+        {"an append the filter hides", add(true, 10, "Zuleica")},
+        {"an edit with nothing changed",
+         [](ClientDataSet& ds) {
+             ds.setRecNo(2);
+             ds.edit();
+             ds.post();
+         }},
+    };
+    struct Order {
+        const char* what;
+        std::function<void(ClientDataSet&)> set;
+    } orders[] = {
+        {"natural", [](ClientDataSet&) {}},
+        {"by name", [](ClientDataSet& ds) { ds.setIndexFieldNames("NOME"); }},
+        {"by name without case, descending, then code",
+         [](ClientDataSet& ds) {
+             ds.indexDefs().append({"idx", "NOME;CODIGO", "NOME", "NOME", false, false});
+             ds.setIndexName("idx");
+         }},
+    };
+    // The view's codes in order, and the current one.
+    const auto view = [](ClientDataSet& ds) {
+        QStringList out;
+        for (int row = 0; row < ds.viewCount(); ++row) out << ds.valueAt(row, 0).toString();
+        return (out.join(u' ') + QStringLiteral(" | ") + ds.fieldByName("CODIGO").asString()).toStdString();
+    };
+    for (const Change& c : changes)
+        for (const Order& o : orders)
+            for (const bool filtered : {false, true}) {
+                auto ds = people({{5, "Eva", "1"},
+                                  {1, "ana", "2"},
+                                  {3, "Caio", "3"},
+                                  {2, "Bia", "4"},
+                                  {4, "Bia", "5"},
+                                  {6, "Duda", "6"},
+                                  {7, "Zeca", "7"}});
+                o.set(*ds);
+                ds->setFilter([](ClientDataSet& d) { return !d.fieldByName("NOME").asString().startsWith(u'Z'); });
+                ds->setFiltered(filtered);
+                c.run(*ds);
+                const std::string posted = view(*ds);
+                if (!ds->indexName().isEmpty())
+                    ds->setIndexName(ds->indexName());
+                else
+                    ds->setIndexFieldNames(ds->indexFieldNames());
+                EXPECT_EQ(posted, view(*ds)) << c.what << ", " << o.what << (filtered ? ", filtered" : "");
+            }
 }
 
 TEST(ClientDataSet, IndexesOrderAscendingDescendingAndCaseInsensitive) {

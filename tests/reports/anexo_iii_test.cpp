@@ -1,6 +1,7 @@
 // Annex III: the goals of the bimester against the collection per code,
 // totals that add only the printed lines, null goals as zero, and the
 // summary of the bimesters with its running difference.
+#include "IndexKeptOut.h"
 #include "RelatorioFixture.h"
 
 #include "reports/uDm_Anexo_III.h"
@@ -77,6 +78,25 @@ TEST(AnexoIII, SecondBimesterRowsTotalsAndSummary) {
     EXPECT_EQ(linhas(doc, {QStringLiteral("ResumoMeta"), QStringLiteral("ResumoArrecadado"),
                            QStringLiteral("ppDBCalc10"), QStringLiteral("ppVariable5")}),
               QStringList{QStringLiteral("550,00|1.050,00|500,00|500,00")});
+}
+
+// The summary reads each bimester's receipts once by the date index, the
+// receipt's ficha kept out of its index: every bimester's collection is the
+// one of the ficha compared as it stands (an undated receipt counts nowhere).
+TEST(AnexoIII, SummaryWithTheFichaKeptOutOfTheIndexFindsTheSameCollections) {
+    RelatorioInstallation instalacao(
+        metas() << QStringLiteral("INSERT INTO RECEIT (ID, FICHA, DTLAN, VAREC) VALUES (8, 1, NULL, 9000)"));
+    testsupport::StatementLog log;
+    TdmAnexo_III iii;
+    iii.FormTag = 2;
+    iii.imprime();
+    log.stop();
+    const auto mantidas = log.keepingColumnsOut();
+    ASSERT_EQ(mantidas.size(), 1);
+    const QStringList linhas = testsupport::sameRowsWithColumnsIndexed(*dm->Conexao, mantidas[0]);
+    // 100 + 200 + 50 of the first bimester, not the 1st of January's 1000.
+    EXPECT_EQ(linhas,
+              QStringList({QStringLiteral("1º Bimestre|200.00|350.00"), QStringLiteral("2º Bimestre|350.00|700.00")}));
 }
 
 TEST(AnexoIII, BimesterBounds) {

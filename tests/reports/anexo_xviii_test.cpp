@@ -1,5 +1,6 @@
 // Education and health annex: the lines per court code folded from the local
 // funding sources, with the health and education totals.
+#include "IndexKeptOut.h"
 #include "RelatorioFixture.h"
 
 #include "platform/db/Decimal.h"
@@ -33,6 +34,7 @@ QStringList vinculados() {
         QStringLiteral("INSERT INTO RECEIT (ID, FICHA, DTLAN, VAREC) VALUES (2, 2, '2021-03-31', 50)"),
         QStringLiteral("INSERT INTO RECEIT (ID, FICHA, DTLAN, VAREC) VALUES (3, 3, '2021-03-10', 999)"),
         QStringLiteral("INSERT INTO RECEIT (ID, FICHA, DTLAN, VAREC) VALUES (4, 1, '2021-04-01', 7)"),
+        QStringLiteral("INSERT INTO RECEIT (ID, FICHA, DTLAN, VAREC) VALUES (5, 2, NULL, 9)"),
         // Expense fichas with a null EXTRA (counted in the SUS lines only)
         // and a negative month of the health agreements.
         QStringLiteral("INSERT INTO DESDIS (FICHA, VINGRUPO, VINCODIGO) VALUES (10, '001', '010')"),
@@ -178,6 +180,24 @@ QStringList pagamentos() {
         QStringLiteral("INSERT INTO DESPES (PKEMP, FICHA, VINGRUPO, VINCODIGO, SUBEM, DTPAG, VAPAG) "
                        "VALUES (6, 30, '001', '030', 0, '2021-03-31', 25)"),
     };
+}
+
+// Each ficha's receipts are read by the ficha with the date kept out of the
+// index (not the period's range again for every ficha): every line of every
+// command is the line of the date compared as it stands.
+TEST_F(AnexoXVIII, ReceiptsWithTheDateKeptOutOfTheIndexGiveTheSameLines) {
+    const QList<QPair<QString, QVariant>> periodo{{QStringLiteral("INI"), QDate(2021, 3, 1)},
+                                                  {QStringLiteral("FIM"), QDate(2021, 3, 31)}};
+    QStringList todas;
+    for (const QString& comando : TdmAnexo_XVIII::Comandos()) {
+        ASSERT_TRUE(comando.contains(testsupport::columnKeptOut()));
+        todas << testsupport::sameRowsWithColumnsIndexed(*dm->Conexao, {comando, periodo});
+    }
+    // Both SUS sources with their receipts of the period's first and last
+    // days, without those after it or undated.
+    const QString texto = todas.join(u'\n');
+    EXPECT_TRUE(texto.contains(QStringLiteral("|FMS SUS A|100.00|"))) << texto.toStdString();
+    EXPECT_TRUE(texto.contains(QStringLiteral("|FMS SUS B|50.00|"))) << texto.toStdString();
 }
 
 TEST(AnexoXVIIIPago, BothKindsOfPaymentOfThePeriodEachCountedOnce) {

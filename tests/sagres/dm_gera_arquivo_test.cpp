@@ -3,6 +3,7 @@
 // and the outcome with the journal lock.
 
 #include "ExportSeed.h"
+#include "IndexKeptOut.h"
 #include "platform/dataset/ClientDataSet.h"
 #include "platform/report/Report.h"
 #include "sagres/uDm_GeraArquivoTxt.h"
@@ -294,6 +295,41 @@ TEST_F(ExportModuleTest, EachCheckFailsOnItsFaultWithItsTexts) {
         EXPECT_TRUE(comeca(m->MsgPergunta(), c.pergunta)) << m->MsgPergunta().toStdString();
         EXPECT_EQ(m->FMsgAux, c.aux);
     }
+}
+
+// The checks that keep a column out of the index by comparing it as an
+// expression (so that the month's range of the date index is not read again
+// for every commitment or ficha) find the very rows of the column compared
+// as it stands: rows on the month's first and last days, just outside it and
+// undated.
+TEST_F(ExportModuleTest, ColumnsKeptOutOfTheIndexFindTheSameRows) {
+    inst->execute({
+        "INSERT INTO RATEIO_PAGAMENTO (ID, ORDPG, EMPRESA, PKEMP, NEMPG, NUMSUB, ITEM, DTLAN, VALOR) "
+        "VALUES (1, 1, 1, 200, '000200', 1, '1', '2021-03-10', 100)",
+        "INSERT INTO RATEIO_PAGAMENTO (ID, ORDPG, EMPRESA, PKEMP, NEMPG, NUMSUB, ITEM, DTLAN, VALOR) "
+        "VALUES (2, 2, 1, 201, '000201', 1, '1', '2021-03-31', 50)",
+        "INSERT INTO DESSUB (PKEMP, NUMSUB, DTPAG, VAPAG) VALUES (200, 1, '2021-03-01', 30)",
+        "INSERT INTO DESSUB (PKEMP, NUMSUB, DTPAG, VAPAG) VALUES (200, 2, '2021-03-31', 40)",
+        "INSERT INTO DESSUB (PKEMP, NUMSUB, DTPAG, VAPAG) VALUES (200, 3, '2021-02-28', 1000)",
+        "INSERT INTO DESSUB (PKEMP, NUMSUB, DTPAG, VAPAG) VALUES (200, 4, '2021-04-01', 1000)",
+        "INSERT INTO DESSUB (PKEMP, NUMSUB, DTPAG, VAPAG) VALUES (200, 5, NULL, 1000)",
+        "INSERT INTO DESSUB (PKEMP, NUMSUB, DTPAG, VAPAG) VALUES (201, 1, '2021-03-31', 20)",
+        "INSERT INTO RECDIS (FICHA, EMPRESA, EXTRA) VALUES (1, 1, 'N')",
+        "INSERT INTO RECEIT (ID, FICHA, DTLAN, VAREC) VALUES (1, 1, '2021-03-01', 1.25)",
+        "INSERT INTO RECEIT (ID, FICHA, DTLAN, VAREC) VALUES (2, 1, '2021-03-31', 2.5)",
+        "INSERT INTO RECEIT (ID, FICHA, DTLAN, VAREC) VALUES (3, 1, '2021-02-28', 1000)",
+        "INSERT INTO RECEIT (ID, FICHA, DTLAN, VAREC) VALUES (4, 1, '2021-04-01', 1000)",
+        "INSERT INTO RECEIT (ID, FICHA, DTLAN, VAREC) VALUES (5, 1, NULL, 1000)",
+    });
+    preparaFiltro();
+    testsupport::StatementLog log;
+    EXPECT_FALSE(m->verificaRateioPagamento());
+    EXPECT_FALSE(m->CONFRONTA_RECEITA_CONTAS_CONDIA_TCE());
+    log.stop();
+    const auto mantidas = log.keepingColumnsOut();
+    ASSERT_EQ(mantidas.size(), 2);
+    for (const auto& s : mantidas)
+        EXPECT_FALSE(testsupport::sameRowsWithColumnsIndexed(*dm->Conexao, s).isEmpty()) << s.sql.toStdString();
 }
 
 TEST_F(ExportModuleTest, TotalsComparisonShowsBothRoundedTotalsAndKeepsEarlierTexts) {

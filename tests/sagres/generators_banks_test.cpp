@@ -368,6 +368,31 @@ TEST_F(BankAndSupplierFilesTest, ARefusedSupplierIsReportedAndTheOthersAreStored
                                                                   campo("PATOS", 60)}));
 }
 
+// A refused supplier leaves its tax number free: the next supplier of the
+// period with the same number is stored under it.
+TEST_F(BankAndSupplierFilesTest, ARefusedSuppliersNumberStaysFreeForTheNextOne) {
+    inst->execute({
+        "CREATE OR ALTER EXCEPTION E_FORNECEDOR_TESTE 'fornecedor recusado'",
+        "CREATE OR ALTER TRIGGER SAGRES_FORNECEDOR_TESTE FOR SAGRES_FORNECEDOR BEFORE INSERT AS BEGIN "
+        "IF (NEW.NOME = 'RECUSADO') THEN EXCEPTION E_FORNECEDOR_TESTE; END",
+        "INSERT INTO DESDIS (FICHA, EMPRESA, CODLO, BALCO, EXTRA) VALUES (10, 1, '01001', '33903', 'N')",
+        "INSERT INTO DESFOR (CODIF, NOME, INSMF, CEPCI, UF, AUDESP_TIPO) "
+        "VALUES (1, 'RECUSADO', '111.444.777-35', 'PATOS', 'PB', 1)",
+        "INSERT INTO DESFOR (CODIF, NOME, INSMF, CEPCI, UF, AUDESP_TIPO) "
+        "VALUES (3, 'SEGUNDO', '111.444.777-35', 'PATOS', 'PB', 1)",
+        "INSERT INTO DESPES (PKEMP, FICHA, NEMPG, DATAE, VADEM, CODIF) VALUES (1, 10, '1', '2021-01-05', 10, 1)",
+        "INSERT INTO DESPES (PKEMP, FICHA, NEMPG, DATAE, VADEM, CODIF) VALUES (3, 10, '3', '2021-01-06', 10, 3)",
+    });
+    preparaMes(QStringLiteral("01 - Janeiro"));
+    m->Fornecedores(*m->cdsXML_Erros, nullptr, nullptr, nullptr);
+    EXPECT_EQ(referencias(), QStringList({"11144477735 01.2021 1"}));
+    EXPECT_EQ(arquivo(QStringLiteral("Fornecedores")), registros({"00011144477735" + campo("SEGUNDO", 80) +
+                                                                  "1"
+                                                                  "PB" +
+                                                                  campo("PATOS", 60)}));
+    EXPECT_EQ(erros().filter(QStringLiteral("NÃO GRAVADO: ")).size(), 1);
+}
+
 // Inside a caller's transaction the store commits nothing (the caller
 // decides), and the dataset's own reconcile handler is back afterwards.
 TEST_F(BankAndSupplierFilesTest, SupplierStoreLeavesTheCallersTransactionAndHandlerAlone) {

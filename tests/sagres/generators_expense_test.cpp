@@ -4,6 +4,7 @@
 // for both files that use them.
 
 #include "GeneratorTestSupport.h"
+#include "IndexKeptOut.h"
 #include "platform/dataset/ClientDataSet.h"
 #include "sagres/CommitmentDerivations.h"
 #include "sagres/CourtFileWriter.h"
@@ -487,6 +488,28 @@ TEST_F(GeneratorsExpenseTest, RevenueAndExtraBudgetReceipts) {
     m->ReceitaExtra(nullptr, nullptr);
     EXPECT_EQ(registros(QStringLiteral("ReceitaExtra")),
               QStringList{QStringLiteral("000000") + "2" + "0000000000150,00" + "000098" + "00001234" + "000000"});
+}
+
+// The extra-budget receipts are read by each ficha with the date kept out of
+// the index (not the month's range again for every ficha): the very rows of
+// the date compared as it stands, on the month's first and last days, just
+// outside it and undated.
+TEST_F(GeneratorsExpenseTest, ExtraReceiptsWithTheDateKeptOutOfTheIndexFindTheSameRows) {
+    inst->execute({
+        "INSERT INTO RECEIT (ID, FICHA, DTLAN, VAREC) VALUES (60, 40, '2021-03-01', 1.25)",
+        "INSERT INTO RECEIT (ID, FICHA, DTLAN, VAREC) VALUES (61, 41, '2021-03-31', 2.5)",
+        "INSERT INTO RECEIT (ID, FICHA, DTLAN, VAREC) VALUES (62, 40, '2021-02-28', 1000)",
+        "INSERT INTO RECEIT (ID, FICHA, DTLAN, VAREC) VALUES (63, 41, '2021-04-01', 1000)",
+        "INSERT INTO RECEIT (ID, FICHA, DTLAN, VAREC) VALUES (64, 40, NULL, 1000)",
+    });
+    testsupport::StatementLog log;
+    m->ReceitaExtra(nullptr, nullptr);
+    log.stop();
+    const auto mantidas = log.keepingColumnsOut();
+    EXPECT_EQ(mantidas.size(), 1);
+    for (const auto& s : mantidas)
+        EXPECT_EQ(testsupport::sameRowsWithColumnsIndexed(*dm->Conexao, s).size(), 2) << s.sql.toStdString();
+    inst->execute({"DELETE FROM RECEIT WHERE ID BETWEEN 60 AND 64"});
 }
 
 TEST_F(GeneratorsExpenseTest, ExtraBudgetPaymentsCheckedAgainstTheCourtTable) {

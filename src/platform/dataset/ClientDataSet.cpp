@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QHash>
+#include <QSet>
 
 #include <algorithm>
 #include <cerrno>
@@ -54,6 +55,39 @@ int compareValues(const QVariant& a, const QVariant& b, bool caseInsensitive) {
             return x < y ? -1 : (y < x ? 1 : 0);
         }
     }
+}
+
+// A text that is the same for values compareValues finds equal (the
+// reverse need not hold: candidates are compared again).
+QString keyPart(const QVariant& v, bool caseInsensitive) {
+    if (!v.isValid()) return QStringLiteral("\x01");
+    switch (v.typeId()) {
+        case QMetaType::QString:
+            return u's' + (caseInsensitive ? v.toString().toCaseFolded() : v.toString());
+        case QMetaType::QDate:
+            return u'd' + QString::number(v.toDate().toJulianDay());
+        case QMetaType::QTime:
+            return u't' + QString::number(v.toTime().msecsSinceStartOfDay());
+        case QMetaType::QDateTime:
+            return u'T' + QString::number(v.toDateTime().toMSecsSinceEpoch());
+        case QMetaType::QByteArray:
+            return u'b' + QString::fromLatin1(v.toByteArray().toHex());
+        default: {
+            const auto decType = QMetaType::fromType<db::Decimal>();
+            double x = v.metaType() == decType ? v.value<db::Decimal>().toDouble() : v.toDouble();
+            if (x == 0) x = 0;  // -0 compares equal to 0
+            return u'n' + QString::number(x, 'g', 17);
+        }
+    }
+}
+
+QString keyText(const QVariantList& values, const QList<int>& positions, const QList<bool>& caseIns) {
+    QString key;
+    for (int i = 0; i < positions.size(); ++i) {
+        key += keyPart(values[positions[i]], caseIns[i]);
+        key += u'\x1f';
+    }
+    return key;
 }
 
 // Puts the dataset in a reading state over one values list for the length of
@@ -152,6 +186,8 @@ void ClientDataSet::close() {
     records_.clear();
     view_.clear();
     pending_.reset();
+    touched_.clear();
+    dropUniqueKeys();
     buffer_.clear();
     cur_ = -1;
     eof_ = bof_ = true;
@@ -403,25 +439,59 @@ void ClientDataSet::checkRequired() const {
             throw DatabaseError(QStringLiteral("Field '%1' must have a value").arg(f->displayLabel()));
 }
 
-void ClientDataSet::checkUnique() const {
+void ClientDataSet::checkUnique() {
     const Record* self = state_ == DataSetState::Edit ? view_[size_t(cur_)] : nullptr;
     for (const IndexDef& idx : indexDefs_) {
         if (!idx.unique) continue;
-        QList<int> pos;
-        QList<bool> caseIns;
-        const QStringList ci = splitFields(idx.caseInsFields);
-        for (const QString& n : splitFields(idx.fields)) {
-            pos << fieldByName(n).index();
-            caseIns << containsName(ci, n);
+        const QString signature = idx.fields.toUpper() + u'|' + idx.caseInsFields.toUpper();
+        auto keys = uniqueKeys_.find(signature);
+        if (keys == uniqueKeys_.end()) {
+            UniqueKeys built;
+            const QStringList ci = splitFields(idx.caseInsFields);
+            for (const QString& n : splitFields(idx.fields)) {
+                built.positions << fieldByName(n).index();
+                built.caseIns << containsName(ci, n);
+            }
+            for (const auto& r : records_) built.byKey.insert(keyText(r->values, built.positions, built.caseIns), r);
+            keys = uniqueKeys_.insert(signature, std::move(built));
         }
-        for (const auto& r : records_) {
-            if (r.get() == self || r->status == UpdateStatus::Deleted) continue;
+        const QList<int>& pos = keys->positions;
+        const auto [from, to] = keys->byKey.equal_range(keyText(buffer_, pos, keys->caseIns));
+        for (auto it = from; it != to; ++it) {
+            const std::shared_ptr<Record> r = it->lock();
+            if (!r || r.get() == self || r->status == UpdateStatus::Deleted) continue;
             bool same = true;
             for (int i = 0; i < pos.size() && same; ++i)
-                same = compareValues(r->values[pos[i]], buffer_[pos[i]], caseIns[i]) == 0;
+                same = compareValues(r->values[pos[i]], buffer_[pos[i]], keys->caseIns[i]) == 0;
             if (same) throw DatabaseError(QStringLiteral("Key violation"));
         }
     }
+}
+
+void ClientDataSet::dropUniqueKeys() {
+    uniqueKeys_.clear();
+}
+
+void ClientDataSet::addUniqueKeys(Record* rec, const QVariantList* before) {
+    for (UniqueKeys& keys : uniqueKeys_) {
+        const QString key = keyText(rec->values, keys.positions, keys.caseIns);
+        if (before && keyText(*before, keys.positions, keys.caseIns) == key) continue;  // already under it
+        keys.byKey.insert(key, rec->weak_from_this());
+    }
+}
+
+void ClientDataSet::touch(Record* rec) {
+    touched_.push_back(rec->weak_from_this());
+}
+
+void ClientDataSet::pruneTouched() const {
+    QSet<const Record*> seen;
+    std::erase_if(touched_, [&](const std::weak_ptr<Record>& handle) {
+        const std::shared_ptr<Record> r = handle.lock();
+        if (!r || r->status == UpdateStatus::Unmodified || seen.contains(r.get())) return true;
+        seen.insert(r.get());
+        return false;
+    });
 }
 
 void ClientDataSet::post() {
@@ -447,7 +517,9 @@ void ClientDataSet::post() {
 
 void ClientDataSet::doPost() {
     Record* rec = nullptr;
-    if (state_ == DataSetState::Insert) {
+    QVariantList before;  // an edited record's values before the post
+    const bool inserting = state_ == DataSetState::Insert;
+    if (inserting) {
         rec = pending_.get();
         rec->values = buffer_;
         rec->changeOrder = ++changeOrder_;
@@ -461,23 +533,27 @@ void ClientDataSet::doPost() {
         }
         records_.insert(at, pending_);
         pending_.reset();
+        touch(rec);
     } else {
         rec = view_[size_t(cur_)];
+        before = rec->values;
         if (modified_) {
             if (rec->status == UpdateStatus::Unmodified) {
                 rec->original = rec->values;
                 rec->status = UpdateStatus::Modified;
                 rec->changeOrder = ++changeOrder_;
+                touch(rec);
             }
             rec->values = buffer_;
             ++rec->revision;
         }
     }
     computeCalcFields(rec->values);
+    addUniqueKeys(rec, inserting ? nullptr : &before);
     buffer_.clear();
     modified_ = false;
     state_ = DataSetState::Browse;
-    rebuildView(rec);
+    placePosted(rec, inserting ? nullptr : &before);
     emit stateChanged();
     emit currentChanged(cur_);
     if (afterPost) afterPost(*this);
@@ -519,6 +595,7 @@ void ClientDataSet::deleteRecord() {
         rec->status = UpdateStatus::Deleted;
         rec->changeOrder = ++changeOrder_;
         ++rec->revision;
+        touch(rec);
     }
     if (cur_ >= int(view_.size())) cur_ = int(view_.size()) - 1;
     eof_ = view_.empty();
@@ -530,8 +607,8 @@ void ClientDataSet::deleteRecord() {
 // ---- change log ------------------------------------------------------------------
 
 int ClientDataSet::changeCount() const {
-    return int(std::count_if(records_.begin(), records_.end(),
-                             [](const auto& r) { return r->status != UpdateStatus::Unmodified; }));
+    pruneTouched();
+    return int(touched_.size());
 }
 
 UpdateStatus ClientDataSet::updateStatus() const {
@@ -544,9 +621,9 @@ UpdateStatus ClientDataSet::statusAt(int row) const {
 }
 
 QList<Record*> ClientDataSet::changeLog() const {
+    pruneTouched();
     QList<Record*> out;
-    for (const auto& r : records_)
-        if (r->status != UpdateStatus::Unmodified) out << r.get();
+    for (const auto& handle : touched_) out << handle.lock().get();
     std::sort(out.begin(), out.end(), [](const Record* a, const Record* b) { return a->changeOrder < b->changeOrder; });
     return out;
 }
@@ -570,6 +647,8 @@ void ClientDataSet::cancelUpdates() {
         r->status = UpdateStatus::Unmodified;
         computeCalcFields(r->values);
     }
+    touched_.clear();
+    dropUniqueKeys();
     view_.clear();  // keep may be gone; rebuildView only compares pointers
     rebuildView(keep);
     emit currentChanged(cur_);
@@ -582,6 +661,7 @@ void ClientDataSet::mergeChangeLog() {
         r->status = UpdateStatus::Unmodified;
         r->original.clear();
     }
+    touched_.clear();
     emit dataSetChanged();
 }
 
@@ -590,6 +670,8 @@ void ClientDataSet::emptyDataSet() {
     cancel();
     records_.clear();
     view_.clear();
+    touched_.clear();
+    dropUniqueKeys();
     cur_ = -1;
     eof_ = bof_ = true;
     emit dataSetChanged();
@@ -647,10 +729,9 @@ void ClientDataSet::settleWritten(Record* record, bool committed) {
 }
 
 std::vector<std::weak_ptr<Record>> ClientDataSet::recordHandles(const QList<Record*>& records) const {
-    QHash<const Record*, std::weak_ptr<Record>> byAddress;
-    for (const auto& r : records_) byAddress.insert(r.get(), r);
     std::vector<std::weak_ptr<Record>> out;
-    for (const Record* r : records) out.push_back(byAddress.value(r));
+    out.reserve(size_t(records.size()));
+    for (Record* r : records) out.push_back(r->weak_from_this());
     return out;
 }
 
@@ -665,6 +746,7 @@ void ClientDataSet::revertRecord(Record* record) {
         record->status = UpdateStatus::Unmodified;
         computeCalcFields(record->values);
     }
+    dropUniqueKeys();
     rebuildView(keep);
 }
 
@@ -674,6 +756,7 @@ void ClientDataSet::replaceRecordValues(Record* record, const QVariantList& valu
     record->original.clear();
     record->status = UpdateStatus::Unmodified;
     computeCalcFields(record->values);
+    dropUniqueKeys();
     rebuildView(activeRecord());
 }
 
@@ -758,18 +841,21 @@ int ClientDataSet::compareRecords(const QVariantList& a, const QVariantList& b, 
     return 0;
 }
 
-void ClientDataSet::refreshView() {
-    rebuildView(activeRecord());
+void ClientDataSet::changeLogSettled() {
+    emit dataSetChanged();
+}
+
+bool ClientDataSet::passesFilter(QVariantList& values) {
+    if (!filtered_ || !filter_) return true;
+    ReadScope scope(state_, override_, DataSetState::Filter, &values);
+    return filter_(*this);
 }
 
 void ClientDataSet::rebuildView(const Record* keep) {
     view_.clear();
     for (const auto& r : records_) {
         if (r->status == UpdateStatus::Deleted) continue;
-        if (filtered_ && filter_) {
-            ReadScope scope(state_, override_, DataSetState::Filter, &r->values);
-            if (!filter_(*this)) continue;
-        }
+        if (!passesFilter(r->values)) continue;
         view_.push_back(r.get());
     }
     QList<bool> desc, caseIns;
@@ -785,6 +871,50 @@ void ClientDataSet::rebuildView(const Record* keep) {
     else
         cur_ = std::min(std::max(cur_, 0), int(view_.size()) - 1);
     if (view_.empty()) eof_ = bof_ = true;
+    emit dataSetChanged();
+}
+
+// A posted record goes where a rebuild of the view would put it, found
+// without one: the rest of the view was in filter and order before the post.
+// It stays on its row when the order keeps it there (its key unchanged, or
+// between its neighbours), moves to the one place its key fits otherwise, and
+// leaves the view when the filter no longer takes it. Only a key equal to
+// another record's, where the records' natural order settles the place,
+// rebuilds the view. `before` holds an edited record's values before the
+// post; null for an insert, which sits wherever it was inserted.
+void ClientDataSet::placePosted(Record* rec, const QVariantList* before) {
+    if (!passesFilter(rec->values)) {
+        view_.erase(view_.begin() + cur_);
+        cur_ = std::min(cur_, int(view_.size()) - 1);
+        if (view_.empty()) eof_ = bof_ = true;
+        emit dataSetChanged();
+        return;
+    }
+    QList<bool> desc, caseIns;
+    bool unique = false;
+    const QList<int> order = indexFieldPositions(&desc, &caseIns, &unique);
+    const auto compare = [&](const Record* a, const Record* b) {
+        return compareRecords(a->values, b->values, order, desc, caseIns);
+    };
+    const int last = int(view_.size()) - 1;
+    const bool stays = order.isEmpty() || (before && compareRecords(*before, rec->values, order, desc, caseIns) == 0) ||
+                       ((cur_ == 0 || compare(view_[size_t(cur_) - 1], rec) < 0) &&
+                        (cur_ == last || compare(rec, view_[size_t(cur_) + 1]) < 0));
+    if (stays) {
+        emit recordChanged(cur_);
+        return;
+    }
+    view_.erase(view_.begin() + cur_);
+    const auto from = std::lower_bound(view_.begin(), view_.end(), rec,
+                                       [&](const Record* a, const Record* b) { return compare(a, b) < 0; });
+    const auto to =
+        std::upper_bound(from, view_.end(), rec, [&](const Record* a, const Record* b) { return compare(a, b) < 0; });
+    if (from != to) {
+        rebuildView(rec);
+        return;
+    }
+    cur_ = int(from - view_.begin());
+    view_.insert(from, rec);
     emit dataSetChanged();
 }
 

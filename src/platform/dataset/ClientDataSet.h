@@ -3,6 +3,7 @@
 #include "platform/Error.h"
 #include "platform/dataset/Field.h"
 
+#include <QHash>
 #include <QIODevice>
 #include <QList>
 #include <QObject>
@@ -40,7 +41,9 @@ struct LocateOptions {
 
 // One record as the dataset keeps it; the change log is the set of records
 // whose status is not Unmodified, applied in the order they were changed.
-struct Record {
+// Records are always owned through shared pointers (weak_from_this gives
+// the handle that tells whether a record is still there).
+struct Record : std::enable_shared_from_this<Record> {
     QVariantList values;
     QVariantList original;  // the values before the pending change (Modified, Deleted)
     UpdateStatus status = UpdateStatus::Unmodified;
@@ -178,8 +181,9 @@ public:
     std::vector<std::weak_ptr<Record>> recordHandles(const QList<Record*>& records) const;
     void revertRecord(Record* record);
     void replaceRecordValues(Record* record, const QVariantList& values);
-    // Re-applies filter and order after the provider changed records.
-    void refreshView();
+    // The provider settled rows of the change log: their status changed, not
+    // their values, so the view keeps its rows and order; views redraw.
+    void changeLogSettled();
     // Replaces the data fields (keeping persistent fields' settings and the
     // calculated fields) and the rows, and opens in Browse on the first row.
     void loadData(const QList<FieldDef>& dataFields, const QList<QVariantList>& rows);
@@ -206,9 +210,15 @@ private:
     void checkBrowse();
     void setState(DataSetState state);
     void rebuildView(const Record* keep);
+    bool passesFilter(QVariantList& values);
+    void placePosted(Record* rec, const QVariantList* before);
     void computeCalcFields(QVariantList& values);
     void checkRequired() const;
-    void checkUnique() const;
+    void checkUnique();
+    void dropUniqueKeys();
+    void addUniqueKeys(Record* rec, const QVariantList* before);
+    void touch(Record* rec);
+    void pruneTouched() const;
     void doPost();
     void scrolled();
     void startInsert(bool atEnd);
@@ -239,6 +249,23 @@ private:
     QString indexName_;
     std::function<bool(ClientDataSet&)> filter_;
     bool filtered_ = false;
+
+    // The records a post or a delete may have put in the change log, so the
+    // log is read without visiting every record; entries whose record is gone
+    // or settled are dropped when the log is read.
+    mutable std::vector<std::weak_ptr<Record>> touched_;
+
+    // The records of each unique index by key, so a post checks its key
+    // without reading every record. Built by the first post that needs it,
+    // kept by the posts and dropped when records change any other way; a
+    // bucket may name records whose key has changed since or that are gone,
+    // so each candidate is compared again.
+    struct UniqueKeys {
+        QList<int> positions;
+        QList<bool> caseIns;
+        QMultiHash<QString, std::weak_ptr<Record>> byKey;
+    };
+    QHash<QString, UniqueKeys> uniqueKeys_;  // by the index's fields and case-insensitive fields
 };
 
 }  // namespace marovia::dataset

@@ -13,10 +13,10 @@ void DataSetTableModel::setDataSet(ClientDataSet* dataSet) {
     dataSet_ = dataSet;
     if (dataSet_) {
         connect(dataSet_, &ClientDataSet::dataSetChanged, this, &DataSetTableModel::reset);
-        connect(dataSet_, &ClientDataSet::stateChanged, this, &DataSetTableModel::reset);
-        connect(dataSet_, &ClientDataSet::recordChanged, this, [this](int row) {
-            if (row >= 0 && row < rowCount()) emit dataChanged(index(row, 0), index(row, columnCount() - 1));
-        });
+        // Editing shows the current row's buffer: only that row is drawn
+        // again (rows that come or go send dataSetChanged).
+        connect(dataSet_, &ClientDataSet::stateChanged, this, [this] { rowChanged(currentRow()); });
+        connect(dataSet_, &ClientDataSet::recordChanged, this, &DataSetTableModel::rowChanged);
         connect(dataSet_, &ClientDataSet::currentChanged, this, &DataSetTableModel::currentRowChanged);
         // A dataset may go before the grid that shows it (a form's table is
         // a member, its grid a child widget destroyed after it): from then on
@@ -33,6 +33,11 @@ void DataSetTableModel::reset() {
         for (int i = 0; i < dataSet_->fieldCount(); ++i)
             if (dataSet_->field(i).visible()) columns_ << i;
     endResetModel();
+}
+
+void DataSetTableModel::rowChanged(int row) {
+    if (row >= 0 && row < rowCount() && columnCount() > 0)
+        emit dataChanged(index(row, 0), index(row, columnCount() - 1));
 }
 
 int DataSetTableModel::currentRow() const {

@@ -32,6 +32,7 @@ signals:
 
 private:
     void reset();
+    void rowChanged(int row);
 
     QPointer<ClientDataSet> dataSet_;
     QList<int> columns_;

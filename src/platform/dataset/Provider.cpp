@@ -314,29 +314,53 @@ void settleWhenTransactionEnds(db::Connection& conn, ClientDataSet& ds, const QL
         if (!target) return;
         for (const auto& handle : written)
             if (const auto rec = handle.lock()) target->settleWritten(rec.get(), committed);
-        target->refreshView();
+        target->changeLogSettled();
     });
 }
 
 }  // namespace
 
-// Writes each row under its own savepoint: a row the database rejects is
-// undone alone and kept with its error; the writing stops at an abort or
-// past maxErrors.
+// Whether every statement of an apply writes one row at most, so that one
+// the database refuses leaves nothing behind by itself (a statement is
+// undone whole when it fails): the rows are located by the table's whole
+// primary key, and no handler writes rows of its own.
+bool Provider::eachWriteIsOneRow(const ClientDataSet& ds, const QString& table) const {
+    if (beforeUpdateRecord) return false;
+    const QStringList key = primaryKey(table);
+    if (key.isEmpty()) return false;
+    for (const QString& column : key) {
+        bool located = false;
+        for (int i = 0; i < ds.fieldCount() && !located; ++i) {
+            const Field& f = ds.field(i);
+            const QString origin = f.def().origin.isEmpty() ? f.name() : f.def().origin;
+            located =
+                !f.isCalculated() && (f.providerFlags() & InKey) && origin.compare(column, Qt::CaseInsensitive) == 0;
+        }
+        if (!located) return false;
+    }
+    return true;
+}
+
+// Writes each row on its own: a row the database rejects is undone alone
+// and kept with its error; the writing stops at an abort or past maxErrors.
+// A row whose statement may reach several rows (and is refused for it after
+// writing them) is written under a savepoint of its own; rows located by the
+// table's key need none, which spares the database a statement per row.
 Provider::WriteOutcome Provider::writeRows(ClientDataSet& ds, const QList<Record*>& log, const QString& table,
                                            int maxErrors) {
     WriteOutcome out;
-    db::Savepoint row(connection());
+    std::optional<db::Savepoint> row;
+    if (!eachWriteIsOneRow(ds, table)) row.emplace(connection());
     try {
         for (Record* rec : log) {
             const UpdateKind kind = kindOf(rec);
             ds.focusRecord(rec);
-            if (!out.applied.isEmpty() || !out.rejected.isEmpty()) row.set();
+            if (row && (!out.applied.isEmpty() || !out.rejected.isEmpty())) row->set();
             try {
                 applyRow(ds, rec, kind, table);
                 out.applied << rec;
             } catch (const DatabaseError& e) {
-                row.undo();
+                if (row) row->undo();
                 UpdateErrorAction action = UpdateErrorAction::Skip;
                 if (onUpdateError) onUpdateError(*this, ds, e, kind, action);
                 out.rejected.append({rec, std::current_exception(), kind});
@@ -349,7 +373,7 @@ Provider::WriteOutcome Provider::writeRows(ClientDataSet& ds, const QList<Record
         ds.unfocusRecord();
         throw;
     }
-    row.release();
+    if (row) row->release();
     return out;
 }
 
@@ -405,7 +429,7 @@ int Provider::applyUpdates(ClientDataSet& ds, int maxErrors) {
         transaction.rollback();
     }
     reconcile(ds, out.rejected, table);
-    ds.refreshView();
+    ds.changeLogSettled();
     return int(out.rejected.size());
 }
 

@@ -91,6 +91,7 @@ private:
                         QList<QPair<QString, QVariant>>& params) const;
     bool refreshRecord(ClientDataSet& dataSet, Record* record, const QString& table);
     WriteOutcome writeRows(ClientDataSet& dataSet, const QList<Record*>& log, const QString& table, int maxErrors);
+    bool eachWriteIsOneRow(const ClientDataSet& dataSet, const QString& table) const;
     void reconcile(ClientDataSet& dataSet, const QList<RejectedRow>& rejected, const QString& table);
     QStringList primaryKey(const QString& table) const;
 
