@@ -88,8 +88,23 @@ const Soma kSomasFicha[] = {
     {"RETIDO_ESTORNADO", "DESSUB", "VADEM", "< 0", "DATAE"},
 };
 
+// The settlements view is a union (a commitment's own settlement or its
+// sub-commitments'). The engine reads a union by a value that comes from an
+// outer query, but not by the key of a row joined beside it: joined to the
+// commitments it is read whole for every ficha. So its rows are summed per
+// commitment, in a query of their own under the ficha's commitments.
+bool somadoPorEmpenho(const QString& tabela) {
+    return tabela == u"VIEWLIQ";
+}
+
 QString somaFicha(const Soma& s) {
     const QString t = QString::fromLatin1(s.tabela);
+    if (somadoPorEmpenho(t))
+        return QStringLiteral(
+                   "COALESCE((SELECT SUM((SELECT SUM(X.%1) FROM %2 X WHERE X.PKEMP = Y.PKEMP AND X.%1 %3 AND "
+                   "X.%4 + 0 >= :DTINI AND X.%4 + 0 <= :DTFIM)) FROM DESPES Y WHERE Y.FICHA = D.FICHA), 0) AS %5")
+            .arg(QString::fromLatin1(s.valor), t, QString::fromLatin1(s.sinal), QString::fromLatin1(s.data),
+                 QString::fromLatin1(s.alias));
     const bool temFicha = t == u"DESALD" || t == u"DESPES";
     const QString de = temFicha ? QStringLiteral("%1 X").arg(t)
                                 : QStringLiteral("%1 X INNER JOIN DESPES Y ON Y.PKEMP = X.PKEMP").arg(t);
@@ -106,6 +121,13 @@ QString somaRecurso(const QString& alias, const QString& movimento, const QStrin
                     bool ordinario) {
     const QString recurso =
         ordinario ? QStringLiteral("(V.TIPO = 'R')") : QStringLiteral("((V.TIPO = 'U') OR (V.TIPO = 'O'))");
+    if (somadoPorEmpenho(movimento))
+        return QStringLiteral(
+                   "SUM(COALESCE((SELECT SUM((SELECT SUM(X.%1) FROM %2 X WHERE X.PKEMP = Y.PKEMP AND "
+                   "X.%3 + 0 >= :DTINI AND X.%3 + 0 <= :DTFIM)) FROM DESPES Y INNER JOIN DESDIS Z ON Z.FICHA = "
+                   "Y.FICHA INNER JOIN VINCODIGO V ON V.VINGRUPO = Y.VINGRUPO AND V.VINCODIGO = Y.VINCODIGO "
+                   "WHERE Y.FICHA = D.FICHA AND %4), 0)) AS %5")
+            .arg(valor, movimento, data, recurso, alias);
     const QString de = movimento == u"DESPES"
                            ? QStringLiteral("DESPES X INNER JOIN DESPES Y ON Y.PKEMP = X.PKEMP")
                            : QStringLiteral("%1 X INNER JOIN DESPES Y ON Y.PKEMP = X.PKEMP").arg(movimento);

@@ -38,12 +38,14 @@ const QString kSemParteRetida = QStringLiteral("    AND (COALESCE(A.CHEQN, '') <
 // account the withheld part would be a second payment from the cash account,
 // but a payment withheld in full has no other part in the month and is sent
 // by its withheld part, so that its withholding names a payment that was sent.
+// The payment's other rows are read by its commitment, the date compared as
+// an expression, not by the month's range of the date index for every row.
 QString parteRetidaSoSemOutraParte(const TdmGeraArquivoTxt& m) {
     return QStringLiteral(
                "    AND (COALESCE(A.CHEQN, '') <> 'DESCONTO' OR NOT EXISTS (SELECT 1 FROM RATEIO_PAGAMENTO O "
                "INNER JOIN DESCON OD ON OD.CONTA = O.CONTA WHERE O.ID = A.ID AND O.PKEMP = A.PKEMP "
-               "AND O.VALOR > 0 AND COALESCE(O.CHEQN, '') <> 'DESCONTO' AND O.DTLAN >= ") +
-           m.sDtIni + QStringLiteral(" AND O.DTLAN <= ") + m.sDtFim + QStringLiteral(")) ");
+               "AND O.VALOR > 0 AND COALESCE(O.CHEQN, '') <> 'DESCONTO' AND O.DTLAN + 0 >= ") +
+           m.sDtIni + QStringLiteral(" AND O.DTLAN + 0 <= ") + m.sDtFim + QStringLiteral(")) ");
 }
 
 QString historico(const QString& produ, int largura, const QString& vazio) {

@@ -173,7 +173,8 @@ TEST_F(Cop, OneRecordPerGroupWithItsLengthAndContent) {
 // The sums of each ficha read its rows by the ficha with the dates kept out
 // of the index (not the period's range again for every ficha): the very rows
 // of the dates compared as they stand, with movements on the period's first
-// and last days, just outside it and undated.
+// and last days, just outside it and undated, settled by sub-commitments and
+// on the commitment itself.
 TEST_F(Cop, SumsWithTheDatesKeptOutOfTheIndexFindTheSameRows) {
     QStringList linhas;
     const char* datas[] = {"'2021-03-01'", "'2021-03-31'", "'2021-02-28'", "'2021-04-01'", "NULL"};
@@ -182,10 +183,11 @@ TEST_F(Cop, SumsWithTheDatesKeptOutOfTheIndexFindTheSameRows) {
         const QString d = QString::fromLatin1(data);
         ++n;
         linhas << QStringLiteral(
-                      "INSERT INTO DESPES (PKEMP, FICHA, NEMPG, DATAE, VADEM, CODIF, VINGRUPO, VINCODIGO) "
-                      "VALUES (%1, 10, '%1', %2, %3, 1, '01', '001')")
+                      "INSERT INTO DESPES (PKEMP, FICHA, NEMPG, DATAE, DTLIQ, VADEM, CODIF, VINGRUPO, VINCODIGO) "
+                      "VALUES (%1, 10, '%1', %2, %3, %4, 1, '01', '001')")
                       .arg(100 + n)
                       .arg(d)
+                      .arg(n == 1 ? QStringLiteral("NULL") : d)  // the others settled on themselves
                       .arg(n * 10)
                << QStringLiteral("INSERT INTO DESSUB (PKEMP, NUMSUB, DATAE, VADEM) VALUES (101, %1, %2, %3)")
                       .arg(n)
