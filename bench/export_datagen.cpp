@@ -5,6 +5,7 @@
 #include "platform/db/Query.h"
 #include "platform/db/SchemaBuilder.h"
 
+#include <QElapsedTimer>
 #include <QStringList>
 #include <QVariant>
 
@@ -927,6 +928,30 @@ void completeForReports(Connection& c) {
         q.setSql(QString::fromUtf8(sql));
         q.execSql();
     }
+}
+
+double sweep(const marovia::db::ConnectionParams& params) {
+    QElapsedTimer t;
+    t.start();
+    Connection c(QStringLiteral("Varredura"));
+    c.params() = params;
+    c.open();
+    QStringList tabelas;
+    {
+        Query q(&c);
+        q.setSql(
+            QStringLiteral("SELECT TRIM(RDB$RELATION_NAME) FROM RDB$RELATIONS "
+                           "WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 AND RDB$VIEW_BLR IS NULL ORDER BY 1"));
+        for (q.open(); !q.eof(); q.next()) tabelas << q.value(0).toString();
+    }
+    for (const QString& tabela : tabelas) {
+        Query q(&c);
+        q.setSql(QStringLiteral("SELECT COUNT(*) FROM \"%1\"").arg(tabela));
+        q.open();
+        q.close();
+    }
+    c.close();
+    return t.nsecsElapsed() / 1e9;
 }
 
 Counts generateMunicipality(const marovia::db::ConnectionParams& params, const QString& scriptsFolder,
