@@ -1,8 +1,9 @@
 // Prints the monthly annexes of December over the export bench's generated
 // municipality: annex I, the bank statement, annex XV with its term, the
 // expense annexes V, VI and XI, the bank ledger VII, the payments XII, the
-// carried-over payables V-A, the personnel expense report and regional
-// table II. For each report: the time to prepare and lay it out, beside the
+// carried-over payables V-A, the personnel expense report, regional table II
+// and, for the year, annex XVIII of the resources linked to education and
+// health. For each report: the time to prepare and lay it out, beside the
 // time its statements need alone on the database (each run again and all its
 // rows fetched), its pages and page items, the processor time of both and
 // what the report's own work costs per page; and the peak memory of the
@@ -35,6 +36,7 @@
 #include "reports/uDm_Anexo_XI.h"
 #include "reports/uDm_Anexo_XII.h"
 #include "reports/uDm_Anexo_XV.h"
+#include "reports/uDm_Anexo_XVIII.h"
 #include "reports/uDm_Extrato.h"
 
 #include <QApplication>
@@ -233,6 +235,15 @@ int main(int argc, char** argv) {
              TTabela_II f;
              f.Tag = 12;
              f.BitBtn1Click();
+         }},
+        {"annex XVIII (year)",
+         [&] {
+             TdmAnexo_XVIII m;
+             m.DTAINICIO = QStringLiteral("01.01.") + ano;
+             m.DTAFIM = fim;
+             m.FormTag = 12;
+             m.mes = QStringLiteral("Dezembro");
+             m.imprime();
          }},
     };
     // Beside the wall times, the processor time of this process (the embedded
