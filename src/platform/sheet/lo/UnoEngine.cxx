@@ -75,6 +75,7 @@
 #include <cstdio>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -624,8 +625,9 @@ bool overlap(const table::CellRangeAddress& a, const table::CellRangeAddress& b)
 
 // What the engine learns of a template file once, for every copy of it: the
 // filter that loads it (the office's type detection reads the file each time
-// it is asked) and, per sheet, the text-formatted cells of the columns read
-// so far. A file replaced or changed on the disk is another template.
+// it is asked), its sheets' names and, per sheet, the text-formatted cells of
+// the columns read so far. A file replaced or changed on the disk is another
+// template.
 struct TemplateFile {
     struct Stamp {
         dev_t device = 0;
@@ -657,6 +659,7 @@ struct TemplateFile {
     explicit TemplateFile(const Stamp& s) : stamp(s) {}
     Stamp stamp;
     OUString filter;
+    std::optional<QStringList> names;
     QHash<QString, SheetFormats> sheets;
 };
 
@@ -1011,10 +1014,14 @@ private:
     // The sheets' names, asked once: the layer adds, removes and renames no
     // sheet.
     const QStringList& names() const {
-        if (!namesKnown_) {
+        if (namesKnown_) return names_;
+        if (template_ && template_->names) {
+            names_ = *template_->names;
+        } else {
             for (const OUString& n : sheets_->getElementNames()) names_ << fromOU(n);
-            namesKnown_ = true;
+            if (template_) template_->names = names_;
         }
+        namesKnown_ = true;
         return names_;
     }
     // Choosing a sheet costs no call: cells and ranges are reached through
