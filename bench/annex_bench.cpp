@@ -1,16 +1,22 @@
 // Prints the monthly annexes of December over the export bench's generated
 // municipality: annex I, the bank statement, annex XV with its term, the
 // expense annexes V, VI and XI, the bank ledger VII, the payments XII, the
-// carried-over payables V-A, the personnel expense report and regional
-// table II. For each report: the time to prepare and lay it out, beside the
+// carried-over payables V-A, the personnel expense report, regional table II
+// and, for the year, annex XVIII of the resources linked to education and
+// health. For each report: the time to prepare and lay it out, beside the
 // time its statements need alone on the database (each run again and all its
 // rows fetched), its pages and page items, the processor time of both and
 // what the report's own work costs per page; and the peak memory of the
 // process.
 //
-//   annex_bench [--scale X] [--seed N]
+// The generated database is swept before anything is timed. Each report runs
+// `repeat` times (3 unless given), each run followed by its statements alone,
+// and the figures are medians, the report's time with its spread.
+//
+//   annex_bench [--scale X] [--seed N] [--repeat N]
 
 #include "export_datagen.h"
+#include "runs.h"
 
 #include "app/AppSettings.h"
 #include "app/BaseDados.h"
@@ -30,6 +36,7 @@
 #include "reports/uDm_Anexo_XI.h"
 #include "reports/uDm_Anexo_XII.h"
 #include "reports/uDm_Anexo_XV.h"
+#include "reports/uDm_Anexo_XVIII.h"
 #include "reports/uDm_Extrato.h"
 
 #include <QApplication>
@@ -73,18 +80,21 @@ double peakMiB() {
 int main(int argc, char** argv) {
     double scale = 1.0;
     quint64 seed = 20260101;
+    int repeat = 3;
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--scale") && i + 1 < argc) {
             scale = std::atof(argv[++i]);
         } else if (!std::strcmp(argv[i], "--seed") && i + 1 < argc) {
             seed = std::strtoull(argv[++i], nullptr, 10);
+        } else if (!std::strcmp(argv[i], "--repeat") && i + 1 < argc) {
+            repeat = std::atoi(argv[++i]);
         } else {
-            std::fprintf(stderr, "usage: %s [--scale X] [--seed N]\n", argv[0]);
+            std::fprintf(stderr, "usage: %s [--scale X] [--seed N] [--repeat N]\n", argv[0]);
             return 2;
         }
     }
-    if (scale <= 0) {
-        std::fprintf(stderr, "--scale must be greater than zero\n");
+    if (scale <= 0 || repeat < 1) {
+        std::fprintf(stderr, "--scale must be greater than zero and --repeat at least 1\n");
         return 2;
     }
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -124,6 +134,7 @@ int main(int argc, char** argv) {
         c.close();
     }
     std::printf("generated in %.1f s; peak memory so far %.1f MiB\n", clock.nsecsElapsed() / 1e9, peakMiB());
+    std::printf("swept in %.1f s\n", exportbench::sweep(params));
 
     marovia::ui::MessageService::setResponder(
         [](const marovia::ui::MessageRequest& r) { return marovia::ui::defaultAnswer(r); });
@@ -225,40 +236,58 @@ int main(int argc, char** argv) {
              f.Tag = 12;
              f.BitBtn1Click();
          }},
+        {"annex XVIII (year)",
+         [&] {
+             TdmAnexo_XVIII m;
+             m.DTAINICIO = QStringLiteral("01.01.") + ano;
+             m.DTAFIM = fim;
+             m.FormTag = 12;
+             m.mes = QStringLiteral("Dezembro");
+             m.imprime();
+         }},
     };
     // Beside the wall times, the processor time of this process (the embedded
     // database engine included), which other work on the machine does not
     // stretch; the rest per page is what the report's own work costs.
-    std::printf("\n%-32s %9s %6s %9s %10s %6s %7s %8s %8s %8s\n", "report", "report s", "stmts", "rows", "database s",
-                "pages", "items", "cpu s", "db cpu s", "ms/page");
+    std::printf("\nmedians of %d runs, each report followed by its statements alone\n", repeat);
+    std::printf("%-32s %9s %15s %6s %9s %10s %6s %7s %8s %8s %8s\n", "report", "report s", "spread", "stmts", "rows",
+                "database s", "pages", "items", "cpu s", "db cpu s", "ms/page");
     for (const Run& r : runs) {
-        statements.clear();
-        pages = 0;
-        items = 0;
-        QElapsedTimer t;
-        t.start();
-        const double cpu0 = cpuSeconds();
-        r.run();
-        const double reportSeconds = t.nsecsElapsed() / 1e9;
-        const double reportCpu = cpuSeconds() - cpu0;
-        const std::vector<Statement> feitas = statements;
-        // The same statements alone, every row fetched.
+        benchsupport::Runs reportSeconds, reportCpu, databaseSeconds, databaseCpu;
+        size_t count = 0;
         qint64 rows = 0;
-        QElapsedTimer db;
-        db.start();
-        const double cpu1 = cpuSeconds();
-        for (const Statement& s : feitas) {
-            Query q(dm->Conexao);
-            q.setSql(s.sql);
-            for (const auto& [name, value] : s.params) q.setParam(name, value);
-            if (!s.wantsRows) continue;
-            for (q.open(); !q.eof(); q.next()) ++rows;
-            q.close();
+        for (int k = 0; k < repeat; ++k) {
+            statements.clear();
+            pages = 0;
+            items = 0;
+            QElapsedTimer t;
+            t.start();
+            const double cpu0 = cpuSeconds();
+            r.run();
+            reportSeconds.add(t.nsecsElapsed() / 1e9);
+            reportCpu.add(cpuSeconds() - cpu0);
+            const std::vector<Statement> feitas = statements;
+            count = feitas.size();
+            // The same statements alone, every row fetched.
+            rows = 0;
+            QElapsedTimer db;
+            db.start();
+            const double cpu1 = cpuSeconds();
+            for (const Statement& s : feitas) {
+                if (!s.wantsRows) continue;
+                Query q(dm->Conexao);
+                q.setSql(s.sql);
+                for (const auto& [name, value] : s.params) q.setParam(name, value);
+                for (q.open(); !q.eof(); q.next()) ++rows;
+                q.close();
+            }
+            databaseSeconds.add(db.nsecsElapsed() / 1e9);
+            databaseCpu.add(cpuSeconds() - cpu1);
         }
-        const double dbCpu = cpuSeconds() - cpu1;
-        std::printf("%-32s %9.3f %6zu %9lld %10.3f %6d %7lld %8.3f %8.3f %8.3f\n", r.name, reportSeconds, feitas.size(),
-                    (long long)rows, db.nsecsElapsed() / 1e9, pages, (long long)items, reportCpu, dbCpu,
-                    pages > 0 ? 1000.0 * (reportCpu - dbCpu) / pages : 0.0);
+        std::printf("%-32s %9.3f %7.3f-%-7.3f %6zu %9lld %10.3f %6d %7lld %8.3f %8.3f %8.3f\n", r.name,
+                    reportSeconds.median(), reportSeconds.low(), reportSeconds.high(), count, (long long)rows,
+                    databaseSeconds.median(), pages, (long long)items, reportCpu.median(), databaseCpu.median(),
+                    pages > 0 ? 1000.0 * (reportCpu.median() - databaseCpu.median()) / pages : 0.0);
         std::fflush(stdout);
     }
     Query::setStatementObserver({});

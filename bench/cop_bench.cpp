@@ -1,17 +1,22 @@
 // The COP file and the expense spreadsheet over the export bench's large
 // municipality. Prints the COP run beside the database's time for the same
-// statements alone, then the expense spreadsheet's query, and its filling
-// through a private headless LibreOffice Calc written as one block
-// against cell by cell (rows per second each), with the peak memory of this
-// process (LibreOffice runs in its own).
+// statements alone, the expense spreadsheet's query beside its statements
+// alone, and its filling through a private headless LibreOffice Calc written
+// as one block against cell by cell (rows per second each), with the peak
+// memory of this process (LibreOffice runs in its own).
 //
-//   cop_bench [--scale X] [--rows N] [--cell-rows N]
+// The generated database is swept before anything is timed. Every measure is
+// taken `repeat` times (3 unless given), each piece of work followed by its
+// statements alone, and shown as medians with their spread.
+//
+//   cop_bench [--scale X] [--rows N] [--cell-rows N] [--repeat N]
 //
 // --rows caps the spreadsheet's rows (20,000 by default); --cell-rows is the
 // sample written cell by cell (1,000 by default: a cell call costs about a
 // millisecond).
 
 #include "export_datagen.h"
+#include "runs.h"
 #include "statements_alone.h"
 
 #include "app/AppSettings.h"
@@ -27,6 +32,7 @@
 #include <sys/resource.h>
 
 #include <cstdio>
+#include <functional>
 
 namespace {
 
@@ -71,12 +77,13 @@ private:
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     double scale = 1;
-    int maxRows = 20000, cellRows = 1000;
+    int maxRows = 20000, cellRows = 1000, repeat = 3;
     const QStringList args = app.arguments();
     for (int i = 1; i + 1 < args.size(); ++i) {
         if (args[i] == u"--scale") scale = args[i + 1].toDouble();
         if (args[i] == u"--rows") maxRows = args[i + 1].toInt();
         if (args[i] == u"--cell-rows") cellRows = args[i + 1].toInt();
+        if (args[i] == u"--repeat") repeat = std::max(1, args[i + 1].toInt());
     }
     QTemporaryDir dir;
     marovia::db::ConnectionParams params;
@@ -88,49 +95,69 @@ int main(int argc, char** argv) {
     exportbench::generateMunicipality(params, QStringLiteral(MAROVIA_BENCH_SOURCE_DIR "/db/accounting"),
                                       exportbench::Sizes::scaled(scale), 1);
     std::printf("municipality generated  %8.1f s\n", t.elapsed() / 1000.0);
+    std::printf("swept                   %8.1f s\n", exportbench::sweep(params));
     marovia::db::Connection conn;
     conn.params() = params;
     conn.open();
     const QDate inicio(exportbench::kAno, 1, 1), fim(exportbench::kAno, 12, 31);
-
-    // The COP file, then its statements alone.
-    benchsupport::StatementRecorder statements;
-    t.restart();
-    CopWriter(&conn).write(
-        {1, inicio, fim, QString::number(exportbench::kAno), dir.filePath(QStringLiteral("Lei4320.txt"))});
-    const double cop = t.elapsed() / 1000.0;
-    statements.stop();
-    std::printf("COP file (year)         %8.2f s, database alone %.2f s (%lld statements)\n", cop,
-                statements.replay(&conn), qlonglong(statements.size()));
-
-    // The expense spreadsheet.
-    TdmPlanilhaExcel d;
-    d.SetConexao(&conn);
-    t.restart();
-    d.preparaDadosPlanilha(QString(), inicio, fim, true, false);
-    std::printf("expense query           %8.2f s, %lld rows\n", t.elapsed() / 1000.0, qlonglong(d.cdsDESPESA.size()));
-    if (d.cdsDESPESA.size() > maxRows) d.cdsDESPESA.resize(maxRows);
-    const int rows = int(d.cdsDESPESA.size());
-
     auto engine = marovia::sheet::startHeadless(marovia::sheet::LibreOfficeOptions{});
-    {
-        auto wb = engine->addWorkbook();
+
+    // Runs a piece of work, then its statements alone.
+    const auto timed = [&](benchsupport::Runs& work, benchsupport::Runs& alone, const std::function<void()>& f) {
+        benchsupport::StatementRecorder statements;
         t.restart();
-        d.preenchePlanilha(*wb);
-        const double s = t.elapsed() / 1000.0;
-        std::printf("fill, one block         %8.2f s for %d rows, %.0f rows/s\n", s, rows, s > 0 ? rows / s : 0.0);
+        f();
+        work.add(t.nsecsElapsed() / 1e9);
+        statements.stop();
+        alone.add(statements.replay(&conn));
+        return statements.size();
+    };
+    benchsupport::Runs cops, copAlone, queries, queryAlone, blocks, cells;
+    qsizetype copStatements = 0, queryStatements = 0, queryRows = 0;
+    int rows = 0, sample = 0;
+    for (int k = 0; k < repeat; ++k) {
+        copStatements = timed(cops, copAlone, [&] {
+            CopWriter(&conn).write(
+                {1, inicio, fim, QString::number(exportbench::kAno), dir.filePath(QStringLiteral("Lei4320.txt"))});
+        });
+        TdmPlanilhaExcel d;
+        d.SetConexao(&conn);
+        queryStatements =
+            timed(queries, queryAlone, [&] { d.preparaDadosPlanilha(QString(), inicio, fim, true, false); });
+        queryRows = d.cdsDESPESA.size();
+        if (d.cdsDESPESA.size() > maxRows) d.cdsDESPESA.resize(maxRows);
+        rows = int(d.cdsDESPESA.size());
+        {
+            auto wb = engine->addWorkbook();
+            t.restart();
+            d.preenchePlanilha(*wb);
+            blocks.add(t.nsecsElapsed() / 1e9);
+        }
+        {
+            d.cdsDESPESA = d.cdsDESPESA.mid(0, qMin(cellRows, rows));
+            sample = int(d.cdsDESPESA.size());
+            auto wb = engine->addWorkbook();
+            CellByCell byCell(*wb);
+            t.restart();
+            d.preenchePlanilha(byCell);
+            cells.add(t.nsecsElapsed() / 1e9);
+        }
+        std::printf("run %d of %d done\n", k + 1, repeat);
+        std::fflush(stdout);
     }
-    {
-        const QList<QVariantList> all = d.cdsDESPESA;
-        d.cdsDESPESA = all.mid(0, qMin(cellRows, rows));
-        auto wb = engine->addWorkbook();
-        CellByCell cells(*wb);
-        t.restart();
-        d.preenchePlanilha(cells);
-        const double s = t.elapsed() / 1000.0;
-        std::printf("fill, cell by cell      %8.2f s for %lld rows, %.0f rows/s\n", s, qlonglong(d.cdsDESPESA.size()),
-                    s > 0 ? d.cdsDESPESA.size() / s : 0.0);
-    }
+
+    std::printf("\nmedians of %d runs (lowest–highest):\n", repeat);
+    cops.print("COP file (year)");
+    copAlone.print("  its statements alone", qPrintable(QStringLiteral(" (%1 statements)\n").arg(copStatements)));
+    std::printf("COP / its statements alone       %6.2f\n", benchsupport::ratio(cops.median(), copAlone.median()));
+    queries.print("expense query", qPrintable(QStringLiteral(", %1 rows\n").arg(queryRows)));
+    queryAlone.print("  its statements alone", qPrintable(QStringLiteral(" (%1 statements)\n").arg(queryStatements)));
+    blocks.print("fill, one block", qPrintable(QStringLiteral(" for %1 rows, %2 rows/s\n")
+                                                   .arg(rows)
+                                                   .arg(benchsupport::ratio(rows, blocks.median()), 0, 'f', 0)));
+    cells.print("fill, cell by cell", qPrintable(QStringLiteral(" for %1 rows, %2 rows/s\n")
+                                                     .arg(sample)
+                                                     .arg(benchsupport::ratio(sample, cells.median()), 0, 'f', 0)));
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     std::printf("peak memory (this proc) %8.1f MB\n", usage.ru_maxrss / 1024.0);

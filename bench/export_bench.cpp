@@ -272,33 +272,6 @@ ConnectionParams paramsFor(const QString& database) {
     return params;
 }
 
-// Reads every table of the database whole, once, so that the old record
-// versions the generator left are cleaned up here and not inside a timed
-// run. Returns the seconds it took.
-double readThrough(const QString& database) {
-    QElapsedTimer t;
-    t.start();
-    Connection c(QStringLiteral("Leitura"));
-    c.params() = paramsFor(database);
-    c.open();
-    QStringList tabelas;
-    {
-        Query q(&c);
-        q.setSql(
-            QStringLiteral("SELECT TRIM(RDB$RELATION_NAME) FROM RDB$RELATIONS "
-                           "WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 AND RDB$VIEW_BLR IS NULL ORDER BY 1"));
-        for (q.open(); !q.eof(); q.next()) tabelas << q.value(0).toString();
-    }
-    for (const QString& tabela : tabelas) {
-        Query q(&c);
-        q.setSql(QStringLiteral("SELECT COUNT(*) FROM \"%1\"").arg(tabela));
-        q.open();
-        q.close();
-    }
-    c.close();
-    return t.nsecsElapsed() / 1e9;
-}
-
 // The generated (or reused) database of a scale, read through once.
 struct Prepared {
     QString file;
@@ -329,8 +302,8 @@ Prepared prepareDatabase(const QString& folder, double scale, quint64 seed, cons
         std::printf("generated %lld rows (%lld journal rows) in %.1f s; peak memory so far %.1f MiB\n",
                     (long long)counts.rows, (long long)counts.journal, p.generationSeconds, peakMiB());
     }
-    p.readThroughSeconds = readThrough(p.file);
-    const double again = readThrough(p.file);
+    p.readThroughSeconds = exportbench::sweep(paramsFor(p.file));
+    const double again = exportbench::sweep(paramsFor(p.file));
     std::printf("read through every table: %.2f s, and again %.2f s\n", p.readThroughSeconds, again);
     if (!dbFile.isEmpty() && !QFileInfo::exists(dbFile)) QFile::copy(p.file, dbFile);
     p.bytes = QFileInfo(p.file).size();

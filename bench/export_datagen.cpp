@@ -5,6 +5,7 @@
 #include "platform/db/Query.h"
 #include "platform/db/SchemaBuilder.h"
 
+#include <QElapsedTimer>
 #include <QStringList>
 #include <QVariant>
 
@@ -158,11 +159,25 @@ const Elemento kElementos[] = {
 struct Vinculo {
     const char *grupo, *codigo, *nome, *tce;
 };
+// The funding sources: ordinary resources, then the education and health
+// funds' two each, under the court's codes that the annex of resources
+// linked to education and health reads (so it prints their lines).
 const Vinculo kVinculos[] = {
-    {"001", "000", "RECURSOS ORDINÁRIOS", "100"},
-    {"002", "101", "FUNDEB", "118"},
-    {"002", "102", "SAÚDE", "102"},
+    {"001", "000", "RECURSOS ORDINÁRIOS", "100"},        // the city hall and the chamber
+    {"002", "101", "FUNDEB 60%", "112"},                 // the education fund
+    {"002", "102", "SUS - RECURSOS MUNICIPAIS", "212"},  // the health fund
+    {"002", "104", "FUNDEB 40%", "113"},                 // the education fund
+    {"002", "105", "SUS - BLOCO DE CUSTEIO", "214"},     // the health fund
 };
+
+// The source of a ficha of `empresa`: the health fund (3) and the education
+// fund (4) alternate between their two by `alterna`, the others take the
+// ordinary resources.
+int vinculoDe(int empresa, int alterna) {
+    if (empresa == 3) return alterna % 2 ? 4 : 2;
+    if (empresa == 4) return alterna % 2 ? 3 : 1;
+    return 0;
+}
 
 struct ContaDiario {
     const char* balco;
@@ -379,7 +394,7 @@ private:
             const int sorte = r_.below(100);
             const int empresa = f <= 30 ? 2 : sorte < 65 ? 1 : sorte < 85 ? 3 : 4;
             const Elemento& el = kElementos[r_.below(6)];
-            const Vinculo& v = kVinculos[empresa == 3 ? 2 : empresa == 4 ? 1 : 0];
+            const Vinculo& v = kVinculos[vinculoDe(empresa, f)];
             const auto& fn = funcoes[r_.below(5)];
             dd.add({f, empresa, unidades_[r_.below(unidades_.size())], QStringLiteral("N"), QString::fromLatin1(fn[0]),
                     QString::fromLatin1(fn[1]), QStringLiteral("%1").arg(1 + r_.below(15), 4, 10, QChar(u'0')),
@@ -421,7 +436,7 @@ private:
         for (int f = 1; f <= 120; ++f) {
             const int empresa = f % 10 == 0 ? 3 : f % 10 == 5 ? 4 : 1;
             const int codre = (f - 1) % 8;
-            const Vinculo& v = kVinculos[empresa == 3 ? 2 : empresa == 4 ? 1 : 0];
+            const Vinculo& v = kVinculos[vinculoDe(empresa, f / 10)];
             rd.add({f, empresa, QStringLiteral("N"), QString::fromLatin1(receitas[codre][0]),
                     money(qint64(r_.between(100000, 20000000)) * 100), QString::fromLatin1(v.grupo),
                     QString::fromLatin1(v.codigo), QDate(kAno, 1, 1)});
@@ -917,7 +932,7 @@ void writeCourtCodeTables(const QString& folder) {
         t.saveToFile(folder + QString::fromLatin1(name));
     };
     write("MAROVIA_ELEMENTODESP_2020.XML", {"11", "14", "30", "36", "39", "52"});
-    write("MAROVIA_FONTE_RECURSO_2020.XML", {"100", "102", "103", "118"});
+    write("MAROVIA_FONTE_RECURSO_2020.XML", {"100", "103", "112", "113", "212", "214"});
     write("MAROVIA_DESPESAEXT_2015.XML", {"2101", "2102", "2103", "2104"});
 }
 
@@ -927,6 +942,30 @@ void completeForReports(Connection& c) {
         q.setSql(QString::fromUtf8(sql));
         q.execSql();
     }
+}
+
+double sweep(const marovia::db::ConnectionParams& params) {
+    QElapsedTimer t;
+    t.start();
+    Connection c(QStringLiteral("Varredura"));
+    c.params() = params;
+    c.open();
+    QStringList tabelas;
+    {
+        Query q(&c);
+        q.setSql(
+            QStringLiteral("SELECT TRIM(RDB$RELATION_NAME) FROM RDB$RELATIONS "
+                           "WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 AND RDB$VIEW_BLR IS NULL ORDER BY 1"));
+        for (q.open(); !q.eof(); q.next()) tabelas << q.value(0).toString();
+    }
+    for (const QString& tabela : tabelas) {
+        Query q(&c);
+        q.setSql(QStringLiteral("SELECT COUNT(*) FROM \"%1\"").arg(tabela));
+        q.open();
+        q.close();
+    }
+    c.close();
+    return t.nsecsElapsed() / 1e9;
 }
 
 Counts generateMunicipality(const marovia::db::ConnectionParams& params, const QString& scriptsFolder,

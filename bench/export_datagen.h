@@ -53,4 +53,11 @@ void writeCourtCodeTables(const QString& folder);
 // bank entries.
 void completeForReports(marovia::db::Connection& c);
 
+// Reads every table of the database whole, once, and returns the seconds it
+// took. The generator and the report complement leave old record versions
+// behind (rows filled in after they were inserted), and the first statement
+// to read them cleans them up with forced writes: a bench sweeps before it
+// times anything, or its first run pays for the generator.
+double sweep(const marovia::db::ConnectionParams& params);
+
 }  // namespace exportbench

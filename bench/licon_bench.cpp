@@ -1,14 +1,20 @@
 // A LICON run over a generated municipality (100 procurements of 20 items
-// each by default) through a private headless LibreOffice Calc. Prints the
-// engine's start, seconds per workbook with the office's part by kind
-// (opening template copies, writing cells, saving, closing), cells per
-// second, beside the office's own time for the same work (as many CSV files
-// of the same size opened and saved as ".xls" by the same office), the same
-// template copies opened, saved and closed with nothing written, the
-// database's time for the run's statements alone, and the peak memory of
-// this process (LibreOffice runs in its own).
+// each by default) through a private headless LibreOffice Calc, beside its
+// floor: the same template copies opened, saved and closed with nothing
+// written. Prints the engine's start, the run and the floor with their ratio,
+// seconds per workbook with the office's part by kind (opening template
+// copies, writing cells, saving, closing) and the calls that wrote, cells per
+// second, the office's own time for as many CSV files of the same size opened
+// and saved as ".xls", the database's time for the run's statements alone,
+// and the peak memory of this process (LibreOffice runs in its own).
 //
-//   licon_bench [--procurements N] [--items N]
+// Each of `repeat` rounds (3 unless given) runs the program, its statements
+// alone, the floor and the office alone in turn, the run and the floor each
+// on an office started for it (as a run of the program starts its own), the
+// procurements unmarked before each run; figures are medians with their
+// spread.
+//
+//   licon_bench [--procurements N] [--items N] [--repeat N]
 
 #include "app/AppSettings.h"
 #include "app/BaseDados.h"
@@ -22,15 +28,19 @@
 
 #include "../tests/licon/LiconTemplates.h"
 #include "licon_datagen.h"
+#include "runs.h"
 #include "statements_alone.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QHash>
+#include <QSet>
 #include <QTemporaryDir>
 
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -184,15 +194,82 @@ QStringList generate(int procurements, int items) {
            liconbench::procurementRows(procurements, items);
 }
 
+// Processor seconds of this process (the embedded database engine included)
+// and of every process it started (the office), which other work on the
+// machine does not stretch as it stretches the wall clock.
+struct Processor {
+    double own = 0, office = 0;
+    Processor operator-(const Processor& o) const { return {own - o.own, office - o.office}; }
+};
+Processor processorSeconds() {
+    const double tick = double(sysconf(_SC_CLK_TCK));
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    Processor seconds{
+        usage.ru_utime.tv_sec + usage.ru_stime.tv_sec + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6, 0};
+    // The descendants, from each process's parent in /proc/PID/stat.
+    struct Process {
+        pid_t parent;
+        double cpu;
+    };
+    QHash<pid_t, Process> all;
+    for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        bool number = false;
+        const pid_t pid = entry.toInt(&number);
+        if (!number) continue;
+        QFile f(QStringLiteral("/proc/%1/stat").arg(pid));
+        if (!f.open(QIODevice::ReadOnly)) continue;
+        const QByteArray text = f.readAll();
+        // After the name in parentheses: state, parent, ... utime (14th), stime (15th).
+        const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
+        if (fields.size() < 13) continue;
+        all.insert(pid, {pid_t(fields[1].toInt()), (fields[11].toDouble() + fields[12].toDouble()) / tick});
+    }
+    QSet<pid_t> ours{getpid()};
+    for (bool grew = true; grew;) {
+        grew = false;
+        for (auto it = all.cbegin(); it != all.cend(); ++it)
+            if (!ours.contains(it.key()) && ours.contains(it->parent)) {
+                ours.insert(it.key());
+                seconds.office += it->cpu;
+                grew = true;
+            }
+    }
+    return seconds;
+}
+
+// What the run asks of the office, timed by kind, in one round.
+struct Round {
+    double start = 0, run = 0, database = 0, floor = 0, alone = 0;
+    Processor runCpu, floorCpu;
+    OfficeTimes office, floorOffice;
+    int workbooks = 0;
+};
+
+// The procurements as they were before any run: pending, not sent.
+void unmark() {
+    dm->Conexao->execute(
+        QStringLiteral("UPDATE CADLICITACAO SET CADLIC = NULL, ENVIOU_TCE = NULL, DTENVIO_TCE = NULL"));
+    dm->Conexao->execute(QStringLiteral("UPDATE CONTRATOS SET ENVIOU_TCE = NULL, DTENVIO_TCE = NULL"));
+    // The old versions the updates left are cleaned up here, not in the run.
+    for (const char* table : {"CADLICITACAO", "CONTRATOS"}) {
+        marovia::db::Query q(dm->Conexao);
+        q.setSql(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QString::fromLatin1(table)));
+        q.open();
+        q.close();
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    int procurements = 100, items = 20;
+    int procurements = 100, items = 20, repeat = 3;
     const QStringList args = app.arguments();
     for (int i = 1; i + 1 < args.size(); ++i) {
         if (args[i] == u"--procurements") procurements = args[i + 1].toInt();
         if (args[i] == u"--items") items = args[i + 1].toInt();
+        if (args[i] == u"--repeat") repeat = std::max(1, args[i + 1].toInt());
     }
     marovia::ui::MessageService::setResponder(
         [](const marovia::ui::MessageRequest&) { return marovia::ui::Answer::Ok; });
@@ -218,65 +295,115 @@ int main(int argc, char** argv) {
     }
     dm = new Tdm();
 
-    QElapsedTimer t;
-    t.start();
-    auto engine = marovia::sheet::startHeadless(marovia::sheet::LibreOfficeOptions{});
-    const double start = t.elapsed() / 1000.0;
     const QString templates = CaminhoSistema(QStringLiteral("TD"));
     QDir().mkpath(templates);
-    licon_templates::installTemplates(templates, engine.get(), nullptr);
-
-    benchsupport::StatementRecorder statements;
-    OfficeTimes office;
-    TdmLicon module;
-    module.engineFactory = [&] { return std::make_unique<TimedEngine>(*engine, office); };
-    module.openForReview = [](const QString&) { return true; };
-    QTemporaryDir out;
-    if (module.TEM_ERRO(QStringLiteral("31/01/2026"), QStringLiteral("1"), {}, 0, out.path())) {
-        std::fprintf(stderr, "%s\n", qPrintable(module.mErroLista->join(u'\n')));
-        return 1;
+    {
+        auto engine = marovia::sheet::startHeadless(marovia::sheet::LibreOfficeOptions{});
+        licon_templates::installTemplates(templates, engine.get(), nullptr);
     }
-    t.restart();
-    module.GERA_LICON(QStringLiteral("31/01/2026"), {}, {}, out.path());
-    const double run = t.elapsed() / 1000.0;
-    statements.stop();
-    const double database = statements.replay(dm->Conexao);
 
-    const int workbooks = int(module.producedFiles().size());
-
-    // What no writing can go under: the same template copies opened, saved
-    // and closed with no cell written.
-    QTemporaryDir empty;
-    t.restart();
-    for (int i = 0; i < office.templates.size(); ++i) {
-        auto wb = engine->openCopy(office.templates[i]);
-        wb->saveAs(QDir(empty.path()).filePath(QStringLiteral("copia_%1.xls").arg(i)));
-        wb->close();
+    std::vector<Round> rounds;
+    QElapsedTimer t;
+    for (int k = 0; k < repeat; ++k) {
+        Round r;
+        unmark();
+        {
+            t.restart();
+            auto engine = marovia::sheet::startHeadless(marovia::sheet::LibreOfficeOptions{});
+            r.start = t.nsecsElapsed() / 1e9;
+            benchsupport::StatementRecorder statements;
+            TdmLicon module;
+            module.engineFactory = [&] { return std::make_unique<TimedEngine>(*engine, r.office); };
+            module.openForReview = [](const QString&) { return true; };
+            QTemporaryDir out;
+            if (module.TEM_ERRO(QStringLiteral("31/01/2026"), QStringLiteral("1"), {}, 0, out.path())) {
+                std::fprintf(stderr, "%s\n", qPrintable(module.mErroLista->join(u'\n')));
+                return 1;
+            }
+            const Processor cpu = processorSeconds();
+            t.restart();
+            module.GERA_LICON(QStringLiteral("31/01/2026"), {}, {}, out.path());
+            r.run = t.nsecsElapsed() / 1e9;
+            r.runCpu = processorSeconds() - cpu;
+            statements.stop();
+            r.database = statements.replay(dm->Conexao);
+            r.workbooks = int(module.producedFiles().size());
+        }
+        {
+            // What no writing can go under: the same template copies opened,
+            // saved and closed with no cell written.
+            auto engine = marovia::sheet::startHeadless(marovia::sheet::LibreOfficeOptions{});
+            TimedEngine timed(*engine, r.floorOffice);
+            QTemporaryDir empty;
+            const Processor cpu = processorSeconds();
+            t.restart();
+            for (int i = 0; i < r.office.templates.size(); ++i) {
+                auto wb = timed.openCopy(r.office.templates[i]);
+                wb->saveAs(QDir(empty.path()).filePath(QStringLiteral("copia_%1.xls").arg(i)));
+                wb->close();
+            }
+            r.floor = t.nsecsElapsed() / 1e9;
+            r.floorCpu = processorSeconds() - cpu;
+            QTemporaryDir csvs;
+            r.alone = officeAlone(*engine, r.workbooks, r.workbooks ? r.office.cells / r.workbooks : 0, csvs.path());
+        }
+        std::printf("round %d of %d: run %.2f s, floor %.2f s (%.2f ×), office alone %.2f s\n", k + 1, repeat, r.run,
+                    r.floor, benchsupport::ratio(r.run, r.floor), r.alone);
+        std::fflush(stdout);
+        rounds.push_back(r);
     }
-    const double copies = t.elapsed() / 1000.0;
-    QTemporaryDir csvs;
-    const double alone = officeAlone(*engine, workbooks, workbooks ? office.cells / workbooks : 0, csvs.path());
 
+    const auto runs = [&](auto field) {
+        benchsupport::Runs v;
+        for (const Round& r : rounds) v.add(field(r));
+        return v;
+    };
+    const auto median = [&](auto field) { return runs(field).median(); };
+    const Round& last = rounds.back();
+    const int workbooks = last.workbooks;
+    const long cells = last.office.cells;
+    const benchsupport::Runs run = runs([](const Round& r) { return r.run; });
+    const benchsupport::Runs floor = runs([](const Round& r) { return r.floor; });
+    const benchsupport::Runs alone = runs([](const Round& r) { return r.alone; });
+
+    std::printf("\nprocurements %d, items each %d, workbooks %d, cells %ld, engine start %.2f s\n", procurements, items,
+                workbooks, cells, median([](const Round& r) { return r.start; }));
+    std::printf("medians of %d rounds, seconds    %9s %9s\n", repeat, "run", "floor");
+    const auto line = [](const char* what, double a, double b) { std::printf("%-32s %9.3f %9.3f\n", what, a, b); };
+    const auto rest = [](const OfficeTimes& o, double total) { return total - o.open - o.write - o.save - o.close; };
+    line("  opening template copies", median([](const Round& r) { return r.office.open; }),
+         median([](const Round& r) { return r.floorOffice.open; }));
+    line("  writing cells", median([](const Round& r) { return r.office.write; }),
+         median([](const Round& r) { return r.floorOffice.write; }));
+    line("  saving", median([](const Round& r) { return r.office.save; }),
+         median([](const Round& r) { return r.floorOffice.save; }));
+    line("  closing", median([](const Round& r) { return r.office.close; }),
+         median([](const Round& r) { return r.floorOffice.close; }));
+    line("  the rest (database and program)", median([&](const Round& r) { return rest(r.office, r.run); }),
+         median([&](const Round& r) { return rest(r.floorOffice, r.floor); }));
+    line("whole", run.median(), floor.median());
+    std::printf("%-32s %5.3f-%-5.3f %5.3f-%-5.3f\n", "  spread (lowest-highest)", run.low(), run.high(), floor.low(),
+                floor.high());
+    std::printf("per workbook                     %9.3f %9.3f\n", benchsupport::ratio(run.median(), workbooks),
+                benchsupport::ratio(floor.median(), workbooks));
+    std::printf("run / floor                      %9.2f   (target: at most 1.40)\n",
+                benchsupport::ratio(run.median(), floor.median()));
+    line("processor: this process", median([](const Round& r) { return r.runCpu.own; }),
+         median([](const Round& r) { return r.floorCpu.own; }));
+    line("processor: the office", median([](const Round& r) { return r.runCpu.office; }),
+         median([](const Round& r) { return r.floorCpu.office; }));
+    const double runCpu = median([](const Round& r) { return r.runCpu.own + r.runCpu.office; });
+    const double floorCpu = median([](const Round& r) { return r.floorCpu.own + r.floorCpu.office; });
+    std::printf("run / floor in processor time    %9.2f\n", benchsupport::ratio(runCpu, floorCpu));
+    std::printf("cells written %ld in %ld calls (%.1f a workbook), %.0f cells per second of the run\n", cells,
+                last.office.calls, benchsupport::ratio(last.office.calls, workbooks),
+                benchsupport::ratio(cells, run.median()));
+    alone.print("office alone", qPrintable(QStringLiteral(" (%1 same-size CSV files to .xls)\n").arg(workbooks)));
+    std::printf("run / office alone               %9.2f\n", benchsupport::ratio(run.median(), alone.median()));
+    std::printf("floor / office alone             %9.2f\n", benchsupport::ratio(floor.median(), alone.median()));
+    runs([](const Round& r) { return r.database; }).print("database alone", " (the run's statements)\n");
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
-    const long cells = office.cells;
-    std::printf("procurements %d, items each %d, workbooks %d, cells %ld\n", procurements, items, workbooks, cells);
-    std::printf("engine start            %8.2f s\n", start);
-    std::printf("run                     %8.2f s\n", run);
-    std::printf("per workbook            %8.3f s\n", workbooks ? run / workbooks : 0.0);
-    std::printf("  opening template copies %6.2f s\n", office.open);
-    std::printf("  writing cells           %6.2f s in %ld calls\n", office.write, office.calls);
-    std::printf("  saving                  %6.2f s\n", office.save);
-    std::printf("  closing                 %6.2f s\n", office.close);
-    std::printf("  the rest                %6.2f s (database and the program)\n",
-                run - office.open - office.write - office.save - office.close);
-    std::printf("cells per second        %8.0f\n", run > 0 ? cells / run : 0.0);
-    std::printf("office alone            %8.2f s (%d same-size CSV files to .xls, %.3f s each)\n", alone, workbooks,
-                workbooks ? alone / workbooks : 0.0);
-    std::printf("run / office alone      %8.2f\n", alone > 0 ? run / alone : 0.0);
-    std::printf("template copies alone   %8.2f s (opened, saved and closed, no cell written: %.2f × office alone)\n",
-                copies, alone > 0 ? copies / alone : 0.0);
-    std::printf("database alone          %8.2f s (%lld statements)\n", database, qlonglong(statements.size()));
     std::printf("peak memory (this proc) %8.1f MB\n", usage.ru_maxrss / 1024.0);
     delete dm;
     dm = nullptr;

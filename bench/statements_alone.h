@@ -8,10 +8,13 @@
 #include "platform/db/Query.h"
 
 #include <QElapsedTimer>
+#include <QHash>
 #include <QList>
 #include <QPair>
 #include <QString>
 #include <QVariant>
+
+#include <memory>
 
 namespace benchsupport {
 
@@ -30,16 +33,24 @@ public:
     void stop() { marovia::db::Query::setStatementObserver({}); }
     qsizetype size() const { return statements_.size(); }
 
-    // Seconds to run every recorded statement again on `conn`.
+    // Seconds to run every recorded statement again on `conn`, each text
+    // compiled once and run again with each run's parameters: what the
+    // database cannot avoid doing for the work.
     double replay(marovia::db::Connection* conn) const {
         QElapsedTimer t;
         t.start();
+        QHash<QString, std::shared_ptr<marovia::db::Query>> compiled;
         for (const auto& [sql, p] : statements_) {
-            marovia::db::Query q(conn);
-            q.setSql(sql);
-            for (const auto& [name, value] : p) q.setParam(name, value);
-            q.open();
-            q.fetchAll();
+            std::shared_ptr<marovia::db::Query>& q = compiled[sql];
+            if (!q) {
+                q = std::make_shared<marovia::db::Query>(conn);
+                q->setKeepPrepared(true);
+                q->setSql(sql);
+            }
+            for (const auto& [name, value] : p) q->setParam(name, value);
+            q->open();
+            q->fetchAll();
+            q->close();
         }
         return t.nsecsElapsed() / 1e9;
     }

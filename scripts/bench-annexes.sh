@@ -1,9 +1,10 @@
 #!/bin/sh
 # Builds the annex benchmark in an optimized build and runs it: generates the
-# export bench's large municipality (--scale 1: 30,000 commitments), prints
-# annex I, the bank statement, annex XV with its term and annexes V, VI and XI
-# for December, each report's time beside the time its statements need alone,
-# and the peak memory. Arguments go to the bench (--scale 0.02 for a quick check).
+# export bench's large municipality (--scale 1: 30,000 commitments) and reads
+# it through, prints the monthly annexes of December and annex XVIII of the
+# year, each report's time beside the time its statements need alone (three
+# runs of each in turn: medians and spread), and the peak memory. Arguments go
+# to the bench (--scale 0.02 for a quick check, --repeat N for more runs).
 set -e
 root=$(cd "$(dirname "$0")/.." && pwd)
 build="${BUILD_DIR:-$root/build-bench}"

@@ -1,9 +1,11 @@
 #!/bin/sh
 # Builds the annual expense-spreadsheet benchmark in an optimized build and
-# runs it over the export bench's large municipality: the query, the filling
-# through headless LibreOffice in blocks of rows and the save, timed apart,
-# with the peak memory. Arguments go to the bench (--scale 0.02 for a quick
-# check).
+# runs it over the export bench's large municipality, read through first: the
+# query beside its statements alone, the filling through headless LibreOffice
+# in blocks of rows and the save beside the office converting the same rows
+# from CSV, each taken in turn three times (medians and spread), with the peak
+# memory. Arguments go to the bench (--scale 0.02 for a quick check, --repeat
+# N for more runs).
 set -e
 root=$(cd "$(dirname "$0")/.." && pwd)
 build="${BUILD_DIR:-$root/build-bench}"

@@ -1,9 +1,13 @@
 #!/bin/sh
 # Builds the LICON benchmark in an optimized build and runs it: 100
 # procurements of 20 items each (--procurements N --items N to change),
-# filled through a private headless LibreOffice Calc; prints the engine's
-# start, seconds per workbook, cells per second, the database's time for the
-# same statements and the peak memory.
+# filled through a private headless LibreOffice Calc, beside its floor (the
+# same template copies opened, saved and closed with nothing written), each
+# on an office of its own, in turn three times (--repeat N for more); prints
+# both by kind of work with medians and spread, their ratio (the target: at
+# most 1.4) in wall and in processor time, the office converting as many
+# same-size CSV files, the database's time for the run's statements and the
+# peak memory.
 set -e
 root=$(cd "$(dirname "$0")/.." && pwd)
 build="${BUILD_DIR:-$root/build-bench}"

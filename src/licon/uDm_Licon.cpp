@@ -688,6 +688,8 @@ void TdmLicon::runGenerator(const Generator& g) {
     std::vector<std::unique_ptr<Query>> details;
     for (const Generator::Detail& d : g.details) {
         auto q = std::make_unique<Query>(dm->Conexao);
+        // Run once per row of the cursor: compiled once for the generator.
+        q->setKeepPrepared(true);
         q->setSql(d.sql);
         details.push_back(std::move(q));
     }

@@ -222,6 +222,48 @@ TEST_F(DbTest, ReopenKeepsWorking) {
     EXPECT_EQ(q.value(0).toInt(), 0);
 }
 
+// A query that keeps its compiled statement between opens answers each open
+// with that open's parameters and transaction, as a query compiling anew
+// would: inside an explicit transaction and after it, with a text value too
+// wide for its parameter and after it, across a reopened connection, and
+// with a new text.
+TEST_F(DbTest, AQueryKeepingItsStatementAnswersEachOpenAsAFreshOne) {
+    conn().execute(QStringLiteral("INSERT INTO T (ID, NOME) VALUES (1, 'UM')"));
+    conn().execute(QStringLiteral("INSERT INTO T (ID, NOME) VALUES (2, 'DOIS')"));
+    Query kept(&conn());
+    kept.setKeepPrepared(true);
+    kept.setSql(QStringLiteral("SELECT NOME FROM T WHERE ID = :ID OR NOME = :NOME"));
+    const auto nomes = [&](int id, const QString& nome = QString()) {
+        kept.setParam(QStringLiteral("ID"), id);
+        kept.setParam(QStringLiteral("NOME"), nome);
+        QStringList r;
+        for (kept.open(); !kept.eof(); kept.next()) r << kept.value(0).toString();
+        kept.close();
+        return r;
+    };
+    EXPECT_EQ(nomes(1), QStringList{QStringLiteral("UM")});
+    EXPECT_EQ(nomes(2), QStringList{QStringLiteral("DOIS")});
+    EXPECT_EQ(nomes(3), QStringList());
+    conn().startTransaction();
+    conn().execute(QStringLiteral("INSERT INTO T (ID, NOME) VALUES (3, 'TRÊS')"));
+    EXPECT_EQ(nomes(3), QStringList{QStringLiteral("TRÊS")});
+    conn().rollback();
+    EXPECT_EQ(nomes(3), QStringList());
+    EXPECT_EQ(nomes(0, QString(40, u'X')), QStringList()) << "a name wider than the column finds nothing";
+    EXPECT_EQ(nomes(0, QStringLiteral("DOIS")), QStringList{QStringLiteral("DOIS")});
+    conn().reopen();
+    EXPECT_EQ(nomes(1), QStringList{QStringLiteral("UM")});
+    kept.setSql(QStringLiteral("SELECT ID FROM T WHERE NOME = :NOME"));
+    kept.setParam(QStringLiteral("NOME"), QStringLiteral("DOIS"));
+    kept.open();
+    EXPECT_EQ(kept.value(0).toInt(), 2);
+    kept.close();
+    kept.setSql(QStringLiteral("SELECT NOME FROM T WHERE ID = :ID OR NOME = :NOME"));
+    EXPECT_EQ(nomes(2), QStringList{QStringLiteral("DOIS")});
+    conn().close();
+    EXPECT_EQ(nomes(1), QStringList{QStringLiteral("UM")}) << "the query reopens its closed connection";
+}
+
 TEST(DbErrors, MissingDatabaseAndBadLibrary) {
     Connection c(QStringLiteral("Conexao"));
     c.params().database = QStringLiteral("/nonexistent/folder/VOLM2026.FDB");

@@ -224,6 +224,100 @@ TEST_F(SheetLibreOffice, CellsWrittenInABlockHoldWhatCellsWrittenOneByOneHold) {
     EXPECT_EQ(book->cell(13, 3).kind, CellKind::Number);
 }
 
+// A flat OpenDocument spreadsheet: its sheets, each with the cells formatted
+// as text ("B2") and a cell holding a formula.
+void writeFlatSpreadsheet(const QString& path, const QList<QPair<QString, QStringList>>& sheets) {
+    QString xml = QStringLiteral(
+        R"(<?xml version="1.0" encoding="UTF-8"?>
+<office:document xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0" xmlns:table="urn:oasis:names:tc:opendocument:xmlns:table:1.0" xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0" xmlns:style="urn:oasis:names:tc:opendocument:xmlns:style:1.0" xmlns:number="urn:oasis:names:tc:opendocument:xmlns:datastyle:1.0" office:version="1.2" office:mimetype="application/vnd.oasis.opendocument.spreadsheet">
+<office:automatic-styles><number:text-style style:name="NTxt"><number:text-content/></number:text-style><style:style style:name="ceText" style:family="table-cell" style:parent-style-name="Default" style:data-style-name="NTxt"/></office:automatic-styles>
+<office:body><office:spreadsheet>)");
+    for (const auto& [name, textCells] : sheets) {
+        xml +=
+            QStringLiteral("<table:table table:name=\"%1\"><table:table-column table:number-columns-repeated=\"6\"/>")
+                .arg(name);
+        for (int r = 1; r <= 6; ++r) {
+            xml += QStringLiteral("<table:table-row>");
+            for (int c = 1; c <= 6; ++c)
+                xml += textCells.contains(columnLetters(c) + QString::number(r))
+                           ? QStringLiteral("<table:table-cell table:style-name=\"ceText\"/>")
+                           : QStringLiteral("<table:table-cell/>");
+            xml += QStringLiteral("</table:table-row>");
+        }
+        xml += QStringLiteral("</table:table>");
+    }
+    xml += QStringLiteral("</office:spreadsheet></office:body></office:document>\n");
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(xml.toUtf8());
+}
+
+// The text formats of a rectangle as the office answers cell by cell.
+QList<QList<bool>> textFormatsOneByOne(const Workbook& book, int row, int column, int rows, int columns) {
+    QList<QList<bool>> grid;
+    for (int r = 0; r < rows; ++r) {
+        QList<bool> line;
+        for (int c = 0; c < columns; ++c) line << book.isTextFormatted(row + r, column + c);
+        grid << line;
+    }
+    return grid;
+}
+
+// Every copy of a template answers for its text formats as the office does
+// cell by cell, though the engine reads a template's formats once for all
+// its copies: a copy's own writes count (a date takes a date format), another
+// copy's do not, and a template replaced on the disk (here by another kind
+// of file under the same name) is read anew, its filter too.
+TEST_F(SheetLibreOffice, EveryCopyOfATemplateAnswersForItsTextFormatsAsTheOfficeDoes) {
+    const QString flat = dir_.filePath(QStringLiteral("modelo.fods"));
+    const QString modelo = dir_.filePath(QStringLiteral("modelo.xls"));
+    writeFlatSpreadsheet(flat,
+                         {{QStringLiteral("Dados"), {QStringLiteral("B2"), QStringLiteral("B3"), QStringLiteral("D5")}},
+                          {QStringLiteral("Outra"), {QStringLiteral("A1")}}});
+    engine().openCopy(flat)->saveAs(modelo);
+
+    const auto check = [](Workbook& book, const char* what) {
+        SCOPED_TRACE(what);
+        for (const QString& sheet : {QStringLiteral("Dados"), QStringLiteral("Outra")}) {
+            book.selectSheet(sheet);
+            EXPECT_EQ(book.textFormatted(1, 1, 6, 3), textFormatsOneByOne(book, 1, 1, 6, 3)) << sheet.toStdString();
+            EXPECT_EQ(book.textFormatted(4, 2, 3, 5), textFormatsOneByOne(book, 4, 2, 3, 5)) << sheet.toStdString();
+        }
+    };
+    auto primeira = engine().openCopy(modelo);
+    check(*primeira, "a first copy");
+    primeira->selectSheet(QStringLiteral("Dados"));
+    EXPECT_EQ(primeira->textFormatted(2, 2, 2, 1), (QList<QList<bool>>{{true}, {true}}));
+    EXPECT_EQ(primeira->textFormatted(5, 4, 1, 1), (QList<QList<bool>>{{true}}));
+    primeira->setDate(2, 2, QDate(2021, 3, 9));
+    primeira->setCells(3, 2, {{QStringLiteral("000345"), QDate(2021, 3, 9)}, {QStringLiteral("12,50"), 7.0}});
+    primeira->setText(6, 6, QStringLiteral("0012"));
+    check(*primeira, "the first copy after its writes");
+    EXPECT_FALSE(primeira->isTextFormatted(2, 2)) << "a date written over a text-formatted cell";
+    primeira->selectSheet(QStringLiteral("outra"));
+    EXPECT_EQ(primeira->textFormatted(1, 1, 1, 1), (QList<QList<bool>>{{true}})) << "a sheet named in other letters";
+
+    auto segunda = engine().openCopy(modelo);
+    check(*segunda, "a second copy");
+    segunda->selectSheet(QStringLiteral("Dados"));
+    EXPECT_EQ(segunda->textFormatted(2, 2, 2, 1), (QList<QList<bool>>{{true}, {true}}));
+    primeira.reset();
+    segunda.reset();
+
+    // The same name, now a spreadsheet of the office's own kind with other
+    // text-formatted cells.
+    const QString outro = dir_.filePath(QStringLiteral("outro.ods"));
+    writeFlatSpreadsheet(
+        flat, {{QStringLiteral("Dados"), {QStringLiteral("C1"), QStringLiteral("A6")}}, {QStringLiteral("Outra"), {}}});
+    engine().openCopy(flat)->saveAs(outro);
+    ASSERT_TRUE(QFile::remove(modelo));
+    ASSERT_TRUE(QFile::rename(outro, modelo));
+    auto terceira = engine().openCopy(modelo);
+    check(*terceira, "a copy of the replaced template");
+    terceira->selectSheet(QStringLiteral("Dados"));
+    EXPECT_EQ(terceira->textFormatted(1, 2, 1, 2), (QList<QList<bool>>{{false, true}}));
+}
+
 TEST_F(SheetLibreOffice, ASaveIntoAMissingFolderFailsWithoutLeavingAFile) {
     auto book = engine().addWorkbook();
     book->setText(1, 1, QStringLiteral("x"));

@@ -129,6 +129,25 @@ QString toPositional(const QString& sql, QStringList* names, const std::function
     return out;
 }
 
+// A compiled statement kept between opens: the text it was compiled from and
+// the attachment it belongs to, held so that a new attachment (after the
+// connection reopened) is never taken for it.
+struct KeptStatement {
+    QString text;
+    IAttachment* attachment = nullptr;
+    FbRef<IStatement> statement;
+    KeptStatement(const QString& t, IAttachment* a, FbRef<IStatement>&& s)
+        : text(t), attachment(a), statement(std::move(s)) {
+        attachment->addRef();
+    }
+    ~KeptStatement() {
+        statement.reset();
+        attachment->release();
+    }
+    KeptStatement(const KeptStatement&) = delete;
+    KeptStatement& operator=(const KeptStatement&) = delete;
+};
+
 Query::Query(Connection* connection, const QString& name, QObject* parent) : QObject(parent), state_(new QueryState) {
     setObjectName(name);
     setConnection(connection);
@@ -139,9 +158,14 @@ Query::~Query() {
     if (connection_) connection_->unregisterQuery(this);
 }
 
+void Query::setKeepPrepared(bool keep) {
+    keepPrepared_ = keep;
+    if (!keep) kept_.reset();
+}
+
 void Query::setConnection(Connection* connection) {
     if (connection_ == connection) return;
-    close();
+    releaseCursor();
     if (connection_) connection_->unregisterQuery(this);
     connection_ = connection;
     if (connection_) connection_->registerQuery(this);
@@ -153,6 +177,7 @@ Connection* Query::connection() const {
 
 void Query::setSql(const QString& sql) {
     close();
+    if (sql != sql_) kept_.reset();
     sql_ = sql;
     // Keep the values of names that the new text still uses.
     QList<QPair<QString, QVariant>> kept;
@@ -233,11 +258,18 @@ void Query::open() {
 }
 
 void Query::close() {
-    releaseCursor();
+    release(true);
 }
 
+// The connection calls it when a transaction ends or the connection closes:
+// nothing of the query stays.
 void Query::releaseCursor() {
+    release(false);
+}
+
+void Query::release(bool keepStatement) {
     QueryState& s = *state_;
+    if (!keepStatement || !keepPrepared_) kept_.reset();
     if (connection_ && connection_->connected() && (s.cursor || s.statement || s.ownTransaction)) {
         Status st(*connection_->state().client);
         // A cursor whose transaction already ended cannot close; its owner
@@ -247,6 +279,9 @@ void Query::releaseCursor() {
             s.cursor.end([&](IResultSet* c) { c->close(&st); });
         } catch (const FbException&) {
         }
+        if (keepStatement && keepPrepared_ && s.statement && !preparedText_.isEmpty())
+            kept_ = std::make_unique<KeptStatement>(preparedText_, connection_->state().attachment.get(),
+                                                    std::move(s.statement));
         try {
             s.statement.end([&](IStatement* stmt) { stmt->free(&st); });
         } catch (const FbException&) {
@@ -261,6 +296,7 @@ void Query::releaseCursor() {
     s.statement.reset();
     s.outMeta.reset();
     s = QueryState{};
+    preparedText_.clear();
 }
 
 namespace {
@@ -341,7 +377,7 @@ void Query::prepareAndExecute(bool wantCursor) {
     if (!connection_) throw DatabaseError(QStringLiteral("%1: Missing SQL connection").arg(objectName()));
     if (sql_.trimmed().isEmpty())
         throw DatabaseError(QStringLiteral("%1: No SQL statement available").arg(objectName()));
-    releaseCursor();
+    release(true);
     if (const StatementObserver& observer = statementObserver()) observer(sql_, params_, wantCursor);
     if (!connection_->connected()) connection_->open();
     ConnectionState& cs = connection_->state();
@@ -363,7 +399,12 @@ void Query::prepareAndExecute(bool wantCursor) {
     try {
         useTransaction(cs, s, wantCursor && !needsWrite(sql_));
         const int dialect = connection_->params().dialect;
-        prepareText(cs, s, st, text, dialect);
+        if (kept_ && kept_->text == text && kept_->attachment == cs.attachment.get())
+            s.statement = std::move(kept_->statement);
+        else
+            prepareText(cs, s, st, text, dialect);
+        kept_.reset();
+        preparedText_ = text;
         FbRef<IMessageMetadata> described(*cs.client, s.statement->getInputMetadata(&st));
         const QList<TextParamWidth> widths = textParamWidths(*cs.client, described.get());
         const QHash<qsizetype, qsizetype> overlong = overlongValues(values, widths);
@@ -378,6 +419,7 @@ void Query::prepareAndExecute(bool wantCursor) {
         if (!overlong.isEmpty()) {
             const QString wide = widenedText(connection_, sql_, overlong, widths);
             s.statement.reset();
+            preparedText_.clear();
             prepareText(cs, s, st, wide, dialect);
             described = {*cs.client, s.statement->getInputMetadata(&st)};
         }

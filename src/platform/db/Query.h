@@ -15,6 +15,7 @@ namespace marovia::db {
 
 class Connection;
 struct QueryState;
+struct KeptStatement;
 
 // A statement on a connection with named parameters (":NAME"; every
 // occurrence of one name takes its value). Like the components the forms
@@ -78,6 +79,14 @@ public:
     void setOverlongText(OverlongText policy) { overlongText_ = policy; }
     OverlongText overlongText() const { return overlongText_; }
 
+    // A query that opens one text again and again with other parameters (a
+    // detail read per row) may keep the engine's compiled statement from one
+    // open to the next instead of compiling it anew each time: a long
+    // statement takes far longer to compile than to run. Off by default, as
+    // a kept statement holds its tables against changes of their definition;
+    // it goes when the text changes, the query goes or its connection closes.
+    void setKeepPrepared(bool keep);
+
     // Sees every statement a query is about to run: its text as set, its
     // parameters and whether rows are wanted. Unset (the default) costs
     // nothing; measuring tools set it to record what a run asks of the server.
@@ -96,6 +105,9 @@ public:
 
 private:
     void prepareAndExecute(bool wantCursor);
+    // Ends the cursor and its own transaction; the compiled statement stays
+    // for the next open when kept statements are wanted and `keepStatement`.
+    void release(bool keepStatement);
     void fetchRow();
 
     QPointer<Connection> connection_;
@@ -103,6 +115,9 @@ private:
     OverlongText overlongText_ = OverlongText::Widen;
     QList<QPair<QString, QVariant>> params_;
     std::unique_ptr<QueryState> state_;
+    bool keepPrepared_ = false;
+    std::unique_ptr<KeptStatement> kept_;
+    QString preparedText_;  // the text the statement in use was compiled from, when it may be kept
 };
 
 // Replaces ":NAME" placeholders outside quotes and comments with '?';

@@ -45,6 +45,7 @@
 #include <com/sun/star/lang/XMultiServiceFactory.hpp>
 #include <com/sun/star/sheet/XCellRangeAddressable.hpp>
 #include <com/sun/star/sheet/XCellRangeData.hpp>
+#include <com/sun/star/sheet/XCellRangesAccess.hpp>
 #include <com/sun/star/sheet/XSheetCellRangeContainer.hpp>
 #include <com/sun/star/sheet/XSheetCellRanges.hpp>
 #include <com/sun/star/sheet/XSpreadsheet.hpp>
@@ -74,6 +75,7 @@
 #include <cstdio>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -81,6 +83,7 @@
 #include <langinfo.h>
 #include <poll.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -690,19 +693,74 @@ bool onScreen(const Reference<awt::XWindow>& window) {
     return native.DisplayPointer != 0 || native.WindowHandle != 0;
 }
 
+// An interface of a remote object. Extracting it from an Any that already
+// holds it (or one derived from it) costs no call; anything else is asked of
+// the office.
+template <class Interface>
+Reference<Interface> as(const Any& value) {
+    Reference<Interface> result;
+    if (!(value >>= result) || !result.is()) throw uno::RuntimeException(OUString("interface not supported"));
+    return result;
+}
+
+// Whether two rectangles (0-based, inclusive) share a cell.
+bool overlap(const table::CellRangeAddress& a, const table::CellRangeAddress& b) {
+    return a.StartColumn <= b.EndColumn && b.StartColumn <= a.EndColumn && a.StartRow <= b.EndRow &&
+           b.StartRow <= a.EndRow;
+}
+
+// What the engine learns of a template file once, for every copy of it: the
+// filter that loads it (the office's type detection reads the file each time
+// it is asked), its sheets' names and, per sheet, the text-formatted cells of
+// the columns read so far. A file replaced or changed on the disk is another
+// template.
+struct TemplateFile {
+    struct Stamp {
+        dev_t device = 0;
+        ino_t inode = 0;
+        off_t size = 0;
+        timespec modified{}, changed{};
+        bool operator==(const Stamp& o) const {
+            return device == o.device && inode == o.inode && size == o.size && modified.tv_sec == o.modified.tv_sec &&
+                   modified.tv_nsec == o.modified.tv_nsec && changed.tv_sec == o.changed.tv_sec &&
+                   changed.tv_nsec == o.changed.tv_nsec;
+        }
+    };
+    static Stamp stampOf(const QString& path) {
+        struct stat st {};
+        Stamp s;
+        if (::stat(QFile::encodeName(path).constData(), &st) != 0) return s;
+        s.device = st.st_dev;
+        s.inode = st.st_ino;
+        s.size = st.st_size;
+        s.modified = st.st_mtim;
+        s.changed = st.st_ctim;
+        return s;
+    }
+    struct SheetFormats {
+        QSet<sal_Int32> columns;                    // 0-based, read down the whole sheet
+        std::vector<table::CellRangeAddress> text;  // the text-formatted ranges found in them
+    };
+
+    explicit TemplateFile(const Stamp& s) : stamp(s) {}
+    Stamp stamp;
+    OUString filter;
+    std::optional<QStringList> names;
+    QHash<QString, SheetFormats> sheets;
+};
+
 class UnoWorkbook : public Workbook {
 public:
     // The workbook keeps its office alive: a workbook that outlives its
-    // engine still talks to a running office, never to a freed one.
-    UnoWorkbook(std::shared_ptr<Office> office, Reference<lang::XComponent> document)
-        : keep_(std::move(office)), office_(*keep_), document_(document) {
-        office_.call([&] {
-            Reference<css::sheet::XSpreadsheetDocument> doc(document_, UNO_QUERY_THROW);
-            sheets_ = doc->getSheets();
-            Reference<util::XNumberFormatsSupplier> supplier(document_, UNO_QUERY_THROW);
-            formats_ = supplier->getNumberFormats();
-            selectIndex(0);
-        });
+    // engine still talks to a running office, never to a freed one. A copy
+    // of a template shares what is known of its template.
+    UnoWorkbook(std::shared_ptr<Office> office, Reference<uno::XInterface> document,
+                std::shared_ptr<TemplateFile> templateFile = {})
+        : keep_(std::move(office)), office_(*keep_), document_(document), template_(std::move(templateFile)) {
+        // The rest (the first sheet, the number formats) is asked for when
+        // first needed: every call crosses to the office and back.
+        office_.call(
+            [&] { sheets_ = Reference<css::sheet::XSpreadsheetDocument>(document_, UNO_QUERY_THROW)->getSheets(); });
     }
     ~UnoWorkbook() override {
         if (shown_ || !document_.is()) return;
@@ -713,23 +771,24 @@ public:
     }
 
     QStringList sheetNames() const override {
-        return office_.call([&] {
-            QStringList names;
-            for (const OUString& n : sheets_->getElementNames()) names << fromOU(n);
-            return names;
-        });
+        return office_.call([&] { return names(); });
     }
     void selectSheet(const QString& name) override {
         office_.call([&] {
-            if (!sheets_->hasByName(toOU(name)))
-                throw Error(QStringLiteral("A planilha não tem a folha \"%1\".").arg(name));
-            sheet_.set(sheets_->getByName(toOU(name)), UNO_QUERY_THROW);
+            // The office finds a sheet by name whatever the letter case.
+            qsizetype index = names().indexOf(name);
+            if (index < 0) {
+                const QString upper = name.toUpper();
+                for (qsizetype i = 0; i < names().size() && index < 0; ++i)
+                    if (names()[i].toUpper() == upper) index = i;
+            }
+            if (index < 0) throw Error(QStringLiteral("A planilha não tem a folha \"%1\".").arg(name));
+            selectIndex(int(index));
         });
     }
     void selectSheet(int number) override {
         office_.call([&] {
-            Reference<container::XIndexAccess> index(sheets_, UNO_QUERY_THROW);
-            if (number < 1 || number > index->getCount())
+            if (number < 1 || number > names().size())
                 throw Error(QStringLiteral("A planilha não tem a folha %1.").arg(number));
             selectIndex(number - 1);
         });
@@ -740,15 +799,20 @@ public:
             // Through the cell's text, so nothing is read as a formula or number.
             Reference<text::XText> cellText(cellAt(row, column), UNO_QUERY_THROW);
             cellText->setString(toOU(text));
+            noteWritten(row, column, 1, 1);
         });
     }
     void setNumber(int row, int column, double value) override {
-        office_.call([&] { cellAt(row, column)->setValue(value); });
+        office_.call([&] {
+            cellAt(row, column)->setValue(value);
+            noteWritten(row, column, 1, 1);
+        });
     }
     void setDate(int row, int column, const QDate& date, const QString& format) override {
         office_.call([&] {
             const Reference<table::XCell> c = cellAt(row, column);
             c->setValue(dateSerial(date));
+            noteWritten(row, column, 1, 1);
             Reference<beans::XPropertySet>(c, UNO_QUERY_THROW)
                 ->setPropertyValue(OUString("NumberFormat"), Any(dateFormat(format)));
         });
@@ -780,9 +844,9 @@ public:
                 }
             }
             Reference<css::sheet::XCellRangeData> range(
-                sheet_->getCellRangeByPosition(column - 1, row - 1, column + width - 2, row + rows.size() - 2),
-                UNO_QUERY_THROW);
+                rangeAt(column - 1, row - 1, column + width - 2, row + rows.size() - 2), UNO_QUERY_THROW);
             range->setDataArray(data);
+            noteWritten(row, column, int(rows.size()), int(width));
             if (dates.isEmpty()) return;
             // A column of the block that holds dates and no numbers gets the
             // date format in one call (its empty and text cells are not
@@ -804,8 +868,8 @@ public:
                         ->setPropertyValue(OUString("NumberFormat"), Any(key));
                 } else if (!done.contains(c)) {
                     done.insert(c);
-                    Reference<beans::XPropertySet>(
-                        sheet_->getCellRangeByPosition(c - 1, row - 1, c - 1, row + rows.size() - 2), UNO_QUERY_THROW)
+                    Reference<beans::XPropertySet>(rangeAt(c - 1, row - 1, c - 1, row + rows.size() - 2),
+                                                   UNO_QUERY_THROW)
                         ->setPropertyValue(OUString("NumberFormat"), Any(key));
                 }
             }
@@ -839,9 +903,9 @@ public:
                 }
             }
             Reference<css::sheet::XCellRangeData>(
-                sheet_->getCellRangeByPosition(column - 1, row - 1, column + width - 2, row + rows.size() - 2),
-                UNO_QUERY_THROW)
+                rangeAt(column - 1, row - 1, column + width - 2, row + rows.size() - 2), UNO_QUERY_THROW)
                 ->setDataArray(data);
+            noteWritten(row, column, int(rows.size()), int(width));
             // The date format on the date cells alone, as setDate gives it:
             // each column's runs of dates, one range or all the ranges at once.
             struct Run {
@@ -861,14 +925,12 @@ public:
             const sal_Int32 key = dateFormat({});
             if (dates.size() == 1) {
                 const Run& d = dates.front();
-                Reference<beans::XPropertySet>(
-                    sheet_->getCellRangeByPosition(d.column - 1, d.first - 1, d.column - 1, d.last - 1),
-                    UNO_QUERY_THROW)
+                Reference<beans::XPropertySet>(rangeAt(d.column - 1, d.first - 1, d.column - 1, d.last - 1),
+                                               UNO_QUERY_THROW)
                     ->setPropertyValue(OUString("NumberFormat"), Any(key));
                 return;
             }
-            const sal_Int16 sheetIndex =
-                Reference<css::sheet::XCellRangeAddressable>(sheet_, UNO_QUERY_THROW)->getRangeAddress().Sheet;
+            const sal_Int16 sheetIndex = sal_Int16(this->sheetIndex());
             Sequence<table::CellRangeAddress> addresses(sal_Int32(dates.size()));
             for (size_t i = 0; i < dates.size(); ++i)
                 addresses.getArray()[i] = {sheetIndex, sal_Int32(dates[i].column - 1), sal_Int32(dates[i].first - 1),
@@ -883,8 +945,8 @@ public:
     }
     void setBold(int row, int firstColumn, int lastColumn, bool bold) override {
         office_.call([&] {
-            Reference<beans::XPropertySet> range(
-                sheet_->getCellRangeByPosition(firstColumn - 1, row - 1, lastColumn - 1, row - 1), UNO_QUERY_THROW);
+            Reference<beans::XPropertySet> range(rangeAt(firstColumn - 1, row - 1, lastColumn - 1, row - 1),
+                                                 UNO_QUERY_THROW);
             range->setPropertyValue(OUString("CharWeight"),
                                     Any(bold ? awt::FontWeight::BOLD : awt::FontWeight::NORMAL));
         });
@@ -901,28 +963,13 @@ public:
         QList<QList<bool>> result(rows, QList<bool>(columns, false));
         if (rows < 1 || columns < 1) return result;
         if (row < 1 || column < 1) throw Error(QStringLiteral("Célula inválida (%1, %2).").arg(row).arg(column));
+        const table::CellRangeAddress asked{sal_Int16(0), column - 1, row - 1, column + columns - 2, row + rows - 2};
         office_.call([&] {
-            // The rectangle's cells grouped by format, each group's format
-            // and addresses read at once: a few calls for the rectangle,
-            // not a few per cell.
-            Reference<css::sheet::XUniqueCellFormatRangesSupplier> supplier(
-                sheet_->getCellRangeByPosition(column - 1, row - 1, column + columns - 2, row + rows - 2),
-                UNO_QUERY_THROW);
-            const Reference<container::XIndexAccess> groups = supplier->getUniqueCellFormatRanges();
-            const sal_Int32 count = groups->getCount();
-            for (sal_Int32 i = 0; i < count; ++i) {
-                Reference<css::sheet::XSheetCellRanges> group(groups->getByIndex(i), UNO_QUERY_THROW);
-                sal_Int32 key = 0;
-                Reference<beans::XPropertySet>(group, UNO_QUERY_THROW)->getPropertyValue(OUString("NumberFormat")) >>=
-                    key;
-                if (!(formatTypeOfKey(key) & util::NumberFormat::TEXT)) continue;
-                for (const table::CellRangeAddress& a : group->getRangeAddresses())
-                    for (sal_Int32 r = std::max<sal_Int32>(a.StartRow, row - 1);
-                         r <= std::min<sal_Int32>(a.EndRow, row + rows - 2); ++r)
-                        for (sal_Int32 c = std::max<sal_Int32>(a.StartColumn, column - 1);
-                             c <= std::min<sal_Int32>(a.EndColumn, column + columns - 2); ++c)
-                            result[r - (row - 1)][c - (column - 1)] = true;
-            }
+            for (const table::CellRangeAddress& a : knownTextRanges(asked) ? knownText() : textRanges(asked))
+                for (sal_Int32 r = std::max(a.StartRow, asked.StartRow); r <= std::min(a.EndRow, asked.EndRow); ++r)
+                    for (sal_Int32 c = std::max(a.StartColumn, asked.StartColumn);
+                         c <= std::min(a.EndColumn, asked.EndColumn); ++c)
+                        result[r - asked.StartRow][c - asked.StartColumn] = true;
         });
         return result;
     }
@@ -1001,14 +1048,14 @@ public:
     }
     void close() override {
         if (!document_.is()) return;
-        Reference<lang::XComponent> doc = document_;
+        Reference<uno::XInterface> doc = document_;
         document_.clear();
         office_.call([&] {
             Reference<util::XCloseable> closeable(doc, UNO_QUERY);
             if (closeable.is())
                 closeable->close(true);
             else
-                doc->dispose();
+                Reference<lang::XComponent>(doc, UNO_QUERY_THROW)->dispose();
         });
     }
     // The window must reach the screen: an office without a graphical
@@ -1050,17 +1097,120 @@ public:
     }
 
 private:
-    void selectIndex(int index) {
-        Reference<container::XIndexAccess> sheets(sheets_, UNO_QUERY_THROW);
-        sheet_.set(sheets->getByIndex(index), UNO_QUERY_THROW);
+    // The sheets' names, asked once: the layer adds, removes and renames no
+    // sheet.
+    const QStringList& names() const {
+        if (namesKnown_) return names_;
+        if (template_ && template_->names) {
+            names_ = *template_->names;
+        } else {
+            for (const OUString& n : sheets_->getElementNames()) names_ << fromOU(n);
+            if (template_) template_->names = names_;
+        }
+        namesKnown_ = true;
+        return names_;
+    }
+    // Choosing a sheet costs no call: cells and ranges are reached through
+    // the document's sheets by the sheet's number.
+    void selectIndex(int index) const {
+        sheetIndex_ = index;
+        sheet_.clear();
+    }
+    // The selected sheet itself (the first until another is chosen), asked
+    // for only where a cell or range does not do.
+    const Reference<css::sheet::XSpreadsheet>& sheet() const {
+        if (!sheet_.is()) sheet_ = as<css::sheet::XSpreadsheet>(sheets_->getByName(toOU(names()[sheetIndex()])));
+        return sheet_;
+    }
+    // A rectangle of the selected sheet (0-based, inclusive).
+    Reference<table::XCellRange> rangeAt(sal_Int32 left, sal_Int32 top, sal_Int32 right, sal_Int32 bottom) const {
+        if (!ranges_.is()) ranges_.set(sheets_, UNO_QUERY_THROW);
+        return ranges_->getCellRangeByPosition(left, top, right, bottom, sheetIndex());
+    }
+    Reference<util::XNumberFormats> formats() const {
+        if (!formats_.is())
+            formats_ = Reference<util::XNumberFormatsSupplier>(document_, UNO_QUERY_THROW)->getNumberFormats();
+        return formats_;
     }
     Reference<table::XCell> cellAt(int row, int column) const {
         if (row < 1 || column < 1) throw Error(QStringLiteral("Célula inválida (%1, %2).").arg(row).arg(column));
-        return sheet_->getCellByPosition(column - 1, row - 1);
+        if (!ranges_.is()) ranges_.set(sheets_, UNO_QUERY_THROW);
+        return ranges_->getCellByPosition(column - 1, row - 1, sheetIndex());
     }
     Reference<beans::XPropertySet> columnProps(int column) const {
-        Reference<table::XColumnRowRange> range(sheet_, UNO_QUERY_THROW);
+        Reference<table::XColumnRowRange> range(sheet(), UNO_QUERY_THROW);
         return Reference<beans::XPropertySet>(range->getColumns()->getByIndex(column - 1), UNO_QUERY_THROW);
+    }
+
+    // The text-formatted ranges of a rectangle of the selected sheet (0-based),
+    // read from the office: the rectangle's cells grouped by format, each
+    // group's format and addresses read at once, a few calls for the
+    // rectangle, not a few per cell.
+    std::vector<table::CellRangeAddress> textRanges(const table::CellRangeAddress& r) const {
+        std::vector<table::CellRangeAddress> text;
+        Reference<css::sheet::XUniqueCellFormatRangesSupplier> supplier(
+            rangeAt(r.StartColumn, r.StartRow, r.EndColumn, r.EndRow), UNO_QUERY_THROW);
+        const Reference<container::XIndexAccess> groups = supplier->getUniqueCellFormatRanges();
+        const sal_Int32 count = groups->getCount();
+        for (sal_Int32 i = 0; i < count; ++i) {
+            const auto group = as<css::sheet::XSheetCellRanges>(groups->getByIndex(i));
+            sal_Int32 key = 0;
+            Reference<beans::XPropertySet>(group, UNO_QUERY_THROW)->getPropertyValue(OUString("NumberFormat")) >>= key;
+            if (!(formatTypeOfKey(key) & util::NumberFormat::TEXT)) continue;
+            for (const table::CellRangeAddress& a : group->getRangeAddresses()) text.push_back(a);
+        }
+        return text;
+    }
+
+    // A copy of a template answers from its template's text-format map
+    // wherever it still has the template's formats: on cells it has not
+    // written (a date takes a date format, and the office may give a text
+    // that looks like a number the text format). The map grows by whole
+    // columns, read from a copy that has not written in them, so each
+    // column of a template is read once however many copies are filled.
+    // False when the rectangle must be read from this workbook.
+    bool knownTextRanges(const table::CellRangeAddress& asked) const {
+        if (!template_) return false;
+        const QString& name = names()[sheetIndex()];
+        const auto writtenHere = [&](const table::CellRangeAddress& r) {
+            const auto w = written_.constFind(name);
+            return w != written_.cend() &&
+                   std::any_of(w->cbegin(), w->cend(), [&](const auto& x) { return overlap(x, r); });
+        };
+        if (writtenHere(asked)) return false;
+        TemplateFile::SheetFormats& map = template_->sheets[name];
+        sal_Int32 first = -1, last = -1;
+        for (sal_Int32 c = asked.StartColumn; c <= asked.EndColumn; ++c)
+            if (!map.columns.contains(c)) {
+                if (first < 0) first = c;
+                last = c;
+            }
+        if (first < 0) return true;
+        const table::CellRangeAddress columns{sal_Int16(0), first, 0, last, lastRow()};
+        if (writtenHere(columns)) return false;
+        for (const table::CellRangeAddress& a : textRanges(columns)) map.text.push_back(a);
+        for (sal_Int32 c = first; c <= last; ++c) map.columns.insert(c);
+        return true;
+    }
+    const std::vector<table::CellRangeAddress>& knownText() const {
+        return template_->sheets[names()[sheetIndex()]].text;
+    }
+    int sheetIndex() const {
+        if (names().isEmpty()) throw Error(QStringLiteral("A planilha não tem a folha 1."));
+        return sheetIndex_;
+    }
+    // The sheets' last row (0-based), asked once.
+    sal_Int32 lastRow() const {
+        if (lastRow_ < 0)
+            lastRow_ = Reference<css::sheet::XCellRangeAddressable>(sheet(), UNO_QUERY_THROW)->getRangeAddress().EndRow;
+        return lastRow_;
+    }
+    // Which cells of a template copy no longer hold the template's formats
+    // (for certain): those written.
+    void noteWritten(int row, int column, int rows, int columns) {
+        if (!template_ || rows < 1 || columns < 1) return;
+        written_[names()[sheetIndex()]].push_back(
+            {sal_Int16(0), column - 1, row - 1, column + columns - 2, row + rows - 2});
     }
     sal_Int16 formatType(int row, int column) const {
         sal_Int32 key = 0;
@@ -1074,7 +1224,7 @@ private:
         const auto known = formatTypes_.constFind(key);
         if (known != formatTypes_.cend()) return *known;
         sal_Int16 type = 0;
-        formats_->getByKey(key)->getPropertyValue(OUString("Type")) >>= type;
+        formats()->getByKey(key)->getPropertyValue(OUString("Type")) >>= type;
         formatTypes_.insert(key, type);
         return type;
     }
@@ -1083,18 +1233,25 @@ private:
         if (format.isEmpty() && defaultDateKey_ >= 0) return defaultDateKey_;
         const OUString code = toOU(format.isEmpty() ? QStringLiteral("DD/MM/YYYY") : format);
         const lang::Locale locale(OUString("pt"), OUString("BR"), OUString());
-        sal_Int32 key = formats_->queryKey(code, locale, false);
-        if (key < 0) key = formats_->addNew(code, locale);
+        sal_Int32 key = formats()->queryKey(code, locale, false);
+        if (key < 0) key = formats()->addNew(code, locale);
         if (format.isEmpty()) defaultDateKey_ = key;
         return key;
     }
 
     std::shared_ptr<Office> keep_;
     Office& office_;
-    Reference<lang::XComponent> document_;
+    Reference<uno::XInterface> document_;
+    std::shared_ptr<TemplateFile> template_;
     Reference<css::sheet::XSpreadsheets> sheets_;
-    Reference<css::sheet::XSpreadsheet> sheet_;
-    Reference<util::XNumberFormats> formats_;
+    mutable QStringList names_;
+    mutable bool namesKnown_ = false;
+    mutable Reference<css::sheet::XSpreadsheet> sheet_;
+    mutable int sheetIndex_ = 0;
+    mutable Reference<css::sheet::XCellRangesAccess> ranges_;
+    mutable Reference<util::XNumberFormats> formats_;
+    mutable sal_Int32 lastRow_ = -1;
+    QHash<QString, std::vector<table::CellRangeAddress>> written_;  // per sheet, on a template copy
     sal_Int32 defaultDateKey_ = -1;
     mutable QHash<sal_Int32, sal_Int16> formatTypes_;
     bool shown_ = false;
@@ -1106,27 +1263,33 @@ public:
         office_.start();
     }
 
-    std::unique_ptr<Workbook> addWorkbook() override { return load(QStringLiteral("private:factory/scalc"), false); }
+    std::unique_ptr<Workbook> addWorkbook() override { return load(QStringLiteral("private:factory/scalc"), {}); }
     std::unique_ptr<Workbook> openCopy(const QString& templatePath) override {
         if (!QFileInfo::exists(templatePath))
             throw Error(QStringLiteral("Não foi possível abrir a planilha %1.").arg(templatePath));
-        return load(fileUrl(templatePath), true);
+        const QString path = QFileInfo(templatePath).absoluteFilePath();
+        const TemplateFile::Stamp stamp = TemplateFile::stampOf(path);
+        std::shared_ptr<TemplateFile>& known = templates_[path];
+        if (!known || !(known->stamp == stamp)) known = std::make_shared<TemplateFile>(stamp);
+        return load(fileUrl(path), known);
     }
     std::unique_ptr<Workbook> open(const QString& path) override {
         if (!QFileInfo::exists(path)) throw Error(QStringLiteral("Não foi possível abrir a planilha %1.").arg(path));
-        return load(fileUrl(path), false);
+        return load(fileUrl(path), {});
     }
 
 private:
-    std::unique_ptr<Workbook> load(const QString& url, bool asTemplate) {
-        Reference<lang::XComponent> document;
+    // A template's copy is loaded as a new untitled document.
+    std::unique_ptr<Workbook> load(const QString& url, const std::shared_ptr<TemplateFile>& templateFile) {
+        const bool asTemplate = templateFile != nullptr;
+        Reference<uno::XInterface> document;
         try {
             document = office_.call([&] {
-                if (!office_.desktop()) return loadModel(url, asTemplate);
+                if (!office_.desktop()) return loadModel(url, templateFile.get());
                 Sequence<beans::PropertyValue> args(2);
                 args.getArray()[0] = UnoWorkbook::property(OUString("Hidden"), Any(!office_.desktop()));
                 args.getArray()[1] = UnoWorkbook::property(OUString("AsTemplate"), Any(asTemplate));
-                Reference<lang::XComponent> doc =
+                Reference<uno::XInterface> doc =
                     office_.loader()->loadComponentFromURL(toOU(url), OUString("_blank"), 0, args);
                 if (!doc.is()) throw Error(QStringLiteral("Não foi possível abrir a planilha %1.").arg(url));
                 return doc;
@@ -1137,50 +1300,34 @@ private:
                 throw Error(office_.describe({OfficeFailure::Kind::Show, e.technical, {}, 0}));
             throw;
         }
-        return std::make_unique<UnoWorkbook>(keep_, document);
+        return std::make_unique<UnoWorkbook>(keep_, document, templateFile);
     }
 
     // A headless office never shows a document, so it is loaded as a model
     // alone: no frame or view is built and torn down for it (about half the
-    // time of opening and closing a template copy).
-    Reference<lang::XComponent> loadModel(const QString& url, bool asTemplate) {
-        const Reference<uno::XComponentContext> context = office_.context();
-        const Reference<lang::XMultiComponentFactory> factory = context->getServiceManager();
-        Reference<frame::XLoadable> model(
-            factory->createInstanceWithContext(OUString("com.sun.star.sheet.SpreadsheetDocument"), context),
-            UNO_QUERY_THROW);
+    // time of opening and closing a template copy). A template's filter is
+    // found once and named in every later copy's load.
+    Reference<uno::XInterface> loadModel(const QString& url, TemplateFile* templateFile) {
+        const Reference<uno::XInterface> document =
+            factory()->createInstanceWithContext(OUString("com.sun.star.sheet.SpreadsheetDocument"), office_.context());
         try {
+            const Reference<frame::XLoadable> model(document, UNO_QUERY_THROW);
             if (url == u"private:factory/scalc") {
                 model->initNew();
-                return Reference<lang::XComponent>(model, UNO_QUERY_THROW);
+                return document;
             }
-            // The filter the office's loader would choose: its type
-            // detection, from the file's content.
-            Reference<document::XTypeDetection> detection(
-                factory->createInstanceWithContext(OUString("com.sun.star.document.TypeDetection"), context),
-                UNO_QUERY_THROW);
-            Sequence<beans::PropertyValue> descriptor(1);
-            descriptor.getArray()[0] = UnoWorkbook::property(OUString("URL"), Any(toOU(url)));
-            const OUString type = detection->queryTypeByDescriptor(descriptor, true);
-            OUString filter;
-            for (const beans::PropertyValue& p : std::as_const(descriptor))
-                if (p.Name == "FilterName") p.Value >>= filter;
-            if (filter.isEmpty() && !type.isEmpty()) {
-                Sequence<beans::PropertyValue> properties;
-                Reference<container::XNameAccess>(detection, UNO_QUERY_THROW)->getByName(type) >>= properties;
-                for (const beans::PropertyValue& p : std::as_const(properties))
-                    if (p.Name == "PreferredFilter") p.Value >>= filter;
-            }
-            if (filter.isEmpty()) throw Error(QStringLiteral("Não foi possível abrir a planilha %1.").arg(url));
+            OUString filter = templateFile ? templateFile->filter : OUString();
+            if (filter.isEmpty()) filter = detectFilter(url);
             Sequence<beans::PropertyValue> args(3);
             args.getArray()[0] = UnoWorkbook::property(OUString("URL"), Any(toOU(url)));
             args.getArray()[1] = UnoWorkbook::property(OUString("FilterName"), Any(filter));
-            args.getArray()[2] = UnoWorkbook::property(OUString("AsTemplate"), Any(asTemplate));
+            args.getArray()[2] = UnoWorkbook::property(OUString("AsTemplate"), Any(templateFile != nullptr));
             model->load(args);
-            return Reference<lang::XComponent>(model, UNO_QUERY_THROW);
+            if (templateFile) templateFile->filter = filter;
+            return document;
         } catch (...) {
             // The empty model goes with the failure.
-            Reference<util::XCloseable> closeable(model, UNO_QUERY);
+            Reference<util::XCloseable> closeable(document, UNO_QUERY);
             try {
                 if (closeable.is()) closeable->close(true);
             } catch (const uno::Exception&) {
@@ -1189,8 +1336,40 @@ private:
         }
     }
 
+    // The filter the office's loader would choose: its type detection, from
+    // the file's content.
+    OUString detectFilter(const QString& url) {
+        if (!detection_.is())
+            detection_.set(factory()->createInstanceWithContext(OUString("com.sun.star.document.TypeDetection"),
+                                                                office_.context()),
+                           UNO_QUERY_THROW);
+        Sequence<beans::PropertyValue> descriptor(1);
+        descriptor.getArray()[0] = UnoWorkbook::property(OUString("URL"), Any(toOU(url)));
+        const OUString type = detection_->queryTypeByDescriptor(descriptor, true);
+        OUString filter;
+        for (const beans::PropertyValue& p : std::as_const(descriptor))
+            if (p.Name == "FilterName") p.Value >>= filter;
+        if (filter.isEmpty() && !type.isEmpty()) {
+            Sequence<beans::PropertyValue> properties;
+            Reference<container::XNameAccess>(detection_, UNO_QUERY_THROW)->getByName(type) >>= properties;
+            for (const beans::PropertyValue& p : std::as_const(properties))
+                if (p.Name == "PreferredFilter") p.Value >>= filter;
+        }
+        if (filter.isEmpty()) throw Error(QStringLiteral("Não foi possível abrir a planilha %1.").arg(url));
+        return filter;
+    }
+
+    const Reference<lang::XMultiComponentFactory>& factory() {
+        if (!factory_.is()) factory_ = office_.context()->getServiceManager();
+        return factory_;
+    }
+
     std::shared_ptr<Office> keep_;
     Office& office_;
+    Reference<lang::XMultiComponentFactory> factory_;
+    Reference<document::XTypeDetection> detection_;
+    // What is known of each template file opened, by its full path.
+    QHash<QString, std::shared_ptr<TemplateFile>> templates_;
 };
 
 }  // namespace
