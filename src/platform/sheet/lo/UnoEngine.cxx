@@ -315,7 +315,13 @@ QByteArray resolveProgram(const QString& program) {
 class Office {
 public:
     explicit Office(const UnoStartRequest& request) : request_(request) {}
-    ~Office() { stop(); }
+    ~Office() {
+        stop();
+        // The guard's sweeper may be removing the same folder as the office
+        // ends: whichever comes second finds less to remove, and says nothing.
+        work_.setAutoRemove(false);
+        if (work_.isValid()) QDir(work_.path()).removeRecursively();
+    }
 
     void start() {
         pipeName_ = QStringLiteral("marovia_") + QUuid::createUuid().toString(QUuid::Id128);
