@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 
+#include <initializer_list>
 #include <memory>
 
 // Expected bytes: each record framed by "000000" and ended by CR LF.
@@ -82,5 +83,39 @@ private:
                      l.fieldByName(QStringLiteral("ID")).asString() + u'|' +
                      l.fieldByName(QStringLiteral("ERRO")).asString();
         return r;
+    }
+};
+
+// March of 2021 for entity 1 and unit 98 without the entry checks, the files
+// written under the unit's prefix in the installation's folder: how the
+// carried-over payables and reversal file tests run a generator.
+class MarchRunTest : public GeneratorFileTest {
+protected:
+    void SetUp() override {
+        m = std::make_unique<TdmGeraArquivoTxt>();
+        m->Mexer = QStringLiteral("2021");
+        m->defineMes(QStringLiteral("03 - Março"));
+        m->zeros = QStringLiteral("000000");
+        m->FILTRO_EMPRESA = QStringLiteral(" AND (TABEMPRESA.EMPRESA IN (1)) ");
+        m->CaminhoTXT = inst->root() + QStringLiteral("000098032021");
+        m->recriaListaErros(inst->root());
+    }
+
+    QByteArray file(const QString& subject) const {
+        QFile f(m->CaminhoTXT + subject + QStringLiteral(".txt"));
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << subject.toStdString();
+        return f.readAll();
+    }
+
+    // The error rows, the columns given joined by '|'.
+    QStringList errors(std::initializer_list<const char*> columns = {"SEQ", "TIPO", "ID", "ERRO"}) const {
+        QStringList out;
+        auto& l = *m->cdsXML_Erros;
+        for (int r = 0; r < l.viewCount(); ++r) {
+            QStringList row;
+            for (const char* f : columns) row << l.valueAt(r, l.fieldByName(QString::fromLatin1(f)).index()).toString();
+            out << row.join(u'|');
+        }
+        return out;
     }
 };

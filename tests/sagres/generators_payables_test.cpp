@@ -36,39 +36,6 @@ QList<QByteArray> unordered(const QByteArray& file) {
     return unordered(out);
 }
 
-// A run of March 2021 for entity 1, as the run leaves the module, with
-// readers of a written file and of the error rows.
-class MarchRunTest : public GeneratorFileTest {
-protected:
-    void SetUp() override {
-        m = std::make_unique<TdmGeraArquivoTxt>();
-        m->Mexer = QStringLiteral("2021");
-        m->defineMes(QStringLiteral("03 - Março"));
-        m->zeros = QStringLiteral("000000");
-        m->FILTRO_EMPRESA = QStringLiteral(" AND (TABEMPRESA.EMPRESA IN (1)) ");
-        m->CaminhoTXT = inst->root() + QStringLiteral("000098032021");
-        m->recriaListaErros(inst->root());
-    }
-
-    QByteArray file(const QString& subject) const {
-        QFile f(m->CaminhoTXT + subject + QStringLiteral(".txt"));
-        EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << subject.toStdString();
-        return f.readAll();
-    }
-
-    QStringList errors() const {
-        QStringList out;
-        ClientDataSet& l = *m->cdsXML_Erros;
-        for (int r = 0; r < l.viewCount(); ++r) {
-            QStringList row;
-            for (const char* f : {"SEQ", "TIPO", "ID", "ERRO"})
-                row << l.valueAt(r, l.fieldByName(QString::fromLatin1(f)).index()).toString();
-            out << row.join(u'|');
-        }
-        return out;
-    }
-};
-
 class PayablesFilesTest : public MarchRunTest {
 protected:
     static void SetUpTestSuite() {

@@ -21,7 +21,7 @@ QByteArray record(const QStringList& fields) {
     return (QStringLiteral("000000") + fields.join(QString()) + QStringLiteral("000000\r\n")).toLatin1();
 }
 
-class ReversalFilesTest : public GeneratorFileTest {
+class ReversalFilesTest : public MarchRunTest {
 protected:
     static void SetUpTestSuite() {
         GeneratorFileTest::SetUpTestSuite();
@@ -79,34 +79,6 @@ protected:
             "INSERT INTO DESSUB (PKEMP, NUMSUB, NUMSUBA, DATAE, VADEM) VALUES (300, 1, NULL, '2021-03-12', -10)",
         });
     }
-
-    void SetUp() override {
-        m = std::make_unique<TdmGeraArquivoTxt>();
-        m->Mexer = QStringLiteral("2021");
-        m->defineMes(QStringLiteral("03 - Março"));
-        m->zeros = QStringLiteral("000000");
-        m->FILTRO_EMPRESA = QStringLiteral(" AND (TABEMPRESA.EMPRESA IN (1)) ");
-        m->CaminhoTXT = inst->root() + QStringLiteral("000098032021");
-        m->recriaListaErros(inst->root());
-    }
-
-    QByteArray file(const QString& subject) const {
-        QFile f(m->CaminhoTXT + subject + QStringLiteral(".txt"));
-        EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << subject.toStdString();
-        return f.readAll();
-    }
-
-    QStringList errors() const {
-        QStringList out;
-        ClientDataSet& l = *m->cdsXML_Erros;
-        for (int r = 0; r < l.viewCount(); ++r) {
-            QStringList row;
-            for (const char* f : {"SEQ", "TIPO", "ID", "ERRO", "SOLUCAO"})
-                row << l.valueAt(r, l.fieldByName(QString::fromLatin1(f)).index()).toString();
-            out << row.join(u'|');
-        }
-        return out;
-    }
 };
 
 // Same-day reversals are summed and written positive; another day is its own
@@ -145,10 +117,11 @@ TEST_F(ReversalFilesTest, PaymentReversalsOfCarriedOverPayables) {
     const QByteArray r2 = record({"2020", "0000003002", "0000000045", "0000020", "11032021", "0000000000020,00", nada});
     EXPECT_EQ(r1.size(), 219);
     EXPECT_TRUE(escrito == r1 + r2 || escrito == r2 + r1) << escrito.toStdString();  // both share the ordering key
-    EXPECT_EQ(errors(), QStringList{QStringLiteral(
-                            "35|ESTORNO PAGAMENTOS RESTOS|EMPENHO: 45|RELACIONAMENTO DOS VINCULOS DE APLICAÇÃO NÃO "
-                            "PREENCHIDOS|INFORME NESSE MÓDULO NO MENU \"RELACIONAMENTO DAS TABELAS\"> "
-                            "\"RELACIONAMENTO DOS VINCULOS DE APLICAÇÃO\"")});
+    EXPECT_EQ(errors({"SEQ", "TIPO", "ID", "ERRO", "SOLUCAO"}),
+              QStringList{QStringLiteral(
+                  "35|ESTORNO PAGAMENTOS RESTOS|EMPENHO: 45|RELACIONAMENTO DOS VINCULOS DE APLICAÇÃO NÃO "
+                  "PREENCHIDOS|INFORME NESSE MÓDULO NO MENU \"RELACIONAMENTO DAS TABELAS\"> "
+                  "\"RELACIONAMENTO DOS VINCULOS DE APLICAÇÃO\"")});
     EXPECT_TRUE(m->ComErro);
 }
 
