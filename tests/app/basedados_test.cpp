@@ -21,6 +21,29 @@
 using marovia::test::MessageRecorder;
 namespace ui = marovia::ui;
 
+// A stand-in for the rules engine, for the life of a test: it reads the rules
+// database once, as the engine does, and notes what it was asked for.
+class RulesEngineStandIn {
+public:
+    RulesEngineStandIn() {
+        Tdm::setRulesEngineFactory([this](Tdm& d, const QString& est, const QString& mexer) -> std::shared_ptr<void> {
+            asked = est + u'/' + mexer;
+            d.QrPcasp->setSql(QStringLiteral("SELECT COUNT(*) FROM ESTADOS_PCASP"));
+            d.QrPcasp->open();
+            ++reads;
+            d.QrPcasp->close();
+            d.ConexaoPCASP->close();
+            return std::make_shared<int>(1);
+        });
+    }
+    ~RulesEngineStandIn() { Tdm::setRulesEngineFactory({}); }
+    RulesEngineStandIn(const RulesEngineStandIn&) = delete;
+    RulesEngineStandIn& operator=(const RulesEngineStandIn&) = delete;
+
+    QString asked;  // "state/year"
+    int reads = 0;
+};
+
 TEST(UltimoDiaMes, LastDayWithTheRollOverOfMonthsOutsideTheYear) {
     struct Case {
         quint16 month, year, day;
@@ -263,23 +286,11 @@ TEST(MainDataModuleFatal, ReadOnlyDatabaseGivesTheServersReason) {
 TEST(MainDataModuleFatal, RulesDatabaseAndClientLibrary) {
     Installation inst;
     inst.seedClient();
-    // A stand-in for the engine: it reads the rules database once, as the engine does.
-    QString asked;
-    Tdm::setRulesEngineFactory([&](Tdm& d, const QString& est, const QString& mexer) -> std::shared_ptr<void> {
-        asked = est + u'/' + mexer;
-        d.QrPcasp->setSql(QStringLiteral("SELECT COUNT(*) FROM ESTADOS_PCASP"));
-        d.QrPcasp->open();
-        d.QrPcasp->close();
-        d.ConexaoPCASP->close();
-        return std::make_shared<int>(1);
-    });
-    struct ResetFactory {
-        ~ResetFactory() { Tdm::setRulesEngineFactory({}); }
-    } reset;
+    RulesEngineStandIn regras;
 
     {
         Tdm module(nullptr);
-        EXPECT_EQ(asked, QStringLiteral("PB/2026"));
+        EXPECT_EQ(regras.asked, QStringLiteral("PB/2026"));
         EXPECT_TRUE(module.PCASP_OBJ);
         EXPECT_EQ(module.ConexaoPCASP->params().charSet, QStringLiteral("WIN1252"));
     }
@@ -349,16 +360,7 @@ TEST(MainDataModuleStart, EachDatabaseIsAttachedOnce) {
             QStringLiteral("CREATE TRIGGER CONTA_CONEXOES ON CONNECT AS DECLARE N BIGINT; "
                            "BEGIN N = GEN_ID(CONEXOES, 1); END"));
     });
-    Tdm::setRulesEngineFactory([](Tdm& d, const QString&, const QString&) -> std::shared_ptr<void> {
-        d.QrPcasp->setSql(QStringLiteral("SELECT COUNT(*) FROM ESTADOS_PCASP"));
-        d.QrPcasp->open();
-        d.QrPcasp->close();
-        d.ConexaoPCASP->close();
-        return std::make_shared<int>(1);
-    });
-    struct ResetFactory {
-        ~ResetFactory() { Tdm::setRulesEngineFactory({}); }
-    } reset;
+    RulesEngineStandIn regras;
     { Tdm module; }
     // Each count includes the attach that reads it.
     onEachDatabase([](marovia::db::Connection& c) {
@@ -388,21 +390,10 @@ TEST(MainDataModuleStart, DatabasesUnderFoldersNamedWithAccents) {
     ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
     EXPECT_TRUE(ini.readAll().contains("CIDADES/S\xC3O JO\xC3O/"));
 
-    int consultasDeRegras = 0;
-    Tdm::setRulesEngineFactory([&](Tdm& d, const QString&, const QString&) -> std::shared_ptr<void> {
-        d.QrPcasp->setSql(QStringLiteral("SELECT COUNT(*) FROM ESTADOS_PCASP"));
-        d.QrPcasp->open();
-        ++consultasDeRegras;
-        d.QrPcasp->close();
-        d.ConexaoPCASP->close();
-        return std::make_shared<int>(1);
-    });
-    struct ResetFactory {
-        ~ResetFactory() { Tdm::setRulesEngineFactory({}); }
-    } reset;
+    RulesEngineStandIn regras;
     MessageRecorder messages;
     Tdm module;
-    EXPECT_EQ(consultasDeRegras, 1);
+    EXPECT_EQ(regras.reads, 1);
     EXPECT_EQ(module.qrCliente->fieldByName(QStringLiteral("CLNT1")).asString(), QStringLiteral("SÃO JOÃO"));
     module.cdsAuxAnt->setCommandText(QStringLiteral("SELECT COUNT(*) AS N FROM TABEMPRESA"));
     module.cdsAuxAnt->open();
