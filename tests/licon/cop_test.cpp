@@ -221,6 +221,35 @@ TEST_F(Cop, SumsWithTheDatesKeptOutOfTheIndexFindTheSameRows) {
     });
 }
 
+// The settlements of a ficha and of its resource: a commitment settled on
+// itself counts its own settlement and not its sub-commitments, another
+// counts its sub-commitments of the period, reversals apart in the ficha's
+// record and netted in the resource's.
+TEST_F(Cop, SettlementsCountOnceWhetherOnTheCommitmentOrItsSubCommitments) {
+    installation_->execute({
+        QStringLiteral("INSERT INTO DESPES (PKEMP, FICHA, NEMPG, DATAE, DTLIQ, VADEM, CODIF, VINGRUPO, VINCODIGO) "
+                       "VALUES (301, 10, '301', '2021-03-08', '2021-03-09', 40, 1, '01', '001')"),
+        QStringLiteral("INSERT INTO DESSUB (PKEMP, NUMSUB, DATAE, VADEM) VALUES (301, 1, '2021-03-09', 99)"),
+        QStringLiteral("INSERT INTO DESPES (PKEMP, FICHA, NEMPG, DATAE, VADEM, CODIF, VINGRUPO, VINCODIGO) "
+                       "VALUES (302, 10, '302', '2021-03-08', 60, 1, '01', '001')"),
+        QStringLiteral("INSERT INTO DESSUB (PKEMP, NUMSUB, DATAE, VADEM) VALUES (302, 1, '2021-03-10', 25)"),
+        QStringLiteral(
+            "INSERT INTO DESSUB (PKEMP, NUMSUB, NUMSUBA, DATAE, VADEM) VALUES (302, 2, 1, '2021-03-11', -5)"),
+        QStringLiteral("INSERT INTO DESSUB (PKEMP, NUMSUB, DATAE, VADEM) VALUES (302, 3, '2021-04-02', 10)"),
+    });
+    const QStringList records = write(QDate(2021, 3, 1), QDate(2021, 3, 31));
+    installation_->execute({
+        QStringLiteral("DELETE FROM DESSUB WHERE PKEMP IN (301, 302)"),
+        QStringLiteral("DELETE FROM DESPES WHERE PKEMP IN (301, 302)"),
+    });
+    const QString d = ofType(records, u'D').value(0);
+    ASSERT_TRUE(d.startsWith(QStringLiteral("D10   "))) << d.toStdString();
+    EXPECT_EQ(d.mid(250, 18), QStringLiteral("+00000000000006500")) << "LIQUIDADO";
+    EXPECT_EQ(d.mid(268, 18), QStringLiteral("-00000000000000500")) << "ESTORNADO";
+    const QString u = ofType(records, u'U').value(0);
+    EXPECT_EQ(u.mid(54, 36), QStringLiteral("+00000000000006000+00000000000000000")) << "LIQUIDADO by resource";
+}
+
 TEST_F(Cop, JanuaryWritesEveryFichaAndTheWholeChartsSyntheticAccounts) {
     const QStringList fevereiro = write(QDate(2021, 2, 1), QDate(2021, 2, 28));
     EXPECT_TRUE(ofType(fevereiro, u'D').isEmpty()) << "fichas without movement are left out";
