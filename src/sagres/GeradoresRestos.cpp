@@ -34,18 +34,39 @@ const QString kPagamentosEnviados = QStringLiteral("cdsPagamentosRestos");
 // letters for a cheque number. A cash payment without a cheque stays.
 const QString kSemParteRetida = QStringLiteral("    AND (COALESCE(A.CHEQN, '') <> 'DESCONTO') ");
 
+// Whether the payment of row A (its ID and commitment) has, in the month, a
+// positive row that meets the condition on O and its account OD. The
+// payment's rows are read by its commitment, the date compared as an
+// expression, not by the month's range of the date index for every row.
+QString outraParte(const TdmGeraArquivoTxt& m, const QString& condicao) {
+    return QStringLiteral(
+               "EXISTS (SELECT 1 FROM RATEIO_PAGAMENTO O INNER JOIN DESCON OD ON OD.CONTA = O.CONTA "
+               "WHERE O.ID = A.ID AND O.PKEMP = A.PKEMP AND O.VALOR > 0 AND ") +
+           condicao + QStringLiteral(" AND O.DTLAN + 0 >= ") + m.sDtIni + QStringLiteral(" AND O.DTLAN + 0 <= ") +
+           m.sDtFim + QStringLiteral(")");
+}
+
 // The payments file sends each payment once: beside a part paid from an
 // account the withheld part would be a second payment from the cash account,
 // but a payment withheld in full has no other part in the month and is sent
 // by its withheld part, so that its withholding names a payment that was sent.
-// The payment's other rows are read by its commitment, the date compared as
-// an expression, not by the month's range of the date index for every row.
 QString parteRetidaSoSemOutraParte(const TdmGeraArquivoTxt& m) {
-    return QStringLiteral(
-               "    AND (COALESCE(A.CHEQN, '') <> 'DESCONTO' OR NOT EXISTS (SELECT 1 FROM RATEIO_PAGAMENTO O "
-               "INNER JOIN DESCON OD ON OD.CONTA = O.CONTA WHERE O.ID = A.ID AND O.PKEMP = A.PKEMP "
-               "AND O.VALOR > 0 AND COALESCE(O.CHEQN, '') <> 'DESCONTO' AND O.DTLAN + 0 >= ") +
-           m.sDtIni + QStringLiteral(" AND O.DTLAN + 0 <= ") + m.sDtFim + QStringLiteral(")) ");
+    return QStringLiteral("    AND (COALESCE(A.CHEQN, '') <> 'DESCONTO' OR NOT ") +
+           outraParte(m, QStringLiteral("COALESCE(O.CHEQN, '') <> 'DESCONTO'")) + QStringLiteral(") ");
+}
+
+// A payment with parts both on an account and on a cash account is a payment
+// from the account: the first half sends it, with that half's values, and the
+// cash half leaves it out, so that a payment is one record however its rows
+// are split. The first half takes a part on another account that is the
+// payment's own (a withheld part beside one is none), or any part of a
+// payment withheld in full.
+QString semParteEmOutraConta(const TdmGeraArquivoTxt& m) {
+    return QStringLiteral("    AND NOT ") +
+           outraParte(m, QStringLiteral("(NOT OD.BALCO LIKE '3111%' OR OD.BALCO IS NULL) "
+                                        "AND (COALESCE(O.CHEQN, '') <> 'DESCONTO' OR COALESCE(A.CHEQN, '') = "
+                                        "'DESCONTO')")) +
+           QStringLiteral(" ");
 }
 
 QString historico(const QString& produ, int largura, const QString& vazio) {
@@ -327,7 +348,7 @@ void TdmGeraArquivoTxt::PagamentosRestos(ClientDataSet& cdsXML_Erros, TEvGauge*,
             QStringLiteral("       INNER JOIN DESCON D ON A.CONTA = D.CONTA ") + QStringLiteral("    WHERE ") +
             QStringLiteral("        (A.DTLAN >= ") + periodo + QStringLiteral("    AND (C.BALCO LIKE '3211%') ") +
             QStringLiteral("    AND (D.BALCO LIKE '3111%') ") + QStringLiteral("    AND (A.VALOR > 0) ") + parteRetida +
-            QStringLiteral("ORDER BY 2");
+            semParteEmOutraConta(*this) + QStringLiteral("ORDER BY 2");
         writeCourtFile(
             *this, QStringLiteral("PagamentosRestos"), sql,
             [this, &cdsXML_Erros](ClientDataSet& ds) {

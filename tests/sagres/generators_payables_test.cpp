@@ -10,6 +10,8 @@
 #include <QFile>
 
 #include <algorithm>
+#include <tuple>
+#include <vector>
 
 using marovia::dataset::ClientDataSet;
 
@@ -466,6 +468,122 @@ TEST_F(WithheldPaymentsTest, EachPaymentIsSentOnceAndEveryWithholdingNamesItsPay
     EXPECT_EQ(unordered(file(QStringLiteral("RetencaoRestos"))),
               unordered({record({"2020", "0000003002", "0000000046", "0000031", "0000000000020,00", "01", "1"}),
                          record({"2020", "0000003002", "0000000047", "0000032", "0000000000060,00", "02", "1"})}));
+    EXPECT_TRUE(errors().isEmpty()) << errors().join(u'\n').toStdString();
+}
+
+// How one carried-over payment of March is split over accounts: its rows
+// (account, cheque, amount) and the withholding entered for it.
+struct PaymentShape {
+    const char* what;
+    int payment;  // also the commitment's number
+    std::vector<std::tuple<const char*, const char*, const char*>> rows;
+    const char* withheld;
+};
+
+// Accounts: 1234 a bank account, 9999 the cash account (311101), 2188 an
+// account of withholdings (218810).
+const std::vector<PaymentShape>& paymentShapes() {
+    static const std::vector<PaymentShape> shapes{
+        {"paid on the cash account only", 61, {{"9999", "0", "60"}}, nullptr},
+        {"paid on a bank account only", 62, {{"1234", "77", "150"}}, nullptr},
+        {"paid on both kinds", 63, {{"1234", "78", "100"}, {"9999", "0", "50"}}, nullptr},
+        {"withheld in full on both kinds", 64, {{"9999", "DESCONTO", "10"}, {"2188", "DESCONTO", "5"}}, "15"},
+        {"paid on the cash account, withheld on another", 65, {{"9999", "0", "70"}, {"2188", "DESCONTO", "7"}}, "7"},
+        {"paid on a bank account, withheld on the cash account",
+         66,
+         {{"1234", "79", "80"}, {"9999", "DESCONTO", "20"}},
+         "20"},
+    };
+    return shapes;
+}
+
+// One commitment per shape; shape 63's payment is partly reversed in the
+// month (settlement 2 reverses settlement 1, which it paid).
+class PaymentShapesTest : public MarchRunTest {
+protected:
+    static void SetUpTestSuite() {
+        GeneratorFileTest::SetUpTestSuite();
+        QStringList sql{
+            "INSERT INTO TABEMPRESA (EMPRESA, NOME, TIPO, CODAUDESP) VALUES (1, 'PREFEITURA', 1, '98')",
+            "INSERT INTO DESDIS (FICHA, EMPRESA, CODLO, BALCO, EXTRA, VINGRUPO, VINCODIGO) "
+            "VALUES (11, 1, '02001', '3211001', 'N', '1', '01')",
+            "INSERT INTO DESFOR (CODIF, NOME) VALUES (1, 'FORNECEDOR')",
+            "INSERT INTO VINCODIGO (VINGRUPO, VINCODIGO, VINCODIGO_TCE) VALUES ('1', '01', '100001')",
+            "INSERT INTO DESCON (CONTA, EMPRESA, BANCO, BALCO, CLASSPI) VALUES ('1234', 1, '001', '111111', '1')",
+            "INSERT INTO DESCON (CONTA, EMPRESA, BANCO, BALCO, CLASSPI) VALUES ('9999', 1, '000', '311101', '3')",
+            "INSERT INTO DESCON (CONTA, EMPRESA, BANCO, BALCO, CLASSPI) VALUES ('2188', 1, '000', '218810', '3')",
+            "INSERT INTO RECDIS (FICHA, EMPRESA, CODRE) VALUES (50, 1, '1113.05.01')",
+            "INSERT INTO DESSUB (PKEMP, NUMSUB, NUMSUBA, DATAE, VADEM) VALUES (663, 1, NULL, '2021-03-01', 150)",
+            "INSERT INTO DESSUB (PKEMP, NUMSUB, NUMSUBA, DATAE, VADEM) VALUES (663, 2, 1, '2021-03-20', -30)",
+            "INSERT INTO RATEIO_PAGAMENTO (ID, PKEMP, NEMPG, NUMSUB, CONTA, CHEQN, DTLAN, VALOR) "
+            "VALUES (90, 663, '63', 2, '1234', '81', '2021-03-21', -30)",
+        };
+        for (const PaymentShape& s : paymentShapes()) {
+            const QString n = QString::number(s.payment);
+            const QString pkemp = QString::number(600 + s.payment);
+            sql << QStringLiteral(
+                       "INSERT INTO DESPES (PKEMP, FICHA, NEMPG, DATAE, CODLO_ANT, CODIF, VINGRUPO, "
+                       "VINCODIGO) VALUES (%1, 11, '%2', '2020-06-06', '03002', 1, '1', '01')")
+                       .arg(pkemp, n);
+            for (const auto& [conta, cheque, valor] : s.rows)
+                sql << QStringLiteral(
+                           "INSERT INTO RATEIO_PAGAMENTO (ID, PKEMP, NEMPG, NUMSUB, CONTA, CHEQN, DTLAN, "
+                           "VALOR) VALUES (%1, %2, '%1', 1, '%3', '%4', '2021-03-%5', %6)")
+                           .arg(n, pkemp, QString::fromLatin1(conta), QString::fromLatin1(cheque), day(s),
+                                QString::fromLatin1(valor));
+            if (s.withheld)
+                sql << QStringLiteral(
+                           "INSERT INTO RECEIT (ID, FICHA, PKEMP, DTLAN, VAREC) "
+                           "VALUES (%1, 50, %2, '2021-03-%3', %4)")
+                           .arg(n, pkemp, day(s), QString::fromLatin1(s.withheld));
+        }
+        inst->execute(sql);
+    }
+
+    // Each payment is made on a day of its own.
+    static QString day(const PaymentShape& s) { return QString::number(s.payment - 50); }
+
+    // The payment (characters 21 to 37: commitment and payment) of each
+    // record of a file.
+    QStringList payments(const QString& subject) const {
+        QStringList out;
+        for (const QByteArray& r : file(subject).split('\n'))
+            if (!r.trimmed().isEmpty()) out << QString::fromLatin1(r.mid(20, 17));
+        return out;
+    }
+};
+
+// However a payment is split, file 26 sends it once, on its own date; the
+// items, the withholdings and the payment reversals name only payments that
+// file 26 sent, and every withholding names its payment.
+TEST_F(PaymentShapesTest, EachPaymentIsSentOnceAndTheOtherFilesNameOnlyWhatWasSent) {
+    m->PagamentosRestos(*m->cdsXML_Erros, nullptr, nullptr);
+    m->ItemPagamentosRestos(*m->cdsXML_Erros, nullptr, nullptr);
+    m->RetencaoRestos(nullptr, nullptr);
+    m->PagamentoRestoEstorno(*m->cdsXML_Erros, nullptr, nullptr);
+
+    QByteArray esperado;
+    for (const PaymentShape& s : paymentShapes()) {
+        const QString n = QString::number(s.payment);
+        esperado +=
+            record({"2020", "0000003002", n.rightJustified(10, u'0'), n.rightJustified(7, u'0'), day(s) + "032021"});
+    }
+    EXPECT_EQ(file(QStringLiteral("PagamentosRestos")), esperado);
+
+    const QStringList enviados = payments(QStringLiteral("PagamentosRestos"));
+    for (const PaymentShape& s : paymentShapes()) {
+        const QString pagamento =
+            QString::number(s.payment).rightJustified(10, u'0') + QString::number(s.payment).rightJustified(7, u'0');
+        EXPECT_EQ(enviados.count(pagamento), 1) << s.what;
+        if (s.withheld) {
+            EXPECT_TRUE(payments(QStringLiteral("RetencaoRestos")).contains(pagamento)) << s.what;
+        }
+    }
+    for (const char* outro : {"ItemPagamentosRestos", "RetencaoRestos", "PagamentoRestoEstorno"}) {
+        const QStringList nomeados = payments(QString::fromLatin1(outro));
+        EXPECT_FALSE(nomeados.isEmpty()) << outro;
+        for (const QString& p : nomeados) EXPECT_TRUE(enviados.contains(p)) << outro << ": " << p.toStdString();
+    }
     EXPECT_TRUE(errors().isEmpty()) << errors().join(u'\n').toStdString();
 }
 
