@@ -68,6 +68,11 @@ QString entityFilter(const TdmGeraArquivoTxt& m, const QString& alias) {
     return QString(m.FILTRO_EMPRESA).replace(QStringLiteral("TABEMPRESA"), alias);
 }
 
+QString paymentSettlement(const QString& numsub, const QString& zero) {
+    return QStringLiteral("CASE WHEN B.DTLIQ IS NOT NULL THEN ") + zero + QStringLiteral(" ELSE ") + numsub +
+           QStringLiteral(" END");
+}
+
 QString amountField(const marovia::db::Decimal& valor, bool comSinal) {
     const QString texto = funcoes_tce::ValorFixo(2, valor);
     return funcoes_tce::CampoTexto(

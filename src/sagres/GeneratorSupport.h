@@ -76,6 +76,14 @@ void writeEmptyFile(TdmGeraArquivoTxt& m, const QString& assunto, const QString&
 // FILTRO_EMPRESA with the entity table's name replaced by the statement's alias.
 QString entityFilter(const TdmGeraArquivoTxt& m, const QString& alias);
 
+// The settlement a payment row is of, as the settlements view gives it, so
+// that a payment names a settlement the settlements file sent: the row's
+// commitment (alias B) settled on itself, with a settlement date of its own,
+// is settlement `zero` whichever sub-commitment the row names; any other is
+// the sub-commitment the expression `numsub` names. `zero` is 0 written in
+// the type of `numsub`.
+QString paymentSettlement(const QString& numsub, const QString& zero = QStringLiteral("0"));
+
 // An amount field: two decimals, sixteen characters, zeros on the left, and
 // the sign only when `comSinal`.
 QString amountField(const marovia::db::Decimal& valor, bool comSinal = false);

@@ -22,6 +22,10 @@ namespace {
 
 const QString kZerosConta = QStringLiteral("000000000000");
 
+// The settlement number of a withholding entry; one without any counts as
+// settlement 1.
+const QString kNumsubRetencao = QStringLiteral("CASE COALESCE(A.NUMSUB,'') WHEN '' THEN '1' ELSE A.NUMSUB END");
+
 // The item's bank account: a cash account ("311101") has none.
 QString itemAccount(const ClientDataSet& ds) {
     if (fieldText(ds, QStringLiteral("BALCO")) == u"311101") return kZerosConta;
@@ -272,7 +276,10 @@ void TdmGeraArquivoTxt::Pagamentos(TEvGauge*, TEvGauge*) {
         const QString sql =
             QStringLiteral(
                 "SELECT DISTINCT    CAST(T.CODLO AS VARCHAR(8)) AS \"UNIDADE\",    CAST(A.NEMPG AS INTEGER) "
-                "AS \"NEMPG\",    CAST(A.NUMSUB AS INTEGER) AS \"NUMSUB\",    CAST(A.DTLAN AS DATE) AS "
+                "AS \"NEMPG\",    CAST(") +
+            paymentSettlement(QStringLiteral("A.NUMSUB")) +
+            QStringLiteral(
+                " AS INTEGER) AS \"NUMSUB\",    CAST(A.DTLAN AS DATE) AS "
                 "\"DTLAN\"  FROM RATEIO_PAGAMENTO A         INNER JOIN DESPES B     ON B.PKEMP = A.PKEMP    "
                 "     INNER JOIN DESDIS C     ON C.FICHA = B.FICHA         LEFT  JOIN TABUNIDADE T ON T.CODLO "
                 "= C.CODLO  WHERE      (A.DTLAN >= ") +
@@ -280,11 +287,10 @@ void TdmGeraArquivoTxt::Pagamentos(TEvGauge*, TEvGauge*) {
             QStringLiteral(" AND (C.EXTRA = 'N') ") + QStringLiteral(" AND (A.VALOR > 0) ") + filtro +
             QStringLiteral("UNION ") + QStringLiteral("SELECT DISTINCT ") +
             QStringLiteral("   CAST(T.CODLO AS VARCHAR(8)) AS \"UNIDADE\", ") +
-            QStringLiteral("   CAST(B.NEMPG AS INTEGER) AS \"NEMPG\", ") +
-            QStringLiteral("    CAST((CASE COALESCE(A.NUMSUB,'') ") + QStringLiteral("            WHEN '' THEN '1' ") +
-            QStringLiteral("            ELSE A.NUMSUB ") +
-            QStringLiteral("          END) AS INTEGER) AS \"NUMSUB\", ") +
-            QStringLiteral("   CAST(A.DTLAN AS DATE) AS \"DTLAN\" ") + QStringLiteral(" FROM RECEIT A ") +
+            QStringLiteral("   CAST(B.NEMPG AS INTEGER) AS \"NEMPG\", ") + QStringLiteral("    CAST((") +
+            paymentSettlement(kNumsubRetencao, QStringLiteral("'0'")) +
+            QStringLiteral(") AS INTEGER) AS \"NUMSUB\", ") + QStringLiteral("   CAST(A.DTLAN AS DATE) AS \"DTLAN\" ") +
+            QStringLiteral(" FROM RECEIT A ") +
             QStringLiteral(
                 "   INNER JOIN DESCSUB S ON S.PKEMP = A.PKEMP AND S.NUMSUB = A.NUMSUB AND S.FICHA = A.FICHA ") +
             QStringLiteral("   INNER JOIN DESPES B ON B.PKEMP = A.PKEMP ") +
@@ -310,8 +316,10 @@ void TdmGeraArquivoTxt::Pagamentos(TEvGauge*, TEvGauge*) {
 void TdmGeraArquivoTxt::ItemPagamento(TEvGauge*, TEvGauge*) {
     runGenerator([&] {
         const QString sql =
+            QStringLiteral("SELECT     C.CODLO AS UNIDADE,     A.NEMPG,     ") +
+            paymentSettlement(QStringLiteral("A.NUMSUB")) +
             QStringLiteral(
-                "SELECT     C.CODLO AS UNIDADE,     A.NEMPG,     A.NUMSUB,     A.CONTA,     A.CHEQN,     "
+                " AS NUMSUB,     A.CONTA,     A.CHEQN,     "
                 "E.BANCO,     E.AGENCIA,     (B.VINGRUPO||B.VINCODIGO) AS VINCODIGO_TCE,     E.CLASSPI,     "
                 "A.ITEM,     E.BALCO,     SUM(A.VALOR) AS VALOR  FROM RATEIO_PAGAMENTO A         INNER JOIN "
                 "DESPES B ON B.PKEMP = A.PKEMP         INNER JOIN DESFOR D ON D.CODIF = B.CODIF         INNER "
@@ -348,9 +356,10 @@ void TdmGeraArquivoTxt::ItemPagamento(TEvGauge*, TEvGauge*) {
 void TdmGeraArquivoTxt::Retencao(TEvGauge*, TEvGauge*) {
     runGenerator([&] {
         const QString sql =
+            QStringLiteral("SELECT DISTINCT T.CODLO AS UNIDADE, B.NEMPG, ") +
+            paymentSettlement(kNumsubRetencao, QStringLiteral("'0'")) +
             QStringLiteral(
-                "SELECT DISTINCT T.CODLO AS UNIDADE, B.NEMPG, CASE COALESCE(A.NUMSUB,'')    WHEN '' THEN "
-                "'1'    ELSE A.NUMSUB  END AS \"NUMSUB\", CASE SUBSTRING(D.CODRE FROM 1 FOR 7)    WHEN "
+                " AS \"NUMSUB\", CASE SUBSTRING(D.CODRE FROM 1 FOR 7)    WHEN "
                 "'1113.05' THEN '1'    WHEN '1112.04' THEN '2'    ELSE '5'  END AS \"TIPO\", SUM(S.VALOR) AS "
                 "VAREC, CASE    WHEN SUM(A.VAREC) > 0 THEN '1'    WHEN SUM(A.VAREC) < 0 then '2'  END AS "
                 "\"TIPOLANC\"  FROM RECEIT A    INNER JOIN DESCSUB S ON S.PKEMP = A.PKEMP AND S.NUMSUB = "

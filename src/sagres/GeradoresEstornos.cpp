@@ -30,8 +30,10 @@ QStringList registroEstorno(TdmGeraArquivoTxt& m, ClientDataSet& ds, const QStri
 
 void TdmGeraArquivoTxt::PagamentoEstorno(TEvGauge*, TEvGauge*) {
     runGenerator([this] {
-        const QString sql = QStringLiteral(
-                                "SELECT DISTINCT    B.DATAE \"DTEMP\", C.CODLO AS UNIDADE, A.NEMPG, A.NUMSUB, A.DTLAN, "
+        const QString sql = QStringLiteral("SELECT DISTINCT    B.DATAE \"DTEMP\", C.CODLO AS UNIDADE, A.NEMPG, ") +
+                            paymentSettlement(QStringLiteral("A.NUMSUB")) +
+                            QStringLiteral(
+                                " AS NUMSUB, A.DTLAN, "
                                 "(SUM(A.VALOR)*-1) AS \"VALOR\"  FROM RATEIO_PAGAMENTO A         "
                                 "INNER JOIN DESPES B ON B.PKEMP = A.PKEMP         "
                                 "INNER JOIN DESFOR D ON D.CODIF = B.CODIF         "
@@ -43,8 +45,7 @@ void TdmGeraArquivoTxt::PagamentoEstorno(TEvGauge*, TEvGauge*) {
                             QStringLiteral(" AND (C.EXTRA = 'N') ") + QStringLiteral(" AND (A.VALOR < 0) ") +
                             QStringLiteral(" AND (A.CHEQN <> 'DESCONTO') ") +
                             QStringLiteral(" AND (NOT C.BALCO LIKE '3211%' OR C.BALCO IS NULL) ") +
-                            entityFilter(*this, QStringLiteral("C")) +
-                            QStringLiteral(" GROUP BY B.DATAE, C.CODLO, A.NEMPG, A.NUMSUB, A.DTLAN");
+                            entityFilter(*this, QStringLiteral("C")) + QStringLiteral(" GROUP BY 1, 2, 3, 4, 5");
         writeCourtFile(*this, QStringLiteral("PagamentoEstorno"), sql,
                        [this](ClientDataSet& ds) { return registroEstorno(*this, ds, QStringLiteral("DTLAN")); });
     });

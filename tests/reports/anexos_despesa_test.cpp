@@ -61,6 +61,8 @@ QStringList orcamento() {
         {"5", "4", "5", "2021-03-03", "700", "'OR'", "3.3.90.30", "0", "'2021-03-04'", "700", "'2021-03-04'"},
         {"6", "1", "6", "2021-04-01", "999", "NULL", "3.1.90.11", "0", "NULL", "NULL", "NULL"},
         {"7", "5", "7", "2021-03-15", "150", "NULL", "4.4.90.52", "0", "NULL", "NULL", "NULL"},
+        // April: settled on itself, then paid in part by a sub-commitment.
+        {"8", "2", "8", "2021-04-05", "90", "'OR'", "3.3.90.30", "1", "NULL", "NULL", "'2021-04-06'"},
     };
     for (const auto& e : empenhos)
         s << QStringLiteral(
@@ -73,6 +75,9 @@ QStringList orcamento() {
     s << QStringLiteral(
         "INSERT INTO DESSUB (PKEMP, NUMSUB, DATAE, VADEM, DTPAG, VAPAG) VALUES (2, 1, '2021-03-12', "
         "300, '2021-03-20', 120)");
+    s << QStringLiteral(
+        "INSERT INTO DESSUB (PKEMP, NUMSUB, DATAE, VADEM, DTPAG, VAPAG) VALUES (8, 1, '2021-04-07', "
+        "60, '2021-04-08', 60)");
     return s;
 }
 
@@ -203,6 +208,30 @@ TEST_F(AnexosDespesa, AnnexVICreditsCommittedLiquidatedAnnulledAndPaid) {
     EXPECT_EQ(meses[2], QStringLiteral("0,00|0,00|0,00|400,00|0,00"));
     EXPECT_EQ(anos[2], QStringLiteral("400,00|400,00|0,00|400,00|0,00"));
     EXPECT_EQ(doc.pages.back().textOf(QStringLiteral("GeralTotalCreditos")), QStringLiteral("3.849,00"));
+}
+
+// A commitment settled on itself whose sub-commitment is then paid is
+// settled by its own amount in the month of its own settlement date, as the
+// settlements view gives it to the court's settlement and payment files.
+TEST_F(AnexosDespesa, AnnexVISettlesAsTheSettlementsViewDoes) {
+    TdmAnexo_VI vi;
+    vi.FormTag = 4;
+    vi.mes = QStringLiteral("Abril");
+    vi.imprime();
+    ASSERT_EQ(instalacao_->previews.size(), 1u);
+    const auto& doc = instalacao_->previews[0];
+    const QStringList fichas = linhas(doc, {QStringLiteral("FICHA")});
+    const QStringList liquidado = linhas(doc, {QStringLiteral("LiquidadoMes"), QStringLiteral("PagosMes")});
+    const qsizetype i = fichas.indexOf(QStringLiteral("2"));
+    ASSERT_GE(i, 0);
+    ASSERT_LT(i, liquidado.size());
+    EXPECT_EQ(liquidado[i], QStringLiteral("90,00|60,00"));
+    EXPECT_EQ(instalacao_
+                  ->value(QStringLiteral("SELECT CAST(SUM(L.VADEM) AS VARCHAR(20)) FROM VIEWLIQ L "
+                                         "INNER JOIN DESPES P ON P.PKEMP = L.PKEMP WHERE P.FICHA = 2 "
+                                         "AND L.DATAE BETWEEN '2021-04-01' AND '2021-04-30'"))
+                  .toString(),
+              QStringLiteral("90.00"));
 }
 
 TEST_F(AnexosDespesa, AnnexIXAuthorisedAgainstExecutedUpToTheDate) {

@@ -7,6 +7,7 @@
 #include "sagres/uDm_GeraArquivoTxt.h"
 
 #include <QFile>
+#include <QSet>
 
 namespace {
 
@@ -57,6 +58,23 @@ protected:
             "VALUES (201, 11, '42', '2020-11-11', 100, 1, '01001')",
             "INSERT INTO DESSUB (PKEMP, NUMSUB, NUMSUBA, DATAE, VADEM) VALUES (201, 1, NULL, '2021-03-13', 100)",
             "INSERT INTO DESSUB (PKEMP, NUMSUB, NUMSUBA, DATAE, VADEM) VALUES (201, 2, 1, '2021-03-14', -30)",
+            // Payments of the year's commitments: 31 paid whole; 32 paid by
+            // its sub-commitment, with a withholding on that sub-commitment
+            // and part of the payment reversed; 33 paid by its sub-commitment.
+            "INSERT INTO TABUNIDADE (CODLO, NOME) VALUES ('01001', 'GABINETE')",
+            "INSERT INTO DESCON (CONTA, EMPRESA, BANCO, BALCO, CLASSPI) VALUES ('1234', 1, '001', '111111', '1')",
+            "UPDATE DESPES SET VINGRUPO = '001', VINCODIGO = '000' WHERE PKEMP IN (100, 101, 102)",
+            "INSERT INTO RATEIO_PAGAMENTO (ID, PKEMP, NEMPG, NUMSUB, ITEM, CONTA, CHEQN, DTLAN, VALOR) "
+            "VALUES (1, 100, '31', 0, '1', '1234', '81', '2021-03-15', 500)",
+            "INSERT INTO RATEIO_PAGAMENTO (ID, PKEMP, NEMPG, NUMSUB, ITEM, CONTA, CHEQN, DTLAN, VALOR) "
+            "VALUES (2, 101, '32', 1, '1', '1234', '82', '2021-03-16', 650)",
+            "INSERT INTO RATEIO_PAGAMENTO (ID, PKEMP, NEMPG, NUMSUB, ITEM, CONTA, CHEQN, DTLAN, VALOR) "
+            "VALUES (3, 101, '32', 1, '1', '1234', '83', '2021-03-18', -100)",
+            "INSERT INTO RATEIO_PAGAMENTO (ID, PKEMP, NEMPG, NUMSUB, ITEM, CONTA, CHEQN, DTLAN, VALOR) "
+            "VALUES (4, 102, '33', 1, '1', '1234', '84', '2021-03-17', 250)",
+            "INSERT INTO RECDIS (FICHA, EMPRESA, CODRE) VALUES (60, 1, '1113.05.01')",
+            "INSERT INTO RECEIT (ID, FICHA, PKEMP, NUMSUB, DTLAN, VAREC) VALUES (1, 60, 101, '1', '2021-03-16', 50)",
+            "INSERT INTO DESCSUB (ID, PKEMP, NUMSUB, FICHA, COMP, VALOR) VALUES (1, 101, '1', 60, 'S', 50)",
         });
     }
 
@@ -88,6 +106,51 @@ TEST_F(SettlementFilesTest, EachCommitmentIsSettledOnItselfOrByItsSubCommitments
     m->LiquidacaoRestosEstorno(nullptr, nullptr);
     EXPECT_EQ(liquidacoes(arquivo(QStringLiteral("LiquidacaoRestosEstorno")), 20, 10),
               QStringList{"0000000042|0000002|14032021|0000000000030,00"});
+}
+
+// A payment names the settlement the settlements file sent: commitment 32,
+// settled on itself, is paid by its sub-commitment 1, and its payment, item,
+// withholding and payment reversal name its settlement 0, as the settlements
+// file sends it.
+TEST_F(SettlementFilesTest, PaymentsNameTheSettlementTheSettlementsFileSent) {
+    m->Liquidacao(nullptr, nullptr);
+    const QString zeros44(44, u'0');
+    const auto liquidacao = [&](const char* nempg, const char* numsub, const char* data, const char* valor,
+                                const char* historico) {
+        return QStringLiteral("000000") + "2021" + "0000001001" + nempg + numsub + data + valor + "9" + zeros44 +
+               campo(QString::fromLatin1(historico), 510) + "001000" + "000000\r\n";
+    };
+    QStringList enviadas;
+    for (const QByteArray& r : arquivo(QStringLiteral("Liquidacao")).split('\n'))
+        if (!r.isEmpty()) enviadas << QString::fromLatin1(r + '\n');
+    enviadas.sort();
+    EXPECT_EQ(enviadas,
+              (QStringList{liquidacao("0000031", "0000000", "08032021", "0000000000500,00", "MATERIAL DE LIMPEZA"),
+                           liquidacao("0000032", "0000000", "09032021", "0000000000700,00", "SERVICOS"),
+                           liquidacao("0000033", "0000001", "11032021", "0000000000300,00", "NADA INFORMADO")}));
+
+    m->Pagamentos(nullptr, nullptr);
+    const auto pagamento = [](const char* nempg, const char* numsub, const char* data) {
+        return QStringLiteral("2021") + "0000001001" + nempg + numsub + data;
+    };
+    EXPECT_EQ(arquivo(QStringLiteral("Pagamentos")),
+              registros({pagamento("0000031", "0000000", "15032021"), pagamento("0000032", "0000000", "16032021"),
+                         pagamento("0000033", "0000001", "17032021")}));
+
+    m->ItemPagamento(nullptr, nullptr);
+    m->Retencao(nullptr, nullptr);
+    m->PagamentoEstorno(nullptr, nullptr);
+    QSet<QString> liquidacoesEnviadas;
+    for (const QString& r : enviadas) liquidacoesEnviadas << r.mid(20, 14);
+    for (const char* assunto : {"Pagamentos", "ItemPagamento", "Retencao", "PagamentoEstorno"}) {
+        const QByteArray escrito = arquivo(QString::fromLatin1(assunto));
+        EXPECT_FALSE(escrito.isEmpty()) << assunto;
+        for (const QByteArray& r : escrito.split('\n')) {
+            if (r.isEmpty()) continue;
+            EXPECT_TRUE(liquidacoesEnviadas.contains(QString::fromLatin1(r.mid(20, 14))))
+                << assunto << ": " << r.toStdString();
+        }
+    }
 }
 
 }  // namespace
