@@ -568,6 +568,7 @@ TEST(SheetLibreOfficeProcess, TheOfficeInheritsNothingAndEndsWithAKilledProgram)
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("TMPDIR"), dir.path());
     environment.insert(QStringLiteral("MAROVIA_DB_PASSWORD"), QStringLiteral("segredo-do-programa"));
+    environment.insert(QStringLiteral("ISC_PASSWORD"), QStringLiteral("segredo-do-cliente"));
     program.setProcessEnvironment(environment);
     program.start(QStringLiteral(MAROVIA_OFFICE_HOLDER), {database.path(), ownFile});
     ASSERT_TRUE(program.waitForReadyRead(120000)) << program.readAllStandardError().toStdString();
@@ -588,11 +589,15 @@ TEST(SheetLibreOfficeProcess, TheOfficeInheritsNothingAndEndsWithAKilledProgram)
                     held.contains(QStringLiteral("pidfd")))
             << held.toStdString();
 
-    // Nor the program's secrets, in its environment.
-    for (pid_t pid : office) {
+    // Nor the program's secrets, in its environment: neither the office nor
+    // a process of the program itself, the guard and its sweeper (forks that
+    // keep the environment the program started with) included.
+    const QList<pid_t> helpers = childrenOf(guard[0]);
+    ASSERT_GE(helpers.size(), 2) << "the office and the sweeper";
+    for (pid_t pid : office + guard + helpers + QList<pid_t>{pid_t(program.processId())}) {
         QFile variables(QStringLiteral("/proc/%1/environ").arg(pid));
         if (!variables.open(QIODevice::ReadOnly)) continue;
-        EXPECT_FALSE(variables.readAll().contains("segredo-do-programa")) << "process " << pid;
+        EXPECT_FALSE(variables.readAll().contains("segredo-do-")) << "process " << pid;
     }
 
     ::kill(pid_t(program.processId()), SIGKILL);
