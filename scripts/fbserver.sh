@@ -87,9 +87,14 @@ case "${1:-}" in
       echo "grant create database to user $user; commit;" | isql-fb -q -user SYSDBA "$security"
     } >/dev/null 2>&1 || true
     mkdir -p "$state/lock" /run/firebird3.0
+    # Database names reach the server in UTF-8 (a folder named "SÃO JOÃO"):
+    # a server whose locale has another character set (the C locale of a
+    # shell without LANG) cannot turn them into its file names.
+    server_locale=()
+    if [ "$(locale charmap 2>/dev/null)" != UTF-8 ]; then server_locale=(LC_ALL=C.UTF-8); fi
     # The guardian signals its parent with SIGUSR1 once it runs.
     trap '' USR1
-    FIREBIRD_LOCK="$state/lock" setsid /usr/sbin/fbguard -forever -pidfile "$state/server.pid" \
+    env "${server_locale[@]}" FIREBIRD_LOCK="$state/lock" setsid /usr/sbin/fbguard -forever -pidfile "$state/server.pid" \
       </dev/null >"$state/guard.log" 2>&1 &
     echo $! >"$state/guard.pid"
     for _ in $(seq 1 75); do

@@ -7,6 +7,7 @@
 #include "licon/uDm_Licon.h"
 #include "pcasp/InstalaMotorPCASP.h"
 #include "platform/db/Connection.h"
+#include "platform/sys/CharacterType.h"
 #include "platform/sys/System.h"
 #include "registers/ComandosRegistros.h"
 #include "reports/uPE_ANEXOS.h"
@@ -35,6 +36,9 @@ void installStartupHooks() {
 int runProgram(int argc, char** argv, const std::function<void(TFrmPrincipalPE2018&)>& whenShown) {
     // Before any thread starts and before any program is started.
     sys::keepSecretsFromChildren();
+    // File names in UTF-8 for the embedded engine and for every program we
+    // start, whatever locale the session gave us.
+    sys::useUtf8CharacterType();
     // Exceptions from event handlers reach the program's handler, never Qt's frames.
     MaroviaApplication application(argc, argv);
     // Qt's own dialogs and buttons speak Portuguese, as the program does.

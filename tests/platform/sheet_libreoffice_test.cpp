@@ -13,11 +13,14 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 #include <unistd.h>
+#include <clocale>
 #include <csignal>
+#include <filesystem>
 
 using namespace marovia;
 using namespace marovia::sheet;
@@ -322,7 +325,13 @@ TEST_F(SheetLibreOffice, ASaveIntoAMissingFolderFailsWithoutLeavingAFile) {
     auto book = engine().addWorkbook();
     book->setText(1, 1, QStringLiteral("x"));
     const QString path = dir_.filePath(QStringLiteral("nao/existe/planilha.xls"));
-    EXPECT_THROW(book->saveAs(path), Error);
+    try {
+        book->saveAs(path);
+        ADD_FAILURE() << "saved";
+    } catch (const Error& e) {
+        EXPECT_EQ(e.message().toStdString(),
+                  QStringLiteral("Não foi possível salvar a planilha %1: a pasta não existe.").arg(path).toStdString());
+    }
     EXPECT_FALSE(QFileInfo::exists(path));
 }
 
@@ -568,6 +577,7 @@ TEST(SheetLibreOfficeProcess, TheOfficeInheritsNothingAndEndsWithAKilledProgram)
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("TMPDIR"), dir.path());
     environment.insert(QStringLiteral("MAROVIA_DB_PASSWORD"), QStringLiteral("segredo-do-programa"));
+    environment.insert(QStringLiteral("ISC_PASSWORD"), QStringLiteral("segredo-do-cliente"));
     program.setProcessEnvironment(environment);
     program.start(QStringLiteral(MAROVIA_OFFICE_HOLDER), {database.path(), ownFile});
     ASSERT_TRUE(program.waitForReadyRead(120000)) << program.readAllStandardError().toStdString();
@@ -588,11 +598,15 @@ TEST(SheetLibreOfficeProcess, TheOfficeInheritsNothingAndEndsWithAKilledProgram)
                     held.contains(QStringLiteral("pidfd")))
             << held.toStdString();
 
-    // Nor the program's secrets, in its environment.
-    for (pid_t pid : office) {
+    // Nor the program's secrets, in its environment: neither the office nor
+    // a process of the program itself, the guard and its sweeper (forks that
+    // keep the environment the program started with) included.
+    const QList<pid_t> helpers = childrenOf(guard[0]);
+    ASSERT_GE(helpers.size(), 2) << "the office and the sweeper";
+    for (pid_t pid : office + guard + helpers + QList<pid_t>{pid_t(program.processId())}) {
         QFile variables(QStringLiteral("/proc/%1/environ").arg(pid));
         if (!variables.open(QIODevice::ReadOnly)) continue;
-        EXPECT_FALSE(variables.readAll().contains("segredo-do-programa")) << "process " << pid;
+        EXPECT_FALSE(variables.readAll().contains("segredo-do-")) << "process " << pid;
     }
 
     ::kill(pid_t(program.processId()), SIGKILL);
@@ -673,6 +687,94 @@ TEST(SheetLibreOfficeStart, AnOfficeThatEndsIsNamedInEveryLaterFailure) {
                   .arg(path));
     EXPECT_EQ(firstLine([&] { engine->addWorkbook(); }),
               QStringLiteral("O LibreOffice Calc foi encerrado inesperadamente."));
+}
+
+// The locale of a shell without LANG (a freshly installed machine): the
+// environment names no UTF-8 locale, while the process's own character type
+// is UTF-8, as Qt's application object makes it. Put back at the end.
+class ShellWithoutLang {
+public:
+    ShellWithoutLang() {
+        for (const char* name : kVariables) saved_ << qMakePair(name, qgetenv(name));
+        for (const char* name : kVariables) qunsetenv(name);
+        qputenv("LC_ALL", "C");
+        savedCharacterType_ = std::setlocale(LC_CTYPE, nullptr);
+        std::setlocale(LC_CTYPE, "C.UTF-8");
+    }
+    ~ShellWithoutLang() {
+        for (const auto& [name, value] : std::as_const(saved_))
+            if (value.isNull())
+                qunsetenv(name);
+            else
+                qputenv(name, value);
+        std::setlocale(LC_CTYPE, savedCharacterType_.constData());
+    }
+
+private:
+    static constexpr const char* kVariables[] = {"LANG", "LC_ALL", "LC_CTYPE"};
+    QList<QPair<const char*, QByteArray>> saved_;
+    QByteArray savedCharacterType_;
+};
+
+// Saves a workbook into "Relação anual" under `dir` with an engine started
+// from a shell without LANG; the error's first line when it fails, empty
+// when it saves.
+std::string saveIntoAFolderWithAccents(const QTemporaryDir& dir, const LibreOfficeOptions& options) {
+    std::unique_ptr<Engine> engine;
+    {
+        const ShellWithoutLang shell;
+        engine = startHeadless(options);
+    }
+    const QString folder = dir.filePath(QStringLiteral("Relação anual"));
+    QDir().mkpath(folder);
+    auto book = engine->addWorkbook();
+    book->setText(1, 1, QStringLiteral("Receita"));
+    try {
+        book->saveAs(folder + QStringLiteral("/receita.xls"));
+    } catch (const Error& e) {
+        return e.message().section(u'\n', 0, 0).toStdString();
+    }
+    return {};
+}
+
+// Our file names are UTF-8 whatever the locale the program was started
+// under: the office writes into a folder named with accents, where the
+// user asked.
+TEST(SheetLibreOfficeLocale, AnOfficeStartedFromAShellWithoutLangSavesIntoAFolderWithAccents) {
+    QTemporaryDir dir;
+    EXPECT_EQ(saveIntoAFolderWithAccents(dir, LibreOfficeOptions{}), "");
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden),
+              QStringList{QStringLiteral("Relação anual")});
+    EXPECT_EQ(QDir(dir.filePath(QStringLiteral("Relação anual"))).entryList(QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("receita.xls")});
+}
+
+// An office that cannot map the folder's name (one that sets its own C
+// locale) says it saved and writes under a folder of another name: the user
+// reads that the office did not write the file, not that the folder, which
+// is there, does not exist.
+TEST(SheetLibreOfficeLocale, AStoreThatWritesNothingWhereAskedNamesTheOfficeNotTheFolder) {
+    QTemporaryDir dir;
+    const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
+    ASSERT_FALSE(soffice.isEmpty());
+    const QString script = dir.filePath(QStringLiteral("soffice-c"));
+    {
+        QFile f(script);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QStringLiteral("#!/bin/sh\nLC_ALL=C exec '%1' \"$@\"\n").arg(soffice).toUtf8());
+        f.close();
+        f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    QTemporaryDir target;
+    LibreOfficeOptions options;
+    options.soffice = script;
+    EXPECT_EQ(
+        saveIntoAFolderWithAccents(target, options),
+        QStringLiteral("Não foi possível salvar a planilha %1: o LibreOffice Calc não conseguiu gravar o arquivo.")
+            .arg(target.filePath(QStringLiteral("Relação anual/receita.xls")))
+            .toStdString());
+    // What the office wrote under a name Qt cannot read back.
+    std::filesystem::remove_all(QFile::encodeName(target.path()).toStdString());
 }
 
 TEST(SheetLibreOfficeStart, TwoEnginesWorkAtOnce) {

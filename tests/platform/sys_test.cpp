@@ -1,4 +1,5 @@
 #include "TestDatabase.h"
+#include "platform/sys/CharacterType.h"
 #include "platform/sys/System.h"
 
 #include <QDeadlineTimer>
@@ -11,6 +12,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
+#include <algorithm>
 
 using namespace marovia::sys;
 
@@ -104,6 +106,57 @@ TEST(StartProgram, TheProgramGetsNoneOfOurSecrets) {
     EXPECT_EQ(environmentVariable("MAROVIA_DB_PASSWORD"), "segredo-bd");
     EXPECT_EQ(environmentVariable("ISC_PASSWORD"), "segredo-cliente");
     EXPECT_EQ(environmentVariable("MAROVIA_TOKEN"), "segredo-token");
+}
+
+// What a program started from each environment gets for its character
+// type: UTF-8 whatever the session set, every other category as it was.
+TEST(CharacterType, EveryEnvironmentStartsProgramsWithAUtf8CharacterType) {
+    const QByteArray path = "PATH=/usr/bin";
+    const QList<QByteArray> underC{"LC_COLLATE=C",   "LC_MESSAGES=C",    "LC_MONETARY=C",       "LC_NUMERIC=C",
+                                   "LC_TIME=C",      "LC_PAPER=C",       "LC_NAME=C",           "LC_ADDRESS=C",
+                                   "LC_TELEPHONE=C", "LC_MEASUREMENT=C", "LC_IDENTIFICATION=C", "LC_CTYPE=C.UTF-8"};
+    struct Case {
+        const char* name;
+        QList<QByteArray> environment;
+        QList<QByteArray> started;
+    };
+    const Case cases[] = {
+        {"no locale (a fresh root shell)", {path}, {path, "LC_CTYPE=C.UTF-8"}},
+        {"empty values", {path, "LANG=", "LC_ALL="}, {path, "LANG=", "LC_CTYPE=C.UTF-8"}},
+        {"LANG in UTF-8", {path, "LANG=C.UTF-8"}, {path, "LANG=C.UTF-8"}},
+        {"LANG of a locale not installed", {"LANG=xx_XX.UTF-8"}, {"LANG=xx_XX.UTF-8", "LC_CTYPE=C.UTF-8"}},
+        {"C character type under a UTF-8 LANG",
+         {"LANG=C.UTF-8", "LC_CTYPE=POSIX"},
+         {"LANG=C.UTF-8", "LC_CTYPE=C.UTF-8"}},
+        {"UTF-8 character type under LANG=C", {"LANG=C", "LC_CTYPE=C.UTF-8"}, {"LANG=C", "LC_CTYPE=C.UTF-8"}},
+        {"LC_ALL in UTF-8", {"LC_ALL=C.UTF-8", "LC_CTYPE=C"}, {"LC_ALL=C.UTF-8", "LC_CTYPE=C"}},
+        {"LC_ALL=C over everything",
+         {path, "LANG=C.UTF-8", "LC_ALL=C", "LC_NUMERIC=C.UTF-8"},
+         QList<QByteArray>{path, "LANG=C.UTF-8"} + underC},
+    };
+    for (const Case& c : cases) {
+        QList<QByteArray> started = withUtf8CharacterType(c.environment);
+        QList<QByteArray> expected = c.started;
+        std::sort(started.begin(), started.end());
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(started, expected) << c.name;
+    }
+
+    // The program's own environment, which every program it starts inherits.
+    const QByteArray savedAll = qgetenv("LC_ALL");
+    const QByteArray savedType = qgetenv("LC_CTYPE");
+    const QByteArray savedNumeric = qgetenv("LC_NUMERIC");
+    qputenv("LC_ALL", "C");
+    useUtf8CharacterType();
+    EXPECT_FALSE(qEnvironmentVariableIsSet("LC_ALL"));
+    EXPECT_EQ(qgetenv("LC_CTYPE"), "C.UTF-8");
+    EXPECT_EQ(qgetenv("LC_NUMERIC"), "C");
+    for (const auto& [name, value] :
+         {std::pair{"LC_ALL", savedAll}, std::pair{"LC_CTYPE", savedType}, std::pair{"LC_NUMERIC", savedNumeric}})
+        if (value.isNull())
+            qunsetenv(name);
+        else
+            qputenv(name, value);
 }
 
 TEST(StartProgram, MissingProgramFailsWithItsCause) {

@@ -6,6 +6,7 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QProcess>
@@ -17,8 +18,10 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <mutex>
 #include <thread>
+#include <utility>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -116,15 +119,42 @@ QHash<QString, QString>& keptSecrets() {
     return kept;
 }
 
+// Where the environment the process started with lies: the block the
+// kernel shows in /proc/<pid>/environ, which taking a variable out of the
+// environment does not change and which a fork (the office's guard and its
+// sweeper) keeps. Empty when the system does not say.
+std::pair<const char*, const char*> initialEnvironmentBlock() {
+    QFile stat(QStringLiteral("/proc/self/stat"));
+    if (!stat.open(QIODevice::ReadOnly)) return {};
+    const QByteArray text = stat.readAll();
+    // The fields after the program's name, which may hold spaces, from the
+    // third on; the block's start and end are the 50th and the 51st.
+    const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).trimmed().split(' ');
+    if (fields.size() < 49) return {};
+    const auto start = reinterpret_cast<const char*>(fields[47].toULongLong());
+    const auto end = reinterpret_cast<const char*>(fields[48].toULongLong());
+    return start && start < end ? std::pair{start, end} : std::pair<const char*, const char*>{};
+}
+
 }  // namespace
 
 void keepSecretsFromChildren() {
+    const auto [blockStart, blockEnd] = initialEnvironmentBlock();
+    QList<QByteArrayView> inBlock;
     for (const char* name : kSecretVariables) {
         const char* value = std::getenv(name);
         if (!value) continue;
         keptSecrets().insert(QString::fromLatin1(name), QString::fromLocal8Bit(value));
+        const QByteArray prefix = QByteArray(name) + '=';
+        for (char** entry = environ; entry && *entry; ++entry)
+            if (*entry >= blockStart && *entry < blockEnd && QByteArrayView(*entry).startsWith(prefix))
+                inBlock << QByteArrayView(*entry);
         ::unsetenv(name);
     }
+    // Only the bytes of the starting block: a variable set later lives in
+    // memory the C library still keeps its own records in.
+    for (const QByteArrayView entry : std::as_const(inBlock))
+        std::memset(const_cast<char*>(entry.data()), 0, size_t(entry.size()));
 }
 
 QString environmentVariable(const QString& name) {

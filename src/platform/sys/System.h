@@ -57,9 +57,11 @@ void whenEndIsNotSeen(void (*interrupt)());
 
 // Moves the program's own secrets (the database password and the launch
 // token variables) out of the process environment, so that no program it
-// starts (an editor, the office, a viewer) can read them there;
-// environmentVariable() still answers them. Call it first thing, before any
-// thread starts.
+// starts (an editor, the office, a viewer) can read them there, and wipes
+// them from the environment block the process started with, so that no
+// process of the program (the office's guard, a fork of it) shows them in
+// /proc; environmentVariable() still answers them. Call it first thing,
+// before any thread starts.
 void keepSecretsFromChildren();
 
 // For the audit log: the logged-on user and the machine's name.

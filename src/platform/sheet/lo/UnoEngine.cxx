@@ -4,6 +4,7 @@
 
 #include "platform/Error.h"
 #include "platform/sheet/LibreOffice.h"
+#include "platform/sys/CharacterType.h"
 #include "platform/sys/SafeSave.h"
 
 #include <QDir>
@@ -80,7 +81,6 @@
 #include <vector>
 
 #include <fcntl.h>
-#include <langinfo.h>
 #include <poll.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -451,11 +451,6 @@ private:
             if (userHome.isEmpty() || access(userHome.constData(), W_OK) != 0)
                 overrides << qMakePair(QByteArray("HOME"), QFile::encodeName(work_.filePath(QStringLiteral("home"))));
         }
-        // Our file names are UTF-8 whatever the locale; an office started
-        // under a locale of another character set (the bare "C" of a shell
-        // without LANG) could not map a name with accents to the disk.
-        if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0)
-            overrides << qMakePair(QByteArray("LC_ALL"), QByteArray("C.UTF-8"));
         QList<QByteArray> env;
         for (char** e = environ; e && *e; ++e) {
             const QByteArray entry(*e);
@@ -464,6 +459,12 @@ private:
                 env << entry;
         }
         for (const auto& [key, value] : overrides) env << key + '=' + value;
+        // Judged by the environment the office receives, not by this
+        // process's locale: Qt turns its own character type to UTF-8 without
+        // a word, so a program started from a shell without LANG looks
+        // UTF-8 to itself while the office would start in the C locale and
+        // fail to save into "Relação anual".
+        env = sys::withUtf8CharacterType(env);
         std::vector<char*> cenv;
         for (QByteArray& e : env) cenv.push_back(e.data());
         cenv.push_back(nullptr);
@@ -1047,6 +1048,14 @@ public:
             QFile::remove(temporary);
             throw Error(QStringLiteral("Não foi possível salvar a planilha %1. %2").arg(path, e.message()));
         }
+        // An office that says it stored the workbook may still have written
+        // it elsewhere (one that cannot map the folder's name writes under
+        // another folder): the cause is the office's, not a missing folder,
+        // unless the folder really went.
+        if (!QFileInfo::exists(temporary))
+            throw Error(office_.describe(
+                {OfficeFailure::Kind::Save,
+                 QStringLiteral("storeToURL returned, but %1 is not on the disk").arg(temporary), path, 0}));
         // The office wrote the workbook under its temporary name; it takes
         // the user's name only once it is on the disk and not empty.
         sys::placeFile(temporary, target.absoluteFilePath(),
