@@ -3,6 +3,7 @@
 #include "app/BaseDados.h"
 #include "platform/db/Query.h"
 #include "platform/ui/SlotGuard.h"
+#include "reports/BudgetYear.h"
 #include "reports/uTabelasRegionais.h"
 
 #include <QHBoxLayout>
@@ -19,6 +20,9 @@ using P = PecasRegionais;
 
 namespace {
 
+// The suppliers of the year's commitments up to the month's end: a payable
+// carried over from an earlier year, or its cancellation, names no supplier
+// of this year's.
 const char* const kTabela = R"(SELECT
 DISTINCT
 B.NOME,
@@ -29,6 +33,7 @@ A.LICIT, A.PROCLIC AS NUMLIC
     LEFT JOIN DESFOR B ON B.CODIF = A.CODIF
     WHERE A.DATAE <= :data
     AND A.ELEMENTO LIKE '3%'
+    AND )" COMMITMENT_OF_THE_YEAR("A") R"(
 ORDER BY B.NOME)";
 
 QString texto(const QVariant& v) {
@@ -69,7 +74,8 @@ void TTabela_I::BitBtn1Click() {
     const int ano = P::Cliente(QStringLiteral("mexer")).toInt();
     const QDate dia = P::UltimoDia(Tag, ano);
     P::Aguarde aguarde({BitBtn1, BitBtn2});
-    const RowSet lidas = P::Consulta(*qrTabela, QString::fromLatin1(kTabela), {{QStringLiteral("data"), dia}});
+    const RowSet lidas = P::Consulta(*qrTabela, QString::fromLatin1(kTabela),
+                                     P::Parametros{{QStringLiteral("data"), dia}} + BudgetYear(ano).parameters());
     linhas = RowSet({{QStringLiteral("NOME")},
                      {QStringLiteral("INSMF")},
                      {QStringLiteral("cpEndereco")},

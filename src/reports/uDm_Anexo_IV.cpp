@@ -90,7 +90,11 @@ void TdmAnexo_IV::montaRelatorio() {
     relatorio.add(h, Linha(0, y + 16, w));
     h.height = y + 17;
 
-    const char* valores[] = {"AntCre", "AntDeb", "Inscricao", "Baixa", "AtuCred", "AtuDev"};
+    // Under the balances' headings: debits and what remains on the debit side
+    // under "Devedor", credits and what remains on the credit side under
+    // "Credor", so a liability reads on the credit side before and after the
+    // period.
+    const char* valores[] = {"AntDeb", "AntCre", "Inscricao", "Baixa", "AtuCred", "AtuDev"};
     Band& d = relatorio.layout().detail;
     d.height = 5;
     relatorio.add(d, Campo(QStringLiteral("titco"), 0, 0, 100));

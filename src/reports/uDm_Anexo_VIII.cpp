@@ -145,9 +145,12 @@ void TdmAnexo_VIII::cdsReceitasCalcFields(ClientDataSet& ds) {
     const Decimal atual = ds.fieldByName(QStringLiteral("ATUAL")).asDecimal().rescaled(4);
     const Decimal zero(0, 4);
     // A deduction has a negative forecast: compare the magnitudes, keep the
-    // sign of the plain difference.
+    // sign of the plain difference. A line without a forecast is a deduction
+    // only when what it collected is negative; anything collected above
+    // nothing is above the forecast.
+    const bool deducao = previsto < zero || (previsto == zero && atual < zero);
     const Decimal diferenca = previsto - atual;
-    const Decimal d = zero < previsto ? diferenca : zero - diferenca;
+    const Decimal d = deducao ? zero - diferenca : diferenca;
     if (zero < d)
         ds.fieldByName(QStringLiteral("DIFMENOS")).setValue(QVariant::fromValue(diferenca));
     else if (d < zero)

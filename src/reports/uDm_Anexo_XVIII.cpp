@@ -122,10 +122,11 @@ const std::vector<Ramo>& Ramos() {
 const char* const kMesmaFonte =
     "X.VINCODIGO_TCE = A.VINCODIGO_TCE AND X.VINGRUPO = A.VINGRUPO AND X.VINCODIGO = A.VINCODIGO";
 
-// A branch's statement. The expenses are the year's budget execution: the
-// commitments of the period, their cancellations, settlements and payments
-// as COMMITMENT_OF_THE_YEAR has it, so a payable carried over from an earlier
-// year is neither committed nor paid here.
+// A branch's statement. Committed is the year's budget execution within the
+// period: the commitments dated in it and their cancellations as
+// COMMITMENT_OF_THE_YEAR has it, so cancelling a payable carried over from an
+// earlier year commits nothing less. Settled and paid are what the period
+// settled and paid on the source, the carried-over payables' included.
 QString ramo(const Ramo& r) {
     QStringList codigos, prefixos;
     for (const auto& [c, n] : r.codigos) codigos << QStringLiteral("'%1'").arg(QString::fromLatin1(c));
@@ -161,12 +162,10 @@ QString ramo(const Ramo& r) {
                "WHERE %4 AND %7 AND Z.DATAE BETWEEN :INI AND :FIM AND " COMMITMENT_OF_THE_YEAR("Z") ") AS EMPENHADO,\n"
                "(SELECT CAST(COALESCE(SUM(V.VADEM), 0.00) AS NUMERIC(14,2)) FROM VIEWLIQ V "
                "INNER JOIN DESPES Z ON Z.PKEMP = V.PKEMP INNER JOIN DESDIS Y ON Y.FICHA = Z.FICHA "
-               "INNER JOIN VINCODIGO X ON %6 WHERE %4 AND %7 AND V.DATAE BETWEEN :INI AND :FIM "
-               "AND " COMMITMENT_OF_THE_YEAR("Z") ") AS LIQUIDADO,\n"
+               "INNER JOIN VINCODIGO X ON %6 WHERE %4 AND %7 AND V.DATAE BETWEEN :INI AND :FIM) AS LIQUIDADO,\n"
                "(SELECT CAST(COALESCE(SUM(V.VAPAG), 0.00) AS NUMERIC(14,2)) FROM VIEWVAPAG V "
                "INNER JOIN DESPES Z ON Z.PKEMP = V.PKEMP INNER JOIN DESDIS Y ON Y.FICHA = Z.FICHA "
-               "INNER JOIN VINCODIGO X ON %6 WHERE %4 AND %7 AND V.DTPAG BETWEEN :INI AND :FIM "
-               "AND " COMMITMENT_OF_THE_YEAR("Z") ") AS PAGO\n"
+               "INNER JOIN VINCODIGO X ON %6 WHERE %4 AND %7 AND V.DTPAG BETWEEN :INI AND :FIM) AS PAGO\n"
                "FROM VINCODIGO A WHERE A.VINCODIGO_TCE IN (%8)")
         .arg(QString::fromUtf8(r.tipo), QString::number(r.id), rotulo, mesma, prefixos.join(QStringLiteral(" OR ")),
              fonte, extra, codigos.join(QStringLiteral(", ")));

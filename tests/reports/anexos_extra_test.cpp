@@ -9,6 +9,9 @@
 #include <QAbstractButton>
 #include <QButtonGroup>
 
+#include <algorithm>
+#include <map>
+
 namespace {
 
 // March 2021. Extra-budget accounts of expense fichas: 218801 (two titles,
@@ -80,6 +83,63 @@ TEST_F(AnexosExtra, AnnexIVOneLinePerAccount) {
         linhas(doc, {QStringLiteral("TotalAntCre"), QStringLiteral("TotalAntDeb"), QStringLiteral("TotalInscricao"),
                      QStringLiteral("TotalBaixa"), QStringLiteral("TotalAtuCred"), QStringLiteral("TotalAtuDev")}),
         QStringList{QStringLiteral("500,00|180,00|300,00|50,00|80,00|650,00")});
+}
+
+// The amounts printed on the line that starts with `rotulo`, each under the
+// headings above it ("Saldo Anterior/Credor/Passivo Financ.").
+std::map<QString, QString> sobCabecalhos(const marovia::report::Page& p, const QString& rotulo) {
+    static const QStringList cabecalhos{QStringLiteral("Saldo Anterior"),  QStringLiteral("Movimento do Período"),
+                                        QStringLiteral("Saldo Atual"),     QStringLiteral("Devedor"),
+                                        QStringLiteral("Credor"),          QStringLiteral("Débito"),
+                                        QStringLiteral("Crédito"),         QStringLiteral("Ativo Realizado"),
+                                        QStringLiteral("Passivo Financ."), QStringLiteral("Receita"),
+                                        QStringLiteral("Despesa")};
+    const auto linha = std::find_if(p.items.begin(), p.items.end(), [&](const auto& i) { return i.text == rotulo; });
+    std::map<QString, QString> r;
+    if (linha == p.items.end()) return r;
+    for (const marovia::report::PageItem& valor : p.items) {
+        if (&valor == &*linha || valor.text.isEmpty() || qAbs(valor.rect.top() - linha->rect.top()) > 0.01) continue;
+        std::map<double, QString> acima;
+        for (const marovia::report::PageItem& c : p.items)
+            if (cabecalhos.contains(c.text) && c.rect.bottom() <= valor.rect.top() &&
+                c.rect.left() <= valor.rect.center().x() && valor.rect.center().x() <= c.rect.right())
+                acima[c.rect.top()] = c.text;
+        QStringList nomes;
+        for (const auto& [y, texto] : acima) nomes << texto;
+        r[nomes.join(u'/')] = valor.text;
+    }
+    return r;
+}
+
+// A liability reads on the credit side from start to end: its credits before
+// the period under the previous balance's "Credor", its debits under
+// "Devedor", so that credits - debits + the period's movement is the
+// current "Credor"; the totals alike.
+TEST_F(AnexosExtra, AnnexIVLiabilityReadsOnTheCreditSideFromStartToEnd) {
+    TdmAnexo_IV iv;
+    iv.DTAINICIO = QStringLiteral("01.03.2021");
+    iv.DTAFIM = QStringLiteral("31.03.2021");
+    iv.imprime();
+    ASSERT_EQ(instalacao_->previews.size(), 1u);
+    const auto& pagina = instalacao_->previews[0].pages.back();
+    using Colunas = std::map<QString, QString>;
+    EXPECT_EQ(sobCabecalhos(pagina, QStringLiteral("CONSIGNAÇÕES")),
+              (Colunas{{QStringLiteral("Saldo Anterior/Devedor/Ativo Realizado"), QStringLiteral("100,00")},
+                       {QStringLiteral("Saldo Anterior/Credor/Passivo Financ."), QStringLiteral("500,00")},
+                       {QStringLiteral("Movimento do Período/Débito/Receita"), QStringLiteral("300,00")},
+                       {QStringLiteral("Movimento do Período/Crédito/Despesa"), QStringLiteral("50,00")},
+                       {QStringLiteral("Saldo Atual/Credor/Passivo Financ."), QStringLiteral("650,00")}}));
+    // An account with more debits than credits stays on the debit side.
+    EXPECT_EQ(sobCabecalhos(pagina, QStringLiteral("DEPÓSITOS")),
+              (Colunas{{QStringLiteral("Saldo Anterior/Devedor/Ativo Realizado"), QStringLiteral("80,00")},
+                       {QStringLiteral("Saldo Atual/Devedor/Ativo Realizado"), QStringLiteral("80,00")}}));
+    EXPECT_EQ(sobCabecalhos(pagina, QStringLiteral("Total Geral")),
+              (Colunas{{QStringLiteral("Saldo Anterior/Devedor/Ativo Realizado"), QStringLiteral("180,00")},
+                       {QStringLiteral("Saldo Anterior/Credor/Passivo Financ."), QStringLiteral("500,00")},
+                       {QStringLiteral("Movimento do Período/Débito/Receita"), QStringLiteral("300,00")},
+                       {QStringLiteral("Movimento do Período/Crédito/Despesa"), QStringLiteral("50,00")},
+                       {QStringLiteral("Saldo Atual/Devedor/Ativo Realizado"), QStringLiteral("80,00")},
+                       {QStringLiteral("Saldo Atual/Credor/Passivo Financ."), QStringLiteral("650,00")}}));
 }
 
 TEST_F(AnexosExtra, AnnexXVIIPerAccountAndEntityForBothChoices) {

@@ -221,6 +221,21 @@ TEST_F(AnexosReceita, AnexoIIWithoutRowsStillPrintsHeaderAndTotals) {
     EXPECT_TRUE(doc.pages[0].itemsNamed(QStringLiteral("NIVEL")).empty());
 }
 
+// Each case's line, found by its title, shows the difference columns the
+// case gives (blank where it gives none).
+template <class Casos>
+void esperaDiferencas(const std::vector<Linha>& linhas, const Casos& casos) {
+    std::map<QString, Linha> porNome;
+    for (const Linha& l : linhas) porNome[em(l, "NOME")] = l;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const auto l = porNome.find(QString::fromUtf8(c.nome));
+        ASSERT_NE(l, porNome.end());
+        EXPECT_EQ(em(l->second, "DIFMAIS"), QString::fromUtf8(c.difMais));
+        EXPECT_EQ(em(l->second, "DIFMENOS"), QString::fromUtf8(c.difMenos));
+    }
+}
+
 TEST_F(AnexosReceita, AnexoVIIIDifferenceColumnsFollowTheSignOfTheForecast) {
     TdmAnexo_VIII modulo;
     modulo.DTAINICIO = QStringLiteral("01.02.2021");
@@ -240,8 +255,6 @@ TEST_F(AnexosReceita, AnexoVIIIDifferenceColumnsFollowTheSignOfTheForecast) {
     EXPECT_EQ(em(linhas.front(), "NOME"), QString());
     EXPECT_EQ(em(linhas.front(), "PREVISTO"), QStringLiteral("70,00"));
 
-    std::map<QString, Linha> porNome;
-    for (const Linha& l : linhas) porNome[em(l, "NOME")] = l;
     struct Caso {
         const char* nome;
         const char* difMais;
@@ -254,13 +267,7 @@ TEST_F(AnexosReceita, AnexoVIIIDifferenceColumnsFollowTheSignOfTheForecast) {
         {"DEDUÇÃO IPTU", "", "-20,00"},  // deduction -100, collected -80
         {"DEDUÇÃO ITBI", "-20,00", ""},  // deduction -100, collected -120
     };
-    for (const Caso& c : casos) {
-        SCOPED_TRACE(c.nome);
-        ASSERT_TRUE(porNome.count(QString::fromUtf8(c.nome)));
-        const Linha& l = porNome.at(QString::fromUtf8(c.nome));
-        EXPECT_EQ(em(l, "DIFMAIS"), QString::fromUtf8(c.difMais));
-        EXPECT_EQ(em(l, "DIFMENOS"), QString::fromUtf8(c.difMenos));
-    }
+    esperaDiferencas(linhas, casos);
 
     // Totals over every ficha, the one without a code included.
     const auto& fim = doc.pages.back();
@@ -309,6 +316,69 @@ TEST_F(AnexosReceita, AnexoVIIIRefusesAnUnreadablePeriodBeforeAnyQuery) {
         EXPECT_THROW(modulo.imprime(), marovia::ConvertError) << texto;
     }
     EXPECT_TRUE(instalacao_->previews.empty());
+}
+
+// One revenue ficha for each pair of forecast and February collection, each
+// of zero, positive and negative: which difference column each line fills,
+// with what.
+struct Sinal {
+    const char* nome;
+    const char* previsto;
+    const char* arrecadado;
+    const char* difMais;
+    const char* difMenos;
+};
+const Sinal kSinais[] = {
+    {"NADA PREVISTO NADA ARRECADADO", "0", "0", "", ""},
+    // Collected above nothing: above the forecast.
+    {"NADA PREVISTO ARRECADADO", "0", "40", "40,00", ""},
+    // A deduction collected without a forecast: compared as a deduction.
+    {"NADA PREVISTO DEDUZIDO", "0", "-30", "-30,00", ""},
+    {"PREVISTO NADA ARRECADADO", "100", "0", "", "100,00"},
+    {"PREVISTO ARRECADADO A MAIS", "100", "130", "30,00", ""},
+    {"PREVISTO ESTORNADO", "100", "-20", "", "120,00"},
+    {"DEDUÇÃO NADA DEDUZIDO", "-100", "0", "", "-100,00"},
+    {"DEDUÇÃO DEDUZIDA A MAIS", "-100", "-120", "-20,00", ""},
+    {"DEDUÇÃO ESTORNADA", "-100", "10", "", "-110,00"},
+};
+
+QStringList sinais() {
+    QStringList s;
+    int ficha = 0;
+    for (const Sinal& c : kSinais) {
+        ++ficha;
+        const QString codigo = QStringLiteral("1112.04.3.%1.0").arg(ficha);
+        s << QStringLiteral("INSERT INTO RECTAB (CODRE, NOMRE) VALUES ('%1', '%2')")
+                 .arg(codigo, QString::fromUtf8(c.nome))
+          << QStringLiteral("INSERT INTO RECDIS (FICHA, EMPRESA, EXTRA, CODRE, ORCAD) VALUES (%1, 1, 'N', '%2', %3)")
+                 .arg(ficha)
+                 .arg(codigo, QString::fromLatin1(c.previsto))
+          << QStringLiteral("INSERT INTO RECEIT (ID, FICHA, DTLAN, VAREC) VALUES (%1, %1, '10.02.2021', %2)")
+                 .arg(ficha)
+                 .arg(QString::fromLatin1(c.arrecadado));
+    }
+    return s;
+}
+
+// A zero forecast goes by its collection: collected above nothing is above
+// the forecast, not a deduction's shortfall; the totals line is that of the
+// sums whatever the lines show.
+TEST(ComparativoSinais, AnexoVIIIDifferenceColumnOfEachSignOfForecastAndCollection) {
+    RelatorioInstallation instalacao(sinais());
+    TdmAnexo_VIII modulo;
+    modulo.DTAINICIO = QStringLiteral("01.02.2021");
+    modulo.DTAFIM = QStringLiteral("28.02.2021");
+    modulo.imprime();
+    ASSERT_EQ(instalacao.previews.size(), 1u);
+    const auto& doc = instalacao.previews.front();
+    esperaDiferencas(
+        linhasDetalhe(doc, {QStringLiteral("NOME"), QStringLiteral("DIFMAIS"), QStringLiteral("DIFMENOS")}), kSinais);
+    // Forecast 0,00 against 10,00 collected.
+    const auto& fim = doc.pages.back();
+    EXPECT_EQ(fim.textOf(QStringLiteral("lblSumPrev")), QStringLiteral("0,00"));
+    EXPECT_EQ(fim.textOf(QStringLiteral("lblSumAtu")), QStringLiteral("10,00"));
+    EXPECT_EQ(fim.textOf(QStringLiteral("lblSumDifMais")), QStringLiteral("10,00"));
+    EXPECT_EQ(fim.textOf(QStringLiteral("lblSumDifMenos")), QStringLiteral("0.00"));
 }
 
 }  // namespace

@@ -5,7 +5,8 @@
 // 2020 (one of them dated in February, the month the reports are asked for),
 // a 2021 cancellation of one of them and 2021 settlements and payments. Beside
 // them a budget ficha with this year's commitment and payment, and a pension
-// ficha with a commitment of each year. Only the year's own rows count.
+// ficha with a commitment of each year. Only the year's own rows count, but
+// for education and health's settled and paid, which are the period's.
 #include "RelatorioFixture.h"
 
 #include "reports/f_impAnexo10.h"
@@ -211,16 +212,21 @@ TEST_F(ExecucaoDoExercicio, CreditTypesCountOnlyTheYearsExecution) {
                                             QStringLiteral("Suplementares|0,00|0,00|0,00")}));
 }
 
-// Education and health from February to March: the source's expense is this
-// year's commitment and payment only.
-TEST_F(ExecucaoDoExercicio, EducationAndHealthExpenseIsTheYearsExecution) {
+// Education and health from February to March: committed is this year's
+// 400,00 alone (the March cancellation of a 2020 commitment is no commitment
+// of the period); settled and paid are what the period settled and paid, the
+// carried-over payables' included: this year's payment of 150,00, the 2020
+// February commitment settled and paid on itself (100,00) and the November
+// one through its sub-commitment (300,00). The extra-budget ficha's are not
+// the funds'.
+TEST_F(ExecucaoDoExercicio, EducationAndHealthCommitsTheYearsAndSettlesAndPaysThePeriods) {
     TdmAnexo_XVIII x;
     x.DTAINICIO = QStringLiteral("01.02.2021");
     x.DTAFIM = QStringLiteral("31.03.2021");
     x.imprime();
     EXPECT_EQ(linhasComCampos(documento(), {QStringLiteral("VINCODIGONOME"), QStringLiteral("EMPENHADO"),
                                             QStringLiteral("LIQUIDADO"), QStringLiteral("PAGO")}),
-              QStringList{QStringLiteral("FMS SUS|400,00|0,00|150,00")});
+              QStringList{QStringLiteral("FMS SUS|400,00|400,00|550,00")});
 }
 
 // The pension fund's expense up to March: the 2020 commitment of 500,00 is

@@ -45,6 +45,14 @@ QStringList regionais() {
                        "VALUES (4, 2, 3, '20', '2021-03-10', 40, '39')"),
         QStringLiteral("INSERT INTO DESPES (PKEMP, FICHA, CODIF, NEMPG, DATAE, VADEM, ELEMENTO) "
                        "VALUES (5, 3, 3, '21', '2021-01-01', 90, '39')"),
+        // A payable carried over from 2020 and its cancellation of January 2021:
+        // no commitment of the year.
+        QStringLiteral("INSERT INTO DESFOR (CODIF, NOME, ENDER) VALUES (4, 'DELTA', 'RUA D')"),
+        QStringLiteral("INSERT INTO DESPES (PKEMP, FICHA, CODIF, NEMPG, DATAE, VADEM, ELEMENTO, LICIT, PROCLIC) "
+                       "VALUES (6, 1, 4, '90', '2020-11-10', 300, '39', 'CONVITE', '2/2020')"),
+        QStringLiteral(
+            "INSERT INTO DESPES (PKEMP, FICHA, CODIF, NEMPG, DATAE, VADEM, ELEMENTO, LICIT, PROCLIC, PKEMPA) "
+            "VALUES (7, 1, 4, '90', '2021-01-08', -100, '39', 'CONVITE', '2/2020', 6)"),
         // Only the procedure's columns are fixed.
         QStringLiteral(
             "CREATE TABLE STUB_SITUACAO2 (PKEMP INTEGER, CODIF INTEGER, ELEMENTO VARCHAR(2), NUMSUB INTEGER, "
@@ -80,6 +88,8 @@ QStringList linhas(const marovia::report::Document& doc, const QStringList& camp
     return linhasComCampos(doc, campos, LinhasVazias::Mantidas);
 }
 
+// The suppliers of the year's commitments: not the supplier of a payable
+// carried over from an earlier year, even when it is cancelled in the month.
 TEST_F(Regionais, TableOneAddressesAndLicitations) {
     TTabela_I t;
     t.Tag = 1;
