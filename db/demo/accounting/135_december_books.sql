@@ -26,20 +26,19 @@ UPDATE RECEIT SET CONTA = '12345-6' WHERE ID = 5101;
 -- employer's social security on it (3.1.90.13), both in the administration's
 -- branch and unit. Each month's payroll is committed, settled and paid on
 -- the 7th; its employer contribution, 20 % of it, is committed and settled
--- the same day and paid to the INSS on the 20th of the next month. The
--- commitments carry their ficha's category and their sub-element (01) in
--- DESDOBRO.
+-- the same day and paid to the INSS on the 20th of the next month. Each
+-- ficha carries the full category of its commitments.
 UPDATE OR INSERT INTO TABCATEC (CATEC, NOME) VALUES ('3.1.90.13', 'OBRIGAÇÕES PATRONAIS') MATCHING (CATEC);
 INSERT INTO DESDIS (FICHA, EMPRESA, CODLO, PODER, ORGAO, UNIDADE, FUNCAO, SUBFUNCAO, PROGRAMA, PROJATIV, CFPRO,
                     CATEGORIA, GRUPO, MODALIDADE, ELEMENTO, CATEC, VINGRUPO, VINCODIGO, DOTAC, CREDITO, EXTRA, BALCO,
                     DT_INSERIR)
 VALUES (5105, 1, '05101', '1', '02', '002', '04', '122', '0001', '2051', '04.122.0001.2051.0000',
-        '3', '1', '90', '11', '3.1.90.11', '001', '000', 1500000.00, 'OR', 'N', '331901100', '2026-01-01');
+        '3', '1', '90', '11', '3.1.90.11.01', '001', '000', 1500000.00, 'OR', 'N', '331901100', '2026-01-01');
 INSERT INTO DESDIS (FICHA, EMPRESA, CODLO, PODER, ORGAO, UNIDADE, FUNCAO, SUBFUNCAO, PROGRAMA, PROJATIV, CFPRO,
                     CATEGORIA, GRUPO, MODALIDADE, ELEMENTO, CATEC, VINGRUPO, VINCODIGO, DOTAC, CREDITO, EXTRA, BALCO,
                     DT_INSERIR)
 VALUES (5106, 1, '05101', '1', '02', '002', '04', '122', '0001', '2051', '04.122.0001.2051.0000',
-        '3', '1', '90', '13', '3.1.90.13', '001', '000', 300000.00, 'OR', 'N', '331901300', '2026-01-01');
+        '3', '1', '90', '13', '3.1.90.13.01', '001', '000', 300000.00, 'OR', 'N', '331901300', '2026-01-01');
 
 -- January to November: 118,500.00 in January, 150.00 more each month. The
 -- payroll's creditor is the city hall itself, its employer contribution's the
@@ -63,12 +62,12 @@ BEGIN
     INSERT INTO DESPES (PKEMP, FICHA, NEMPG, DATAE, VADEM, CODIF, VINGRUPO, VINCODIGO, CATEGORIA, GRUPO, MODALIDADE,
                         ELEMENTO, DESDOBRO, CATEC, TPEM, SUBEM, DTLIQ, DTPAG, VAPAG, PRODU)
     VALUES (13500 + :M, 5105, CAST(200 + :M AS VARCHAR(10)), :DIA, :FOLHA, 5301, '001', '000', '3', '1', '90', '11',
-            '01', '3.1.90.11', 'GL', 0, :DIA, :DIA, :FOLHA,
+            '01', '3.1.90.11.01', 'GL', 0, :DIA, :DIA, :FOLHA,
             'Folha de pagamento dos servidores da administração, competência ' || LPAD(:M, 2, '0') || '/2026');
     INSERT INTO DESPES (PKEMP, FICHA, NEMPG, DATAE, VADEM, CODIF, VINGRUPO, VINCODIGO, CATEGORIA, GRUPO, MODALIDADE,
                         ELEMENTO, DESDOBRO, CATEC, TPEM, SUBEM, DTLIQ, DTPAG, VAPAG, PRODU)
     VALUES (13600 + :M, 5106, CAST(300 + :M AS VARCHAR(10)), :DIA, :PATRONAL, 5106, '001', '000', '3', '1', '90',
-            '13', '01', '3.1.90.13', 'GL', 0, :DIA, :PAGA, :PATRONAL,
+            '13', '01', '3.1.90.13.01', 'GL', 0, :DIA, :PAGA, :PATRONAL,
             'Contribuição patronal ao INSS sobre a folha de pagamento, competência ' || LPAD(:M, 2, '0') || '/2026');
     M = M + 1;
   END
@@ -81,13 +80,13 @@ SET TERM ; ^
 -- on the 20th, to be paid in January.
 INSERT INTO DESPES (PKEMP, FICHA, NEMPG, DATAE, VADEM, CODIF, VINGRUPO, VINCODIGO, CATEGORIA, GRUPO, MODALIDADE,
                     ELEMENTO, DESDOBRO, CATEC, TPEM, PRODU)
-VALUES (5105, 5105, '55', '2026-12-04', 121000.00, 5301, '001', '000', '3', '1', '90', '11', '01', '3.1.90.11',
+VALUES (5105, 5105, '55', '2026-12-04', 121000.00, 5301, '001', '000', '3', '1', '90', '11', '01', '3.1.90.11.01',
         'GL', 'Folha de pagamento dos servidores da administração, competência 12/2026');
 INSERT INTO DESSUB (PKEMP, NUMSUB, DATAE, VADEM, PRODU, DTPAG, VAPAG)
 VALUES (5105, 1, '2026-12-07', 121000.00, 'Liquidação da folha de pagamento de dezembro', '2026-12-07', 121000.00);
 INSERT INTO DESPES (PKEMP, FICHA, NEMPG, DATAE, VADEM, CODIF, VINGRUPO, VINCODIGO, CATEGORIA, GRUPO, MODALIDADE,
                     ELEMENTO, DESDOBRO, CATEC, TPEM, PRODU)
-VALUES (5107, 5106, '56', '2026-12-20', 24200.00, 5106, '001', '000', '3', '1', '90', '13', '01', '3.1.90.13',
+VALUES (5107, 5106, '56', '2026-12-20', 24200.00, 5106, '001', '000', '3', '1', '90', '13', '01', '3.1.90.13.01',
         'GL', 'Contribuição patronal ao INSS sobre a folha de pagamento, competência 12/2026');
 INSERT INTO DESSUB (PKEMP, NUMSUB, DATAE, VADEM, PRODU)
 VALUES (5107, 1, '2026-12-20', 24200.00, 'Liquidação da contribuição patronal de dezembro');
