@@ -191,6 +191,17 @@ TEST_F(DemoBooks, TheRevenueAnnexesPrintEachLevelOnceUnderItsTitle) {
     }
 }
 
+// December of the demo year, as the annex menu hands a report its month
+// and period.
+template <class Modulo>
+Modulo& dezembro(Modulo& m) {
+    m.DTAINICIO = QStringLiteral("01.12.2026");
+    m.DTAFIM = QStringLiteral("31.12.2026");
+    m.FormTag = 12;
+    m.mes = QStringLiteral("Dezembro");
+    return m;
+}
+
 // Each printed line that shows one of the codes shows it with its title; a
 // line of the TOTAL code has none.
 void cadaCodigoComTitulo(const marovia::report::Document& doc,
@@ -214,17 +225,11 @@ void cadaCodigoComTitulo(const marovia::report::Document& doc,
 TEST_F(DemoBooks, TheExpenseAndPensionFundReportsPrintEveryCodeUnderItsTitle) {
     previews_.clear();
     TdmAnexo_V v;
-    v.FormTag = 12;
-    v.mes = QStringLiteral("Dezembro");
-    v.imprime();
+    dezembro(v).imprime();
     TdmAnexo_IX ix;
-    ix.DTAFIM = QStringLiteral("31.12.2026");
-    ix.mes = QStringLiteral("Dezembro");
-    ix.imprime();
+    dezembro(ix).imprime();
     TdmFunPrev_I fundo;
-    fundo.DTAINICIO = QStringLiteral("01.12.2026");
-    fundo.DTAFIM = QStringLiteral("31.12.2026");
-    fundo.imprime();
+    dezembro(fundo).imprime();
     ASSERT_EQ(previews_.size(), 3u);
     {
         SCOPED_TRACE("V");
