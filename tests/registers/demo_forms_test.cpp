@@ -8,7 +8,9 @@
 #include "QtTestApplication.h"
 #include "app/BaseDados.h"
 #include "app/Commands.h"
+#include "controls/ColorRef.h"
 #include "platform/dataset/ClientDataSet.h"
+#include "platform/ui/DBGridEdit.h"
 #include "registers/ComandosRegistros.h"
 #include "registers/UAcertaFornecedorPI.h"
 #include "registers/UAcerto.h"
@@ -24,6 +26,8 @@
 #include "registers/UTecnicoResponsavel.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QTabWidget>
 
 #include <functional>
@@ -116,4 +120,45 @@ TEST(DemoForms, EveryFormOpensAndEveryCommandIsRegistered) {
                                    ContrPrev, SagreEntidade, RelacionarFonte, M9Deducao, M9ReceitaExtra, M9DespesaExtra,
                                    AcertaFornecedorPI, ContaCorrentePI, Acerto, RelUnidade, CaminhoNotas})
         EXPECT_TRUE(marovia::app::CommandRegistry::contains(comando)) << comando.toStdString();
+}
+
+// With the demo's court tables in the court-tables folder, as the demo
+// installs them, every funding-source link, extra-budget ficha and deduction
+// of the demo carries a code of those tables: no relationship opens with a
+// code drawn in red.
+TEST(DemoForms, EveryDemoCodeIsInTheDemoCourtTables) {
+    marovia::test::AppInstallation inst(marovia::test::AppInstallation::Layout::demo());
+    const QDir tabelas(marovia::test::sourceDir() + QStringLiteral("/db/demo/tabdef"));
+    for (const QString& nome : tabelas.entryList({QStringLiteral("*.XML")}, QDir::Files))
+        ASSERT_TRUE(QFile::copy(tabelas.filePath(nome), inst.tabdef() + nome)) << nome.toStdString();
+    dm = new Tdm();
+    marovia::test::MessageRecorder msgs;
+    const QColor vermelho = colorFromRef(0x8080FF);
+    const auto semVermelho = [&](const char* nome, TDBGridEdit* grade, marovia::dataset::ClientDataSet* dados,
+                                 const QString& campo) {
+        const marovia::dataset::Field* codigo = dados->findField(campo);
+        ASSERT_NE(codigo, nullptr) << nome;
+        ASSERT_GT(dados->recordCount(), 0) << nome;
+        for (int r = 0; r < dados->recordCount(); ++r)
+            EXPECT_NE(grade->cellColor(r, codigo->index(), false), vermelho)
+                << nome << ": \"" << dados->valueAt(r, codigo->index()).toString().toStdString() << '"';
+    };
+    {
+        TFrmRelacionarFonte fontes;
+        fontes.show();
+        QApplication::processEvents();
+        semVermelho("vinculos", fontes.DBGrid1, fontes.cdsFonte, QStringLiteral("VINCODIGO_TCE"));
+    }
+    const std::pair<const char*, TFM9::Modo> modos[] = {{"deducoes", TFM9::Modo::Deducao},
+                                                        {"receitas extra", TFM9::Modo::ReceitaExtra},
+                                                        {"despesas extra", TFM9::Modo::DespesaExtra}};
+    for (const auto& [nome, modo] : modos) {
+        TFM9 f(modo);
+        f.show();
+        QApplication::processEvents();
+        semVermelho(nome, f.grade, f.dados, QStringLiteral("COD_TCE"));
+    }
+    EXPECT_TRUE(msgs.texts().isEmpty()) << msgs.texts().join(u'|').toStdString();
+    delete dm;
+    dm = nullptr;
 }

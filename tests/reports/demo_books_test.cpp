@@ -2,7 +2,10 @@
 // balances in each of its kinds, the bank and cash ledger (annex VII)
 // opens and closes with the cash annex I opens and closes with, the expense
 // balance (annex VI) and regional table II pay nothing they have not settled,
-// and the revenue annexes (II and VIII) print each level once with its title.
+// the revenue annexes (II and VIII) print each level once with its title,
+// and the expense annexes (V and IX) and the pension fund's budget execution
+// print every code under its title, annex V counting each commitment against
+// its unit's allocation.
 #include "AppInstallation.h"
 #include "QtTestApplication.h"
 
@@ -11,9 +14,12 @@
 #include "reports/Tabela_2.h"
 #include "reports/uDm_Anexo_I.h"
 #include "reports/uDm_Anexo_II.h"
+#include "reports/uDm_Anexo_IX.h"
+#include "reports/uDm_Anexo_V.h"
 #include "reports/uDm_Anexo_VI.h"
 #include "reports/uDm_Anexo_VII.h"
 #include "reports/uDm_Anexo_VIII.h"
+#include "reports/uDm_FunPrev_I.h"
 
 #include <map>
 
@@ -182,6 +188,73 @@ TEST_F(DemoBooks, TheRevenueAnnexesPrintEachLevelOnceUnderItsTitle) {
     {
         SCOPED_TRACE("VIII");
         cadaNivelUmaVezComTitulo(previews_[1], false);
+    }
+}
+
+// December of the demo year, as the annex menu hands a report its month
+// and period.
+template <class Modulo>
+Modulo& dezembro(Modulo& m) {
+    m.DTAINICIO = QStringLiteral("01.12.2026");
+    m.DTAFIM = QStringLiteral("31.12.2026");
+    m.FormTag = 12;
+    m.mes = QStringLiteral("Dezembro");
+    return m;
+}
+
+// Each printed line that shows one of the codes shows it with its title; a
+// line of the TOTAL code has none.
+void cadaCodigoComTitulo(const marovia::report::Document& doc,
+                         const std::vector<std::pair<QString, QString>>& codigosETitulos) {
+    QStringList campos;
+    for (const auto& [codigo, titulo] : codigosETitulos) campos << codigo << titulo;
+    int linhas = 0;
+    for (auto& linha : linhasDetalhe(doc, campos))
+        for (const auto& [codigo, titulo] : codigosETitulos) {
+            if (!linha.count(codigo) && !linha.count(titulo)) continue;
+            ++linhas;
+            const QString c = linha[codigo].trimmed();
+            EXPECT_FALSE(c.isEmpty()) << titulo.toStdString() << ": " << linha[titulo].toStdString();
+            if (c != QLatin1String("TOTAL")) {
+                EXPECT_FALSE(linha[titulo].trimmed().isEmpty()) << c.toStdString();
+            }
+        }
+    EXPECT_GT(linhas, 5);
+}
+
+TEST_F(DemoBooks, TheExpenseAndPensionFundReportsPrintEveryCodeUnderItsTitle) {
+    previews_.clear();
+    TdmAnexo_V v;
+    dezembro(v).imprime();
+    TdmAnexo_IX ix;
+    dezembro(ix).imprime();
+    TdmFunPrev_I fundo;
+    dezembro(fundo).imprime();
+    ASSERT_EQ(previews_.size(), 3u);
+    {
+        SCOPED_TRACE("V");
+        cadaCodigoComTitulo(previews_[0], {{QStringLiteral("CATEC"), QStringLiteral("NOMECATEC")}});
+        // Each commitment counts against its own unit and category's
+        // allocation: no category is left with less than nothing.
+        int linhas = 0;
+        for (const auto& p : previews_[0].pages)
+            for (const auto* item : p.itemsNamed(QStringLiteral("SaldoDisponivel"))) {
+                ++linhas;
+                EXPECT_FALSE(item->text.startsWith(u'-')) << item->text.toStdString();
+            }
+        EXPECT_GT(linhas, 0);
+    }
+    {
+        SCOPED_TRACE("IX");
+        cadaCodigoComTitulo(previews_[1], {{QStringLiteral("ORG"), QStringLiteral("ORGAO")},
+                                           {QStringLiteral("UNID"), QStringLiteral("UNIDADE")},
+                                           {QStringLiteral("CODLO"), QStringLiteral("LOCAL")},
+                                           {QStringLiteral("CFPRO"), QStringLiteral("ppVariable1")},
+                                           {QStringLiteral("CATEC"), QStringLiteral("CATEGORIA")}});
+    }
+    {
+        SCOPED_TRACE("fundo");
+        cadaCodigoComTitulo(previews_[2], {{QStringLiteral("CONTA"), QStringLiteral("NOME")}});
     }
 }
 

@@ -55,16 +55,18 @@ TEST(MenuAnexosDemo, FundCashPaymentPayablesAndEarmarkedLinesPrintDecember) {
         menu.cbMesRef->setCurrentIndex(12);
         menu.evDTINI->setText(QStringLiteral("01/12/2026"));
         menu.evDTFIM->setText(QStringLiteral("31/12/2026"));
-        // Line and a figure of the demo it shows.
+        // Line and a figure of the demo it shows; the pension institute's
+        // payables, inscribed in the year and of earlier years, fill the
+        // pension-fund lists of the payables.
         const std::pair<int, const char*> linhas[] = {{6, "TARIFA BANCÁRIA"},
                                                       {11, "952"},
                                                       {12, "850001"},
                                                       {18, "19.250,40"},
                                                       {19, "ATIVO REAL LÍQUIDO"},
                                                       {22, "9303"},
-                                                      {23, ""},
+                                                      {23, "9304"},
                                                       {24, "9302"},
-                                                      {25, ""},
+                                                      {25, "9305"},
                                                       {26, ""},
                                                       {27, ""},
                                                       {29, "35.600,00"}};

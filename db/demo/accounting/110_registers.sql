@@ -17,10 +17,11 @@ INSERT INTO SAGRES_FORNECEDOR (CPFCNPJ, REF, NOME, CIDADE, UF) VALUES ('44555666
 -- An extra-budget revenue ficha to relate, already related to the demo's
 -- court code of the consignments (as the INSS withheld is), so that its
 -- relationship opens without the save it makes when a ficha has no court
--- code; and a deduction of the revenue.
+-- code; and a deduction of the revenue, related to the demo's court code of
+-- the FPM's deduction for the FUNDEB (db/demo/tabdef/MAROVIA_RECEITAORC_2018.XML).
 UPDATE OR INSERT INTO RECTAB (CODRE, NOMRE, VALIDO) VALUES ('2188.01.01', 'CONSIGNAÇÕES - INSS', 'S') MATCHING (CODRE);
 UPDATE OR INSERT INTO RECTAB (CODRE, NOMRE, VALIDO) VALUES ('9.1.7.2.1.01', 'DEDUÇÃO FPM - FUNDEB', 'S') MATCHING (CODRE);
 INSERT INTO RECDIS (FICHA, EMPRESA, CODRE, EXTRA, BALCO, BALCO_TCE, COD_TCE, EXP_TCE)
 VALUES (11001, 1, '2188.01.01', 'S', '21880101', '218810101', '2101', 'S');
-INSERT INTO RECORC_DEDUCOES (ID, FICHA, CODRE, CODRE_REF, COD_TCE) VALUES (11001, 5101, '9.1.7.2.1.01', '95101000', NULL);
+INSERT INTO RECORC_DEDUCOES (ID, FICHA, CODRE, CODRE_REF, COD_TCE) VALUES (11001, 5101, '9.1.7.2.1.01', '95101000', '91721010');
 UPDATE RECDIS SET EXTRA = 'N' WHERE FICHA = 5101 AND EXTRA IS NULL;

@@ -26,18 +26,19 @@ UPDATE RECEIT SET CONTA = '12345-6' WHERE ID = 5101;
 -- employer's social security on it (3.1.90.13), both in the administration's
 -- branch and unit. Each month's payroll is committed, settled and paid on
 -- the 7th; its employer contribution, 20 % of it, is committed and settled
--- the same day and paid to the INSS on the 20th of the next month.
+-- the same day and paid to the INSS on the 20th of the next month. Each
+-- ficha carries the full category of its commitments.
 UPDATE OR INSERT INTO TABCATEC (CATEC, NOME) VALUES ('3.1.90.13', 'OBRIGAÇÕES PATRONAIS') MATCHING (CATEC);
 INSERT INTO DESDIS (FICHA, EMPRESA, CODLO, PODER, ORGAO, UNIDADE, FUNCAO, SUBFUNCAO, PROGRAMA, PROJATIV, CFPRO,
                     CATEGORIA, GRUPO, MODALIDADE, ELEMENTO, CATEC, VINGRUPO, VINCODIGO, DOTAC, CREDITO, EXTRA, BALCO,
                     DT_INSERIR)
 VALUES (5105, 1, '05101', '1', '02', '002', '04', '122', '0001', '2051', '04.122.0001.2051.0000',
-        '3', '1', '90', '11', '3.1.90.11', '001', '000', 1500000.00, 'OR', 'N', '331901100', '2026-01-01');
+        '3', '1', '90', '11', '3.1.90.11.01', '001', '000', 1500000.00, 'OR', 'N', '331901100', '2026-01-01');
 INSERT INTO DESDIS (FICHA, EMPRESA, CODLO, PODER, ORGAO, UNIDADE, FUNCAO, SUBFUNCAO, PROGRAMA, PROJATIV, CFPRO,
                     CATEGORIA, GRUPO, MODALIDADE, ELEMENTO, CATEC, VINGRUPO, VINCODIGO, DOTAC, CREDITO, EXTRA, BALCO,
                     DT_INSERIR)
 VALUES (5106, 1, '05101', '1', '02', '002', '04', '122', '0001', '2051', '04.122.0001.2051.0000',
-        '3', '1', '90', '13', '3.1.90.13', '001', '000', 300000.00, 'OR', 'N', '331901300', '2026-01-01');
+        '3', '1', '90', '13', '3.1.90.13.01', '001', '000', 300000.00, 'OR', 'N', '331901300', '2026-01-01');
 
 -- January to November: 118,500.00 in January, 150.00 more each month. The
 -- payroll's creditor is the city hall itself, its employer contribution's the
