@@ -22,7 +22,7 @@ stage() { printf '\n== %s\n' "$*"; }
 platform="${QT_QPA_PLATFORM:-}"
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ "${platform%%:*}" != offscreen ] &&
    [ "${platform%%:*}" != minimal ]; then
-  echo "MAROVIA needs a graphical session (DISPLAY or WAYLAND_DISPLAY); to only check that it starts, run with QT_QPA_PLATFORM=offscreen." >&2
+  echo "O MAROVIA precisa de uma sessão gráfica (DISPLAY ou WAYLAND_DISPLAY); para só verificar que ele inicia, rode com QT_QPA_PLATFORM=offscreen." >&2
   exit 1
 fi
 
@@ -76,7 +76,7 @@ done
 # Our LICON templates in the auxiliary-tables folder (the court's replace them).
 [ -f "$run/VOLM_8/TABDEF/licon_planilha_contrato_por_itens.xls" ] ||
   "$build/marovia-licon-templates" "$run/VOLM_8/TABDEF" ||
-  echo "LICON templates not written: LibreOffice Calc is needed for them" >&2
+  echo "Modelos do LICON não gravados: eles precisam do LibreOffice Calc" >&2
 
 # The program reads VOLM.INI from its own folder, so it runs from a copy there.
 cp "$build/marovia" "$run/bin/marovia"

@@ -584,10 +584,19 @@ void TFrmPrincipalPE2018::AcertaCadastrosDuplicadorFornecedores1Click() {
             ExecutaPrograma(programa);
             return;
         }
+        // With no address set, an empty pair of quotes would read as a
+        // broken message: say instead where the address is set.
+        const QString endereco = marovia::app::fixerDownloadAddress().trimmed();
+        const QString download =
+            endereco.isEmpty()
+                ? QStringLiteral(
+                      "Nenhum endereço de download está configurado (chave URL_OSTREL da seção "
+                      "[MAROVIA] do VOLM.INI ou variável MAROVIA_URL_OSTREL); obtenha o arquivo com o "
+                      "suporte.")
+                : QStringLiteral("Faça um Donwload do Arquivo em: \"") + endereco + QStringLiteral("\"!");
         ui::messageBox(QStringLiteral("O arquivo Necessário para Execução do Programa não foi Localizado\" !\r\r"
-                                      "Arquivo: \"Ostrel.exe\"\r\r"
-                                      "Faça um Donwload do Arquivo em: \"") +
-                           marovia::app::fixerDownloadAddress() + QStringLiteral("\"!\r\rSalve em: ") + PastaExe,
+                                      "Arquivo: \"Ostrel.exe\"\r\r") +
+                           download + QStringLiteral("\r\rSalve em: ") + PastaExe,
                        kAtencao, ui::MB_ICONINFORMATION);
     } catch (const std::exception&) {
         ui::messageBox(QStringLiteral("Houve Algum Problema Com o \"Acerta Cadastros Duplicados\" !\r\r"

@@ -217,7 +217,9 @@ QTabWidget* TfrmGeraArquivoExcelLiCon::montaPaginas() {
     lstStatus->setRootIsDecorated(false);
     lstStatus->setHeaderLabels({QStringLiteral("Arquivo Gerado"), QStringLiteral("Linhas"), QStringLiteral("Data"),
                                 QStringLiteral("Tamanho"), QStringLiteral("Arquivo Gerado em...")});
-    marovia::ui::fitColumnsToContents(lstStatus);
+    // The list's own widths: it is empty until a run, and titles alone
+    // would squeeze it.
+    marovia::ui::fitColumnsAtLeast(lstStatus, {330, 75, 90, 95, 200});
     ls->addWidget(lstStatus);
     ls->addWidget(new QLabel(QStringLiteral("Gerado com Sucesso    Dados incorretos no arquivo    Sendo Preenchido    "
                                             "Nenhuma Informação Encontrada"),

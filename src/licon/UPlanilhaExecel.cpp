@@ -103,6 +103,13 @@ TFrmPlanilhaExecel::TFrmPlanilhaExecel(QWidget* parent) : QDialog(parent) {
     ProgressBar = new QProgressBar(this);
     ProgressBar->setObjectName(QStringLiteral("ProgressBar"));
     ProgressBar->hide();
+    // Their place is kept while they are hidden: the dialog is as large
+    // before, during and after a run.
+    for (QWidget* w : {static_cast<QWidget*>(lblAtencao), static_cast<QWidget*>(ProgressBar)}) {
+        QSizePolicy politica = w->sizePolicy();
+        politica.setRetainSizeWhenHidden(true);
+        w->setSizePolicy(politica);
+    }
     raiz->addWidget(lblAtencao);
     raiz->addWidget(ProgressBar);
 

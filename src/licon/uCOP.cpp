@@ -143,7 +143,9 @@ void TfrmCOP::montaAndamento(QVBoxLayout* raiz) {
     lstStatus->setRootIsDecorated(false);
     lstStatus->setHeaderLabels(
         {QStringLiteral("Arquivo Gerado"), QStringLiteral("Linhas"), QStringLiteral("Data"), QStringLiteral("Erros")});
-    marovia::ui::fitColumnsToContents(lstStatus);
+    // The list's own widths: it is empty until a run, and titles alone
+    // would squeeze it.
+    marovia::ui::fitColumnsAtLeast(lstStatus, {375, 75, 90, 60});
     raiz->addWidget(lstStatus, 1);
     raiz->addWidget(
         new QLabel(QStringLiteral("Gerado com Sucesso    Dados incorretos no arquivo    Sendo Preenchido    "

@@ -12,6 +12,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/ui/DBGridEdit.h"
+#include "platform/ui/GridColumns.h"
 #include "platform/ui/MessageService.h"
 #include "platform/ui/SlotGuard.h"
 #include "registers/GridForms.h"
@@ -313,6 +314,11 @@ void TFrmContrPrev::btnFiltrarClick() {
     abreMes(cdsMAROVIA_CPP, kMesCPP);
     abreMes(cdsMAROVIA_CPS, kMesCPS);
     if (cdsMAROVIA_CPP->isEmpty() || cdsMAROVIA_CPS->isEmpty()) return;
+    // The employer's grid has the most columns: the window widens, when the
+    // screen has room, so that its texts show whole beside the amounts.
+    for (QAbstractItemView* g :
+         {static_cast<QAbstractItemView*>(gdMAROVIA_CPP), static_cast<QAbstractItemView*>(gdMAROVIA_CPS)})
+        marovia::ui::widenForWholeColumns(g);
     cdsMAROVIA_CPP->edit();
     cdsMAROVIA_CPS->edit();
     modoEdicao();

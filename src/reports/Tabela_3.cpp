@@ -113,6 +113,14 @@ void TTabela_III::FormShow() {
         grava(*cdsDados, caminho);
     }
     cdsDados->setIndexFieldNames(QStringLiteral("PROCESSO"));
+    abreLarguraDasColunas();
+}
+
+// The window opens as wide as its columns' titles and contents need (within
+// the screen), so that none is cut and the grid does not scroll sideways.
+void TTabela_III::abreLarguraDasColunas() {
+    if (height() < 360) resize(width(), 360);
+    marovia::ui::widenForWholeColumns(grade);
 }
 
 void TTabela_III::btnOKClick() {

@@ -41,5 +41,6 @@ protected:
 
 private:
     void montaRelatorio();
+    void abreLarguraDasColunas();
     bool mostrado_ = false;
 };

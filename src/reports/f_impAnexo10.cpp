@@ -6,7 +6,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TImpAnexo10::TImpAnexo10(QWidget* parent) : QDialog(parent, Qt::FramelessWindowHint | Qt::Dialog) {
+// A titled window, so that the user sees which report is being computed; the
+// title bar keeps its width whole like every other dialog's.
+TImpAnexo10::TImpAnexo10(QWidget* parent) : QDialog(parent, Qt::Dialog) {
     setObjectName(QStringLiteral("ImpAnexo10"));
     setWindowTitle(QStringLiteral("Anexo I Modelo 10"));
     auto* l = new QVBoxLayout(this);

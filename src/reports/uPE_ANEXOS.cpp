@@ -44,6 +44,7 @@
 #include "reports/uFrmAnexo_Oficio.h"
 #include "reports/uFrmAnexo_XVII.h"
 #include "reports/uFrmExtrato.h"
+#include "reports/uPE_Base.h"
 #include "reports/uPE_LC101.h"
 #include "reports/uPE_REGIONAIS.h"
 
@@ -482,6 +483,7 @@ void TfrmPE_ANEXOS::montaTela() {
         item->setBackground(0, fundo);
         item->setBackground(1, fundo);
     }
+    ReservaLugarDaMarca(ListView1);
     raiz->addWidget(ListView1, 1);
     marovia::ui::connectGuarded(ListView1, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) {
         ListView1Click(ListView1->indexOfTopLevelItem(item));

@@ -10,6 +10,8 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QIcon>
+#include <QPixmap>
 #include <QStyle>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -52,9 +54,21 @@ TfrmPE_Base::TfrmPE_Base(const QString& nome, const QString& titulo, const QStri
     marovia::ui::fitColumnsToContents(lista);
     for (const LinhaMenuMes& l : linhas_)
         new QTreeWidgetItem(lista, {QString::fromUtf8(l.anexo), QString::fromUtf8(l.demonstrativo)});
+    ReservaLugarDaMarca(lista);
     raiz->addWidget(lista, 1);
     marovia::ui::connectGuarded(lista, &QTreeWidget::itemClicked, this,
                                 [this](QTreeWidgetItem* item) { Clique(lista->indexOfTopLevelItem(item)); });
+}
+
+void ReservaLugarDaMarca(QTreeWidget* lista) {
+    const int lado = lista->style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, lista);
+    QPixmap vazio(lado, lado);
+    vazio.fill(Qt::transparent);
+    const QIcon lugar(vazio);
+    for (int i = 0; i < lista->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* item = lista->topLevelItem(i);
+        if (item->icon(0).isNull()) item->setIcon(0, lugar);
+    }
 }
 
 TfrmPE_Base::Estado TfrmPE_Base::EstadoLinha(int linha) const {

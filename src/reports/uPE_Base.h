@@ -25,6 +25,11 @@ struct LinhaMenuMes {
 // placeholders "...".
 QString TextoLinhaMenu(const char* anexo, const char* demonstrativo);
 
+// Gives every line of a report menu an empty picture of the size of the mark
+// a line takes once it has run, so that a row is as high and its text as far
+// in before the mark as after: the list does not shift under the mouse.
+void ReservaLugarDaMarca(QTreeWidget* lista);
+
 // What the fiscal-responsibility and regional menus share: the month picker
 // (an empty item first) and the list of lines, whose mark tells which ran.
 class TfrmPE_Base : public QWidget {

@@ -266,7 +266,9 @@ void TfrmGeraArquivoTXT::montaPainelStatus(QSplitter* splitter) {
     lstStatus->setEditTriggers(QAbstractItemView::NoEditTriggers);
     lstStatus->setHeaderLabels({QStringLiteral("Arquivo Gerado"), QStringLiteral("Linhas"), QStringLiteral("Data"),
                                 QStringLiteral("Tamanho"), QStringLiteral("Arquivo Gerado em...")});
-    marovia::ui::fitColumnsToContents(lstStatus);
+    // The list's own widths hold before the first run too: it starts empty,
+    // and titles alone would squeeze it.
+    marovia::ui::fitColumnsAtLeast(lstStatus, {330, 75, 90, 95, 200});
     marovia::ui::connectGuarded(lstStatus, &QTreeWidget::itemDoubleClicked, this, [this] { lstStatusDblClick(); });
     ls->addWidget(lstStatus);
     auto* barras = new QHBoxLayout;

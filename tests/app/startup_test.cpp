@@ -320,6 +320,15 @@ TEST_F(StartupSequence, MainWindowsOwnCommands) {
     ASSERT_TRUE(fixer);
     EXPECT_TRUE(fixer->isEnabled());
     {
+        // No address set: the message says so instead of quoting nothing.
+        MessageRecorder messages;
+        fixer->trigger();
+        ASSERT_EQ(messages.count(), 1);
+        EXPECT_FALSE(messages.last().text.contains(QStringLiteral("\"\""))) << messages.last().text.toStdString();
+        EXPECT_TRUE(messages.last().text.contains(QStringLiteral("Nenhum endereço de download está configurado")))
+            << messages.last().text.toStdString();
+    }
+    {
         inst_->writeIni(QStringLiteral("MAROVIA"), QStringLiteral("URL_OSTREL"),
                         QStringLiteral("http://downloads.example/Ostrel.exe"));
         MessageRecorder messages;

@@ -200,12 +200,18 @@ TEST_F(PlanilhaForm, MonthOrPeriodAndTheRunsOutcomes) {
     EXPECT_EQ(f->sDtFim, QDate(2021, 3, 31));
 
     // Only the start of a period: the month holds. April alone: no rows.
+    // The dialog is as large after the run as before it: the warning and the
+    // bar have their place while hidden.
+    QCoreApplication::processEvents();
+    const QSize antes = f->size();
     f->evDataIni->setText(QStringLiteral("01/04/2021"));
     messages_.clear();
     f->BitPlanilhaClick();
     EXPECT_EQ(messages_.texts(), QStringList{QStringLiteral("Fim da Exportação!, Salve o Arquivo.")});
     EXPECT_EQ(memory_.shownCount(), 1) << "the workbook is left open for the user";
     EXPECT_FALSE(f->lblAtencao->isVisible());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(f->size(), antes);
     f->evDataFim->setText(QStringLiteral("30/04/2021"));
     f->edEmpresa->setText(QStringLiteral("2"));
     messages_.clear();

@@ -16,9 +16,11 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QScreen>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QTreeWidget>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -156,6 +158,34 @@ TEST(FitColumnsToContents, TreesFitToo) {
     tree.show();
     QApplication::processEvents();
     EXPECT_GT(tree.columnWidth(0), tree.fontMetrics().horizontalAdvance(anexo));
+}
+
+// A window narrower than its grid's columns is widened, within the screen,
+// until every column shows whole; one already wide enough keeps its width.
+TEST(GridColumns, AWindowWidensForItsGridsWholeColumns) {
+    QWidget janela;
+    auto* layout = new QVBoxLayout(&janela);
+    QTreeWidget tree(&janela);
+    layout->addWidget(&tree);
+    tree.setHeaderLabels({QStringLiteral("Tipo"), QStringLiteral("Regime"), QStringLiteral("Valor Recol. Multas/Juros"),
+                          QStringLiteral("Vl. Remuneratório")});
+    new QTreeWidgetItem(&tree, {QStringLiteral("1"), QStringLiteral("REGIME GERAL"), QStringLiteral("121.000,00"),
+                                QStringLiteral("119.500,00")});
+    marovia::ui::fitColumnsToContents(&tree);
+    janela.resize(200, 200);
+    janela.show();
+    QApplication::processEvents();
+    const int precisa = marovia::ui::widthForWholeColumns(&tree);
+    ASSERT_GT(precisa, tree.width());
+    ASSERT_LT(precisa + 40, janela.screen()->availableGeometry().width());
+    marovia::ui::widenForWholeColumns(&tree);
+    QApplication::processEvents();
+    marovia::ui::refitColumns(&tree);
+    EXPECT_GE(tree.width(), precisa);
+    EXPECT_EQ(marovia::test::cutGridColumns(&tree), QStringList());
+    const int largura = janela.width();
+    marovia::ui::widenForWholeColumns(&tree);
+    EXPECT_EQ(janela.width(), largura);
 }
 
 // A dialog opened narrower than its title is widened, and so is one whose

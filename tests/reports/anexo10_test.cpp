@@ -2,11 +2,14 @@
 // row, the chamber's own expense, the totals and the files it leaves.
 #include "RelatorioFixture.h"
 
+#include "CutTexts.h"
 #include "MessageRecorder.h"
 #include "platform/dataset/ClientDataSet.h"
+#include "platform/ui/WindowTitles.h"
 #include "reports/f_impAnexo10.h"
 #include "reports/uDm_Anexo10.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -119,6 +122,18 @@ TEST_F(Anexo10, TotalsAndNetExpenseOfTheSecondPage) {
     EXPECT_TRUE(segunda.contains(QStringLiteral("Contribuições de Segurados|120,00|0,00|120,00")));
     EXPECT_TRUE(segunda.contains(QStringLiteral("TOTAL DAS DESPESAS LÍQUIDAS|180,00|0,00|180,00")))
         << segunda.join(u'\n').toStdString();
+}
+
+// The wait window is a titled one whose title shows whole, as the program
+// keeps every dialog's.
+TEST_F(Anexo10, TheWaitWindowShowsItsTitleWhole) {
+    marovia::ui::keepTitlesWhole();
+    TImpAnexo10 f;
+    f.show();
+    QApplication::processEvents();
+    EXPECT_EQ(marovia::test::cutTexts(&f), QStringList());
+    EXPECT_FALSE(f.windowFlags().testFlag(Qt::FramelessWindowHint));
+    EXPECT_GE(f.width(), marovia::ui::titleBarWidth(f.windowTitle(), QApplication::font()));
 }
 
 TEST_F(Anexo10, AFailedWorkingCopyStopsWithTheMessage) {

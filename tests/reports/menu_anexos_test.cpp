@@ -319,6 +319,35 @@ TEST_F(MenuAnexos, SeparatorLineIsMarkedAndDoesNothingElse) {
     EXPECT_TRUE(instalacao_->previews.empty());
 }
 
+// A line's mark takes a place every line keeps from the start: rows do not
+// grow, nor texts move, under the mouse once a line has run.
+TEST_F(MenuAnexos, MarkingALineMovesNoRow) {
+    QTreeWidget* lista = menu_->ListView1;
+    const auto lugares = [&] {
+        QList<QRect> r;
+        for (int linha : {0, 20, 21, 22}) {
+            const QModelIndex i = lista->model()->index(linha, 0);
+            r << lista->visualRect(i);
+        }
+        return r;
+    };
+    const QList<QRect> antes = lugares();
+    MessageRecorder mensagens;
+    periodo(QStringLiteral("01/03/2021"), QStringLiteral("31/03/2021"));
+    menu_->ListView1Click(21);
+    ASSERT_TRUE(menu_->Marcada(21));
+    EXPECT_EQ(lugares(), antes);
+
+    TfrmPE_REGIONAIS regionais;
+    regionais.show();
+    auto* pequena = regionais.findChild<QTreeWidget*>();
+    ASSERT_TRUE(pequena);
+    const QRect linha = pequena->visualItemRect(pequena->topLevelItem(1));
+    regionais.ListView3Click(1);
+    ASSERT_EQ(regionais.EstadoLinha(1), TfrmPE_Base::Estado::Marcado);
+    EXPECT_EQ(pequena->visualItemRect(pequena->topLevelItem(1)), linha);
+}
+
 TEST_F(MenuAnexos, EntityListKeepsLongCodesAndGroupsByCourtUnit) {
     QStringList linhas;
     for (int i = 0; i < menu_->cboEnt->count(); ++i) linhas << menu_->cboEnt->itemText(i);

@@ -6,6 +6,7 @@
 #include "platform/Error.h"
 #include "platform/dataset/ClientDataSet.h"
 #include "platform/sys/SafeSave.h"
+#include "platform/ui/GridColumns.h"
 #include "reports/Anexo_EXTRA.h"
 #include "reports/Tabela_1.h"
 #include "reports/Tabela_2.h"
@@ -16,8 +17,12 @@
 #include <QFileInfo>
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QButtonGroup>
+#include <QHeaderView>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QTableView>
 
 namespace {
 
@@ -201,6 +206,22 @@ TEST_F(Regionais, TableThreeWritesItsFileOnlyOnOk) {
         t.reject();
     }
     EXPECT_EQ(linhasNoArquivo(), QStringList{QStringLiteral("001/2021")});
+}
+
+// Opened on an empty file, every column shows its whole title and the grid
+// needs no sideways scrolling.
+TEST_F(Regionais, TableThreeOpensWideEnoughForItsColumns) {
+    QFile::remove(TTabela_III::Arquivo());
+    TTabela_III t;
+    t.show();
+    QApplication::processEvents();
+    marovia::ui::refitColumns(t.grade);
+    QHeaderView* titulos = t.grade->horizontalHeader();
+    for (int c = 0; c < titulos->count(); ++c)
+        EXPECT_GE(titulos->sectionSize(c), titulos->sectionSizeHint(c))
+            << t.grade->model()->headerData(c, Qt::Horizontal).toString().toStdString();
+    EXPECT_EQ(t.grade->horizontalScrollBar()->maximum(), 0);
+    t.reject();
 }
 
 // A disk that takes only part of the rows: OK says why, naming the file,

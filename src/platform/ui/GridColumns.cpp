@@ -5,6 +5,8 @@
 #include <QHeaderView>
 #include <QPointer>
 #include <QResizeEvent>
+#include <QScreen>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTreeView>
 
@@ -201,6 +203,33 @@ void fitColumnsAtLeast(QAbstractItemView* grid, const QList<int>& widths) {
     ColumnFitter* fitter = fitterOf(grid);
     if (!fitter) fitter = new ColumnFitter(grid);
     fitter->setGivenWidths(widths);
+}
+
+int widthForWholeColumns(QAbstractItemView* grid) {
+    QHeaderView* header = headerOf(grid);
+    if (!header) return grid ? grid->width() : 0;
+    int width = 2 * grid->frameWidth() + grid->verticalScrollBar()->sizeHint().width();
+    if (auto* table = qobject_cast<QTableView*>(grid); table && table->verticalHeader()->isVisible())
+        width += table->verticalHeader()->sizeHint().width();
+    for (int v = 0; v < header->count(); ++v) {
+        const int logical = header->logicalIndex(v);
+        if (header->isSectionHidden(logical)) continue;
+        if (header->sectionResizeMode(logical) == QHeaderView::Fixed)
+            width += header->sectionSize(logical);
+        else
+            width += qMax(header->sectionSizeHint(logical), grid->sizeHintForColumn(logical));
+    }
+    return width;
+}
+
+void widenForWholeColumns(QAbstractItemView* grid) {
+    if (!grid) return;
+    QWidget* window = grid->window();
+    const int lacking = widthForWholeColumns(grid) - grid->width();
+    if (lacking <= 0) return;
+    int width = window->width() + lacking;
+    if (const QScreen* screen = window->screen()) width = qMin(width, screen->availableGeometry().width());
+    if (width > window->width()) window->resize(width, window->height());
 }
 
 void refitColumns(QAbstractItemView* grid) {

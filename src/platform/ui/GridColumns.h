@@ -31,6 +31,16 @@ void fitColumnsToContents(QAbstractItemView* grid);
 // fitColumnsToContents does.
 void fitColumnsAtLeast(QAbstractItemView* grid, const QList<int>& widths);
 
+// The width a grid needs to show every visible column whole, title and
+// contents, without scrolling sideways: its frame, its row header and room for
+// a vertical scroll bar included.
+int widthForWholeColumns(QAbstractItemView* grid);
+
+// Widens the window that holds `grid` (never narrows it) by what the grid
+// lacks to show its columns whole, as far as the screen allows: a form whose
+// grid has more columns than its opening width shows them uncut.
+void widenForWholeColumns(QAbstractItemView* grid);
+
 // Refits a grid now (tests, and a grid whose columns were just shown or
 // hidden); nothing for a grid never given to fitColumnsToContents.
 void refitColumns(QAbstractItemView* grid);
