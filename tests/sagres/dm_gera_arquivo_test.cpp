@@ -469,6 +469,37 @@ TEST_F(ExportModuleTest, ErrorListKeepsOneRowPerSubjectAndKey) {
     EXPECT_EQ(l.fieldByName("ERRO").asString().size(), 256);
     EXPECT_EQ(l.fieldByName("CORRIGIR").asString().size(), 250);
 
+    // The list keeps answering as its rows stand after changes made around
+    // GravaErro: a row removed, a key edited, the list emptied, recreated.
+    const auto linhas = [&] { return l.recordCount(); };
+    m->GravaErro(l, 2, "Unidade Orçamentária", "ação", "E1", "S");
+    m->GravaErro(l, 2, "UNIDADE ORÇAMENTÁRIA", "AÇÃO", "E2", "S");
+    EXPECT_EQ(linhas(), 3);
+    ASSERT_TRUE(l.locate("ERRO", QStringLiteral("E1")));
+    l.deleteRecord();
+    m->GravaErro(l, 2, "unidade orçamentária", "Ação", "E3", "S");
+    EXPECT_EQ(linhas(), 3);
+    ASSERT_TRUE(l.locate("ERRO", QStringLiteral("E3")));
+    l.edit();
+    l.fieldByName("ID").setValue(QStringLiteral("OUTRA"));
+    l.post();
+    m->GravaErro(l, 2, "UNIDADE ORÇAMENTÁRIA", "outra", "E4", "S");
+    m->GravaErro(l, 2, "UNIDADE ORÇAMENTÁRIA", "ação", "E5", "S");
+    EXPECT_EQ(linhas(), 4);
+    EXPECT_FALSE(l.locate("ERRO", QStringLiteral("E4")));
+    l.emptyDataSet();
+    m->GravaErro(l, 2, "UNIDADE ORCAMENTARIA", "01001", "E6", "S");
+    m->GravaErro(l, 2, "UNIDADE ORCAMENTARIA", "01001", "E7", "S");
+    EXPECT_EQ(linhas(), 1);
+    m->recriaListaErros(pasta);
+    m->GravaErro(l, 2, "UNIDADE ORCAMENTARIA", "01001", "E8", "S");
+    ASSERT_EQ(linhas(), 1);
+    l.first();
+    EXPECT_EQ(l.fieldByName("ERRO").asString(), QStringLiteral("E8"));
+    m->recriaListaErros(pasta);
+    m->GravaErro(l, 2, "UNIDADE ORCAMENTARIA", "01001", "CADASTRO NÃO ENCONTRADO", "INFORME");
+    m->GravaErro(l, 2, "UNIDADE ORCAMENTARIA", "  ", QString(300, u'x'), QString(300, u's'));
+
     // Closed, its rows are kept in the folder it was recreated in, not in
     // the working folder.
     m->fechaListaErros();
