@@ -1,6 +1,7 @@
 #include "sagres/ErrorList.h"
 
 #include "platform/dataset/ClientDataSet.h"
+#include "platform/ui/SlotGuard.h"
 #include "sagres/funcoes_tce.h"
 
 #include <QStringView>
@@ -42,11 +43,12 @@ ErrorKeys& ErrorKeys::of(ClientDataSet& list) {
 }
 
 ErrorKeys::ErrorKeys(ClientDataSet& list) : QObject(&list), list_(list) {
+    // Every signal of a change the list did not get from add().
     const auto changed = [this] { changedElsewhere(); };
-    connect(&list, &ClientDataSet::dataSetChanged, this, changed);
-    connect(&list, &ClientDataSet::stateChanged, this, changed);
-    connect(&list, &ClientDataSet::recordChanged, this, changed);
-    connect(&list, &ClientDataSet::fieldChanged, this, changed);
+    marovia::ui::connectGuarded(&list, &ClientDataSet::dataSetChanged, this, changed);
+    marovia::ui::connectGuarded(&list, &ClientDataSet::stateChanged, this, changed);
+    marovia::ui::connectGuarded(&list, &ClientDataSet::recordChanged, this, changed);
+    marovia::ui::connectGuarded(&list, &ClientDataSet::fieldChanged, this, changed);
 }
 
 ErrorKeys::Key ErrorKeys::key(const QString& tipo, const QString& id) {
