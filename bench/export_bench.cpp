@@ -605,9 +605,23 @@ double recordErrors(TdmGeraArquivoTxt& m, const QString& pasta, int n, bool refe
     return seconds;
 }
 
+// recordErrors repeated until it has taken a fifth of a second, the time of
+// one: a few milliseconds alone on a shared machine are mostly its noise.
+double recordErrorsTimed(TdmGeraArquivoTxt& m, const QString& pasta, int n, bool reference) {
+    double total = 0;
+    int times = 0;
+    while (total < 0.2) {
+        total += recordErrors(m, pasta, n, reference);
+        ++times;
+    }
+    return total / times;
+}
+
 // The module alone: 2,000 to 16,000 errors, each count beside its reference,
-// the counts in turn within each round.
+// the counts in turn within each round; at least seven rounds, as they are
+// short.
 void errorsOnTheModule(int rounds) {
+    rounds = std::max(rounds, 7);
     QTemporaryDir dir;
     const std::vector<int> counts{2000, 4000, 8000, 16000};
     std::vector<benchsupport::Runs> gravados(counts.size()), sozinhos(counts.size());
@@ -616,8 +630,8 @@ void errorsOnTheModule(int rounds) {
     for (int r = 0; r < rounds; ++r) {
         std::vector<double> g(counts.size());
         for (size_t i = 0; i < counts.size(); ++i) {
-            g[i] = recordErrors(m, dir.path(), counts[i], false);
-            const double a = recordErrors(m, dir.path(), counts[i], true);
+            g[i] = recordErrorsTimed(m, dir.path(), counts[i], false);
+            const double a = recordErrorsTimed(m, dir.path(), counts[i], true);
             gravados[i].add(g[i]);
             sozinhos[i].add(a);
             contraReferencia[i].add(g[i], a);
@@ -688,7 +702,7 @@ void errorsInTheRun(const Prepared& prepared, int rounds) {
         double alone = 0;
         {
             TdmGeraArquivoTxt m;
-            alone = recordErrors(m, dir.path(), std::max(erros, 0), true);
+            alone = recordErrorsTimed(m, dir.path(), std::max(erros, 0), true);
         }
         sem.add(a.exportSeconds);
         com.add(b.exportSeconds);
