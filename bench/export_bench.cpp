@@ -12,6 +12,8 @@
 // otherwise clean them up with forced writes inside the first run.
 //
 //   export_bench [--scale X | --scales A,B] [--seed N] [--db FILE] [--runs N]
+//   export_bench --errors [--scale X] [--seed N] [--db FILE] [--runs N]
+//   export_bench --files NAME,NAME --scales A,B,C [--seed N] [--db FILE] [--runs N]
 //
 // --scale 1 (the default) gives 30,000 commitments, 20,000 revenue
 // collections and over 300,000 journal rows; --scale 0.02 is a quick check.
@@ -22,6 +24,24 @@
 // FILE-B). --runs N repeats each scale N times (3 by default).
 // Statements are counted as set statements (their text ran once) and per-row
 // statements (the same text ran again and again with other parameters).
+//
+// --errors measures what recording data errors costs. On the export module
+// alone, without its window: 2,000, 4,000, 8,000 and 16,000 errors recorded
+// in a fresh error list, each beside the same rows added to an empty list
+// without asking whether their key is there (the reference), and the growth
+// per doubling. Then the December run of the municipality as generated
+// beside the same run on a copy whose commitments all carry one history
+// text (thousands of data errors in Empenhos.txt), with the time to add
+// those rows to an empty list alone: the run with errors against the run
+// without them plus that time.
+//
+// --files runs the December export writing only the named court files (such
+// as UnidadeOrcamentaria.txt) at each of the scales, and prints how each
+// file grows per doubling of the data.
+//
+// Every comparison takes its measures in turn (one of each per round, so a
+// slow moment of a shared machine falls on both) and prints the median of
+// the paired ratios with their spread (lowest to highest).
 
 #include "export_datagen.h"
 
@@ -40,6 +60,8 @@
 #include "sagres/UGeraArquivoTXT.h"
 #include "sagres/uDm_GeraArquivoTxt.h"
 
+#include "runs.h"
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -49,6 +71,7 @@
 #include <QHash>
 #include <QLineEdit>
 #include <QMap>
+#include <QSet>
 #include <QTemporaryDir>
 
 #include <sys/resource.h>
@@ -99,12 +122,16 @@ double elapsed() {
     return runClock.nsecsElapsed() / 1e9;
 }
 
+// The court files a run writes (--files); empty: all of them.
+QSet<QString> onlyFiles;
+
 // The export module with a stopwatch around each file's generator.
 class TimedModule : public TdmGeraArquivoTxt {
 public:
     using TdmGeraArquivoTxt::TdmGeraArquivoTxt;
 
     void GeraArquivo(const CourtFile& arquivo, TEvGauge* GParte, TEvGauge* GTodos, QLabel* status) override {
+        if (!onlyFiles.isEmpty() && !onlyFiles.contains(arquivo.nome)) return;
         const auto& todos = monthlyFiles();
         const int k = 1 + int(&arquivo - todos.data());
         steps[size_t(currentStep)].exportSeconds += elapsed() - lastMark;
@@ -343,7 +370,8 @@ Installation installAt(const QString& root, const Prepared& prepared) {
     return inst;
 }
 
-RunResult runExport(const Prepared& prepared) {
+// `replayStatements` false: the run alone, without its statements replayed.
+RunResult runExport(const Prepared& prepared, bool replayStatements = true) {
     steps.clear();
     slowest.clear();
     currentStep = 0;
@@ -405,6 +433,11 @@ RunResult runExport(const Prepared& prepared) {
     delete form;
     delete dm;
     dm = nullptr;
+    result.exportSeconds = total;
+    if (!replayStatements) {
+        for (const Step& s : steps) result.steps.push_back({s.name, -1, s.exportSeconds, s.statements.size(), 0, 0});
+        return result;
+    }
 
     // The same statements alone, on the copy.
     Connection c(QStringLiteral("Replay"));
@@ -524,12 +557,232 @@ void saldosContasCorrentes(const Prepared& prepared) {
     saldosContasCorrentes(root, params, copy);
 }
 
+// --- Data errors ----------------------------------------------------------
+
+// The median of paired ratios a[i] / b[i] with their spread.
+struct PairedRatio {
+    benchsupport::Runs ratios;
+    void add(double a, double b) { ratios.add(benchsupport::ratio(a, b)); }
+    void print(const char* label, const char* note = "") const {
+        std::printf("  %-52s %6.2f (%.2f-%.2f)%s\n", label, ratios.median(), ratios.low(), ratios.high(), note);
+    }
+};
+
+// The texts of the commitment errors a run records.
+const QString kTipoErro = QStringLiteral("EMPENHO");
+const QString kErro = QStringLiteral("HISTÓRICO DO EMPENHO IGUAL AO DE OUTRO EMPENHO");
+const QString kSolucao = QStringLiteral(
+    "INFORME NO MODULO CONTAS, MENU EMPENHOS, UM HISTÓRICO QUE DESCREVA O OBJETO DE CADA EMPENHO DO MÊS");
+
+QString chaveErro(int i) {
+    return QStringLiteral("%1").arg(100000 + i, 8, 10, QLatin1Char('0'));
+}
+
+// Seconds to record `n` errors of distinct keys in a fresh error list
+// through the module's one rule (GravaErro), or, with `reference`, to add the
+// same rows to the empty list without asking whether their key is there.
+double recordErrors(TdmGeraArquivoTxt& m, const QString& pasta, int n, bool reference) {
+    m.recriaListaErros(pasta);
+    marovia::dataset::ClientDataSet& lista = *m.cdsXML_Erros;
+    QElapsedTimer t;
+    t.start();
+    for (int i = 0; i < n; ++i) {
+        if (!reference) {
+            m.GravaErro(lista, 14, kTipoErro, chaveErro(i), kErro, kSolucao);
+            continue;
+        }
+        lista.append();
+        lista.fieldByName(QStringLiteral("SEQ")).setValue(14);
+        lista.fieldByName(QStringLiteral("STATUS")).setValue(QStringLiteral("E"));
+        lista.fieldByName(QStringLiteral("TIPO")).setValue(kTipoErro);
+        lista.fieldByName(QStringLiteral("ID")).setValue(chaveErro(i));
+        lista.fieldByName(QStringLiteral("ERRO")).setValue(kErro);
+        lista.fieldByName(QStringLiteral("SOLUCAO")).setValue(kSolucao);
+        lista.post();
+    }
+    const double seconds = t.nsecsElapsed() / 1e9;
+    if (lista.recordCount() != n) std::printf("  (!) %d rows listed for %d errors\n", lista.recordCount(), n);
+    return seconds;
+}
+
+// recordErrors repeated until it has taken a fifth of a second, the time of
+// one: a few milliseconds alone on a shared machine are mostly its noise.
+double recordErrorsTimed(TdmGeraArquivoTxt& m, const QString& pasta, int n, bool reference) {
+    double total = 0;
+    int times = 0;
+    while (total < 0.2) {
+        total += recordErrors(m, pasta, n, reference);
+        ++times;
+    }
+    return total / times;
+}
+
+// The module alone: 2,000 to 16,000 errors, each count beside its reference,
+// the counts in turn within each round; at least seven rounds, as they are
+// short.
+void errorsOnTheModule(int rounds) {
+    rounds = std::max(rounds, 7);
+    QTemporaryDir dir;
+    const std::vector<int> counts{2000, 4000, 8000, 16000};
+    std::vector<benchsupport::Runs> gravados(counts.size()), sozinhos(counts.size());
+    std::vector<PairedRatio> porDobro(counts.size()), contraReferencia(counts.size());
+    TdmGeraArquivoTxt m;
+    for (int r = 0; r < rounds; ++r) {
+        std::vector<double> g(counts.size());
+        for (size_t i = 0; i < counts.size(); ++i) {
+            g[i] = recordErrorsTimed(m, dir.path(), counts[i], false);
+            const double a = recordErrorsTimed(m, dir.path(), counts[i], true);
+            gravados[i].add(g[i]);
+            sozinhos[i].add(a);
+            contraReferencia[i].add(g[i], a);
+            if (i > 0) porDobro[i].add(g[i], g[i - 1]);
+        }
+        std::printf("round %d of the error list:", r + 1);
+        for (size_t i = 0; i < counts.size(); ++i) std::printf(" %d: %.3f s", counts[i], g[i]);
+        std::printf("\n");
+        std::fflush(stdout);
+    }
+    std::printf("\nerrors recorded on the export module alone, %d rounds (medians; spread lowest-highest)\n", rounds);
+    std::printf("  %-8s %22s %26s %22s %22s\n", "errors", "GravaErro s", "rows added alone s", "ratio to alone",
+                "growth per doubling");
+    for (size_t i = 0; i < counts.size(); ++i) {
+        std::printf("  %-8d %8.3f (%.3f-%.3f) %12.3f (%.3f-%.3f) %10.2f (%.2f-%.2f)", counts[i], gravados[i].median(),
+                    gravados[i].low(), gravados[i].high(), sozinhos[i].median(), sozinhos[i].low(), sozinhos[i].high(),
+                    contraReferencia[i].ratios.median(), contraReferencia[i].ratios.low(),
+                    contraReferencia[i].ratios.high());
+        if (i > 0)
+            std::printf(" %10.2f (%.2f-%.2f)%s", porDobro[i].ratios.median(), porDobro[i].ratios.low(),
+                        porDobro[i].ratios.high(), porDobro[i].ratios.median() > 2.2 ? "  <<" : "");
+        std::printf("\n");
+    }
+    std::printf("  target: growth per doubling 2.2 or less\n");
+    std::fflush(stdout);
+}
+
+// A copy of the prepared database whose commitments all carry one history
+// text, as a municipality that writes none of its own does.
+Prepared withOneHistoryText(const Prepared& prepared, const QString& folder) {
+    Prepared p = prepared;
+    p.file = folder + QStringLiteral("/one-history.fdb");
+    QFile::remove(p.file);
+    QFile::copy(prepared.file, p.file);
+    Connection c(QStringLiteral("Historico"));
+    c.params() = paramsFor(p.file);
+    c.open();
+    c.execute(QStringLiteral("UPDATE DESPES SET PRODU = 'AQUISICAO DE MATERIAL DE EXPEDIENTE'"));
+    c.close();
+    exportbench::sweep(paramsFor(p.file));
+    p.bytes = QFileInfo(p.file).size();
+    return p;
+}
+
+int errorCount(const RunResult& r) {
+    int n = 0;
+    for (int k : r.errors) n += k;
+    return n;
+}
+
+// The December run without errors, with them, and their rows added to an
+// empty list alone, in turn.
+void errorsInTheRun(const Prepared& prepared, int rounds) {
+    QTemporaryDir dir;
+    const Prepared comErros = withOneHistoryText(prepared, dir.path());
+    benchsupport::Runs sem, com, sozinhos, empenhosSem, empenhosCom;
+    PairedRatio contraSoma, empenhos;
+    int erros = 0;
+    const auto empenhosDe = [](const RunResult& r) {
+        for (const StepFigures& f : r.steps)
+            if (f.name == QStringLiteral("Empenhos.txt")) return f.exportSeconds;
+        return 0.0;
+    };
+    for (int r = 0; r < rounds; ++r) {
+        const RunResult a = runExport(prepared, false);
+        const RunResult b = runExport(comErros, false);
+        erros = errorCount(b) - errorCount(a);
+        double alone = 0;
+        {
+            TdmGeraArquivoTxt m;
+            alone = recordErrorsTimed(m, dir.path(), std::max(erros, 0), true);
+        }
+        sem.add(a.exportSeconds);
+        com.add(b.exportSeconds);
+        sozinhos.add(alone);
+        empenhosSem.add(empenhosDe(a));
+        empenhosCom.add(empenhosDe(b));
+        contraSoma.add(b.exportSeconds, a.exportSeconds + alone);
+        empenhos.add(empenhosDe(b), empenhosDe(a) + alone);
+        std::printf(
+            "round %d: without errors %.2f s (%d errors), with %.2f s (%d errors), %d rows added alone %.3f s\n", r + 1,
+            a.exportSeconds, errorCount(a), b.exportSeconds, errorCount(b), erros, alone);
+        std::fflush(stdout);
+    }
+    std::printf("\nDecember run with and without %d data errors, %d rounds (medians; spread lowest-highest)\n", erros,
+                rounds);
+    sem.print("  run without the errors");
+    com.print("  run with the errors");
+    sozinhos.print("  their rows added to an empty list");
+    empenhosSem.print("  Empenhos.txt without the errors");
+    empenhosCom.print("  Empenhos.txt with the errors");
+    contraSoma.print("run with errors / (run without + rows alone)", "  (target 1.3 or less)");
+    empenhos.print("Empenhos.txt with / (without + rows alone)");
+    std::fflush(stdout);
+}
+
+// --- Files at several scales -------------------------------------------------
+
+void filesAtScales(const std::vector<double>& scales, const std::vector<Prepared>& prepared, int rounds) {
+    const QStringList nomes(onlyFiles.begin(), onlyFiles.end());
+    // By file, by scale: the runs; by file, by step of scale: the ratios.
+    QMap<QString, std::vector<benchsupport::Runs>> tempos;
+    QMap<QString, std::vector<PairedRatio>> crescimento;
+    for (const QString& n : nomes) {
+        tempos[n].resize(scales.size());
+        crescimento[n].resize(scales.size());
+    }
+    for (int r = 0; r < rounds; ++r) {
+        std::vector<RunResult> rodada;
+        for (size_t k = 0; k < scales.size(); ++k) rodada.push_back(runExport(prepared[k], false));
+        std::printf("round %d:", r + 1);
+        for (size_t k = 0; k < scales.size(); ++k)
+            for (const StepFigures& f : rodada[k].steps) {
+                if (!onlyFiles.contains(f.name)) continue;
+                tempos[f.name][k].add(f.exportSeconds);
+                std::printf(" %s@%g %.3f s", qPrintable(f.name), scales[k], f.exportSeconds);
+                if (k == 0) continue;
+                for (const StepFigures& antes : rodada[k - 1].steps)
+                    if (antes.name == f.name) crescimento[f.name][k].add(f.exportSeconds, antes.exportSeconds);
+            }
+        std::printf("\n");
+        std::fflush(stdout);
+    }
+    std::printf("\nfiles at scales");
+    for (double sc : scales) std::printf(" %g", sc);
+    std::printf(", %d rounds (medians; spread lowest-highest; growth: median of the paired ratios)\n", rounds);
+    for (const QString& n : nomes) {
+        std::printf("  %s\n", qPrintable(n));
+        for (size_t k = 0; k < scales.size(); ++k) {
+            const benchsupport::Runs& t = tempos[n][k];
+            std::printf("    scale %-6g %8.3f s (%.3f-%.3f)", scales[k], t.median(), t.low(), t.high());
+            if (k > 0) {
+                const benchsupport::Runs& g = crescimento[n][k].ratios;
+                // 2.2 per doubling of the data, for the size step taken.
+                const double limite = 2.2 * scales[k] / scales[k - 1] / 2;
+                std::printf("   growth %.2f (%.2f-%.2f) for %.2f times the data, target %.2f%s", g.median(), g.low(),
+                            g.high(), scales[k] / scales[k - 1], limite, g.median() > limite ? "  <<" : "");
+            }
+            std::printf("\n");
+        }
+    }
+    std::fflush(stdout);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     std::vector<double> scales{1.0};
     quint64 seed = 20260101;
     int repeticoes = 3;
+    bool erros = false;
     QString dbFile;
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--scale") && i + 1 < argc) {
@@ -543,8 +796,16 @@ int main(int argc, char** argv) {
             dbFile = QFileInfo(QString::fromLocal8Bit(argv[++i])).absoluteFilePath();
         } else if (!std::strcmp(argv[i], "--runs") && i + 1 < argc) {
             repeticoes = std::atoi(argv[++i]);
+        } else if (!std::strcmp(argv[i], "--errors")) {
+            erros = true;
+        } else if (!std::strcmp(argv[i], "--files") && i + 1 < argc) {
+            for (const QString& part : QString::fromLocal8Bit(argv[++i]).split(u',', Qt::SkipEmptyParts))
+                onlyFiles.insert(part.trimmed());
         } else {
-            std::fprintf(stderr, "usage: %s [--scale X | --scales A,B] [--seed N] [--db FILE] [--runs N]\n", argv[0]);
+            std::fprintf(stderr,
+                         "usage: %s [--errors | --files NAME,NAME] [--scale X | --scales A,B,...] [--seed N] "
+                         "[--db FILE] [--runs N]\n",
+                         argv[0]);
             return 2;
         }
     }
@@ -561,6 +822,27 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
 
     QTemporaryDir bases;
+    if (erros) {
+        const Prepared prepared = prepareDatabase(bases.path(), scales.front(), seed, dbFile);
+        errorsOnTheModule(repeticoes);
+        errorsInTheRun(prepared, repeticoes);
+        return 0;
+    }
+    if (!onlyFiles.isEmpty()) {
+        QSet<QString> conhecidos;
+        for (const CourtFile& a : monthlyFiles()) conhecidos.insert(a.nome);
+        for (const QString& nome : onlyFiles)
+            if (!conhecidos.contains(nome)) {
+                std::fprintf(stderr, "--files: %s is no court file of the monthly run\n", qPrintable(nome));
+                return 2;
+            }
+        std::vector<Prepared> prepared;
+        for (double scale : scales)
+            prepared.push_back(
+                prepareDatabase(bases.path(), scale, seed, databaseFileFor(dbFile, scale, scales.size() > 1)));
+        filesAtScales(scales, prepared, repeticoes);
+        return 0;
+    }
     std::vector<Summary> results;
     for (double scale : scales) {
         const Prepared prepared =

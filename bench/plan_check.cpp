@@ -36,8 +36,12 @@
 // (--collect-scale, 0.02 by default, spreadsheets in the in-memory engine);
 // each distinct text is then prepared, not run, on the bench municipality
 // (--scale, 1 by default), so the check takes as long whatever the
-// statements would cost. What a stored procedure reads inside itself is not
-// shown: its plan is the database's, not the program's.
+// statements would cost. The stored procedures those statements call (and
+// the ones those call) are read too: each statement of a procedure's body
+// (its FOR SELECT loops and singleton selects without their INTO, its
+// inserts, updates and deletes), its variables left as parameters, is
+// prepared and judged as the program's own statements are, listed under
+// "procedure NAME".
 //
 //   plan_check [--scale X] [--collect-scale Y] [--min-rows N] [--db FILE] [--detailed]
 //
@@ -471,15 +475,21 @@ void fullScans(const Node& n, bool subQuery, std::vector<Scan>& out) {
 
 // --- Range reads repeated with the same bounds -------------------------------
 
+// Each row of a catalog query of two columns, as texts.
+void eachPair(Connection& c, const QString& sql, const std::function<void(const QString&, const QString&)>& row) {
+    Query q(&c);
+    q.setSql(sql);
+    for (q.open(); !q.eof(); q.next()) row(q.value(0).toString(), q.value(1).toString());
+    q.close();
+}
+
 // The key columns of every index of the database, in order.
 QHash<QString, QStringList> indexColumns(Connection& c) {
     QHash<QString, QStringList> out;
-    Query q(&c);
-    q.setSql(
-        QStringLiteral("SELECT TRIM(RDB$INDEX_NAME), TRIM(RDB$FIELD_NAME) FROM RDB$INDEX_SEGMENTS "
-                       "ORDER BY RDB$INDEX_NAME, RDB$FIELD_POSITION"));
-    for (q.open(); !q.eof(); q.next()) out[q.value(0).toString()] << q.value(1).toString();
-    q.close();
+    eachPair(c,
+             QStringLiteral("SELECT TRIM(RDB$INDEX_NAME), TRIM(RDB$FIELD_NAME) FROM RDB$INDEX_SEGMENTS "
+                            "ORDER BY RDB$INDEX_NAME, RDB$FIELD_POSITION"),
+             [&](const QString& index, const QString& column) { out[index] << column; });
     return out;
 }
 
@@ -676,6 +686,131 @@ qint64 rowsOf(Connection& c, const QString& table) {
     return n;
 }
 
+// --- Statements inside stored procedures ------------------------------------
+
+// The body without its comments, quoted texts kept as they stand.
+QString withoutComments(const QString& body) {
+    QString out;
+    for (qsizetype i = 0; i < body.size(); ++i) {
+        const QChar ch = body[i];
+        if (ch == u'\'') {
+            const qsizetype end = body.indexOf(u'\'', i + 1);
+            const qsizetype to = end < 0 ? body.size() : end + 1;
+            out += body.mid(i, to - i);
+            i = to - 1;
+        } else if (body.mid(i, 2) == QStringLiteral("--")) {
+            const qsizetype end = body.indexOf(u'\n', i);
+            i = end < 0 ? body.size() : end;
+            out += u' ';
+        } else if (body.mid(i, 2) == QStringLiteral("/*")) {
+            const qsizetype end = body.indexOf(QStringLiteral("*/"), i + 2);
+            i = end < 0 ? body.size() : end + 1;
+            out += u' ';
+        } else {
+            out += ch;
+        }
+    }
+    return out;
+}
+
+// The statements of a procedure's body: a SELECT, INSERT, UPDATE or DELETE
+// that starts a statement (after BEGIN, DO, THEN, ELSE, FOR, ";" or the
+// body's start) up to its end (";", or the DO of a FOR SELECT), a select
+// without its INTO clause. Upper-cased outside quoted texts.
+QStringList procedureStatements(const QString& body) {
+    QString text;
+    bool quoted = false;
+    for (const QChar ch : withoutComments(body)) {
+        if (ch == u'\'') quoted = !quoted;
+        text += quoted ? ch : ch.toUpper();
+    }
+    static const QRegularExpression start(
+        QStringLiteral("(?:^|;|\\b(?:BEGIN|DO|THEN|ELSE|AS)\\b)\\s*(FOR\\s+)?(SELECT|INSERT|UPDATE|DELETE)\\b"));
+    static const QRegularExpression into(QStringLiteral("\\bINTO\\b"));
+    static const QRegularExpression doWord(QStringLiteral("\\bDO\\b"));
+    QStringList out;
+    for (auto it = start.globalMatch(text); it.hasNext();) {
+        const auto m = it.next();
+        const bool loop = !m.captured(1).isEmpty();
+        const qsizetype from = m.capturedStart(2);
+        // The statement's end: the first ";" (or DO of a loop) outside
+        // parentheses and quoted texts.
+        qsizetype end = text.size();
+        int depth = 0;
+        bool inText = false;
+        for (qsizetype i = from; i < text.size(); ++i) {
+            const QChar ch = text[i];
+            if (ch == u'\'') inText = !inText;
+            if (inText) continue;
+            if (ch == u'(') ++depth;
+            if (ch == u')') --depth;
+            if (depth > 0) continue;
+            const bool wordStart = i > 0 && !text[i - 1].isLetterOrNumber() && text[i - 1] != u'_';
+            if (ch == u';' || (loop && wordStart && doWord.match(QStringView(text).mid(i, 3)).hasMatch())) {
+                end = i;
+                break;
+            }
+        }
+        QString statement = text.mid(from, end - from);
+        if (m.captured(2) == QStringLiteral("SELECT")) {
+            // The last INTO outside parentheses starts the variables.
+            qsizetype cut = -1;
+            int d = 0;
+            for (qsizetype i = 0; i < statement.size(); ++i) {
+                if (statement[i] == u'(') ++d;
+                if (statement[i] == u')') --d;
+                if (d == 0 && i > 0 && !statement[i - 1].isLetterOrNumber() && statement[i - 1] != u'_' &&
+                    into.match(QStringView(statement).mid(i, 5)).hasMatch())
+                    cut = i;
+            }
+            if (cut > 0) statement.truncate(cut);
+        }
+        if (statement.contains(QStringLiteral("RETURNING"))) continue;
+        out << statement.simplified();
+    }
+    return out;
+}
+
+// The user procedures of the database by name, with their bodies.
+QHash<QString, QString> procedureBodies(Connection& c) {
+    QHash<QString, QString> out;
+    eachPair(c,
+             QStringLiteral("SELECT TRIM(RDB$PROCEDURE_NAME), RDB$PROCEDURE_SOURCE FROM RDB$PROCEDURES "
+                            "WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 AND RDB$PACKAGE_NAME IS NULL"),
+             [&](const QString& name, const QString& body) { out.insert(name, body); });
+    return out;
+}
+
+// Adds the statements of every procedure that a collected statement calls,
+// and of those they call in turn.
+void addProcedureStatements(Connection& c) {
+    const QHash<QString, QString> bodies = procedureBodies(c);
+    QSet<QString> seen;
+    const auto calls = [&](const QString& text, QStringList& found) {
+        const QString upper = text.toUpper();
+        for (auto it = bodies.cbegin(); it != bodies.cend(); ++it) {
+            if (seen.contains(it.key())) continue;
+            const QRegularExpression call(QStringLiteral("(?<![A-Z0-9_$])") + QRegularExpression::escape(it.key()) +
+                                          QStringLiteral("\\s*(?:\\(|;|$)"));
+            if (!call.match(upper).hasMatch()) continue;
+            seen.insert(it.key());
+            found << it.key();
+        }
+    };
+    QStringList pending;
+    for (const Statement& st : statements) calls(st.sql, pending);
+    while (!pending.isEmpty()) {
+        const QString name = pending.takeFirst();
+        currentPath = QStringLiteral("procedure ") + name;
+        const QStringList own = procedureStatements(bodies.value(name));
+        for (const QString& sql : own) {
+            record(sql);
+            calls(sql, pending);
+        }
+        std::printf("  %-44s %4lld statements\n", qPrintable(currentPath), (long long)own.size());
+    }
+}
+
 bool isPsql(const QString& sql) {
     static const QRegularExpression re(QStringLiteral("^\\s*(EXECUTE\\s+BLOCK|CREATE|ALTER|RECREATE|SET\\s+TERM)\\b"),
                                        QRegularExpression::CaseInsensitiveOption);
@@ -755,6 +890,8 @@ int main(int argc, char** argv) {
     c.params() = params;
     c.open();
     const QHash<QString, QStringList> chaves = indexColumns(c);
+    std::printf("\nthe statements of the procedures they call\n");
+    addProcedureStatements(c);
 
     struct Flag {
         size_t statement;

@@ -7,8 +7,10 @@
 # whole-table read that happens once per row of something else, and each
 # index range read repeated per row whose bounds are constants rather than
 # the outer row's (one that is the only way into its table is listed as
-# staying). Arguments go to the check (--db FILE keeps and reuses the bench
-# database, --detailed prints every explained plan and whole statement).
+# staying). The statements inside the stored procedures those statements
+# call are prepared and judged too. Arguments go to the check (--db FILE
+# keeps and reuses the bench database, --detailed prints every explained
+# plan and whole statement).
 set -e
 root=$(cd "$(dirname "$0")/.." && pwd)
 build="${BUILD_DIR:-$root/build-bench}"

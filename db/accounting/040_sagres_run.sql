@@ -112,7 +112,11 @@ CREATE TABLE CONPLA_TCE_MES (
 SET TERM ^ ;
 
 -- The carried-over commitments still to be paid at a date: the commitment's
--- amount less what its instalments paid before that date.
+-- amount less what its instalments paid before that date. Each commitment's
+-- instalments are found by its key alone and the date filters those few:
+-- the paid-date index, read for every commitment, would go over every
+-- payment of the year before that date again and again ("+0" keeps the
+-- column out of the index choice).
 CREATE PROCEDURE CALCULA_APAGAR (DATA DATE)
 RETURNS (FICHA INTEGER, PKEMP INTEGER, CODIF INTEGER, VADEM NUMERIC(15,2),
          PROCESSADO NUMERIC(15,2), NPROCESSADO NUMERIC(15,2))
@@ -120,7 +124,7 @@ AS
 BEGIN
   FOR SELECT P.FICHA, P.PKEMP, P.CODIF,
              P.VADEM - COALESCE((SELECT SUM(S.VAPAG) FROM DESSUB S
-                                 WHERE S.PKEMP = P.PKEMP AND S.DTPAG < :DATA), 0)
+                                 WHERE S.PKEMP = P.PKEMP AND S.DTPAG + 0 < :DATA), 0)
       FROM DESPES P
       INNER JOIN DESDIS D ON D.FICHA = P.FICHA
       WHERE D.BALCO LIKE '3211%'

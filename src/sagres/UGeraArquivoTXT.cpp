@@ -893,7 +893,12 @@ void TfrmGeraArquivoTXT::BitPararClick() {
 
 // --- Errors, verification, files -----------------------------------------
 
+// The first error row of a run opens the error panel at the share kept in
+// the settings; the rows after it leave the panel as it is, so the settings
+// file is read once a run however many errors it finds. Each run recreates
+// the list, so the list's first row is the run's first.
 void TfrmGeraArquivoTXT::cdsXML_ErrosAfterInsert() {
+    if (dmGeraArquivoTxt->cdsXML_Erros->recordCount() > 0) return;
     const QString valor = marovia::ini::IniFile(arquivoIniParametros()).readString(kSecao, QStringLiteral("PNLERRO"));
     bool ok = false;
     const int partilha = valor.toInt(&ok);

@@ -250,19 +250,18 @@ void TdmGeraArquivoTxt::GravaErro(ClientDataSet& lista, int SEQ, const QString& 
     const QString tipo = TIPO.left(ErrorList::tipoWidth);
     // One row per subject and key: the first error found for a key is the one
     // the user reads, even when a later one says something else.
-    for (int i = 0; i < lista.viewCount(); ++i) {
-        const QString t = lista.valueAt(i, lista.fieldByName(QStringLiteral("TIPO")).index()).toString();
-        const QString k = lista.valueAt(i, lista.fieldByName(QStringLiteral("ID")).index()).toString();
-        if (t.compare(tipo, Qt::CaseInsensitive) == 0 && k.compare(id, Qt::CaseInsensitive) == 0) return;
-    }
-    lista.append();
-    lista.fieldByName(QStringLiteral("SEQ")).setValue(SEQ);
-    lista.fieldByName(QStringLiteral("STATUS")).setValue(QStringLiteral("E"));
-    lista.fieldByName(QStringLiteral("TIPO")).setValue(tipo);
-    lista.fieldByName(QStringLiteral("ID")).setValue(id);
-    lista.fieldByName(QStringLiteral("ERRO")).setValue(ERRO.left(ErrorList::erroWidth));
-    lista.fieldByName(QStringLiteral("SOLUCAO")).setValue(SOLUCAO);
-    lista.post();
+    ErrorKeys& listados = ErrorKeys::of(lista);
+    if (listados.contains(tipo, id)) return;
+    listados.add([&] {
+        lista.append();
+        lista.fieldByName(QStringLiteral("SEQ")).setValue(SEQ);
+        lista.fieldByName(QStringLiteral("STATUS")).setValue(QStringLiteral("E"));
+        lista.fieldByName(QStringLiteral("TIPO")).setValue(tipo);
+        lista.fieldByName(QStringLiteral("ID")).setValue(id);
+        lista.fieldByName(QStringLiteral("ERRO")).setValue(ERRO.left(ErrorList::erroWidth));
+        lista.fieldByName(QStringLiteral("SOLUCAO")).setValue(SOLUCAO);
+        lista.post();
+    });
     ComErro = true;
 }
 

@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 
 #include <functional>
 
@@ -332,6 +333,50 @@ TEST_F(ExportModuleTest, ColumnsKeptOutOfTheIndexFindTheSameRows) {
         EXPECT_FALSE(testsupport::sameRowsWithColumnsIndexed(*dm->Conexao, s).isEmpty()) << s.sql.toStdString();
 }
 
+// The payables still open at a date read each commitment's instalments by
+// its key alone, the paid date kept out of the index; they are the very rows
+// of the same procedure with the paid date compared as it stands, on the
+// carried-over shapes of a municipality: instalments paid before, on and
+// after the date or never, a commitment paid in full, one overpaid, one
+// without instalments, a cancellation, and a budget line that is no payable.
+TEST_F(ExportModuleTest, PayablesOpenAtADateAreThoseOfThePaidDateComparedAsItStands) {
+    inst->execute({
+        "INSERT INTO DESDIS (FICHA, EMPRESA, BALCO) VALUES (20, 1, '321110000')",
+        "INSERT INTO DESDIS (FICHA, EMPRESA, BALCO) VALUES (21, 3, '32110')",
+        "INSERT INTO DESDIS (FICHA, EMPRESA, BALCO) VALUES (10, 1, '339030')",
+        "INSERT INTO DESPES (PKEMP, FICHA, CODIF, VADEM) VALUES (100, 20, 7, 500)",
+        "INSERT INTO DESPES (PKEMP, FICHA, CODIF, VADEM) VALUES (101, 20, 7, 300)",
+        "INSERT INTO DESPES (PKEMP, FICHA, CODIF, VADEM) VALUES (102, 21, NULL, 80)",
+        "INSERT INTO DESPES (PKEMP, FICHA, CODIF, VADEM) VALUES (103, 21, 8, 90)",
+        "INSERT INTO DESPES (PKEMP, FICHA, CODIF, VADEM, PKEMPA) VALUES (104, 20, 7, -50, 100)",
+        "INSERT INTO DESPES (PKEMP, FICHA, CODIF, VADEM) VALUES (105, 10, 9, 70)",
+        "INSERT INTO DESSUB (PKEMP, NUMSUB, DTPAG, VAPAG) VALUES (100, 1, '2021-02-28', 100)",
+        "INSERT INTO DESSUB (PKEMP, NUMSUB, DTPAG, VAPAG) VALUES (100, 2, '2021-03-01', 150)",
+        "INSERT INTO DESSUB (PKEMP, NUMSUB, DTPAG, VAPAG) VALUES (100, 3, '2021-03-20', 250)",
+        "INSERT INTO DESSUB (PKEMP, NUMSUB, DTPAG, VAPAG) VALUES (100, 4, NULL, NULL)",
+        "INSERT INTO DESSUB (PKEMP, NUMSUB, DTPAG, VAPAG) VALUES (101, 1, '2021-01-10', 300)",
+        "INSERT INTO DESSUB (PKEMP, NUMSUB, DTPAG, VAPAG) VALUES (103, 1, '2021-01-05', 100)",
+        "INSERT INTO DESSUB (PKEMP, NUMSUB, DTPAG, VAPAG) VALUES (105, 1, '2021-01-05', 10)",
+    });
+    const QString corpo =
+        inst->value("SELECT RDB$PROCEDURE_SOURCE FROM RDB$PROCEDURES WHERE RDB$PROCEDURE_NAME = 'CALCULA_APAGAR'")
+            .toString();
+    ASSERT_TRUE(corpo.contains(testsupport::columnKeptOut())) << corpo.toStdString();
+    inst->execute(
+        {"CREATE PROCEDURE CALCULA_APAGAR_INDEXADO (DATA DATE) RETURNS (FICHA INTEGER, PKEMP INTEGER, "
+         "CODIF INTEGER, VADEM NUMERIC(15,2), PROCESSADO NUMERIC(15,2), NPROCESSADO NUMERIC(15,2)) AS " +
+         testsupport::withColumnsIndexed(corpo)});
+    const auto semGemeo = qScopeGuard([] { inst->execute({"DROP PROCEDURE CALCULA_APAGAR_INDEXADO"}); });
+    const std::pair<const char*, int> datas[] = {{"2021-01-01", 4}, {"2021-03-01", 2}, {"2021-12-31", 1}};
+    for (const auto& [data, linhas] : datas) {
+        SCOPED_TRACE(data);
+        const QList<QPair<QString, QVariant>> params{{QStringLiteral("DATA"), QDate::fromString(data, Qt::ISODate)}};
+        const QStringList rows = testsupport::rowsOf(*dm->Conexao, "SELECT * FROM CALCULA_APAGAR(:DATA)", params);
+        EXPECT_EQ(rows.size(), linhas) << rows.join(u'\n').toStdString();
+        EXPECT_EQ(rows, testsupport::rowsOf(*dm->Conexao, "SELECT * FROM CALCULA_APAGAR_INDEXADO(:DATA)", params));
+    }
+}
+
 TEST_F(ExportModuleTest, TotalsComparisonShowsBothRoundedTotalsAndKeepsEarlierTexts) {
     inst->execute({"INSERT INTO RECDIS (FICHA, EMPRESA, EXTRA) VALUES (1, 1, 'N')",
                    "INSERT INTO RECEIT (ID, FICHA, DTLAN, VAREC) VALUES (1, 1, '2021-03-05', 1234.5)",
@@ -468,6 +513,37 @@ TEST_F(ExportModuleTest, ErrorListKeepsOneRowPerSubjectAndKey) {
     EXPECT_EQ(l.fieldByName("ID").asString(), QStringLiteral("VÁZIO"));
     EXPECT_EQ(l.fieldByName("ERRO").asString().size(), 256);
     EXPECT_EQ(l.fieldByName("CORRIGIR").asString().size(), 250);
+
+    // The list keeps answering as its rows stand after changes made around
+    // GravaErro: a row removed, a key edited, the list emptied, recreated.
+    const auto linhas = [&] { return l.recordCount(); };
+    m->GravaErro(l, 2, "Unidade Orçamentária", "ação", "E1", "S");
+    m->GravaErro(l, 2, "UNIDADE ORÇAMENTÁRIA", "AÇÃO", "E2", "S");
+    EXPECT_EQ(linhas(), 3);
+    ASSERT_TRUE(l.locate("ERRO", QStringLiteral("E1")));
+    l.deleteRecord();
+    m->GravaErro(l, 2, "unidade orçamentária", "Ação", "E3", "S");
+    EXPECT_EQ(linhas(), 3);
+    ASSERT_TRUE(l.locate("ERRO", QStringLiteral("E3")));
+    l.edit();
+    l.fieldByName("ID").setValue(QStringLiteral("OUTRA"));
+    l.post();
+    m->GravaErro(l, 2, "UNIDADE ORÇAMENTÁRIA", "outra", "E4", "S");
+    m->GravaErro(l, 2, "UNIDADE ORÇAMENTÁRIA", "ação", "E5", "S");
+    EXPECT_EQ(linhas(), 4);
+    EXPECT_FALSE(l.locate("ERRO", QStringLiteral("E4")));
+    l.emptyDataSet();
+    m->GravaErro(l, 2, "UNIDADE ORCAMENTARIA", "01001", "E6", "S");
+    m->GravaErro(l, 2, "UNIDADE ORCAMENTARIA", "01001", "E7", "S");
+    EXPECT_EQ(linhas(), 1);
+    m->recriaListaErros(pasta);
+    m->GravaErro(l, 2, "UNIDADE ORCAMENTARIA", "01001", "E8", "S");
+    ASSERT_EQ(linhas(), 1);
+    l.first();
+    EXPECT_EQ(l.fieldByName("ERRO").asString(), QStringLiteral("E8"));
+    m->recriaListaErros(pasta);
+    m->GravaErro(l, 2, "UNIDADE ORCAMENTARIA", "01001", "CADASTRO NÃO ENCONTRADO", "INFORME");
+    m->GravaErro(l, 2, "UNIDADE ORCAMENTARIA", "  ", QString(300, u'x'), QString(300, u's'));
 
     // Closed, its rows are kept in the folder it was recreated in, not in
     // the working folder.

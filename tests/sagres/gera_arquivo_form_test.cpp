@@ -343,6 +343,29 @@ TEST_F(ExportFormTest, DataErrorsShowThePrintButtonAndLockNothing) {
     EXPECT_EQ(previews, 1);
 }
 
+// The first error row of a run opens the error panel at the share the
+// settings keep, read then: a share saved while the run goes on waits for the
+// next run, whose first error row reads it.
+TEST_F(ExportFormTest, ErrorPanelReadsItsShareOnceARun) {
+    marovia::ini::IniFile parametros(CaminhoSistema(QStringLiteral("D")) + QStringLiteral("MAROVIAPARAM.INI"));
+    const auto semPartilha = qScopeGuard([&] { parametros.eraseKey("MAROVIA_2014", "PNLERRO"); });
+    parametros.writeString("MAROVIA_2014", "PNLERRO", "40");
+    modulo->erroNoArquivo = 11;
+    modulo->duranteArquivo = [&] {
+        if (modulo->chamadas == 12) parametros.writeString("MAROVIA_2014", "PNLERRO", "60");
+        if (modulo->chamadas == 20)
+            modulo->GravaErro(*modulo->cdsXML_Erros, 20, QStringLiteral("EMPENHO"), QStringLiteral("2"),
+                              QStringLiteral("CADASTRO NÃO ENCONTRADO"), QStringLiteral("INFORME"));
+    };
+    MessageRecorder mensagens;
+    form->btnGeraArqClick();
+    EXPECT_EQ(form->dmGeraArquivoTxt->cdsXML_Erros->recordCount(), 2);
+    EXPECT_EQ(form->partilhaSplitter(), 40);
+    modulo->chamadas = 0;
+    form->btnGeraArqClick();
+    EXPECT_EQ(form->partilhaSplitter(), 60);
+}
+
 TEST_F(ExportFormTest, StopBeforeTheFirstFile) {
     QTimer::singleShot(0, form, [this] { form->BitPararClick(); });
     MessageRecorder mensagens;
