@@ -442,6 +442,109 @@ TEST(ReportEngine, SubReportsSideBySideAndInSummary) {
     EXPECT_EQ(p.textOf(QStringLiteral("assNome")), QStringLiteral("a1"));
 }
 
+// A sub-report and a memo side by side, both longer than a page, and a label
+// below them in the band: each goes on where it stopped, once and in order.
+TEST(ReportEngine, SideBySideStreamsSplitAcrossPagesKeepTheirOrder) {
+    RowSet lista = namedValues(QStringLiteral("n"), 60);  // 60 rows of 6 mm: two pages
+    RowSet rows({{QStringLiteral("TEXTO"), QMetaType::QString}});
+    QStringList lines;
+    for (int i = 1; i <= 100; ++i) lines << QStringLiteral("linha %1").arg(i);
+    rows.addRow({lines.join(QLatin1Char('\r'))});
+    Report r;
+    simplePage(r);
+    Element sub;
+    sub.name = QStringLiteral("lista");
+    sub.kind = ElementKind::SubReport;
+    sub.width = 90;
+    sub.subLayout = listLayout(QStringLiteral("lista"), QStringLiteral("lis"));
+    r.add(r.layout().detail, sub);
+    Element memo = label(QStringLiteral("memo"), {}, 100, 0, 90, 5);
+    memo.kind = ElementKind::Memo;
+    memo.field = QStringLiteral("TEXTO");
+    memo.stretch = true;
+    memo.font.pointSize = 10;
+    r.add(r.layout().detail, memo);
+    r.add(r.layout().detail, label(QStringLiteral("rodape"), QStringLiteral("FIM"), 0, 8));
+    r.layout().detail.height = 13;
+    r.setData(&rows);
+    r.setData(&lista, QStringLiteral("lista"));
+    const Document doc = r.run();
+
+    ASSERT_EQ(doc.pageCount(), 2);
+    std::vector<QString> expected;
+    for (int i = 1; i <= 60; ++i) expected.push_back(QStringLiteral("n%1").arg(i));
+    EXPECT_EQ(textsNamed(doc, QStringLiteral("lisNome")), expected);
+    EXPECT_EQ(textsNamed(doc, QStringLiteral("memo")), std::vector<QString>(lines.begin(), lines.end()));
+    EXPECT_EQ(textsNamed(doc, QStringLiteral("lisSoma")), std::vector<QString>{QStringLiteral("1.830,00")});
+    EXPECT_EQ(textsNamed(doc, QStringLiteral("rodape")), std::vector<QString>{QStringLiteral("FIM")});
+    // Both columns go on at the top of the second page's body, and nothing
+    // runs below the first page's.
+    for (const QString& name : {QStringLiteral("lisNome"), QStringLiteral("memo")}) {
+        for (const PageItem* item : doc.pages[0].itemsNamed(name))
+            EXPECT_LE(item->rect.bottom(), 287.01) << name.toStdString();
+        EXPECT_NEAR(doc.pages[1].itemsNamed(name).front()->rect.top(), 10, 0.01) << name.toStdString();
+    }
+}
+
+// Items of one element share what they look like while nothing changes it; a
+// handler's change reaches the bands printed after it and no other, and
+// laying the report out again gives the same pages.
+TEST(ReportEngine, AHandlersChangeOfLookReachesOnlyTheBandsAfterIt) {
+    RowSet rows = bankRows(6, 1);
+    Report r;
+    simplePage(r);
+    r.layout().detail.height = 10;
+    r.add(r.layout().detail, dataText(QStringLiteral("conta"), QStringLiteral("CONTA")));
+    Element rule;
+    rule.name = QStringLiteral("traco");
+    rule.kind = ElementKind::Line;
+    rule.width = 100;
+    r.add(r.layout().detail, rule);
+    Element page = label(QStringLiteral("pagina"), {}, 150);
+    page.kind = ElementKind::SystemVariable;
+    page.systemVariable = SystemVariableKind::PrintDate;
+    r.add(r.layout().detail, page);
+    r.setPrintDate(QDate(2026, 12, 31));
+    // Rows 1 and 4 (0-based) change the looks; row 2 and 5 put them back.
+    r.onBeforePrint(QStringLiteral("detail"), [&](BandContext& ctx) {
+        const bool changed = ctx.row() % 3 == 1;
+        Element& conta = ctx.element(QStringLiteral("conta"));
+        conta.font.bold = changed;
+        conta.color = changed ? QColor(Qt::red) : QColor(Qt::black);
+        conta.alignment = changed ? Qt::AlignRight | Qt::AlignVCenter : Qt::AlignLeft | Qt::AlignVCenter;
+        ctx.element(QStringLiteral("traco")).penWidth = changed ? 0.5 : 0.2;
+        ctx.element(QStringLiteral("pagina")).format = changed ? QStringLiteral("yyyy") : QString();
+    });
+    r.setData(&rows);
+    const Document doc = r.run();
+
+    ASSERT_EQ(doc.pageCount(), 1);
+    const auto contas = doc.pages[0].itemsNamed(QStringLiteral("conta"));
+    const auto tracos = doc.pages[0].itemsNamed(QStringLiteral("traco"));
+    const auto datas = doc.pages[0].itemsNamed(QStringLiteral("pagina"));
+    ASSERT_EQ(contas.size(), 6u);
+    ASSERT_EQ(tracos.size(), 6u);
+    ASSERT_EQ(datas.size(), 6u);
+    for (size_t i = 0; i < 6; ++i) {
+        const bool changed = i % 3 == 1;
+        EXPECT_EQ(contas[i]->font.bold, changed) << i;
+        EXPECT_EQ(contas[i]->color, changed ? QColor(Qt::red) : QColor(Qt::black)) << i;
+        EXPECT_EQ(contas[i]->alignment & Qt::AlignHorizontal_Mask, changed ? Qt::AlignRight : Qt::AlignLeft) << i;
+        EXPECT_DOUBLE_EQ(tracos[i]->penWidth, changed ? 0.5 : 0.2) << i;
+        EXPECT_EQ(datas[i]->text, changed ? QStringLiteral("2026") : QStringLiteral("31/12/2026")) << i;
+    }
+
+    const Document again = r.run();
+    ASSERT_EQ(again.pages[0].items.size(), doc.pages[0].items.size());
+    for (size_t i = 0; i < doc.pages[0].items.size(); ++i) {
+        const PageItem& a = doc.pages[0].items[i];
+        const PageItem& b = again.pages[0].items[i];
+        EXPECT_TRUE(a.name == b.name && a.text == b.text && a.rect == b.rect && a.font.bold == b.font.bold &&
+                    a.color == b.color && a.penWidth == b.penWidth)
+            << i;
+    }
+}
+
 TEST(ReportEngine, TwoReportsPreviewedOneAfterTheOther) {
     std::vector<QString> shown;
     Report::setPreviewHook([&](const Document& doc) { shown.push_back(doc.pages[0].texts().join(QLatin1Char('|'))); });

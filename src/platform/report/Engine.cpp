@@ -13,37 +13,125 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <deque>
+#include <map>
 #include <optional>
+#include <unordered_map>
 
 namespace marovia::report {
 namespace {
 
 using db::Decimal;
 
-// An item while pages are being made: the page model's item plus what can
-// only be settled on the page (repeated values, page numbers).
-struct Item {
-    PageItem item;
+// How an element's items look on the page: everything of the page model's
+// item but where it stands and what it says, plus what can only be settled
+// on the page (repeated values, page numbers). The items an element makes
+// while nothing changes its looks share one, so a long report holds its
+// fonts, colours and names once instead of once per item.
+struct Look {
+    ElementKind from = ElementKind::Label;
+    PageItem item;  // without rectangle and text
     bool suppressRepeated = false;
     std::optional<SystemVariableKind> systemVariable;
     QString format;
+    qint64 imageKey = 0;
+};
+
+bool isGraphic(ElementKind kind) {
+    return kind == ElementKind::Line || kind == ElementKind::Shape || kind == ElementKind::Image;
+}
+
+// A memo's lines are aligned at the top of each line's box.
+Qt::Alignment lookAlignment(const Element& e) {
+    if (e.kind == ElementKind::Memo || e.kind == ElementKind::RichText)
+        return (e.alignment & Qt::AlignHorizontal_Mask) | Qt::AlignTop;
+    return e.alignment;
+}
+
+Look lookOf(const Element& e) {
+    Look l;
+    l.from = e.kind;
+    l.item.name = e.name;
+    if (isGraphic(e.kind)) {
+        l.item.kind = e.kind == ElementKind::Line    ? PageItem::Kind::Line
+                      : e.kind == ElementKind::Shape ? PageItem::Kind::Shape
+                                                     : PageItem::Kind::Image;
+        l.item.shape = e.shape;
+        l.item.penColor = e.penColor;
+        l.item.penWidth = e.penWidth;
+        l.item.brushColor = e.brushColor;
+        l.item.image = e.image;
+        l.imageKey = e.image.cacheKey();
+        return l;
+    }
+    l.item.kind = PageItem::Kind::Text;
+    l.item.font = e.font;
+    l.item.alignment = lookAlignment(e);
+    l.item.color = e.color;
+    if (e.kind == ElementKind::DataText) {
+        l.item.clip = e.cutAtBox;
+        l.suppressRepeated = e.suppressRepeated;
+    }
+    if (e.kind == ElementKind::SystemVariable) {
+        l.systemVariable = e.systemVariable;
+        l.format = e.format;
+    }
+    return l;
+}
+
+bool sameFont(const FontSpec& a, const FontSpec& b) {
+    return a.pointSize == b.pointSize && a.bold == b.bold && a.italic == b.italic && a.underline == b.underline &&
+           a.family == b.family;
+}
+
+// Whether the element, as its handlers have left it, still looks like that.
+bool stillLooks(const Look& l, const Element& e) {
+    if (l.from != e.kind || l.item.name != e.name) return false;
+    if (isGraphic(e.kind))
+        return l.item.shape == e.shape && l.item.penColor == e.penColor && l.item.penWidth == e.penWidth &&
+               l.item.brushColor == e.brushColor && l.imageKey == e.image.cacheKey();
+    if (!sameFont(l.item.font, e.font) || l.item.alignment != lookAlignment(e) || l.item.color != e.color) return false;
+    if (e.kind == ElementKind::DataText) return l.item.clip == e.cutAtBox && l.suppressRepeated == e.suppressRepeated;
+    if (e.kind == ElementKind::SystemVariable) return l.systemVariable == e.systemVariable && l.format == e.format;
+    return true;
+}
+
+// The looks of one run, kept for as long as its items: an element's current
+// look is made again only when a handler has changed the element.
+class Looks {
+public:
+    const Look* of(const Element& e) {
+        const Look*& current = current_[&e];
+        if (!current || !stillLooks(*current, e)) current = &kept_.emplace_back(lookOf(e));
+        return current;
+    }
+    const Look* add(Look look) { return &kept_.emplace_back(std::move(look)); }
+
+private:
+    std::deque<Look> kept_;
+    std::unordered_map<const Element*, const Look*> current_;
+};
+
+// An item while pages are being made: its look, where it stands and what it
+// says.
+struct Item {
+    const Look* look = nullptr;
+    QRectF rect;
+    QString text;
 };
 
 // A stretching element's content, cut into pieces that may go to different
-// pages: a memo's lines, a sub-report's bands.
+// pages: a memo's lines, a sub-report's bands. An instance keeps the pieces of
+// all its streams in one list and their items in another, so a band with
+// several one-line memos costs a few allocations, not several per memo.
 struct Chunk {
     double height = 0;
-    std::vector<Item> items;  // relative to the chunk's top
+    size_t first = 0;  // its first item in the instance's flowing items
 };
 
 struct Stream {
     double y = 0;
-    std::vector<Chunk> chunks;
-    double total() const {
-        double h = 0;
-        for (const Chunk& c : chunks) h += c.height;
-        return h;
-    }
+    size_t first = 0;  // its first chunk in the instance's chunks
 };
 
 struct Instance {
@@ -52,8 +140,28 @@ struct Instance {
     double height = 0;
     std::vector<Item> items;  // relative to the band's top-left corner
     std::vector<Stream> streams;
+    std::vector<Chunk> chunks;
+    std::vector<Item> flowing;  // relative to their chunk's top
     bool newPageBefore = false;
     double keepTogether = 0;  // height of the group that starts here, when kept together
+
+    size_t chunksEnd(size_t stream) const {
+        return stream + 1 < streams.size() ? streams[stream + 1].first : chunks.size();
+    }
+    size_t itemsEnd(size_t chunk) const { return chunk + 1 < chunks.size() ? chunks[chunk + 1].first : flowing.size(); }
+    double total(size_t stream) const {
+        double h = 0;
+        for (size_t c = streams[stream].first; c < chunksEnd(stream); ++c) h += chunks[c].height;
+        return h;
+    }
+    // Starts a piece of the last stream.
+    void addChunk(double h) { chunks.push_back({h, flowing.size()}); }
+    // Moves a piece of `from` to the end of this instance's last stream.
+    void takeChunk(Instance& from, size_t chunk) {
+        addChunk(from.chunks[chunk].height);
+        for (size_t i = from.chunks[chunk].first; i < from.itemsEnd(chunk); ++i)
+            flowing.push_back(std::move(from.flowing[i]));
+    }
 };
 
 class Accumulator {
@@ -115,10 +223,7 @@ double textWidth(const QString& text, const FontSpec& font) {
         known.clear();
         knownFor = QCoreApplication::instance();
     }
-    const auto same = [&font](const Measure& m) {
-        return m.font.pointSize == font.pointSize && m.font.bold == font.bold && m.font.italic == font.italic &&
-               m.font.underline == font.underline && m.font.family == font.family;
-    };
+    const auto same = [&font](const Measure& m) { return sameFont(m.font, font); };
     auto it = std::find_if(known.begin(), known.end(), same);
     if (it == known.end()) {
         if (known.size() >= 16) known.clear();
@@ -126,25 +231,6 @@ double textWidth(const QString& text, const FontSpec& font) {
         it = known.end() - 1;
     }
     return it->metrics.horizontalAdvance(text) * 25.4 / 1200.0;
-}
-
-Item textItem(const Element& e, const QString& text, double x, double y, double w, double h) {
-    Item it;
-    it.item.kind = PageItem::Kind::Text;
-    it.item.name = e.name;
-    it.item.rect = QRectF(x, y, w, h);
-    it.item.text = text;
-    it.item.font = e.font;
-    it.item.alignment = e.alignment;
-    it.item.color = e.color;
-    return it;
-}
-
-void shift(std::vector<Item>& items, double dx, double dy, std::vector<Item>& into) {
-    for (Item it : items) {
-        it.item.rect.translate(dx, dy);
-        into.push_back(std::move(it));
-    }
 }
 
 // Generates the band instances of one layout over its rows; sub-reports get
@@ -156,8 +242,8 @@ public:
     // a small layout could otherwise ask for billions of bands.
     static constexpr qint64 kMaxBands = 1000000;
 
-    Generator(Report& report, const Layout& layout, const RowSet* rows, qint64* bands)
-        : report_(report), layout_(layout), rows_(rows), bands_(bands) {
+    Generator(Report& report, const Layout& layout, const RowSet* rows, qint64* bands, Looks& looks)
+        : report_(report), layout_(layout), rows_(rows), bands_(bands), looks_(looks) {
         for (size_t g = 0; g < layout_.groups.size(); ++g) {
             collectSums(layout_.groups[g].header, int(g));
             collectSums(layout_.groups[g].footer, int(g));
@@ -211,11 +297,22 @@ private:
         }
     }
 
+    // A row's value of a named column. The columns a layout reads are few
+    // and read on every row: their positions are kept by name as written,
+    // the row set's own lookup (without regard to case) made once per name.
+    QVariant value(int row, const QString& field) const {
+        for (const auto& [name, column] : columns_)
+            if (name == field) return rows_->value(row, column);
+        const int column = rows_->columnIndex(field);
+        columns_.emplace_back(field, column);
+        return rows_->value(row, column);
+    }
+
     int breakLevel(int row) const {
         if (row == 0) return 0;
         for (size_t g = 0; g < layout_.groups.size(); ++g) {
             const QString& f = layout_.groups[g].breakField;
-            if (rows_->value(row, f) != rows_->value(row - 1, f)) return int(g);
+            if (value(row, f) != value(row - 1, f)) return int(g);
         }
         return int(layout_.groups.size());
     }
@@ -239,7 +336,9 @@ private:
                 for (SumSlot& s : sums_)
                     if (s.resetGroup == g) s.acc.reset();
                 const Group& group = layout_.groups[size_t(g)];
-                lookAheadEnd_ = groupEnd(r, g);
+                // Where the group ends is sought only when a total asks for it.
+                lookAheadFrom_ = {r, g};
+                lookAheadEnd_ = -1;
                 const size_t at = out.size();
                 emitBand(out, group.header, r);
                 if (out.size() == at) {
@@ -253,7 +352,7 @@ private:
                 opened[size_t(g)] = at;
             }
             emitBand(out, layout_.detail, r);
-            for (SumSlot& s : sums_) s.acc.add(rows_->value(r, s.element->field));
+            for (SumSlot& s : sums_) s.acc.add(value(r, s.element->field));
         }
         if (n == 0) return;
         for (int g = groups - 1; g >= 0; --g) close(g, n - 1);
@@ -267,8 +366,10 @@ private:
 
     QVariant sumValue(const Element& e, int row) {
         if (e.lookAhead) {
+            if (lookAheadEnd_ < 0 && lookAheadFrom_.first >= 0)
+                lookAheadEnd_ = groupEnd(lookAheadFrom_.first, lookAheadFrom_.second);
             Accumulator acc;
-            for (int r = row; r >= 0 && r < lookAheadEnd_; ++r) acc.add(rows_->value(r, e.field));
+            for (int r = row; r >= 0 && r < lookAheadEnd_; ++r) acc.add(value(r, e.field));
             return acc.value();
         }
         for (SumSlot& s : sums_)
@@ -285,7 +386,18 @@ private:
         inst.kind = band.kind;
         inst.row = row;
         inst.height = band.height;
-        inst.items.reserve(band.elements.size());
+        // A long report holds every band until it is placed: no room to spare.
+        size_t fixed = 0, flowing = 0;
+        for (const Element& e : band.elements) {
+            if (!e.visible) continue;
+            const bool flows = e.kind == ElementKind::SubReport ||
+                               (e.stretch && (e.kind == ElementKind::Memo || e.kind == ElementKind::RichText));
+            ++(flows ? flowing : fixed);
+        }
+        inst.items.reserve(fixed);
+        inst.streams.reserve(flowing);
+        inst.chunks.reserve(flowing);
+        inst.flowing.reserve(flowing);
         for (const Element& e : band.elements) {
             if (!e.visible) continue;
             addElement(inst, band, e, ctx);
@@ -306,53 +418,29 @@ private:
     void addElement(Instance& inst, const Band& band, const Element& e, BandContext& ctx) {
         switch (e.kind) {
             case ElementKind::Label:
-                inst.items.push_back(textItem(e, e.text, e.x, e.y, e.width, e.height));
+                inst.items.push_back(item(e, e.text));
                 return;
-            case ElementKind::DataText: {
-                Item it = textItem(e, valueText(e, ctx.hasRow() ? rows_->value(ctx.row(), e.field) : QVariant()), e.x,
-                                   e.y, e.width, e.height);
-                it.suppressRepeated = e.suppressRepeated;
-                it.item.clip = e.cutAtBox;
-                inst.items.push_back(std::move(it));
+            case ElementKind::DataText:
+                inst.items.push_back(item(e, valueText(e, ctx.hasRow() ? value(ctx.row(), e.field) : QVariant())));
                 return;
-            }
             case ElementKind::Variable: {
                 const CalcHandler* h = report_.calcHandler(e.name);
-                const QString text = h ? valueText(e, (*h)(ctx)) : e.text;
-                inst.items.push_back(textItem(e, text, e.x, e.y, e.width, e.height));
+                inst.items.push_back(item(e, h ? valueText(e, (*h)(ctx)) : e.text));
                 return;
             }
             case ElementKind::Sum:
-                inst.items.push_back(textItem(e, valueText(e, sumValue(e, ctx.row())), e.x, e.y, e.width, e.height));
+                inst.items.push_back(item(e, valueText(e, sumValue(e, ctx.row()))));
                 return;
-            case ElementKind::SystemVariable: {
-                Item it = textItem(e, QString(), e.x, e.y, e.width, e.height);
-                it.systemVariable = e.systemVariable;
-                it.format = e.format;
-                inst.items.push_back(std::move(it));
+            case ElementKind::SystemVariable:
+            case ElementKind::Line:
+            case ElementKind::Shape:
+            case ElementKind::Image:
+                inst.items.push_back(item(e, QString()));
                 return;
-            }
             case ElementKind::Memo:
             case ElementKind::RichText:
                 addText(inst, band, e, ctx);
                 return;
-            case ElementKind::Line:
-            case ElementKind::Shape:
-            case ElementKind::Image: {
-                Item it;
-                it.item.kind = e.kind == ElementKind::Line    ? PageItem::Kind::Line
-                               : e.kind == ElementKind::Shape ? PageItem::Kind::Shape
-                                                              : PageItem::Kind::Image;
-                it.item.name = e.name;
-                it.item.rect = QRectF(e.x, e.y, e.width, e.height);
-                it.item.shape = e.shape;
-                it.item.penColor = e.penColor;
-                it.item.penWidth = e.penWidth;
-                it.item.brushColor = e.brushColor;
-                it.item.image = e.image;
-                inst.items.push_back(std::move(it));
-                return;
-            }
             case ElementKind::SubReport:
                 addSubReport(inst, band, e);
                 return;
@@ -364,73 +452,76 @@ private:
         inst.height = std::max(inst.height, e.y + streamHeight + below);
     }
 
+    // An item of the element in its box, in its current look.
+    Item item(const Element& e, QString text) {
+        return {looks_.of(e), QRectF(e.x, e.y, e.width, e.height), std::move(text)};
+    }
+
     void addText(Instance& inst, const Band& band, const Element& e, BandContext& ctx) {
-        const QString text = !e.field.isEmpty() && ctx.hasRow()
-                                 ? format::formatValue(rows_->value(ctx.row(), e.field), e.format)
-                                 : e.text;
+        const QString text =
+            !e.field.isEmpty() && ctx.hasRow() ? format::formatValue(value(ctx.row(), e.field), e.format) : e.text;
         const QStringList lines = wrapText(text, e.font, e.width);
         const double lh = lineHeight(e.font);
-        const Qt::Alignment horizontal = (e.alignment & Qt::AlignHorizontal_Mask) | Qt::AlignTop;
+        const Look* look = looks_.of(e);
         if (!e.stretch) {
             double y = e.y;
             for (const QString& line : lines) {
                 if (y + lh > e.y + e.height + 0.01) break;
-                Item it = textItem(e, line, e.x, y, e.width, lh);
-                it.item.alignment = horizontal;
-                inst.items.push_back(std::move(it));
+                inst.items.push_back({look, QRectF(e.x, y, e.width, lh), line});
                 y += lh;
             }
             return;
         }
-        Stream s;
-        s.y = e.y;
+        inst.streams.push_back({e.y, inst.chunks.size()});
         for (const QString& line : lines) {
-            Chunk c;
-            c.height = lh;
-            Item it = textItem(e, line, e.x, 0, e.width, lh);
-            it.item.alignment = horizontal;
-            c.items.push_back(std::move(it));
-            s.chunks.push_back(std::move(c));
+            inst.addChunk(lh);
+            inst.flowing.push_back({look, QRectF(e.x, 0, e.width, lh), line});
         }
-        grow(inst, band, e, s.total());
-        inst.streams.push_back(std::move(s));
+        grow(inst, band, e, inst.total(inst.streams.size() - 1));
     }
 
+    // Each band of the sub-report is one piece of the stream, its items (and
+    // those of its own streams) relative to the piece's top.
     void addSubReport(Instance& inst, const Band& band, const Element& e) {
         if (!e.subLayout) return;
         const QString pipeline = e.pipeline.isEmpty() ? e.subLayout->pipeline : e.pipeline;
-        Generator child(report_, *e.subLayout, report_.data(pipeline), bands_);
-        Stream s;
-        s.y = e.y;
+        Generator child(report_, *e.subLayout, report_.data(pipeline), bands_, looks_);
+        inst.streams.push_back({e.y, inst.chunks.size()});
+        const auto take = [&inst, &e](Item& it, double dy) {
+            it.rect.translate(e.x, dy);
+            inst.flowing.push_back(std::move(it));
+        };
         for (Instance& ci : child.generate()) {
-            Chunk c;
-            c.height = ci.height;
-            shift(ci.items, e.x, 0, c.items);
-            for (Stream& cs : ci.streams) {
-                double y = cs.y;
-                for (Chunk& cc : cs.chunks) {
-                    shift(cc.items, e.x, y, c.items);
-                    y += cc.height;
+            inst.addChunk(ci.height);
+            for (Item& it : ci.items) take(it, 0);
+            for (size_t s = 0; s < ci.streams.size(); ++s) {
+                double y = ci.streams[s].y;
+                for (size_t c = ci.streams[s].first; c < ci.chunksEnd(s); ++c) {
+                    for (size_t i = ci.chunks[c].first; i < ci.itemsEnd(c); ++i) take(ci.flowing[i], y);
+                    y += ci.chunks[c].height;
                 }
             }
-            s.chunks.push_back(std::move(c));
         }
-        grow(inst, band, e, s.total());
-        inst.streams.push_back(std::move(s));
+        grow(inst, band, e, inst.total(inst.streams.size() - 1));
     }
 
     Report& report_;
     const Layout& layout_;
     const RowSet* rows_;
     qint64* bands_;
+    Looks& looks_;
     std::vector<SumSlot> sums_;
+    mutable std::vector<std::pair<QString, int>> columns_;
+    std::pair<int, int> lookAheadFrom_{-1, -1};  // row and group of the group opened last
     int lookAheadEnd_ = -1;
 };
 
-// Places band instances on pages.
+// Places band instances on pages: each instance's items go straight into
+// the document's pages, and each instance is let go as soon as it is placed.
 class Paginator {
 public:
-    Paginator(const Layout& layout, Generator& generator) : layout_(layout), generator_(generator) {
+    Paginator(const Layout& layout, Generator& generator, std::vector<Page>& pages)
+        : layout_(layout), generator_(generator), pages_(pages) {
         const PageSetup& p = layout_.page;
         left_ = p.margins.left();
         top_ = p.margins.top();
@@ -438,22 +529,30 @@ public:
         limit_ = p.pageHeight() - p.margins.bottom() - footerHeight_;
     }
 
-    std::vector<std::vector<Item>> paginate(std::vector<Instance> instances) {
+    // An item that says something only known when every page is made.
+    struct Pending {
+        size_t page;
+        size_t item;
+        const Look* look;
+    };
+
+    // Returns the items still to be filled in: page numbers and dates.
+    std::vector<Pending> paginate(std::vector<Instance> instances) {
         for (Instance& inst : instances) place(std::move(inst));
         // A report with nothing to print still prints its blank page, with
         // the page header and footer.
         if (pages_.empty()) startPage(-1);
         finishPage();
-        return std::move(pages_);
+        return std::move(pending_);
     }
 
 private:
     void startPage(int row) {
         if (!pages_.empty()) finishPage();
         // A page holds about as many items as the one before it.
-        const size_t before = pages_.empty() ? 0 : pages_.back().size();
+        const size_t before = pages_.empty() ? 0 : pages_.back().items.size();
         pages_.emplace_back();
-        pages_.back().reserve(before);
+        pages_.back().items.reserve(before);
         lastText_.clear();
         y_ = top_;
         lastRow_ = row;
@@ -466,28 +565,35 @@ private:
             y_ = layout_.page.pageHeight() - layout_.page.margins.bottom() - footerHeight_;
             put(*footer);
         }
+        // A page that outgrew the one before it has room to spare.
+        std::vector<PageItem>& items = pages_.back().items;
+        if (items.capacity() > items.size() + items.size() / 8) items.shrink_to_fit();
     }
 
     bool bodyEmpty() const { return y_ <= bodyTop_ + 0.001; }
 
-    void add(Item it, double dy) {
-        it.item.rect.translate(left_, dy);
-        if (it.suppressRepeated && it.item.kind == PageItem::Kind::Text) {
-            QString& last = lastText_[it.item.name];
-            const QString text = it.item.text;
-            if (!text.isEmpty() && text == last) it.item.text.clear();
+    void add(Item& it, double dy) {
+        const Look& look = *it.look;
+        std::vector<PageItem>& items = pages_.back().items;
+        PageItem& out = items.emplace_back(look.item);
+        out.rect = it.rect.translated(left_, dy);
+        out.text = std::move(it.text);
+        if (look.suppressRepeated && out.kind == PageItem::Kind::Text) {
+            QString& last = lastText_[out.name];
+            const QString text = out.text;
+            if (!text.isEmpty() && text == last) out.text.clear();
             last = text;
         }
-        pages_.back().push_back(std::move(it));
+        if (look.systemVariable) pending_.push_back({pages_.size() - 1, items.size() - 1, &look});
     }
 
     void put(Instance& inst) {
-        for (Item& it : inst.items) add(std::move(it), y_);
-        for (Stream& s : inst.streams) {
-            double y = y_ + s.y;
-            for (Chunk& c : s.chunks) {
-                for (Item& it : c.items) add(std::move(it), y);
-                y += c.height;
+        for (Item& it : inst.items) add(it, y_);
+        for (size_t s = 0; s < inst.streams.size(); ++s) {
+            double y = y_ + inst.streams[s].y;
+            for (size_t c = inst.streams[s].first; c < inst.chunksEnd(s); ++c) {
+                for (size_t i = inst.chunks[c].first; i < inst.itemsEnd(c); ++i) add(inst.flowing[i], y);
+                y += inst.chunks[c].height;
             }
         }
         y_ += inst.height;
@@ -519,57 +625,60 @@ private:
     }
 
     // Cuts an instance at `avail`: what fits stays in `inst`, the rest goes
-    // to `rest`. False when nothing of its stretching content fits.
+    // to `rest`. False, and both left as they were, when nothing of its
+    // stretching content fits.
     static bool split(Instance& inst, double avail, Instance& rest, bool force) {
-        Instance original = inst;
+        // Whether a stream's first piece fits decides whether anything does.
+        bool placedAny = false;
+        for (size_t s = 0; s < inst.streams.size() && !placedAny; ++s) {
+            const size_t c = inst.streams[s].first;
+            if (c < inst.chunksEnd(s)) placedAny = inst.streams[s].y + inst.chunks[c].height <= avail + 0.001 || force;
+        }
+        if (!placedAny) return false;
         rest.kind = inst.kind;
         rest.row = inst.row;
         std::vector<Item> kept;
         for (Item& it : inst.items) {
-            if (it.item.rect.bottom() <= avail + 0.001) {
+            if (it.rect.bottom() <= avail + 0.001) {
                 kept.push_back(std::move(it));
             } else {
-                it.item.rect.moveTop(std::max(0.0, it.item.rect.top() - avail));
+                it.rect.moveTop(std::max(0.0, it.rect.top() - avail));
                 rest.items.push_back(std::move(it));
             }
         }
-        bool placedAny = false;
-        std::vector<Stream> keptStreams;
-        for (Stream& s : inst.streams) {
-            Stream first{s.y, {}};
-            Stream remaining{0, {}};
-            double y = s.y;
-            for (Chunk& c : s.chunks) {
-                const bool fits =
-                    remaining.chunks.empty() && (y + c.height <= avail + 0.001 || (force && first.chunks.empty()));
-                if (fits) {
-                    y += c.height;
-                    first.chunks.push_back(std::move(c));
+        Instance first;
+        for (size_t s = 0; s < inst.streams.size(); ++s) {
+            first.streams.push_back({inst.streams[s].y, first.chunks.size()});
+            bool keptAny = false, restStarted = false;
+            double y = inst.streams[s].y;
+            for (size_t c = inst.streams[s].first; c < inst.chunksEnd(s); ++c) {
+                const double h = inst.chunks[c].height;
+                if (!restStarted && (y + h <= avail + 0.001 || (force && !keptAny))) {
+                    y += h;
+                    keptAny = true;
+                    first.takeChunk(inst, c);
                 } else {
-                    remaining.chunks.push_back(std::move(c));
+                    if (!restStarted) rest.streams.push_back({0, rest.chunks.size()});
+                    restStarted = true;
+                    rest.takeChunk(inst, c);
                 }
             }
-            if (!first.chunks.empty()) placedAny = true;
-            keptStreams.push_back(std::move(first));
-            if (!remaining.chunks.empty()) rest.streams.push_back(std::move(remaining));
         }
-        if (!placedAny) {
-            // Nothing of the stretching content fits here.
-            inst = std::move(original);
-            rest = Instance();
-            return false;
-        }
-        for (const Item& it : rest.items) rest.height = std::max(rest.height, it.item.rect.bottom());
-        for (const Stream& s : rest.streams) rest.height = std::max(rest.height, s.y + s.total());
+        for (const Item& it : rest.items) rest.height = std::max(rest.height, it.rect.bottom());
+        for (size_t s = 0; s < rest.streams.size(); ++s)
+            rest.height = std::max(rest.height, rest.streams[s].y + rest.total(s));
         inst.items = std::move(kept);
-        inst.streams = std::move(keptStreams);
+        inst.streams = std::move(first.streams);
+        inst.chunks = std::move(first.chunks);
+        inst.flowing = std::move(first.flowing);
         inst.height = avail;
         return true;
     }
 
     const Layout& layout_;
     Generator& generator_;
-    std::vector<std::vector<Item>> pages_;
+    std::vector<Page>& pages_;
+    std::vector<Pending> pending_;
     std::map<QString, QString> lastText_;
     double left_ = 0, top_ = 0, limit_ = 0, footerHeight_ = 0, y_ = 0, bodyTop_ = 0;
     int lastRow_ = -1;
@@ -584,7 +693,9 @@ double lineHeight(const FontSpec& font) {
 QStringList wrapText(const QString& text, const FontSpec& font, double widthMm) {
     QStringList out;
     static const QRegularExpression lineEnd(QStringLiteral("\r\n|\r|\n"));
-    for (const QString& paragraph : text.split(lineEnd)) {
+    // Most texts are one line: they are not run through the expression.
+    const bool oneLine = !text.contains(QLatin1Char('\r')) && !text.contains(QLatin1Char('\n'));
+    for (const QString& paragraph : oneLine ? QStringList{text} : text.split(lineEnd)) {
         if (widthMm <= 0 || textWidth(paragraph, font) <= widthMm) {
             out << paragraph;
             continue;
@@ -615,15 +726,15 @@ namespace {
 
 // The title elements' texts on the first page when the last of them (the
 // title itself) prints; the menu line's text otherwise.
-QString documentTitle(const Report& report, const std::vector<std::vector<Item>>& pages) {
+QString documentTitle(const Report& report, const std::vector<Page>& pages) {
     const QStringList& names = report.titleElements();
     QStringList parts;
     bool titlePrinted = false;
     if (!pages.empty()) {
         for (const QString& name : names) {
             QString text;
-            for (const Item& it : pages.front())
-                if (it.item.kind == PageItem::Kind::Text && it.item.name == name) text = it.item.text.simplified();
+            for (const PageItem& it : pages.front().items)
+                if (it.kind == PageItem::Kind::Text && it.name == name) text = it.text.simplified();
             if (!text.isEmpty()) parts << text;
             titlePrinted = !text.isEmpty();
         }
@@ -631,6 +742,30 @@ QString documentTitle(const Report& report, const std::vector<std::vector<Item>>
     if (titlePrinted) return parts.join(QStringLiteral(" - "));
     const QString fallback = PreviewTitle::current();
     return fallback.isEmpty() ? parts.join(QStringLiteral(" - ")) : fallback;
+}
+
+// What page numbers and dates say, known once every page is made.
+void fillIn(Document& doc, const std::vector<Paginator::Pending>& pending, const QDate& date) {
+    const int count = doc.pageCount();
+    for (const Paginator::Pending& p : pending) {
+        const int n = int(p.page) + 1;
+        QString& text = doc.pages[p.page].items[p.item].text;
+        switch (*p.look->systemVariable) {
+            case SystemVariableKind::PageNumber:
+                text = QString::number(n);
+                break;
+            case SystemVariableKind::PageCount:
+                text = QString::number(count);
+                break;
+            case SystemVariableKind::PageNofM:
+                text = QStringLiteral("Página %1 de %2").arg(n).arg(count);
+                break;
+            case SystemVariableKind::PrintDate:
+                text =
+                    format::formatDate(date, p.look->format.isEmpty() ? QStringLiteral("dd/mm/yyyy") : p.look->format);
+                break;
+        }
+    }
 }
 
 }  // namespace
@@ -642,53 +777,29 @@ Document layOut(Report& report) {
     const Layout& layout = report.layout();
     const RowSet* rows = report.data(layout.pipeline);
 
-    std::vector<std::vector<Item>> pages;
+    // The looks outlive the items still to be filled in.
+    Looks looks;
+    std::vector<Paginator::Pending> pending;
     if (rows && rows->isEmpty() && layout.noData == NoDataBehaviour::MessageOnPage) {
-        Item it;
-        it.item.kind = PageItem::Kind::Text;
-        it.item.name = QStringLiteral("noData");
-        it.item.text = QString::fromUtf8(kNoDataMessage);
-        it.item.font.pointSize = 12;
-        it.item.alignment = Qt::AlignHCenter | Qt::AlignTop;
+        PageItem it;
+        it.kind = PageItem::Kind::Text;
+        it.name = QStringLiteral("noData");
+        it.text = QString::fromUtf8(kNoDataMessage);
+        it.font.pointSize = 12;
+        it.alignment = Qt::AlignHCenter | Qt::AlignTop;
         const PageSetup& p = layout.page;
-        it.item.rect = QRectF(p.margins.left(), p.margins.top(), p.pageWidth() - p.margins.left() - p.margins.right(),
-                              lineHeight(it.item.font));
-        pages.push_back({it});
+        it.rect = QRectF(p.margins.left(), p.margins.top(), p.pageWidth() - p.margins.left() - p.margins.right(),
+                         lineHeight(it.font));
+        doc.pages.push_back({{it}});
     } else {
         qint64 bands = 0;
-        Generator generator(report, layout, rows, &bands);
-        Paginator paginator(layout, generator);
-        pages = paginator.paginate(generator.generate());
+        Generator generator(report, layout, rows, &bands, looks);
+        Paginator paginator(layout, generator, doc.pages);
+        pending = paginator.paginate(generator.generate());
     }
-
-    const int count = int(pages.size());
-    doc.title = documentTitle(report, pages);
-    const QDate date = report.printDate();
-    for (int i = 0; i < count; ++i) {
-        Page page;
-        page.items.reserve(pages[size_t(i)].size());
-        for (Item& it : pages[size_t(i)]) {
-            if (it.systemVariable) {
-                switch (*it.systemVariable) {
-                    case SystemVariableKind::PageNumber:
-                        it.item.text = QString::number(i + 1);
-                        break;
-                    case SystemVariableKind::PageCount:
-                        it.item.text = QString::number(count);
-                        break;
-                    case SystemVariableKind::PageNofM:
-                        it.item.text = QStringLiteral("Página %1 de %2").arg(i + 1).arg(count);
-                        break;
-                    case SystemVariableKind::PrintDate:
-                        it.item.text =
-                            format::formatDate(date, it.format.isEmpty() ? QStringLiteral("dd/mm/yyyy") : it.format);
-                        break;
-                }
-            }
-            page.items.push_back(std::move(it.item));
-        }
-        doc.pages.push_back(std::move(page));
-    }
+    // The title is read before the page numbers and dates are filled in.
+    doc.title = documentTitle(report, doc.pages);
+    fillIn(doc, pending, report.printDate());
     return doc;
 }
 
