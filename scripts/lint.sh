@@ -83,9 +83,12 @@ program_sources() {
 
 # file_writes: every file written for the user goes through the safe-save
 # routine (src/platform/sys/SafeSave), which is the only code that opens a
-# file for writing. A line that opens, creates or copies a file in another
-# way fails the check unless the allow-list below names its file and a piece
-# of that line. scripts/lint_test.sh holds a failing sample of each form.
+# file for writing. A statement that opens, creates, copies, renames, links
+# or cuts a file in another way fails the check unless the allow-list below
+# names its file and a piece of its line. A form is caught however the
+# statement is laid out over lines (the line it starts on is reported);
+# comments write nothing and are not read. scripts/lint_test.sh holds a
+# failing sample of each form.
 file_write_patterns=(
   # Qt's files and settings that write by themselves.
   'QSaveFile'
@@ -95,18 +98,33 @@ file_write_patterns=(
   # A write mode however it is spelt: through any class that inherits it
   # (QIODevice::, QIODeviceBase::, QFile::, QFileDevice::), with the enum's
   # name, or made from a number.
-  '\b\w+::(OpenModeFlag::)?(WriteOnly|ReadWrite|Append|Truncate|NewOnly)\b'
+  '\b\w+\s*::\s*(OpenModeFlag\s*::\s*)?(WriteOnly|ReadWrite|Append|Truncate|NewOnly)\b'
   '\bOpenMode(Flag)?s?\s*(>\s*)?[({]\s*[^\s)}]'
-  # The C and C++ libraries' files, with or without std::.
+  '\bOpenMode(Flag)?s?\s*::\s*fromInt\s*\('
+  # The C and C++ libraries' files, with or without std::: streams and
+  # stream buffers opened for output, C files, descriptors opened with write
+  # flags (by name or by number), temporary files made in place.
   '\b(w|basic_)?o?fstream\b'
-  '\bfopen\s*\('
-  '\bcreat\s*\('
+  '\bios(_base)?\s*::\s*(out|app|trunc|noreplace)\b'
+  '\bf(re)?open(64)?\s*\('
+  '\bcreat(64)?\s*\('
   '\bO_(WRONLY|RDWR|CREAT|TRUNC|APPEND)\b'
   '(?<![\w.>:])(::)?open(64)?\s*\(([^,;()]|\([^()]*\))*,\s*\(?\s*(0[xX][0-9a-fA-F]*[1-9a-fA-F]|0*[1-9])'
+  '(?<![\w.>:])(::)?openat(64)?\s*\((([^,;()]|\([^()]*\))*,){2}\s*\(?\s*(0[xX][0-9a-fA-F]*[1-9a-fA-F]|0*[1-9])'
+  '\bmk(o)?stemps?(64)?\s*\('
+  # A command whose input is a pipe the program writes.
+  '\bpopen\s*\([^;]*?,\s*"[^"]*w'
   # Copies: Qt's static and member copy, the standard library's.
-  'QFile::copy\b'
-  '\bQFile\s*\(([^()]|\([^()]*\))*\)\s*(\.|->)\s*copy\s*\('
+  'QFile\s*::\s*copy\b'
+  '\bQFile\s*\(([^()]|\([^()]*\))*\)\s*(\.|->)\s*(copy|resize|link)\s*\('
   '\bcopy_file\s*\('
+  '\b(filesystem|fs)\s*::\s*copy(_symlink)?\s*\('
+  # Renames (the C library's, Qt's file and folder renames, the standard
+  # library's), links, and a file cut or grown in place.
+  '\brename(at2?)?\s*\('
+  '\bQFile(Device)?\s*::\s*(resize|link)\s*\('
+  '\bresize_file\s*\('
+  '(?<![\w.>])(::)?f?truncate(64)?\s*\('
   # A PDF written to a file name (to a device, &buffer, it is not a file).
   '\bQPdfWriter\s+\w+\s*[({]\s*[^&\s)}]'
   '\bnew\s+QPdfWriter\s*[({]\s*[^&\s)}]'
@@ -128,36 +146,54 @@ file_write_allow=(
   'src/sagres/GeradoresForaDaRemessa.cpp|QIODevice::WriteOnly | QIODevice::Truncate'
 )
 
-# The patterns of one file: the forms above, and a member copy called on a
-# file object the file declares (QFile f(p); ... f.copy(q)).
-file_write_pattern_of() {
-  local file="$1" names pattern
-  pattern="$(IFS='|'; echo "${file_write_patterns[*]}")"
-  names="$(grep -oP '\bQ(Temporary|Save)?File(Device)?\b(\s*[*&])?\s*\K\w+(?=\s*[({;=])' "$file" | sort -u |
-    paste -sd'|' - || true)"
-  [[ -n "$names" ]] && pattern+="|\\b($names)\\s*(\\.|->)\\s*copy\\s*\\("
-  echo "$pattern"
+# Prints "file:line:text" for each statement of the given files that writes
+# in one of the forms above, however it is laid out: each file is read whole,
+# so a form split over lines is seen, and reported at the line where it
+# starts with the text of every line it spans. Comments are blanked first
+# (string literals are kept: a mode or a path in one is part of the form).
+# Besides the forms above, a file is checked for a member copy, resize or
+# link called on a file object it declares (QFile f(p); ... f.resize(0)) and,
+# when it brings an open mode's names in with `using enum`, for the bare
+# names of the write modes.
+file_write_matches() {
+  PATTERN="$(IFS='|'; echo "${file_write_patterns[*]}")" perl -0777 -ne '
+    my $text = $_;
+    my $pattern = $ENV{PATTERN};
+    my %names = map { $_ => 1 } ($text =~ /\bQ(?:Temporary|Save)?File(?:Device)?\b(?:\s*[*&])?\s*(\w+)(?=\s*[({;=])/g);
+    $pattern .= "|\\b(" . join("|", sort keys %names) . ")\\s*(\\.|->)\\s*(copy|resize|link)\\s*\\(" if %names;
+    $pattern .= "|(?<![\\w:])(WriteOnly|ReadWrite|Append|Truncate|NewOnly)\\b" if $text =~ /\busing\s+enum\b/;
+    (my $code = $text) =~ s{//[^\n]*|/\*.*?\*/|R"([^(\s]*)\(.*?\)\1"|"(?:\\.|[^"\\\n])*"|'"'"'(?:\\.|[^'"'"'\\\n])*'"'"'}{
+      my $m = $&; $m =~ m{^/[/*]} ? ($m =~ s/[^\n]/ /gr) : $m }gse;
+    my @lines = split /\n/, $text, -1;
+    my %seen;
+    while ($code =~ /$pattern/g) {
+      my $first = 1 + (substr($code, 0, $-[0]) =~ tr/\n//);
+      my $last = 1 + (substr($code, 0, $+[0]) =~ tr/\n//);
+      next if $seen{$first}++;
+      print "$ARGV:$first:", join(" ", @lines[$first - 1 .. $last - 1]), "\n";
+    }
+  ' "$@"
 }
 
 file_writes() {
   local allowed found=0 file line text entry
+  local files=()
   while IFS= read -r -d '' file; do
-    [[ "$file" == src/platform/sys/SafeSave.* ]] && continue
-    while IFS=: read -r line text; do
-      # A comment that names a pattern writes nothing.
-      [[ "$text" =~ ^[[:space:]]*// ]] && continue
-      allowed=0
-      for entry in "${file_write_allow[@]}"; do
-        if [[ "$file" == "${entry%%|*}" && "$text" == *"${entry#*|}"* ]]; then
-          allowed=1
-          break
-        fi
-      done
-      ((allowed)) && continue
-      echo "$file:$line: opens a file for writing outside the safe-save routine:$text"
-      found=1
-    done < <(grep -nP -- "$(file_write_pattern_of "$file")" "$file" || true)
+    [[ "$file" == src/platform/sys/SafeSave.* ]] || files+=("$file")
   done < <(program_sources)
+  ((${#files[@]})) || return 0
+  while IFS=: read -r file line text; do
+    allowed=0
+    for entry in "${file_write_allow[@]}"; do
+      if [[ "$file" == "${entry%%|*}" && "$text" == *"${entry#*|}"* ]]; then
+        allowed=1
+        break
+      fi
+    done
+    ((allowed)) && continue
+    echo "$file:$line: opens a file for writing outside the safe-save routine:$text"
+    found=1
+  done < <(file_write_matches "${files[@]}")
   return "$found"
 }
 

@@ -11,6 +11,7 @@
 #include "platform/dataset/Provider.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
+#include "platform/db/SqlError.h"
 #include "platform/ini/IniFile.h"
 #include "platform/ui/MessageService.h"
 
@@ -33,6 +34,25 @@ const QString kCaptionErroBase = QStringLiteral("Erro na Base de Dados");
 const QString kFimBaseAno = QStringLiteral("Base de Dados do sistema não encontrada !!! O Sistema será finalizado.");
 const QString kFimBaseRegras =
     QStringLiteral("Base de Dados do sistema não encontrada TCE_PCASP.FDB!!! O Sistema será finalizado.");
+
+// The heading of a connect the server refused names the cause, and the
+// database for the rules database, as the heading of a missing one does.
+// A database that is there must not be reported as not found: the login
+// refused and the database held by another running program (a second
+// start: the embedded engine keeps its file to itself) have headings of
+// their own; every other refusal keeps the one for a database not found.
+QString cabecalhoRecusa(const marovia::Error& erro, const QString& arquivo) {
+    constexpr qint64 kLoginRecusado = 335544472;  // isc_login
+    constexpr qint64 kJaAberta = 335545107;       // isc_already_opened
+    const auto* sql = dynamic_cast<const marovia::db::SqlError*>(&erro);
+    const QString nome = arquivo.isEmpty() ? QStringLiteral(" ") : u' ' + arquivo;
+    if (sql && sql->hasCode(kLoginRecusado))
+        return QStringLiteral("Acesso à Base de Dados do sistema recusado%1!!! O Sistema será finalizado.").arg(nome);
+    if (sql && sql->hasCode(kJaAberta))
+        return QStringLiteral("Base de Dados do sistema em uso por outro programa%1!!! O Sistema será finalizado.")
+            .arg(nome);
+    return arquivo.isEmpty() ? kFimBaseAno : kFimBaseRegras;
+}
 
 Tdm::RulesEngineFactory& factoryStore() {
     static Tdm::RulesEngineFactory factory;
@@ -127,14 +147,15 @@ void Tdm::buildComponents() {
     Conexao = new Connection(QStringLiteral("Conexao"), this);
     Conexao->beforeConnect = [this](Connection& c) { ConexaoBeforeConnect(c); };
     Conexao->connectFailed = [](Connection& c, const marovia::Error& e) {
-        finaliza(kFimBaseAno + u'\r' + DiagnosticoRecusa(c.params().database, e));
+        finaliza(cabecalhoRecusa(e, {}) + u'\r' + DiagnosticoRecusa(c.params().database, e));
     };
     ConexaoAnt = new Connection(QStringLiteral("ConexaoAnt"), this);
     ConexaoAnt->beforeConnect = [this](Connection& c) { ConexaoAntBeforeConnect(c); };
     ConexaoPCASP = new Connection(QStringLiteral("ConexaoPCASP"), this);
     ConexaoPCASP->beforeConnect = [this](Connection& c) { ConexaoPCASPBeforeConnect(c); };
     ConexaoPCASP->connectFailed = [](Connection& c, const marovia::Error& e) {
-        finaliza(kFimBaseRegras + u'\r' + DiagnosticoRecusa(c.params().database, e));
+        finaliza(cabecalhoRecusa(e, QStringLiteral("TCE_PCASP.FDB")) + u'\r' +
+                 DiagnosticoRecusa(c.params().database, e));
     };
 
     auto* sqlCliente = new Query(Conexao, QStringLiteral("sqlCliente"), this);

@@ -2,9 +2,11 @@
 
 #include "app/AppSettings.h"
 #include "app/Caminhos.h"
+#include "platform/Error.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/ini/IniFile.h"
+#include "platform/sys/System.h"
 #include "platform/ui/MessageService.h"
 
 #include <QCoreApplication>
@@ -163,6 +165,9 @@ QString TrechoAteAspas(qsizetype posicao, const QString& texto) {
 }
 
 bool TrataErroBanco(const QString& m) {
+    // Once the program has been asked to end, the failure is the statement
+    // the request cut short: the same quiet stop as the error handler's.
+    if (marovia::sys::isQuietStop(marovia::DatabaseError(m))) return true;
     const QString u = marovia::app::asciiUpper(m);
     bool mostrou = false;
 

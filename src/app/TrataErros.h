@@ -8,7 +8,8 @@
 // own settings and maintenance lock where the text calls for it; several
 // boxes may be shown for one text. Returns true (every path shows
 // something). A deadlock text asks the program to end once control returns
-// to the event loop; the remaining checks still run.
+// to the event loop; the remaining checks still run. Once the program has
+// been asked to end it shows nothing (marovia::sys::isQuietStop).
 bool TrataErroBanco(const QString& mensagem);
 
 // A line feed followed by the text from the 0-based position up to and

@@ -7,6 +7,7 @@
 #include "platform/Error.h"
 #include "platform/db/Connection.h"
 #include "platform/db/SqlError.h"
+#include "platform/sys/System.h"
 #include "platform/ui/MessageService.h"
 
 #include <QCoreApplication>
@@ -274,7 +275,8 @@ TfrmAppException::~TfrmAppException() {
 
 void TfrmAppException::AppException(QObject* /*sender*/, const std::exception& error) {
     try {
-        if (dynamic_cast<const marovia::Abort*>(&error)) return;
+        // A stop the user or the end of the program asked for: nothing to tell.
+        if (marovia::sys::isQuietStop(error)) return;
         const auto* proprio = dynamic_cast<const marovia::Error*>(&error);
         const QString m = proprio ? proprio->message() : QString::fromLocal8Bit(error.what());
         bool reconecta = false;

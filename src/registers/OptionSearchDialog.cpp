@@ -5,6 +5,7 @@
 #include "platform/dataset/ClientDataSet.h"
 #include "platform/dataset/DataSetTableModel.h"
 #include "platform/ui/SlotGuard.h"
+#include "platform/ui/TypedText.h"
 
 #include <QButtonGroup>
 #include <QGroupBox>
@@ -125,6 +126,7 @@ void OptionSearchDialog::RadioGroup1Click() {
 }
 
 void OptionSearchDialog::BitBtn3Click() {
+    if (!marovia::ui::acceptSearchText(MaskEdit1, this)) return;
     Query1->close();
     preparaBusca();
     Query1->open();

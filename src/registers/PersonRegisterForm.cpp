@@ -9,6 +9,7 @@
 #include "platform/ui/ComponentTag.h"
 #include "platform/ui/DataAwareControls.h"
 #include "platform/ui/SlotGuard.h"
+#include "platform/ui/TypedText.h"
 
 #include <QApplication>
 #include <QFormLayout>
@@ -314,6 +315,7 @@ void PersonRegisterForm::aposModoConsulta() {
 }
 
 void PersonRegisterForm::BitPesquisarClick() {
+    if (!marovia::ui::acceptSearchText(edPesquisar, this)) return;
     const QString t = edPesquisar->text();
     QString condicao;
     if (rdCodigo->isChecked()) {

@@ -561,3 +561,85 @@ TEST(AppException, ServerConnectionLostUnderAnOpenAttachment) {
     conexao->close();
     marovia::db::Connection::dropDatabase(direto);
 }
+
+#include "app/TrataErros.h"
+#include "platform/sys/System.h"
+
+// The end the system asks for (SIGTERM at logout) while a statement waits on
+// a row another session holds, through the server: the wait is cut short and
+// the statement fails with the server's "operation was cancelled". That is
+// the program's quiet stop: neither the error handler nor the database-error
+// boxes show it, and the statement wrote nothing. Without an end request the
+// same failure is shown.
+TEST(AppException, StatementCutShortByTheEndRequestIsAQuietStop) {
+    const QString host = qEnvironmentVariable("MAROVIA_TEST_SERVER");
+    if (host.isEmpty()) GTEST_SKIP() << "MAROVIA_TEST_SERVER not set";
+    QTemporaryDir dir;
+    QFile::setPermissions(dir.path(), QFileDevice::Permissions(0x7777));
+    marovia::db::ConnectionParams params;
+    params.database = host + u':' + dir.filePath(QStringLiteral("VOLM2026.FDB"));
+    params.user = qEnvironmentVariable("MAROVIA_TEST_SERVER_USER", QStringLiteral("TRQVOLM8"));
+    params.password = qEnvironmentVariable("MAROVIA_TEST_SERVER_PASSWORD", QStringLiteral("wumb"));
+    marovia::db::createFromScripts(params, {marovia::test::sourceDir() + QStringLiteral("/db/accounting")});
+    const auto nome = [&] {
+        marovia::db::Connection c(QStringLiteral("Leitura"));
+        c.params() = params;
+        marovia::db::Query q(&c);
+        q.setSql(QStringLiteral("SELECT NOME FROM TABEMPRESA WHERE EMPRESA = 1"));
+        q.open();
+        return q.eof() ? QString() : q.text(QStringLiteral("NOME"));
+    };
+    {
+        marovia::db::Connection outro(QStringLiteral("Outro"));
+        outro.params() = params;
+        outro.execute(QStringLiteral("INSERT INTO TABEMPRESA (EMPRESA, NOME) VALUES (1, 'PREFEITURA')"));
+        outro.startTransaction();
+        outro.execute(QStringLiteral("UPDATE TABEMPRESA SET NOME = 'OUTRA SESSAO' WHERE EMPRESA = 1"));
+        marovia::db::Connection conexao(QStringLiteral("Conexao"));
+        conexao.params() = params;
+        conexao.open();
+
+        std::atomic<bool> voltou{false};
+        std::thread sistema([&] {
+            usleep(300 * 1000);
+            marovia::sys::requestEnd();
+            // What the program's watcher does when the event loop does not
+            // take the request up; repeated until the wait is there to cut.
+            for (int i = 0; i < 100 && !voltou.load(); ++i) {
+                marovia::db::cancelRunningStatements();
+                usleep(100 * 1000);
+            }
+        });
+        std::exception_ptr falha;
+        QString texto;
+        bool cancelada = false;
+        try {
+            conexao.execute(QStringLiteral("UPDATE TABEMPRESA SET NOME = 'ESTA SESSAO' WHERE EMPRESA = 1"));
+        } catch (const marovia::db::SqlError& e) {
+            falha = std::current_exception();
+            texto = e.message();
+            cancelada = e.hasCode(335544794);  // isc_cancelled
+        }
+        voltou = true;
+        sistema.join();
+        outro.rollback();
+        ASSERT_TRUE(falha) << "the update did not fail";
+        EXPECT_TRUE(cancelada) << texto.toStdString();
+
+        InstalaTratadorExcecao();
+        {
+            MessageRecorder caixas;
+            MaroviaApplication::deliver(nullptr, falha);
+            EXPECT_TRUE(TrataErroBanco(texto));
+            EXPECT_EQ(caixas.count(), 0) << caixas.texts().join(u'\n').toStdString();
+        }
+        marovia::sys::forgetEndRequest();
+        MessageRecorder caixas;
+        MaroviaApplication::deliver(nullptr, falha);
+        ASSERT_EQ(caixas.count(), 1);
+        EXPECT_TRUE(caixas.last().text.contains(QStringLiteral("operation was cancelled"))) << texto.toStdString();
+        conexao.close();
+    }
+    EXPECT_EQ(nome(), QStringLiteral("PREFEITURA"));
+    marovia::db::Connection::dropDatabase(params);
+}

@@ -3,6 +3,7 @@
 #include "MessageRecorder.h"
 #include "app/BaseDados.h"
 #include "app/uAppException.h"
+#include "platform/Cp1252.h"
 #include "platform/Error.h"
 #include "platform/dataset/ClientDataSet.h"
 #include "platform/db/Query.h"
@@ -373,7 +374,8 @@ TEST(MainDataModuleStart, EachDatabaseIsAttachedOnce) {
 
 // Municipalities name their folders after their city: the working year, the
 // previous year and the rules database all open from folders named with
-// accents, which the settings file keeps in Windows-1252.
+// accents, whether the settings file keeps them in Windows-1252 (as the
+// family's programs write it) or in UTF-8 (as a Linux editor saves it).
 TEST(MainDataModuleStart, DatabasesUnderFoldersNamedWithAccents) {
     marovia::test::AppInstallation::Layout layout;
     layout.dataFolder = QStringLiteral("ação/VOLM_8/CIDADES/SÃO JOÃO/");
@@ -388,17 +390,28 @@ TEST(MainDataModuleStart, DatabasesUnderFoldersNamedWithAccents) {
                                    {marovia::test::sourceDir() + QStringLiteral("/db/accounting")});
     QFile ini(inst.bin() + QStringLiteral("VOLM.INI"));
     ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(ini.readAll().contains("CIDADES/S\xC3O JO\xC3O/"));
+    const QByteArray windows1252 = ini.readAll();
+    ini.close();
+    ASSERT_TRUE(windows1252.contains("CIDADES/S\xC3O JO\xC3O/"));
+    const QByteArray utf8 = marovia::fromCp1252(windows1252).toUtf8();
+    ASSERT_TRUE(utf8.contains("CIDADES/S\xC3\x83O JO\xC3\x83O/"));
 
-    RulesEngineStandIn regras;
-    MessageRecorder messages;
-    Tdm module;
-    EXPECT_EQ(regras.reads, 1);
-    EXPECT_EQ(module.qrCliente->fieldByName(QStringLiteral("CLNT1")).asString(), QStringLiteral("SÃO JOÃO"));
-    module.cdsAuxAnt->setCommandText(QStringLiteral("SELECT COUNT(*) AS N FROM TABEMPRESA"));
-    module.cdsAuxAnt->open();
-    EXPECT_EQ(module.ConexaoAnt->params().database, anterior);
-    EXPECT_EQ(messages.count(), 0) << messages.texts().join(u'\n').toStdString();
+    for (const auto& [encoding, bytes] : {std::pair{"Windows-1252", windows1252}, std::pair{"UTF-8", utf8}}) {
+        SCOPED_TRACE(encoding);
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ini.write(bytes);
+        ini.close();
+        RulesEngineStandIn regras;
+        MessageRecorder messages;
+        Tdm module;
+        EXPECT_EQ(regras.reads, 1);
+        EXPECT_EQ(module.Conexao->params().database, inst.workingYear());
+        EXPECT_EQ(module.qrCliente->fieldByName(QStringLiteral("CLNT1")).asString(), QStringLiteral("SÃO JOÃO"));
+        module.cdsAuxAnt->setCommandText(QStringLiteral("SELECT COUNT(*) AS N FROM TABEMPRESA"));
+        module.cdsAuxAnt->open();
+        EXPECT_EQ(module.ConexaoAnt->params().database, anterior);
+        EXPECT_EQ(messages.count(), 0) << messages.texts().join(u'\n').toStdString();
+    }
 }
 
 // A lost connection whose reopen finds no database ends the program after

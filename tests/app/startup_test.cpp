@@ -34,6 +34,9 @@
 #include <QToolButton>
 
 #include <csignal>
+#include <functional>
+#include <memory>
+#include <vector>
 
 using marovia::app::CommandRegistry;
 using marovia::app::Startup;
@@ -133,25 +136,82 @@ TEST_F(StartupSequence, MissingWorkingYearEndsBeforeAnythingElse) {
     EXPECT_EQ(DMImg, nullptr);
 }
 
-// A second start while the working-year database is held by another program
-// (another window of this one): the fatal text stays, and the second line
-// says the database is in use before the server's own words.
-TEST_F(StartupSequence, SecondStartSaysTheDatabaseIsOpenElsewhere) {
-    marovia::test::DatabaseHolder primeira(Installation::params(inst_->workingYear()));
-    ASSERT_TRUE(primeira.ready());
-    MessageRecorder messages;
-    Startup startup;
-    EXPECT_EQ(startup.start(args({"mp", "ANA"})), 1);
-    ASSERT_EQ(messages.count(), 1);
-    EXPECT_EQ(messages.last().caption, QStringLiteral("Erro na Base de Dados"));
-    const QStringList linhas = messages.last().text.split(u'\r');
-    ASSERT_EQ(linhas.size(), 2) << messages.last().text.toStdString();
-    EXPECT_EQ(linhas[0], QStringLiteral("Base de Dados do sistema não encontrada !!! O Sistema será finalizado."));
-    EXPECT_EQ(linhas[1].section(u'\n', 0, 0),
-              inst_->workingYear() +
-                  QStringLiteral(": A base de dados já está aberta em outra janela do MAROVIA ou em outro programa."));
-    EXPECT_TRUE(linhas[1].section(u'\n', 1).contains(QStringLiteral("Database already opened with engine instance")));
-    EXPECT_EQ(FrmPrincipalPE2018, nullptr);
+// A start that cannot attach its working year ends with a heading that names
+// the cause: a database that is not there, a login the server refuses, a
+// database another running copy of the program holds (a second start). The
+// second line keeps the path, the cause in the user's words and the server's
+// own text below it.
+TEST_F(StartupSequence, EachRefusalIsHeadedByItsCause) {
+    struct Caso {
+        const char* causa;
+        std::function<std::shared_ptr<void>()> prepara;  // what it returns is held while the start runs
+        QString cabecalho;
+        QString linha;    // the second line's cause, after the path; empty: the server's text alone
+        QString tecnico;  // a piece of the server's own text
+    };
+    const QString servidor = qEnvironmentVariable("MAROVIA_TEST_SERVER");
+    std::vector<Caso> casos{
+        {"missing",
+         [&] {
+             inst_->writeIni(QStringLiteral("VOLM"), QStringLiteral("Ano"), QStringLiteral("2031"));
+             return std::shared_ptr<void>();
+         },
+         QStringLiteral("Base de Dados do sistema não encontrada !!! O Sistema será finalizado."),
+         QStringLiteral("arquivo não encontrado"), QString()},
+        {"in use by another program",
+         [&] {
+             auto primeira =
+                 std::make_shared<marovia::test::DatabaseHolder>(Installation::params(inst_->workingYear()));
+             EXPECT_TRUE(primeira->ready());
+             return std::shared_ptr<void>(primeira);
+         },
+         QStringLiteral("Base de Dados do sistema em uso por outro programa !!! O Sistema será finalizado."),
+         QStringLiteral("A base de dados já está aberta em outra janela do MAROVIA ou em outro programa."),
+         QStringLiteral("Database already opened with engine instance")},
+    };
+    // Only a server checks the login.
+    if (!servidor.isEmpty())
+        casos.push_back(
+            {"login refused",
+             [&] {
+                 inst_->writeIni(QStringLiteral("VOLM"), QStringLiteral("Servidor"), servidor);
+                 inst_->writeIni(QStringLiteral("VOLM"), QStringLiteral("SO_Servidor"), QStringLiteral("LINUX"));
+                 inst_->writeIni(QStringLiteral("MAROVIA"), QStringLiteral("USUARIO_BD"),
+                                 qEnvironmentVariable("MAROVIA_TEST_SERVER_USER", QStringLiteral("TRQVOLM8")));
+                 inst_->writeIni(QStringLiteral("MAROVIA"), QStringLiteral("SENHA_BD"), QStringLiteral("errada"));
+                 return std::shared_ptr<void>();
+             },
+             QStringLiteral("Acesso à Base de Dados do sistema recusado !!! O Sistema será finalizado."),
+             QStringLiteral("O servidor do banco de dados recusou o usuário ou a senha."),
+             QStringLiteral("Your user name and password are not defined")});
+    const QString ini = inst_->bin() + QStringLiteral("VOLM.INI");
+    QFile original(ini);
+    ASSERT_TRUE(original.open(QIODevice::ReadOnly));
+    const QByteArray volm = original.readAll();
+    original.close();
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.causa);
+        QFile volta(ini);
+        ASSERT_TRUE(volta.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        volta.write(volm);
+        volta.close();
+        const std::shared_ptr<void> mantido = c.prepara();
+        MessageRecorder messages;
+        Startup startup;
+        EXPECT_EQ(startup.start(args({"mp", "ANA"})), 1);
+        ASSERT_EQ(messages.count(), 1);
+        EXPECT_EQ(messages.last().caption, QStringLiteral("Erro na Base de Dados"));
+        const QStringList linhas = messages.last().text.split(u'\r');
+        ASSERT_EQ(linhas.size(), 2) << messages.last().text.toStdString();
+        EXPECT_EQ(linhas[0], c.cabecalho);
+        EXPECT_TRUE(linhas[1].section(u'\n', 0, 0).endsWith(QStringLiteral("VOLM2026.FDB: ") + c.linha) ||
+                    linhas[1].section(u'\n', 0, 0).endsWith(QStringLiteral("VOLM2031.FDB: ") + c.linha))
+            << linhas[1].toStdString();
+        if (!c.tecnico.isEmpty()) {
+            EXPECT_TRUE(linhas[1].section(u'\n', 1).contains(c.tecnico)) << linhas[1].toStdString();
+        }
+        EXPECT_EQ(FrmPrincipalPE2018, nullptr);
+    }
 }
 
 // The court codes move from BALCO_TCE to COD_TCE once per table and database.

@@ -149,6 +149,37 @@ TEST_F(IniFileTest, CreatesTheFileOnFirstWriteAsWindows1252WithCrLf) {
     EXPECT_EQ(ini.readString("marovia_2014", "caminho"), QString::fromUtf8("/dados/exportação"));
 }
 
+// The same folder in the two encodings a settings file comes in: Windows-1252
+// as the family's programs write it, UTF-8 as a Linux editor saves it. A
+// write stores the file in Windows-1252; a UTF-8 line the code page cannot
+// hold refuses the write and the file stays as it was.
+TEST_F(IniFileTest, ReadsWindows1252AndUtf8AndWritesWindows1252) {
+    const QString pasta = QStringLiteral("/dados/VOLM_8/CIDADES/SÃO JOÃO/");
+    for (const auto& [encoding, bytes] :
+         {std::pair{"Windows-1252",
+                    QByteArray("[VOLM]\r\nCaminho_Base_Dados=/dados/VOLM_8/CIDADES/S\xC3O JO\xC3O/\r\n")},
+          std::pair{"UTF-8",
+                    QByteArray("[VOLM]\r\nCaminho_Base_Dados=/dados/VOLM_8/CIDADES/S\xC3\x83O JO\xC3\x83O/\r\n")}}) {
+        SCOPED_TRACE(encoding);
+        writeBytes("VOLM.INI", bytes);
+        IniFile ini(path("VOLM.INI"));
+        EXPECT_EQ(ini.readString("VOLM", "Caminho_Base_Dados"), pasta);
+        ini.writeString("VOLM", "Ano", "2026");
+        EXPECT_EQ(readBytes("VOLM.INI"),
+                  QByteArray("[VOLM]\r\nCaminho_Base_Dados=/dados/VOLM_8/CIDADES/S\xC3O JO\xC3O/\r\nAno=2026\r\n"));
+    }
+
+    const QByteArray naoCabe("; pasta de \xE6\x97\xA5\r\n[VOLM]\r\nAno=2025\r\n");
+    writeBytes("VOLM.INI", naoCabe);
+    try {
+        IniFile(path("VOLM.INI")).writeString("VOLM", "Ano", "2026");
+        ADD_FAILURE() << "the write went through";
+    } catch (const Error& e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("\"日\" (U+65E5)"))) << e.what();
+    }
+    EXPECT_EQ(readBytes("VOLM.INI"), naoCabe);
+}
+
 TEST_F(IniFileTest, WriteIntoAMissingFolderIsAClearError) {
     IniFile ini(path("nao/existe/COP4320.ini"));
     try {

@@ -183,6 +183,18 @@ TEST_P(PersonRegisters, SearchTextsAreValuesNotSql) {
     EXPECT_TRUE(msgs.texts().isEmpty());
     EXPECT_EQ(inst.count(r.tabela), total);
     EXPECT_EQ(inst.count(QStringLiteral("KALDO_AGENTEPOLITICO"), QStringLiteral("WHERE CODIGO = 900")), 1);
+
+    // A text the database cannot store, set where typing did not see it, is
+    // refused naming the box by its caption; the last list stays.
+    f->rdDescricao->setChecked(true);
+    f->edPesquisar->setText(QStringLiteral("O'BRI\u0151N"));
+    f->BitPesquisarClick();
+    ASSERT_EQ(msgs.count(), 1);
+    EXPECT_EQ(
+        msgs.last().text,
+        QStringLiteral("O texto digitado no campo \"Compo para Pesquisa\" contém o caractere \"ő\" (U+0151), que o "
+                       "banco de dados não armazena.\nA pesquisa não foi feita."));
+    EXPECT_EQ(f->cdsLista->recordCount(), total);
 }
 
 // The search is usable while browsing: its box takes typing there, where

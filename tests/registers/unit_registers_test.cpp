@@ -376,4 +376,15 @@ TEST_F(Lookups, UnitListAndCodeSearch) {
         EXPECT_EQ(achados, c.codigos) << c.texto.toStdString();
     }
     EXPECT_TRUE(msgs.texts().isEmpty());
+
+    // A code the database cannot store is refused before the search, which
+    // keeps the last list, instead of failing on the query's parameter.
+    d.setOpcao(0);
+    d.MaskEdit1->setText(QStringLiteral("02\u0151"));
+    d.BitBtn3Click();
+    ASSERT_EQ(msgs.count(), 1);
+    EXPECT_EQ(msgs.last().text,
+              QStringLiteral("O texto digitado contém o caractere \"ő\" (U+0151), que o banco de dados "
+                             "não armazena.\nA pesquisa não foi feita."));
+    EXPECT_EQ(d.Query1->recordCount(), 1);
 }

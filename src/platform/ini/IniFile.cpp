@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStringDecoder>
 
 #include <algorithm>
 #include <optional>
@@ -103,6 +104,15 @@ std::optional<size_t> findKey(const std::vector<Line>& lines, const SectionRange
     return std::nullopt;
 }
 
+// A file a Linux editor saved is UTF-8: "SÃO JOÃO" would read as "SÃƒO
+// JOÃƒO" in Windows-1252. Text in Windows-1252 with accents is almost never
+// valid UTF-8, so a file that decodes without error is taken for UTF-8.
+QString decoded(const QByteArray& bytes) {
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = utf8.decode(bytes);
+    return utf8.hasError() ? fromCp1252(bytes) : text;
+}
+
 std::vector<Line> load(const QString& path) {
     if (path.isEmpty()) return {};
     QFile file(path);
@@ -113,7 +123,7 @@ std::vector<Line> load(const QString& path) {
     if (file.error() != QFileDevice::NoError)
         throw Error(QStringLiteral("Não foi possível ler o arquivo de configuração \"%1\": %2")
                         .arg(QDir::toNativeSeparators(path), file.errorString()));
-    return parse(fromCp1252(bytes));
+    return parse(decoded(bytes));
 }
 
 // Writes through a temporary file in the same folder renamed over the old
@@ -126,6 +136,12 @@ void save(const QString& path, const std::vector<Line>& lines) {
                 .arg(QDir::toNativeSeparators(path), QDir::toNativeSeparators(info.absolutePath())));
     QString content;
     for (const Line& line : lines) content += line.text + line.end;
+    // A line of a UTF-8 file may hold a character the code page has not:
+    // written as "?" it would be lost, so the file stays as it is.
+    if (const QString c = firstCharOutsideCp1252(content); !c.isEmpty())
+        throw Error(QStringLiteral("Não foi possível gravar o arquivo de configuração \"%1\": ele contém o caractere "
+                                   "%2, que o arquivo de configuração não armazena.")
+                        .arg(QDir::toNativeSeparators(path), c));
     sys::saveFile(path, toCp1252(content),
                   QStringLiteral("Não foi possível gravar o arquivo de configuração \"%1\": %2"));
 }

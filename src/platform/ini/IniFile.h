@@ -23,7 +23,9 @@ QString findFileCaseInsensitive(const QString& folder, const QString& name);
 //   other byte, comment and the order of keys; a new key goes after the last
 //   line of its section, a new section at the end of the file;
 // - the text is Windows-1252, new lines end in CR LF, files with LF line
-//   ends are read as well.
+//   ends are read as well; a file that is valid UTF-8 (as a Linux editor
+//   saves it) is read as UTF-8, and a write stores it in Windows-1252, as
+//   the family's other programs read it.
 // Every call reads the file afresh: other programs of the family write the
 // same files. The file is looked up without regard to the case of its name;
 // a write to a file that does not exist creates it under the spelling given.

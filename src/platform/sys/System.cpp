@@ -266,6 +266,10 @@ void stopIfEndRequested() {
     if (endRequested()) throw Abort();
 }
 
+bool isQuietStop(const std::exception& error) {
+    return dynamic_cast<const Abort*>(&error) || endRequested();
+}
+
 void whenEndIsNotSeen(void (*interrupt)()) {
     std::lock_guard lock(interruptersMutex);
     if (!interrupters.contains(interrupt)) interrupters.append(interrupt);

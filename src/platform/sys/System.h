@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <exception>
+
 namespace marovia::sys {
 
 // Starts a program without waiting for it. The arguments reach the program
@@ -50,6 +52,13 @@ void forgetEndRequest();
 // it before each file it writes, each lock and each mark it sets, so that it
 // stops as its own "Cancelar" stops it and writes nothing after the request.
 void stopIfEndRequested();
+// Whether a failure is the quiet stop of a program asked to end: an Abort,
+// or any failure once the end was requested, which is the wait the request
+// cut short (a statement on a lock fails with the server's "operation was
+// cancelled"). Nobody is there to read a message about it, and a box would
+// hold the end: the error handler and the database-error boxes pass it over,
+// as the runs do.
+bool isQuietStop(const std::exception& error);
 // Work that can keep the user-interface thread from seeing the request (a
 // statement waiting on a lock): `interrupt` is called, from a thread of its
 // own, when the event loop has not taken the request up within a second.

@@ -116,6 +116,17 @@ QString typedTextRefusal(const QString& caption, const QString& typed) {
     return subject + u' ' + problem + QStringLiteral(".\nO campo ficou com o texto que tinha antes.");
 }
 
+bool acceptSearchText(const QLineEdit* box, QWidget* owner) {
+    const QString problem = db::storableTextProblem(box->text());
+    if (problem.isEmpty()) return true;
+    const QString caption = fieldCaption(box);
+    const QString subject = caption.isEmpty() ? QStringLiteral("O texto digitado")
+                                              : QStringLiteral("O texto digitado no campo \"%1\"").arg(caption);
+    messageBox(subject + u' ' + problem + QStringLiteral(".\nA pesquisa não foi feita."), QStringLiteral("Atenção"),
+               MB_OK | MB_ICONWARNING, owner);
+    return false;
+}
+
 namespace {
 
 constexpr char kWatched[] = "marovia_typedTextWatched";

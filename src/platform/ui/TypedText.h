@@ -34,6 +34,13 @@ QString fieldCaption(const QLineEdit* edit);
 // empty string when it can. The text is judged in its composed form.
 QString typedTextRefusal(const QString& caption, const QString& typed);
 
+// The check a search makes of its box before the box's text reaches a query
+// (a text set by the program, or one typing did not see): a character the
+// database cannot store is refused naming the box by its caption, as typing
+// does, instead of by the query's parameter; false then, and the search
+// does not run.
+bool acceptSearchText(const QLineEdit* box, QWidget* owner = nullptr);
+
 // From now on every line edit of the application (a drop-down's edit field
 // included) takes what the user types or pastes in its composed form, and
 // refuses, naming the field, a character the databases cannot store: the
