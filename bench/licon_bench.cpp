@@ -12,7 +12,8 @@
 // alone, the floor and the office alone in turn, the run and the floor each
 // on an office started for it (as a run of the program starts its own), the
 // procurements unmarked before each run; figures are medians with their
-// spread.
+// spread, and the run against its floor is the median of each round's own
+// ratio (wall and processor time).
 //
 //   licon_bench [--procurements N] [--items N] [--repeat N]
 
@@ -347,8 +348,9 @@ int main(int argc, char** argv) {
             QTemporaryDir csvs;
             r.alone = officeAlone(*engine, r.workbooks, r.workbooks ? r.office.cells / r.workbooks : 0, csvs.path());
         }
-        std::printf("round %d of %d: run %.2f s, floor %.2f s (%.2f ×), office alone %.2f s\n", k + 1, repeat, r.run,
-                    r.floor, benchsupport::ratio(r.run, r.floor), r.alone);
+        std::printf("round %d of %d: run %.2f s, floor %.2f s (%.2f ×; processor %.2f ×), office alone %.2f s\n", k + 1,
+                    repeat, r.run, r.floor, benchsupport::ratio(r.run, r.floor),
+                    benchsupport::ratio(r.runCpu.own + r.runCpu.office, r.floorCpu.own + r.floorCpu.office), r.alone);
         std::fflush(stdout);
         rounds.push_back(r);
     }
@@ -386,15 +388,21 @@ int main(int argc, char** argv) {
                 floor.high());
     std::printf("per workbook                     %9.3f %9.3f\n", benchsupport::ratio(run.median(), workbooks),
                 benchsupport::ratio(floor.median(), workbooks));
-    std::printf("run / floor                      %9.2f   (target: at most 1.40)\n",
-                benchsupport::ratio(run.median(), floor.median()));
+    // Each round's run against the floor of the same round, then the median
+    // of those ratios: a slow moment of the machine falls on both halves of
+    // a pair, where the ratio of two separate medians would mix rounds.
+    const benchsupport::Runs paired = runs([](const Round& r) { return benchsupport::ratio(r.run, r.floor); });
+    std::printf("run / floor, median of %zu pairs   %5.2f (%.2f-%.2f)   (target: at most 1.40)\n", paired.size(),
+                paired.median(), paired.low(), paired.high());
     line("processor: this process", median([](const Round& r) { return r.runCpu.own; }),
          median([](const Round& r) { return r.floorCpu.own; }));
     line("processor: the office", median([](const Round& r) { return r.runCpu.office; }),
          median([](const Round& r) { return r.floorCpu.office; }));
-    const double runCpu = median([](const Round& r) { return r.runCpu.own + r.runCpu.office; });
-    const double floorCpu = median([](const Round& r) { return r.floorCpu.own + r.floorCpu.office; });
-    std::printf("run / floor in processor time    %9.2f\n", benchsupport::ratio(runCpu, floorCpu));
+    const benchsupport::Runs pairedCpu = runs([](const Round& r) {
+        return benchsupport::ratio(r.runCpu.own + r.runCpu.office, r.floorCpu.own + r.floorCpu.office);
+    });
+    std::printf("in processor time, of the pairs  %5.2f (%.2f-%.2f)\n", pairedCpu.median(), pairedCpu.low(),
+                pairedCpu.high());
     std::printf("cells written %ld in %ld calls (%.1f a workbook), %.0f cells per second of the run\n", cells,
                 last.office.calls, benchsupport::ratio(last.office.calls, workbooks),
                 benchsupport::ratio(cells, run.median()));

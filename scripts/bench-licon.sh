@@ -4,10 +4,10 @@
 # filled through a private headless LibreOffice Calc, beside its floor (the
 # same template copies opened, saved and closed with nothing written), each
 # on an office of its own, in turn three times (--repeat N for more); prints
-# both by kind of work with medians and spread, their ratio (the target: at
-# most 1.4) in wall and in processor time, the office converting as many
-# same-size CSV files, the database's time for the run's statements and the
-# peak memory.
+# both by kind of work with medians and spread, the median of each round's
+# run / floor ratio with its spread (the target: at most 1.4) in wall and in
+# processor time, the office converting as many same-size CSV files, the
+# database's time for the run's statements and the peak memory.
 set -e
 root=$(cd "$(dirname "$0")/.." && pwd)
 build="${BUILD_DIR:-$root/build-bench}"

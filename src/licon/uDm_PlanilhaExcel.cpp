@@ -5,6 +5,8 @@
 #include "platform/format/Format.h"
 #include "sagres/funcoes_tce.h"
 
+#include <algorithm>
+
 using marovia::db::Query;
 
 namespace {
@@ -46,19 +48,184 @@ QString select(const QString& sub, int ordem, int dateColumn, const QString& dat
 
 }  // namespace
 
+LinhasDespesa::LinhasDespesa(qsizetype colunas) : colunas_(size_t(colunas)) {}
+
+void LinhasDespesa::append(const QVariantList& linha) {
+    for (size_t c = 0; c < colunas_.size(); ++c) colunas_[c].append(linha.value(qsizetype(c)));
+    ++linhas_;
+}
+
+QVariant LinhasDespesa::value(qsizetype linha, qsizetype coluna) const {
+    if (linha < 0 || linha >= linhas_ || coluna < 0 || coluna >= columnCount()) return {};
+    return colunas_[size_t(coluna)].value(linha);
+}
+
+void LinhasDespesa::clear() {
+    colunas_.clear();
+    linhas_ = 0;
+}
+
+void LinhasDespesa::resize(qsizetype n) {
+    if (n < 0 || n >= linhas_) return;
+    for (Coluna& c : colunas_) c.resize(n);
+    linhas_ = n;
+}
+
+LinhasDespesa LinhasDespesa::mid(qsizetype inicio, qsizetype n) const {
+    LinhasDespesa parte(columnCount());
+    const qsizetype fim = std::min(linhas_, inicio + std::max<qsizetype>(n, 0));
+    QVariantList linha;
+    for (qsizetype i = std::max<qsizetype>(inicio, 0); i < fim; ++i) {
+        linha.clear();
+        for (const Coluna& c : colunas_) linha << c.value(i);
+        parte.append(linha);
+    }
+    parte.squeeze();
+    return parte;
+}
+
+void LinhasDespesa::squeeze() {
+    for (Coluna& c : colunas_) c.squeeze();
+}
+
+bool LinhasDespesa::Coluna::cabe(const QVariant& v) const {
+    switch (forma_) {
+        case Forma::Texto:
+            return v.typeId() == QMetaType::QString;
+        case Forma::Data:
+            return v.typeId() == QMetaType::QDate && v.toDate().isValid();
+        case Forma::Decimal:
+            return v.typeId() == qMetaTypeId<marovia::db::Decimal>() &&
+                   v.value<marovia::db::Decimal>().scale() == escala_;
+        case Forma::Inteiro:
+            return v.typeId() == tipo_;
+        default:
+            return false;
+    }
+}
+
+void LinhasDespesa::Coluna::append(const QVariant& v) {
+    const bool nulo = !v.isValid() || v.isNull();
+    if (forma_ == Forma::Nenhuma && !nulo) {
+        // The first value decides how the column is held; the nulls before
+        // it take a place of that form.
+        const int id = v.typeId();
+        if (id == QMetaType::QString) {
+            forma_ = Forma::Texto;
+            textos_.resize(nulos_.size());
+        } else {
+            if (id == QMetaType::QDate && v.toDate().isValid()) {
+                forma_ = Forma::Data;
+            } else if (id == qMetaTypeId<marovia::db::Decimal>()) {
+                forma_ = Forma::Decimal;
+                escala_ = v.value<marovia::db::Decimal>().scale();
+            } else if (id == QMetaType::Int || id == QMetaType::LongLong) {
+                forma_ = Forma::Inteiro;
+                tipo_ = id;
+            } else {
+                forma_ = Forma::Variante;
+            }
+            numeros_.resize(nulos_.size());
+        }
+        if (forma_ == Forma::Variante) {
+            forma_ = Forma::Nenhuma;
+            paraVariantes();
+        }
+    }
+    if (forma_ != Forma::Nenhuma && forma_ != Forma::Variante && !nulo && !cabe(v)) paraVariantes();
+    if (forma_ == Forma::Variante) {
+        variantes_ << v;
+        return;
+    }
+    nulos_.push_back(nulo);
+    switch (forma_) {
+        case Forma::Texto:
+            textos_.push_back(nulo ? 0 : texto(v.toString()));
+            break;
+        case Forma::Data:
+            numeros_.push_back(nulo ? 0 : v.toDate().toJulianDay());
+            break;
+        case Forma::Decimal:
+            numeros_.push_back(nulo ? 0 : v.value<marovia::db::Decimal>().units());
+            break;
+        case Forma::Inteiro:
+            numeros_.push_back(nulo ? 0 : v.toLongLong());
+            break;
+        default:
+            break;
+    }
+}
+
+QVariant LinhasDespesa::Coluna::value(qsizetype linha) const {
+    const size_t i = size_t(linha);
+    if (forma_ == Forma::Variante) return variantes_.value(linha);
+    if (i >= nulos_.size() || nulos_[i]) return {};
+    switch (forma_) {
+        case Forma::Texto:
+            return distintos_.at(textos_[i]);
+        case Forma::Data:
+            return QDate::fromJulianDay(numeros_[i]);
+        case Forma::Decimal:
+            return QVariant::fromValue(marovia::db::Decimal(numeros_[i], escala_));
+        case Forma::Inteiro:
+            return tipo_ == QMetaType::Int ? QVariant(int(numeros_[i])) : QVariant(qlonglong(numeros_[i]));
+        default:
+            return {};
+    }
+}
+
+quint32 LinhasDespesa::Coluna::texto(const QString& s) {
+    const auto it = busca_.constFind(QStringView(s));
+    if (it != busca_.constEnd()) return *it;
+    const auto n = quint32(distintos_.size());
+    distintos_ << s;
+    // The key views the list's own copy, which shares the text: it stays
+    // where it is when the list grows.
+    busca_.insert(QStringView(distintos_.constLast()), n);
+    return n;
+}
+
+void LinhasDespesa::Coluna::paraVariantes() {
+    QVariantList todos;
+    todos.reserve(qsizetype(nulos_.size()) + 1);
+    for (size_t i = 0; i < nulos_.size(); ++i) todos << value(qsizetype(i));
+    *this = Coluna();
+    forma_ = Forma::Variante;
+    variantes_ = std::move(todos);
+}
+
+void LinhasDespesa::Coluna::resize(qsizetype n) {
+    const auto m = size_t(n);
+    if (forma_ == Forma::Variante) {
+        variantes_.resize(n);
+        return;
+    }
+    nulos_.resize(std::min(m, nulos_.size()));
+    if (!textos_.empty()) textos_.resize(std::min(m, textos_.size()));
+    if (!numeros_.empty()) numeros_.resize(std::min(m, numeros_.size()));
+}
+
+void LinhasDespesa::Coluna::squeeze() {
+    busca_ = {};
+    nulos_.shrink_to_fit();
+    numeros_.shrink_to_fit();
+    textos_.shrink_to_fit();
+    distintos_.squeeze();
+}
+
 TdmPlanilhaExcel::TdmPlanilhaExcel(QObject* owner) : TdmBase(owner) {
     setObjectName(QStringLiteral("dmPlanilhaExcel"));
     ConectaSessao();
 }
 
-QVariant TdmPlanilhaExcel::valor(const QVariantList& linha, const QString& campo) const {
+QVariant TdmPlanilhaExcel::valor(const LinhasDespesa::Linha& linha, const QString& campo) const {
     const qsizetype i = campos.indexOf(campo.toUpper());
     return i < 0 ? QVariant() : linha.value(i);
 }
 
 void TdmPlanilhaExcel::preparaDadosPlanilha(const QString& empresa, const QDate& dtIni, const QDate& dtFim, bool restos,
                                             bool somentePagamentos) {
-    cdsDESPESA.clear();
+    cdsDESPESA = LinhasDespesa();
     campos.clear();
     // The entity goes in as a bound whole number; any other text selects nothing.
     QString filtroEmpresa;
@@ -145,7 +312,16 @@ void TdmPlanilhaExcel::preparaDadosPlanilha(const QString& empresa, const QDate&
     if (!filtroEmpresa.isEmpty()) q.setParam(QStringLiteral("EMPRESA"), codigo);
     q.open();
     for (const auto& f : q.fields()) campos << f.name.toUpper();
-    cdsDESPESA = q.fetchAll();
+    // Row by row into the columns: the rows are never all held as variants.
+    LinhasDespesa linhas(campos.size());
+    QVariantList linha;
+    for (; !q.eof(); q.next()) {
+        linha.clear();
+        for (int i = 0; i < campos.size(); ++i) linha << q.value(i);
+        linhas.append(linha);
+    }
+    linhas.squeeze();
+    cdsDESPESA = std::move(linhas);
 }
 
 void TdmPlanilhaExcel::preenchePlanilha(marovia::sheet::Workbook& planilha,
@@ -195,14 +371,14 @@ void TdmPlanilhaExcel::preenchePlanilha(marovia::sheet::Workbook& planilha,
     planilha.setBlock(1, 1, {cabecalho});
     for (int i = 0; i < 32; ++i) planilha.setColumnWidth(i + 1, colunas[i].largura);
 
-    const auto texto = [&](const QVariantList& l, const char* campo) -> QVariant {
+    const auto texto = [&](const LinhasDespesa::Linha& l, const char* campo) -> QVariant {
         return marovia::format::valueText(valor(l, QString::fromLatin1(campo)));
     };
-    const auto data = [&](const QVariantList& l, const char* campo) -> QVariant {
+    const auto data = [&](const LinhasDespesa::Linha& l, const char* campo) -> QVariant {
         const QVariant v = valor(l, QString::fromLatin1(campo));
         return v.isValid() && !v.isNull() ? QVariant(v.toDate()) : QVariant();
     };
-    const auto quantia = [&](const QVariantList& l, const char* campo) -> QVariant {
+    const auto quantia = [&](const LinhasDespesa::Linha& l, const char* campo) -> QVariant {
         const QVariant v = valor(l, QString::fromLatin1(campo));
         if (!v.isValid() || v.isNull()) return 0.0;
         if (v.typeId() == qMetaTypeId<marovia::db::Decimal>()) return v.value<marovia::db::Decimal>().toDouble();
@@ -214,7 +390,7 @@ void TdmPlanilhaExcel::preenchePlanilha(marovia::sheet::Workbook& planilha,
     int linha = 2;
     QString anterior;
     int n = 0;
-    for (const QVariantList& l : cdsDESPESA) {
+    for (const LinhasDespesa::Linha& l : cdsDESPESA) {
         const QString entidade = marovia::format::valueText(valor(l, QStringLiteral("ENTIDADE")));
         if (entidade != anterior) {
             negrito << linha;

@@ -10,6 +10,7 @@
 #include "platform/ui/MessageService.h"
 #include "platform/ui/SlotGuard.h"
 
+#include <QFileInfo>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -110,6 +111,7 @@ void TFLista::BitPesquisarClick() {
     if (caminho.isEmpty()) {
         if (listaReceita()) {
             tabela.data().close();
+            caminhoLido_.clear();
             marovia::ui::messageBox(QStringLiteral("Arquivo XML não encontrado, faça o Download do Módulo:\r\r"
                                                    "Arquivos Auxiliares (Tabdef)\r\rInstale a Atualização "),
                                     QStringLiteral("ATENÇÃO"), marovia::ui::MB_OK | marovia::ui::MB_ICONINFORMATION,
@@ -119,7 +121,7 @@ void TFLista::BitPesquisarClick() {
         caminho = CaminhoSistema(QStringLiteral("TD")) + arquivo;
         CourtCodeTable::writeBuiltIn(LISTA, caminho);
     }
-    tabela.load(caminho);
+    carrega(caminho);
     // Predicates over the loaded rows: what is typed is compared, never parsed.
     const QString codigo = edCodigo->text();
     const QString descricao = edPesquisa->text().trimmed().toUpper();
@@ -141,6 +143,18 @@ void TFLista::BitPesquisarClick() {
     ds.first();
     MostraColunas(DBGrid1, DBGrid1->dataModel(), {QStringLiteral("CODIGO"), QStringLiteral("DESCRICAO")},
                   {QStringLiteral(" Código"), QStringLiteral(" Descrição")});
+}
+
+void TFLista::carrega(const QString& caminho) {
+    const QFileInfo arquivo(caminho);
+    const qint64 tamanho = arquivo.size();
+    const QDateTime alteracao = arquivo.lastModified();
+    if (tabela.loaded() && caminho == caminhoLido_ && tamanho == tamanhoLido_ && alteracao == alteracaoLida_) return;
+    caminhoLido_.clear();
+    if (!tabela.load(caminho)) return;
+    caminhoLido_ = caminho;
+    tamanhoLido_ = tamanho;
+    alteracaoLida_ = alteracao;
 }
 
 bool TFLista::temEscolha() const {

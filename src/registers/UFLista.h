@@ -2,6 +2,7 @@
 
 #include "registers/CourtCodeTable.h"
 
+#include <QDateTime>
 #include <QDialog>
 
 class QLabel;
@@ -50,4 +51,12 @@ protected:
 private:
     bool listaReceita() const;
     bool sintetica() const;
+    // Loads the table unless the file read last is the same and unchanged
+    // on disk (its size and time stamp): each key typed in the code box
+    // filters the rows already read.
+    void carrega(const QString& caminho);
+
+    QString caminhoLido_;
+    qint64 tamanhoLido_ = -1;
+    QDateTime alteracaoLida_;
 };

@@ -6,7 +6,9 @@
 //             annulment 000002, commitment 000003 on an extra-budget ficha of
 //             a 3211 account, 000004 on another extra-budget ficha, 000006 in
 //             April;
-//   entity 2: commitment 000005.
+//   entity 2: commitment 000005; 000007 of 1,234.56 with a history longer
+//             than the sheet's 200 characters, to a creditor of no address,
+//             and a payment share of cents (0.07 less 0.01) on no account.
 
 #include <QStringList>
 
@@ -42,11 +44,16 @@ inline QStringList planilhaSeed() {
                        "'2021-03-08', 70, 2, 'GL')"),
         QStringLiteral("INSERT INTO DESPES (PKEMP, FICHA, NEMPG, DATAE, VADEM, CODIF, TPEM) VALUES (6, 10, '000006', "
                        "'2021-04-01', 10, 2, 'OR')"),
+        QStringLiteral("INSERT INTO DESFOR (CODIF, NOME) VALUES (3, 'CREDOR SEM ENDEREÇO')"),
+        QStringLiteral("INSERT INTO DESPES (PKEMP, FICHA, NEMPG, DATAE, VADEM, CODIF, TPEM, PRODU) VALUES (7, 40, "
+                       "'000007', '2021-03-09', 1234.56, 3, 'OR', RPAD('', 250, 'HISTÓRICO LONGO '))"),
         QStringLiteral("INSERT INTO DESSUB (PKEMP, NUMSUB, DATAE, VADEM) VALUES (1, 1, '2021-03-10', 600)"),
         QStringLiteral("INSERT INTO RATEIO_PAGAMENTO (ID, ORDPG, EMPRESA, PKEMP, NEMPG, NUMSUB, CONTA, DTLAN, VALOR, "
                        "DESCO) VALUES (1, 7, 1, 1, '000001', 1, '1234-5', '2021-03-15', 300, 10)"),
         QStringLiteral("INSERT INTO RATEIO_PAGAMENTO (ID, ORDPG, EMPRESA, PKEMP, NEMPG, NUMSUB, CONTA, DTLAN, VALOR, "
                        "DESCO) VALUES (2, 7, 1, 1, '000001', 1, '1234-5', '2021-03-15', 300, 10)"),
+        QStringLiteral("INSERT INTO RATEIO_PAGAMENTO (ID, ORDPG, EMPRESA, PKEMP, NEMPG, NUMSUB, CONTA, DTLAN, VALOR, "
+                       "DESCO) VALUES (3, 8, 2, 7, '000007', 1, NULL, '2021-03-16', 0.07, 0.01)"),
     };
 }
 

@@ -5,6 +5,8 @@
 #include "PlanilhaFixture.h"
 
 #include "licon/uDm_PlanilhaExcel.h"
+#include "platform/db/Decimal.h"
+#include "platform/db/Query.h"
 #include "platform/format/Format.h"
 
 #include <gtest/gtest.h>
@@ -52,7 +54,8 @@ TEST_F(Planilha, RowsByKindForEachChoice) {
                               "1|000001|1|4|O", "1|000001|1|4|O", "1|000002|0|5|E"};
     const Case cases[] = {
         // Two identical payment shares are two rows of each payment kind.
-        {"all", "", false, false, entity1 + QStringList{"2|000005|0|1|G"}},
+        {"all", "", false, false,
+         entity1 + QStringList{"2|000005|0|1|G", "2|000007|0|1|O", "2|000007|1|3|O", "2|000007|1|4|O"}},
         {"entity", "1", false, false, entity1},
         {"carried-over 3211 ficha", "1", true, false,
          QStringList{entity1.mid(0, 6)} + QStringList{"1|000002|0|5|E", "1|000003|0|1|R"}},
@@ -69,6 +72,60 @@ TEST_F(Planilha, RowsByKindForEachChoice) {
     }
 }
 
+// The rows are held column by column in packed forms: every value reads
+// back as it went in, type, scale and null included, also where a column's
+// values change type or scale part way and where rows are cut.
+TEST_F(Planilha, RowsReadBackAsTheQueryGaveThem) {
+    using marovia::db::Decimal;
+    const QVariant nulo;
+    const auto dec = [](qint64 units, int scale) { return QVariant::fromValue(Decimal(units, scale)); };
+    const QList<QVariantList> entrada{
+        {nulo, dec(123456, 2), QDate(2021, 3, 5), 1, QByteArray("x")},
+        {nulo, nulo, nulo, 2, nulo},
+        {QStringLiteral("A"), dec(-7, 2), QDate(1900, 1, 1), qlonglong(3), QByteArray("y")},
+        {QStringLiteral(""), dec(5, 4), QDate(2099, 12, 31), nulo, QByteArray("x")},
+        {QStringLiteral("A"), dec(0, 2), nulo, -5, nulo},
+    };
+    LinhasDespesa linhas(5);
+    for (const QVariantList& l : entrada) linhas.append(l);
+    const auto confere = [](const LinhasDespesa& t, const QList<QVariantList>& esperado) {
+        ASSERT_EQ(t.size(), esperado.size());
+        qsizetype n = 0;
+        for (const LinhasDespesa::Linha& l : t) {
+            for (qsizetype c = 0; c < t.columnCount(); ++c) {
+                const QVariant v = l.value(c);
+                EXPECT_EQ(v.isValid(), esperado[n][c].isValid()) << n << "," << c;
+                EXPECT_EQ(v.typeId(), esperado[n][c].typeId()) << n << "," << c;
+                if (v.typeId() == qMetaTypeId<Decimal>()) {
+                    EXPECT_EQ(v.value<Decimal>().scale(), esperado[n][c].value<Decimal>().scale()) << n << "," << c;
+                    EXPECT_EQ(v.value<Decimal>().units(), esperado[n][c].value<Decimal>().units()) << n << "," << c;
+                } else {
+                    EXPECT_EQ(v, esperado[n][c]) << n << "," << c;
+                }
+            }
+            ++n;
+        }
+        EXPECT_EQ(n, esperado.size());
+    };
+    confere(linhas, entrada);
+    confere(linhas.mid(1, 10), entrada.mid(1));
+    linhas.resize(3);
+    confere(linhas, entrada.mid(0, 3));
+
+    // The preparation holds what the statement returns, row for row.
+    TdmPlanilhaExcel d;
+    d.preparaDadosPlanilha(QString(), QDate(2021, 3, 1), QDate(2021, 3, 31), true, false);
+    marovia::db::Query q(d.Conexao());
+    q.setSql(d.ultimaSql);
+    q.setParam(QStringLiteral("DTINI"), QDate(2021, 3, 1));
+    q.setParam(QStringLiteral("DTFIM"), QDate(2021, 3, 31));
+    q.open();
+    const QList<QVariantList> consulta = q.fetchAll();
+    ASSERT_EQ(consulta.size(), 12);
+    ASSERT_EQ(d.campos.size(), consulta.constFirst().size());
+    confere(d.cdsDESPESA, consulta);
+}
+
 TEST_F(Planilha, TheWorkbookHasHeadingsWidthsEntityRowsAndTypedCells) {
     TdmPlanilhaExcel d;
     d.preparaDadosPlanilha(QString(), QDate(2021, 3, 1), QDate(2021, 3, 31), false, false);
@@ -76,7 +133,7 @@ TEST_F(Planilha, TheWorkbookHasHeadingsWidthsEntityRowsAndTypedCells) {
     auto wb = engine.addWorkbook();
     int progress = 0;
     d.preenchePlanilha(*wb, [&](int n) { progress = n; });
-    EXPECT_EQ(progress, 8);
+    EXPECT_EQ(progress, 11);
     struct Expected {
         const char* address;
         CellKind kind;
@@ -109,6 +166,18 @@ TEST_F(Planilha, TheWorkbookHasHeadingsWidthsEntityRowsAndTypedCells) {
         {"W9", CellKind::Number, -50.0, false},
         {"A10", CellKind::Text, QStringLiteral("ENTIDADE: CÂMARA"), true},
         {"A11", CellKind::Text, QStringLiteral("000005"), false},
+        // Cents, a history cut at 200 characters, a creditor's empty fields,
+        // a payment's date and an account that is not there.
+        {"T12", CellKind::Number, 1234.56, false},
+        {"O12", CellKind::Text, QStringLiteral("HISTÓRICO LONGO ").repeated(13).left(200), false},
+        {"H12", CellKind::Text, QStringLiteral("CREDOR SEM ENDEREÇO"), false},
+        {"I12", CellKind::Empty, QVariant(), false},
+        {"E13", CellKind::Date, QDate(2021, 3, 16), false},
+        {"AB13", CellKind::Number, 0.01, false},
+        {"V14", CellKind::Number, 0.07, false},
+        {"AC14", CellKind::Number, 0.06, false},
+        {"AE14", CellKind::Text, QStringLiteral("8"), false},
+        {"AF14", CellKind::Empty, QVariant(), false},
     };
     for (const Expected& e : cases) {
         const auto c = wb->cell(QString::fromLatin1(e.address));

@@ -15,6 +15,7 @@
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -27,6 +28,24 @@ QByteArray conteudo(const QString& path) {
     QFile f(path);
     f.open(QIODevice::ReadOnly);
     return f.readAll();
+}
+
+// A revenue table of CODIGO, DESCRICAO and TIPO rows written to `path`.
+void escreveTabelaReceita(const QString& path, const QList<QStringList>& linhas) {
+    ClientDataSet t;
+    for (const char* nome : {"CODIGO", "DESCRICAO", "TIPO"}) {
+        marovia::dataset::FieldDef def;
+        def.name = QString::fromLatin1(nome);
+        def.size = 256;
+        t.addField(def);
+    }
+    t.createDataSet();
+    for (const QStringList& l : linhas) {
+        t.append();
+        for (int i = 0; i < 3; ++i) t.field(i).setValue(l.value(i));
+        t.post();
+    }
+    t.saveToFile(path);
 }
 
 class CodeRelationships : public ::testing::Test {
@@ -125,21 +144,8 @@ TEST_F(CodeRelationships, ExtraBudgetDescriptionsKeepTheirDashes) {
 
 // OK refuses a synthetic revenue code; Voltar always leaves.
 TEST_F(CodeRelationships, SyntheticCodeRefusedOnlyByOk) {
-    ClientDataSet t;
-    for (const char* nome : {"CODIGO", "DESCRICAO", "TIPO"}) {
-        marovia::dataset::FieldDef def;
-        def.name = QString::fromLatin1(nome);
-        def.size = 256;
-        t.addField(def);
-    }
-    t.createDataSet();
-    const char* const linhas[][3] = {{"9000000", "DEDUCOES", "S"}, {"9111000", "DEDUCAO JUROS", "A"}};
-    for (const auto& l : linhas) {
-        t.append();
-        for (int i = 0; i < 3; ++i) t.field(i).setValue(QString::fromLatin1(l[i]));
-        t.post();
-    }
-    t.saveToFile(pasta() + QStringLiteral("MAROVIA_RECEITAORC_2018.XML"));
+    escreveTabelaReceita(pasta() + QStringLiteral("MAROVIA_RECEITAORC_2018.XML"),
+                         {{"9000000", "DEDUCOES", "S"}, {"9111000", "DEDUCAO JUROS", "A"}});
     TFLista lista;
     lista.LISTA = QStringLiteral("15");
     lista.edCodigo->setText(QStringLiteral("9"));
@@ -157,6 +163,46 @@ TEST_F(CodeRelationships, SyntheticCodeRefusedOnlyByOk) {
     lista.BitPesquisarClick();
     EXPECT_EQ(lista.codigoEscolhido(), QStringLiteral("9111000"));
     EXPECT_EQ(lista.cdsDados()->recordCount(), 1);
+}
+
+// Each key typed in the code box filters the rows already read; a table
+// replaced on disk since (another size, or the same size at another time) is
+// read again on the next key.
+TEST_F(CodeRelationships, TypingFiltersTheRowsReadAndATableChangedOnDiskIsReadAgain) {
+    const QString arquivo = pasta() + QStringLiteral("MAROVIA_RECEITAORC_2018.XML");
+    escreveTabelaReceita(arquivo, {{"9000000", "DEDUCOES", "S"}, {"9111000", "DEDUCAO JUROS", "A"}});
+    const auto datar = [&](const QDateTime& quando) {
+        QFile f(arquivo);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.setFileTime(quando, QFileDevice::FileModificationTime));
+    };
+    const QDateTime hora(QDate(2024, 5, 1), QTime(10, 0));
+    datar(hora);
+    TFLista lista;
+    lista.LISTA = QStringLiteral("15");
+    lista.show();
+    QApplication::processEvents();
+    ASSERT_EQ(lista.cdsDados()->recordCount(), 2);
+
+    // The same size and time: what was read stands.
+    const qint64 tamanho = QFileInfo(arquivo).size();
+    escreveTabelaReceita(arquivo, {{"9000000", "DEDUCOES", "S"}, {"9111000", "DEDUCAO MULTA", "A"}});
+    ASSERT_EQ(QFileInfo(arquivo).size(), tamanho);
+    datar(hora);
+    lista.edCodigo->setText(QStringLiteral("9"));
+    EXPECT_EQ(lista.tabela.description(QStringLiteral("9111000")), QStringLiteral("DEDUCAO JUROS"));
+    EXPECT_EQ(lista.codigoEscolhido(), QStringLiteral("9000000"));
+
+    datar(hora.addSecs(60));
+    lista.edCodigo->setText(QStringLiteral("91"));
+    EXPECT_EQ(lista.tabela.description(QStringLiteral("9111000")), QStringLiteral("DEDUCAO MULTA"));
+
+    escreveTabelaReceita(
+        arquivo, {{"9000000", "DEDUCOES", "S"}, {"9111000", "DEDUCAO MULTA", "A"}, {"9112000", "DEDUCAO TAXAS", "A"}});
+    datar(hora.addSecs(60));
+    lista.edCodigo->setText(QStringLiteral("9"));
+    EXPECT_EQ(lista.cdsDados()->recordCount(), 3);
+    EXPECT_EQ(lista.tabela.description(QStringLiteral("9112000")), QStringLiteral("DEDUCAO TAXAS"));
 }
 
 // The list's table is a member and its grid a child widget, destroyed after
