@@ -1306,7 +1306,17 @@ private:
                 args.getArray()[1] = UnoWorkbook::property(OUString("AsTemplate"), Any(asTemplate));
                 Reference<uno::XInterface> doc =
                     office_.loader()->loadComponentFromURL(toOU(url), OUString("_blank"), 0, args);
-                if (!doc.is()) throw Error(QStringLiteral("Não foi possível abrir a planilha %1.").arg(url));
+                if (!doc.is()) {
+                    // An office without windows, asked for one, may answer
+                    // with no document before it ends: the same cause as
+                    // when it ends first.
+                    if (office_.desktop() && !office_.installedWithWindows())
+                        throw Error(office_.describe({OfficeFailure::Kind::Show,
+                                                      QStringLiteral("nenhum documento aberto: %1").arg(url),
+                                                      {},
+                                                      0}));
+                    throw Error(QStringLiteral("Não foi possível abrir a planilha %1.").arg(url));
+                }
                 return doc;
             });
         } catch (const Office::CallFailure& e) {
