@@ -107,6 +107,9 @@ SET TERM ; ^
 -- What the carried-over payables annexes read: whether a ficha's payables
 -- are processed, the subfunctions, and the carried-over commitments' payments
 -- and annulments of the year.
+-- Each commitment's payments are found by its key alone, the paid date kept
+-- out of the index (+0): a range of the paid-date index would read the
+-- year's payments up to the date again for every commitment.
 SET TERM ^ ;
 
 EXECUTE BLOCK AS
@@ -128,9 +131,9 @@ BEGIN
       BEGIN
         FOR SELECT P.FICHA, P.PKEMP, P.CODIF,
                    COALESCE((SELECT SUM(S.VAPAG) FROM DESSUB S
-                             WHERE S.PKEMP = P.PKEMP AND S.DTPAG <= :DATA AND S.VAPAG > 0), 0),
+                             WHERE S.PKEMP = P.PKEMP AND S.DTPAG + 0 <= :DATA AND S.VAPAG > 0), 0),
                    COALESCE((SELECT SUM(S.VAPAG) FROM DESSUB S
-                             WHERE S.PKEMP = P.PKEMP AND S.DTPAG <= :DATA AND S.VAPAG < 0), 0),
+                             WHERE S.PKEMP = P.PKEMP AND S.DTPAG + 0 <= :DATA AND S.VAPAG < 0), 0),
                    COALESCE(P.ANULA, 0)
             FROM DESPES P
             INNER JOIN DESDIS D ON D.FICHA = P.FICHA

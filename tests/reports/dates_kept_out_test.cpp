@@ -12,6 +12,7 @@
 
 #include <QAbstractButton>
 #include <QButtonGroup>
+#include <QScopeGuard>
 
 namespace {
 
@@ -123,6 +124,51 @@ TEST_F(DatasForaDoIndice, CommitmentLookupsOfEveryKind) {
                                QDate(2021, 1, 1));
         log.stop();
         EXPECT_EQ(mesmasLinhas(log, QStringLiteral("DESPES.DATAE")).size(), tipo == 3 ? 9 : 3);
+    }
+}
+
+// The carried-over commitments' payments and annulled payments up to a date
+// read each commitment's instalments by its key alone, the paid date kept
+// out of the index; they are the very rows of the same procedure with the
+// paid date compared as it stands: instalments paid the day before, on and
+// after the date or undated, a payment annulled on the date, and a
+// commitment with an annulment only.
+TEST_F(DatasForaDoIndice, CarriedOverPaymentsAtADateAreThoseOfThePaidDateComparedAsItStands) {
+    instalacao_->execute({
+        QStringLiteral("INSERT INTO DESSUB (PKEMP, NUMSUB, DTPAG, VAPAG) VALUES (11, 1, '2021-02-28', 100)"),
+        QStringLiteral("INSERT INTO DESSUB (PKEMP, NUMSUB, DTPAG, VAPAG) VALUES (11, 2, '2021-03-01', 40)"),
+        QStringLiteral("INSERT INTO DESSUB (PKEMP, NUMSUB, DTPAG, VAPAG) VALUES (11, 3, '2021-03-01', -15)"),
+        QStringLiteral("INSERT INTO DESSUB (PKEMP, NUMSUB, DTPAG, VAPAG) VALUES (11, 4, '2021-03-02', 1000)"),
+        QStringLiteral("INSERT INTO DESSUB (PKEMP, NUMSUB, DTPAG, VAPAG) VALUES (11, 5, NULL, 1000)"),
+        QStringLiteral("INSERT INTO DESSUB (PKEMP, NUMSUB, DTPAG, VAPAG) VALUES (12, 1, '2021-03-31', -20)"),
+    });
+    const auto semParcelas =
+        qScopeGuard([] { instalacao_->execute({QStringLiteral("DELETE FROM DESSUB WHERE PKEMP IN (11, 12)")}); });
+    const QString corpo = instalacao_
+                              ->value(QStringLiteral("SELECT RDB$PROCEDURE_SOURCE FROM RDB$PROCEDURES "
+                                                     "WHERE RDB$PROCEDURE_NAME = 'CALCULA_SITUACAO_COM_ANULACAO'"))
+                              .toString();
+    ASSERT_TRUE(corpo.contains(testsupport::columnKeptOut())) << corpo.toStdString();
+    instalacao_->execute(
+        {QStringLiteral("CREATE PROCEDURE SITUACAO_INDEXADA (DATA DATE) RETURNS (FICHA INTEGER, PKEMP INTEGER, "
+                        "CODIF INTEGER, VAPAG NUMERIC(15,2), VAPAGANULA NUMERIC(15,2), VADEMANULA NUMERIC(15,2)) "
+                        "AS ") +
+         testsupport::withColumnsIndexed(corpo)});
+    const auto semGemeo =
+        qScopeGuard([] { instalacao_->execute({QStringLiteral("DROP PROCEDURE SITUACAO_INDEXADA")}); });
+    // Commitment 11 at each date, as paid and annulled up to it.
+    const std::pair<const char*, const char*> datas[] = {{"2021-02-27", "3|11|5|0.00|0.00|0.00"},
+                                                         {"2021-03-01", "3|11|5|140.00|-15.00|0.00"},
+                                                         {"2021-12-31", "3|11|5|1140.00|-15.00|0.00"}};
+    for (const auto& [data, linha] : datas) {
+        SCOPED_TRACE(data);
+        const QList<QPair<QString, QVariant>> params{{QStringLiteral("DATA"), QDate::fromString(data, Qt::ISODate)}};
+        const QStringList rows = testsupport::rowsOf(
+            *dm->Conexao, QStringLiteral("SELECT * FROM CALCULA_SITUACAO_COM_ANULACAO(:DATA)"), params);
+        EXPECT_EQ(rows.size(), 5);
+        EXPECT_TRUE(rows.contains(QString::fromLatin1(linha))) << rows.join(u'\n').toStdString();
+        EXPECT_EQ(rows,
+                  testsupport::rowsOf(*dm->Conexao, QStringLiteral("SELECT * FROM SITUACAO_INDEXADA(:DATA)"), params));
     }
 }
 
