@@ -1,5 +1,8 @@
 // Settings files are edited by hand and by other programs: any bytes must
-// read as some settings, and a write must keep working on them.
+// read as some settings, and a write must either work on them or be refused
+// with its message (a file holding a character the code page cannot keep is
+// left as it is), never crash.
+#include "platform/Error.h"
 #include "platform/ini/IniFile.h"
 
 #include <QFile>
@@ -19,9 +22,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     (void)ini.readBool(QStringLiteral("geral"), QStringLiteral("ATIVO"), false);
     (void)ini.readSection(QStringLiteral("Geral"));
     (void)ini.sectionExists(QStringLiteral("Banco"));
-    ini.writeString(QStringLiteral("Geral"), QStringLiteral("Caminho"), QStringLiteral("/tmp"));
-    ini.writeInteger(QStringLiteral("Nova"), QStringLiteral("N"), 7);
-    ini.eraseKey(QStringLiteral("Geral"), QStringLiteral("Porta"));
+    try {
+        ini.writeString(QStringLiteral("Geral"), QStringLiteral("Caminho"), QStringLiteral("/tmp"));
+        ini.writeInteger(QStringLiteral("Nova"), QStringLiteral("N"), 7);
+        ini.eraseKey(QStringLiteral("Geral"), QStringLiteral("Porta"));
+    } catch (const marovia::Error&) {
+        // A refused write leaves the file as it was: it must still read.
+    }
     (void)ini.readString(QStringLiteral("Geral"), QStringLiteral("Caminho"));
     return 0;
 }
