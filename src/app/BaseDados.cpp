@@ -11,7 +11,6 @@
 #include "platform/dataset/Provider.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
-#include "platform/db/SqlError.h"
 #include "platform/ini/IniFile.h"
 #include "platform/ui/MessageService.h"
 
@@ -37,20 +36,29 @@ const QString kFimBaseRegras =
 
 // The heading of a connect the server refused names the cause, and the
 // database for the rules database, as the heading of a missing one does.
-// A database that is there must not be reported as not found: the login
-// refused and the database held by another running program (a second
-// start: the embedded engine keeps its file to itself) have headings of
-// their own; every other refusal keeps the one for a database not found.
+// A database that may well be there must not be reported as not found: the
+// login refused (by the user's name or password, or by the server's own
+// failure), the database held by another running program (a second start:
+// the embedded engine keeps its file to itself) and a folder name the server
+// cannot read have headings of their own; every other refusal keeps the one
+// for a database not found.
 QString cabecalhoRecusa(const marovia::Error& erro, const QString& arquivo) {
-    constexpr qint64 kLoginRecusado = 335544472;  // isc_login
-    constexpr qint64 kJaAberta = 335545107;       // isc_already_opened
-    const auto* sql = dynamic_cast<const marovia::db::SqlError*>(&erro);
     const QString nome = arquivo.isEmpty() ? QStringLiteral(" ") : u' ' + arquivo;
-    if (sql && sql->hasCode(kLoginRecusado))
-        return QStringLiteral("Acesso à Base de Dados do sistema recusado%1!!! O Sistema será finalizado.").arg(nome);
-    if (sql && sql->hasCode(kJaAberta))
-        return QStringLiteral("Base de Dados do sistema em uso por outro programa%1!!! O Sistema será finalizado.")
-            .arg(nome);
+    switch (connectRefusalOf(erro)) {
+        case ConnectRefusal::Login:
+            return QStringLiteral("Acesso à Base de Dados do sistema recusado%1!!! O Sistema será finalizado.")
+                .arg(nome);
+        case ConnectRefusal::InUse:
+            return QStringLiteral("Base de Dados do sistema em uso por outro programa%1!!! O Sistema será finalizado.")
+                .arg(nome);
+        case ConnectRefusal::FolderName:
+            return QStringLiteral(
+                       "O servidor não consegue ler o nome da pasta da Base de Dados do sistema%1!!! O Sistema "
+                       "será finalizado.")
+                .arg(nome);
+        case ConnectRefusal::Other:
+            break;
+    }
     return arquivo.isEmpty() ? kFimBaseAno : kFimBaseRegras;
 }
 

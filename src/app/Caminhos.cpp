@@ -4,6 +4,7 @@
 #include "app/uAppException.h"
 #include "platform/Error.h"
 #include "platform/db/Connection.h"
+#include "platform/db/SqlError.h"
 #include "platform/ini/IniFile.h"
 #include "platform/sys/SafeSave.h"
 #include "platform/sys/System.h"
@@ -367,8 +368,44 @@ QString DiagnosticoPrevio(const QString& arquivoBase, const QString& codigo) {
     return diagnostico(caminho, [&] { return verificaSemConexao(arquivoBase, codigo, caminho); });
 }
 
+namespace {
+
+constexpr qint64 kLogin = 335544472;            // isc_login: user name and password not defined
+constexpr qint64 kLoginError = 335545106;       // isc_login_error: the server failed the login itself
+constexpr qint64 kAlreadyOpened = 335545107;    // isc_already_opened
+constexpr qint64 kTransliteration = 335544565;  // isc_transliteration_failed
+
+bool hasCode(const marovia::Error& erro, qint64 code) {
+    const auto* sql = dynamic_cast<const marovia::db::SqlError*>(&erro);
+    return sql && sql->hasCode(code);
+}
+
+}  // namespace
+
+ConnectRefusal connectRefusalOf(const marovia::Error& erro) {
+    if (hasCode(erro, kLogin) || hasCode(erro, kLoginError)) return ConnectRefusal::Login;
+    if (hasCode(erro, kAlreadyOpened)) return ConnectRefusal::InUse;
+    // On a connect the only text the server turns is the database's path: a
+    // server whose locale has no UTF-8 character type cannot turn an accented
+    // folder name into a name of its file system.
+    if (hasCode(erro, kTransliteration)) return ConnectRefusal::FolderName;
+    return ConnectRefusal::Other;
+}
+
 QString DiagnosticoRecusa(const QString& caminho, const marovia::Error& erro) {
-    return caminho + QStringLiteral(": ") + erro.message().trimmed();
+    QString causa;
+    // What to do, as the README says it for a Firebird service.
+    if (connectRefusalOf(erro) == ConnectRefusal::FolderName)
+        causa = QStringLiteral(
+            "O servidor do banco de dados não lê nomes de pasta com acentos: dê ao serviço do Firebird o "
+            "ambiente LC_ALL=C.UTF-8 (systemctl edit firebird3.0, linha Environment=LC_ALL=C.UTF-8) e "
+            "reinicie-o.");
+    else if (hasCode(erro, kLoginError))
+        causa = QStringLiteral(
+            "O servidor do banco de dados recusou a entrada por uma falha dele, não do usuário ou da senha: o "
+            "registro do servidor (firebird.log) diz qual.");
+    const QString texto = erro.message().trimmed();
+    return caminho + QStringLiteral(": ") + (causa.isEmpty() ? texto : causa + u'\n' + texto);
 }
 
 QString DiagnosticoConexao(const QString& arquivoBase, const QString& codigo) {

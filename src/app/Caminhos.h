@@ -90,5 +90,16 @@ QString DiagnosticoConexao(const QString& arquivoBase, const QString& codigo);
 QString DiagnosticoPrevio(const QString& arquivoBase, const QString& codigo);
 
 // The line that diagnosis gives for a connection to `caminho` refused with
-// `erro`: the path and the server's (or client library's) own text.
+// `erro`: the path and the server's (or client library's) own text, after
+// the cause in the user's words where the refusal tells one.
 QString DiagnosticoRecusa(const QString& caminho, const marovia::Error& erro);
+
+// The causes of a refused connect that start-up heads apart from a database
+// not found: each is a database that may well be there.
+enum class ConnectRefusal {
+    Other,
+    Login,       // the server refused the login: the user or password, or its own failure
+    InUse,       // another running program holds the database (a second start)
+    FolderName,  // the server cannot turn the folder's name into a name of its system
+};
+ConnectRefusal connectRefusalOf(const marovia::Error& erro);

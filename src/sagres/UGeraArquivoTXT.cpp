@@ -638,7 +638,8 @@ std::optional<QString> TfrmGeraArquivoTXT::definePastaDeSaida() {
     const QString pasta = escolhida.path;
     // The run ends by keeping the folder as the default: one the settings
     // file cannot hold is refused before anything is created or written.
-    if (const QString recusa = marovia::ini::IniFile::valueRefusal(QStringLiteral("CAMINHO"), pasta);
+    if (const QString recusa =
+            marovia::ini::IniFile(arquivoIniParametros()).valueRefusal(QStringLiteral("CAMINHO"), pasta);
         !recusa.isEmpty()) {
         ui::messageBox(recusa, kAtencao, ui::MB_ICONINFORMATION);
         focaControle(QStringLiteral("edCaminho"));

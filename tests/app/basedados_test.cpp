@@ -375,7 +375,8 @@ TEST(MainDataModuleStart, EachDatabaseIsAttachedOnce) {
 // Municipalities name their folders after their city: the working year, the
 // previous year and the rules database all open from folders named with
 // accents, whether the settings file keeps them in Windows-1252 (as the
-// family's programs write it) or in UTF-8 (as a Linux editor saves it).
+// family's programs write it), in UTF-8 (as a Linux editor saves it), or in
+// UTF-8 with a line another program wrote in Windows-1252.
 TEST(MainDataModuleStart, DatabasesUnderFoldersNamedWithAccents) {
     marovia::test::AppInstallation::Layout layout;
     layout.dataFolder = QStringLiteral("ação/VOLM_8/CIDADES/SÃO JOÃO/");
@@ -395,8 +396,13 @@ TEST(MainDataModuleStart, DatabasesUnderFoldersNamedWithAccents) {
     ASSERT_TRUE(windows1252.contains("CIDADES/S\xC3O JO\xC3O/"));
     const QByteArray utf8 = marovia::fromCp1252(windows1252).toUtf8();
     ASSERT_TRUE(utf8.contains("CIDADES/S\xC3\x83O JO\xC3\x83O/"));
+    // Another program wrote one line of its own in Windows-1252.
+    QByteArray mixed = utf8;
+    mixed.replace("[VOLM]\r\n", "[VOLM]\r\n; revisado em S\xE3o Paulo\r\n");
+    ASSERT_NE(mixed, utf8);
 
-    for (const auto& [encoding, bytes] : {std::pair{"Windows-1252", windows1252}, std::pair{"UTF-8", utf8}}) {
+    for (const auto& [encoding, bytes] : {std::pair{"Windows-1252", windows1252}, std::pair{"UTF-8", utf8},
+                                          std::pair{"UTF-8 with a Windows-1252 line", mixed}}) {
         SCOPED_TRACE(encoding);
         ASSERT_TRUE(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
         ini.write(bytes);

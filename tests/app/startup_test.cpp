@@ -2,6 +2,7 @@
 
 #include "DatabaseHolder.h"
 #include "MessageRecorder.h"
+#include "PrivateFirebirdServer.h"
 #include "app/AppIcons.h"
 #include "app/BaseDados.h"
 #include "app/Commands.h"
@@ -137,10 +138,11 @@ TEST_F(StartupSequence, MissingWorkingYearEndsBeforeAnythingElse) {
 }
 
 // A start that cannot attach its working year ends with a heading that names
-// the cause: a database that is not there, a login the server refuses, a
-// database another running copy of the program holds (a second start). The
-// second line keeps the path, the cause in the user's words and the server's
-// own text below it.
+// the cause: a database that is not there, a login the server refuses (for
+// the user's name or password, or by a failure of its own), a database
+// another running copy of the program holds (a second start), a folder name
+// the server cannot read. The second line keeps the path, the cause in the
+// user's words and the server's own text below it.
 TEST_F(StartupSequence, EachRefusalIsHeadedByItsCause) {
     struct Caso {
         const char* causa;
@@ -184,6 +186,41 @@ TEST_F(StartupSequence, EachRefusalIsHeadedByItsCause) {
              QStringLiteral("Acesso à Base de Dados do sistema recusado !!! O Sistema será finalizado."),
              QStringLiteral("O servidor do banco de dados recusou o usuário ou a senha."),
              QStringLiteral("Your user name and password are not defined")});
+    // Two answers the shared server never gives come from a server of the
+    // test's own: one whose locale has no UTF-8 character type, asked for a
+    // database under an accented folder, and one that fails the login by
+    // itself (it has no security database), whatever the user and password.
+    std::shared_ptr<marovia::test::PrivateFirebirdServer> privado;
+    const auto usaPrivado = [&](const QString& pastaDados) {
+        if (!privado) privado = std::make_shared<marovia::test::PrivateFirebirdServer>();
+        EXPECT_TRUE(privado->failure().isEmpty()) << privado->failure().toStdString();
+        inst_->writeIni(QStringLiteral("VOLM"), QStringLiteral("Servidor"), privado->host());
+        inst_->writeIni(QStringLiteral("VOLM"), QStringLiteral("SO_Servidor"), QStringLiteral("LINUX"));
+        inst_->writeIni(QStringLiteral("VOLM"), QStringLiteral("Caminho_Base_Dados"), pastaDados);
+        return std::shared_ptr<void>(privado);
+    };
+    if (!servidor.isEmpty()) {
+        casos.push_back(
+            {"folder name the server cannot read",
+             [&] {
+                 const QString pasta = inst_->root() + QStringLiteral("SÃO JOÃO/");
+                 EXPECT_TRUE(QDir().mkpath(pasta + QStringLiteral("ARQ2026")));
+                 QFile::copy(inst_->workingYear(), pasta + QStringLiteral("ARQ2026/VOLM2026.FDB"));
+                 return usaPrivado(pasta);
+             },
+             QStringLiteral("O servidor não consegue ler o nome da pasta da Base de Dados do sistema !!! O Sistema "
+                            "será finalizado."),
+             QStringLiteral("O servidor do banco de dados não lê nomes de pasta com acentos: dê ao serviço do "
+                            "Firebird o ambiente LC_ALL=C.UTF-8 (systemctl edit firebird3.0, linha "
+                            "Environment=LC_ALL=C.UTF-8) e reinicie-o."),
+             QStringLiteral("Cannot transliterate character between character sets")});
+        casos.push_back(
+            {"login refused by the server itself", [&] { return usaPrivado(inst_->data()); },
+             QStringLiteral("Acesso à Base de Dados do sistema recusado !!! O Sistema será finalizado."),
+             QStringLiteral("O servidor do banco de dados recusou a entrada por uma falha dele, não do usuário ou "
+                            "da senha: o registro do servidor (firebird.log) diz qual."),
+             QStringLiteral("Error occurred during login")});
+    }
     const QString ini = inst_->bin() + QStringLiteral("VOLM.INI");
     QFile original(ini);
     ASSERT_TRUE(original.open(QIODevice::ReadOnly));

@@ -149,35 +149,108 @@ TEST_F(IniFileTest, CreatesTheFileOnFirstWriteAsWindows1252WithCrLf) {
     EXPECT_EQ(ini.readString("marovia_2014", "caminho"), QString::fromUtf8("/dados/exportação"));
 }
 
-// The same folder in the two encodings a settings file comes in: Windows-1252
-// as the family's programs write it, UTF-8 as a Linux editor saves it. A
-// write stores the file in Windows-1252; a UTF-8 line the code page cannot
-// hold refuses the write and the file stays as it was.
-TEST_F(IniFileTest, ReadsWindows1252AndUtf8AndWritesWindows1252) {
+// A settings file comes in Windows-1252 (as the family's programs write it),
+// in UTF-8 (as a Linux editor saves it, with or without a byte-order mark),
+// or in both (another program wrote a line of its own into a UTF-8 file).
+// Each line reads in its own encoding; a write changes the bytes of its own
+// line alone and writes it in the file's encoding, so no character of the
+// file or of the value is lost.
+TEST_F(IniFileTest, EachLineReadsInItsEncodingAndAWriteKeepsTheOthersBytes) {
     const QString pasta = QStringLiteral("/dados/VOLM_8/CIDADES/SÃO JOÃO/");
-    for (const auto& [encoding, bytes] :
-         {std::pair{"Windows-1252",
-                    QByteArray("[VOLM]\r\nCaminho_Base_Dados=/dados/VOLM_8/CIDADES/S\xC3O JO\xC3O/\r\n")},
-          std::pair{"UTF-8",
-                    QByteArray("[VOLM]\r\nCaminho_Base_Dados=/dados/VOLM_8/CIDADES/S\xC3\x83O JO\xC3\x83O/\r\n")}}) {
-        SCOPED_TRACE(encoding);
-        writeBytes("VOLM.INI", bytes);
+    const QString anuais = QStringLiteral("/home/ana/Relação anual");
+    const struct {
+        const char* file;
+        QByteArray before;
+        QByteArray after;  // once Ano is set to 2026 and CAMINHO_ANUAIS to `anuais`
+    } cases[] = {
+        {"Windows-1252", "[VOLM]\r\nCaminho_Base_Dados=/dados/VOLM_8/CIDADES/S\xC3O JO\xC3O/\r\nAno=2025\r\n",
+         "[VOLM]\r\nCaminho_Base_Dados=/dados/VOLM_8/CIDADES/S\xC3O JO\xC3O/\r\nAno=2026\r\n"
+         "[MAROVIA_2014]\r\nCAMINHO_ANUAIS=/home/ana/Rela\xE7\xE3o anual\r\n"},
+        {"UTF-8", "[VOLM]\nCaminho_Base_Dados=/dados/VOLM_8/CIDADES/S\xC3\x83O JO\xC3\x83O/\nAno=2025\n",
+         "[VOLM]\nCaminho_Base_Dados=/dados/VOLM_8/CIDADES/S\xC3\x83O JO\xC3\x83O/\nAno=2026\n"
+         "[MAROVIA_2014]\r\nCAMINHO_ANUAIS=/home/ana/Rela\xC3\xA7\xC3\xA3o anual\r\n"},
+        // A character Windows-1252 has not, in a comment, is kept and
+        // refuses nothing.
+        {"UTF-8 with an arrow in a comment",
+         "; pasta \xE2\x86\x92 exportação\r\n[VOLM]\r\nCaminho_Base_Dados=/dados/VOLM_8/CIDADES/S\xC3\x83O "
+         "JO\xC3\x83O/\r\n"
+         "Ano=2025",
+         "; pasta \xE2\x86\x92 exportação\r\n[VOLM]\r\nCaminho_Base_Dados=/dados/VOLM_8/CIDADES/S\xC3\x83O "
+         "JO\xC3\x83O/\r\n"
+         "Ano=2026\r\n[MAROVIA_2014]\r\nCAMINHO_ANUAIS=/home/ana/Rela\xC3\xA7\xC3\xA3o anual\r\n"},
+        {"UTF-8 with a byte-order mark",
+         "\xEF\xBB\xBF[VOLM]\r\nCaminho_Base_Dados=/dados/VOLM_8/CIDADES/S\xC3\x83O JO\xC3\x83O/\r\nAno=2025\r\n",
+         "\xEF\xBB\xBF[VOLM]\r\nCaminho_Base_Dados=/dados/VOLM_8/CIDADES/S\xC3\x83O JO\xC3\x83O/\r\nAno=2026\r\n"
+         "[MAROVIA_2014]\r\nCAMINHO_ANUAIS=/home/ana/Rela\xC3\xA7\xC3\xA3o anual\r\n"},
+        // One stray Windows-1252 line does not turn the UTF-8 path into
+        // "SÃƒO JOÃƒO", and stays as it was written.
+        {"UTF-8 with a Windows-1252 line",
+         "[VOLM]\r\n; revisado em S\xE3o Paulo\r\nCaminho_Base_Dados=/dados/VOLM_8/CIDADES/S\xC3\x83O JO\xC3\x83O/\r\n"
+         "Ano=2025\r\n",
+         "[VOLM]\r\n; revisado em S\xE3o Paulo\r\nCaminho_Base_Dados=/dados/VOLM_8/CIDADES/S\xC3\x83O JO\xC3\x83O/\r\n"
+         "Ano=2026\r\n[MAROVIA_2014]\r\nCAMINHO_ANUAIS=/home/ana/Rela\xC3\xA7\xC3\xA3o anual\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        writeBytes("VOLM.INI", c.before);
         IniFile ini(path("VOLM.INI"));
         EXPECT_EQ(ini.readString("VOLM", "Caminho_Base_Dados"), pasta);
+        EXPECT_TRUE(ini.valueRefusal("CAMINHO_ANUAIS", anuais).isEmpty());
         ini.writeString("VOLM", "Ano", "2026");
-        EXPECT_EQ(readBytes("VOLM.INI"),
-                  QByteArray("[VOLM]\r\nCaminho_Base_Dados=/dados/VOLM_8/CIDADES/S\xC3O JO\xC3O/\r\nAno=2026\r\n"));
+        ini.writeString("MAROVIA_2014", "CAMINHO_ANUAIS", anuais);
+        EXPECT_EQ(readBytes("VOLM.INI"), c.after);
+        EXPECT_EQ(ini.readString("VOLM", "Caminho_Base_Dados"), pasta);
+        EXPECT_EQ(ini.readString("MAROVIA_2014", "CAMINHO_ANUAIS"), anuais);
     }
+}
 
-    const QByteArray naoCabe("; pasta de \xE6\x97\xA5\r\n[VOLM]\r\nAno=2025\r\n");
-    writeBytes("VOLM.INI", naoCabe);
-    try {
-        IniFile(path("VOLM.INI")).writeString("VOLM", "Ano", "2026");
-        ADD_FAILURE() << "the write went through";
-    } catch (const Error& e) {
-        EXPECT_TRUE(e.message().contains(QStringLiteral("\"日\" (U+65E5)"))) << e.what();
+// Written back in Windows-1252, "VOCÊ”" became the bytes CA 94, which are
+// valid UTF-8 for "ʔ": a write of another key changed this one.
+TEST_F(IniFileTest, WritingAKeyLeavesEveryOtherValueAsItWas) {
+    const QByteArray before =
+        "[MAROVIA_2014]\r\nTITULO=VOC\xC3\x8A\xE2\x80\x9D\r\nCAMINHO=/dados/S\xC3\x83O JO\xC3\x83O\r\n";
+    writeBytes("MAROVIAPARAM.INI", before);
+    IniFile ini(path("MAROVIAPARAM.INI"));
+    ini.writeString("MAROVIA_2014", "UNIDADE", "000123");
+    ini.writeString("MAROVIA_2014", "UNIDADE", "000124");
+    ini.eraseKey("MAROVIA_2014", "CAMINHO");
+    EXPECT_EQ(readBytes("MAROVIAPARAM.INI"), QByteArray("[MAROVIA_2014]\r\nTITULO=VOC\xC3\x8A\xE2\x80\x9D\r\n"
+                                                        "UNIDADE=000124\r\n"));
+    EXPECT_EQ(ini.readString("MAROVIA_2014", "TITULO"), QStringLiteral("VOCÊ”"));
+}
+
+// A Windows-1252 file (or a new one, or one of ASCII alone, which are
+// written so) cannot take a value whose bytes would read back otherwise:
+// refused before anything is written, the file as it was. A UTF-8 file takes
+// every one.
+TEST_F(IniFileTest, Windows1252FileRefusesWhatWouldReadBackOtherwise) {
+    const struct {
+        QString value;
+        QString refusal;  // a piece of the message in a Windows-1252 file
+    } cases[] = {
+        {QStringLiteral("/home/ana/a → b"), QStringLiteral("contém o caractere \"→\" (U+2192)")},
+        {QStringLiteral("VOCÊ”"), QStringLiteral("seria lido de volta como \"VOCʔ\"")},
+    };
+    for (const auto& [encoding, bytes] : {std::pair{"Windows-1252", QByteArray("[S]\r\nX=S\xE3o\r\n")},
+                                          std::pair{"ASCII", QByteArray("[S]\r\nX=1\r\n")},
+                                          std::pair{"UTF-8", QByteArray("[S]\r\nX=S\xC3\xA3o\r\n")}}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(encoding) + ": " + c.value.toStdString());
+            writeBytes("s.ini", bytes);
+            IniFile ini(path("s.ini"));
+            const bool utf8 = std::string(encoding) == "UTF-8";
+            EXPECT_EQ(ini.valueRefusal("CAMINHO", c.value).contains(c.refusal), !utf8);
+            try {
+                ini.writeString("S", "CAMINHO", c.value);
+                EXPECT_TRUE(utf8) << "accepted";
+                EXPECT_EQ(ini.readString("S", "CAMINHO"), c.value);
+            } catch (const Error& e) {
+                EXPECT_FALSE(utf8) << e.what();
+                EXPECT_TRUE(e.message().contains(c.refusal)) << e.what();
+                EXPECT_EQ(readBytes("s.ini"), bytes);
+            }
+        }
     }
-    EXPECT_EQ(readBytes("VOLM.INI"), naoCabe);
 }
 
 TEST_F(IniFileTest, WriteIntoAMissingFolderIsAClearError) {
@@ -224,7 +297,7 @@ TEST_F(IniFileTest, CharacterTheFileCannotHoldIsRefusedByName) {
             EXPECT_TRUE(e.message().contains(c.value)) << e.what();
             EXPECT_EQ(readBytes("p.ini"), before);
         }
-        EXPECT_EQ(IniFile::valueRefusal("CAMINHO", c.value).isEmpty(), c.named.isEmpty());
+        EXPECT_EQ(ini.valueRefusal("CAMINHO", c.value).isEmpty(), c.named.isEmpty());
     }
 }
 

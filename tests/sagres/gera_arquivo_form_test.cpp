@@ -527,6 +527,27 @@ TEST_F(ExportFormTest, TypedFolderIsResolvedShownAndUsed) {
     }
 }
 
+// A settings file saved in UTF-8 holding a character Windows-1252 has not (an
+// arrow in a comment) lets the run through, and stays UTF-8 with that
+// character; it keeps a folder so named as the default too.
+TEST_F(ExportFormTest, Utf8SettingsFileNeitherStopsTheRunNorLosesACharacter) {
+    const QString arquivoIni = CaminhoSistema(QStringLiteral("D")) + QStringLiteral("MAROVIAPARAM.INI");
+    const QByteArray comentario = "; pasta \xE2\x86\x92 relat\xC3\xB3rios\r\n";
+    QFile ini(arquivoIni);
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ini.write(comentario + "[MAROVIA_2014]\r\nCAMINHO=anterior\r\n");
+    ini.close();
+    const auto semIni = qScopeGuard([&] { QFile::remove(arquivoIni); });
+    const QString pasta = inst->root() + QStringLiteral("relatórios → 2021");
+    form->edCaminho->setText(pasta);
+    MessageRecorder mensagens;
+    mensagens.queueAnswer(ui::Answer::Yes);  // create the folder
+    form->btnGeraArqClick();
+    EXPECT_EQ(modulo->chamadas, 43) << mensagens.texts().join(u'\n').toStdString();
+    ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
+    EXPECT_EQ(ini.readAll(), comentario + "[MAROVIA_2014]\r\nCAMINHO=" + pasta.toUtf8() + "\r\nUNIDADE=98\r\n");
+}
+
 // A folder the run could not write in, or a run that failed or was stopped
 // before its files were all written, leaves the default folder as it was.
 TEST_F(ExportFormTest, FolderOfARunThatDidNotWriteItsFilesIsNotRemembered) {

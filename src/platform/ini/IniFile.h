@@ -22,10 +22,13 @@ QString findFileCaseInsensitive(const QString& folder, const QString& name);
 // - a write changes only the line of its key (or adds one), keeping every
 //   other byte, comment and the order of keys; a new key goes after the last
 //   line of its section, a new section at the end of the file;
-// - the text is Windows-1252, new lines end in CR LF, files with LF line
-//   ends are read as well; a file that is valid UTF-8 (as a Linux editor
-//   saves it) is read as UTF-8, and a write stores it in Windows-1252, as
-//   the family's other programs read it.
+// - new lines end in CR LF, files with LF line ends are read as well;
+// - the family's programs write Windows-1252, a Linux editor saves UTF-8:
+//   each line is read on its own, as UTF-8 when it is valid UTF-8 and as
+//   Windows-1252 otherwise, so a file that mixes the two reads whole; a
+//   write keeps every line it does not set byte for byte and writes its own
+//   in the file's encoding: UTF-8 in a file that holds UTF-8 (a line or
+//   the byte-order mark), Windows-1252 in any other (a new file too).
 // Every call reads the file afresh: other programs of the family write the
 // same files. The file is looked up without regard to the case of its name;
 // a write to a file that does not exist creates it under the spelling given.
@@ -47,7 +50,7 @@ public:
     bool readBool(const QString& section, const QString& key, bool defaultValue) const;
 
     // Refuses (marovia::Error with valueRefusal's text) a value the file
-    // cannot hold as it is.
+    // cannot hold in its encoding.
     void writeString(const QString& section, const QString& key, const QString& value);
     void writeInteger(const QString& section, const QString& key, int value);
 
@@ -58,11 +61,13 @@ public:
     // Removes the key's line; nothing happens when the key is not there.
     void eraseKey(const QString& section, const QString& key);
 
-    // Why the value cannot be written under the key, or empty when it can: a
-    // line break would split it into lines of their own, and a character
-    // Windows-1252 has no byte for would read back as "?". For callers that
-    // check a value before the work that ends by writing it.
-    static QString valueRefusal(const QString& key, const QString& value);
+    // Why the value cannot be written under the key in this file as it is
+    // now, or empty when it can: a line break would split it into lines of
+    // their own; in a Windows-1252 file a character the code page has no byte
+    // for would read back as "?", and bytes that form UTF-8 as other
+    // characters. For callers that check a value before the work that ends
+    // by writing it.
+    QString valueRefusal(const QString& key, const QString& value) const;
 
 private:
     QString fileName_;
