@@ -1,8 +1,9 @@
 -- Demo figures for the pension fund reports, the payment lists, the
 -- carried-over payables and the education and health annex of December.
 
--- The pension fund: a revenue and an expense ficha, entries of November and
--- December, and its journal with the chart above it. The servants'
+-- The pension fund: a revenue and an expense ficha and their entries of
+-- November and December (the journal posts them with the rest of the books,
+-- 150_december_journal.sql). The servants'
 -- contributions arrive in the fund's account (24680-1); December's
 -- retirement benefits, a personnel expense of the administration's branch,
 -- are committed on the 5th and paid from it on the 10th. Like every demo
@@ -25,17 +26,6 @@ INSERT INTO DESPES (PKEMP, FICHA, NEMPG, DATAE, VADEM, CODIF, VINGRUPO, VINCODIG
 VALUES (930001, 930001, '9301', '2026-12-05', 12400.00, 5301, '002', '103', '3', '1', '90', '01', '01',
         '3.1.90.01.01', 'GL', 0, '2026-12-10', '2026-12-10', 12400.00,
         'Folha de aposentadorias e pensões do regime próprio de previdência, competência dezembro de 2026');
-INSERT INTO CONPLA (BALCO, TITCO) VALUES ('310000', 'ATIVO FINANCEIRO');
-INSERT INTO CONPLA (BALCO, TITCO) VALUES ('311000', 'DISPONÍVEL');
-INSERT INTO CONPLA (BALCO, TITCO) VALUES ('320000', 'PASSIVO FINANCEIRO');
-INSERT INTO CONPLA (BALCO, TITCO) VALUES ('410000', 'RECEITAS');
-INSERT INTO CONPLA (BALCO, TITCO) VALUES ('420000', 'DESPESAS');
-INSERT INTO CONDIA (ID, BALCO, TITCO, DEBIT, CREDI, DATAE, EMPRESA) VALUES (930001, '311110', 'BANCO CONTA MOVIMENTO RPPS', 18500.00, 0, '2026-11-10', 1);
-INSERT INTO CONDIA (ID, BALCO, TITCO, DEBIT, CREDI, DATAE, EMPRESA) VALUES (930002, '311110', 'BANCO CONTA MOVIMENTO RPPS', 19250.40, 12400.00, '2026-12-10', 1);
-INSERT INTO CONDIA (ID, BALCO, TITCO, DEBIT, CREDI, DATAE, EMPRESA) VALUES (930003, '322110', 'CONSIGNAÇÕES', 0, 850.00, '2026-12-10', 1);
-INSERT INTO CONDIA (ID, BALCO, TITCO, DEBIT, CREDI, DATAE, EMPRESA) VALUES (930004, '411110', 'CONTRIBUIÇÕES', 0, 19250.40, '2026-12-10', 1);
-INSERT INTO CONDIA (ID, BALCO, TITCO, DEBIT, CREDI, DATAE, EMPRESA) VALUES (930005, '421110', 'BENEFÍCIOS', 12400.00, 0, '2026-12-05', 1);
-INSERT INTO CONDIA (ID, BALCO, TITCO, DEBIT, CREDI, DATAE, EMPRESA) VALUES (930006, '391101', 'RESULTADO', 0, 6000.00, '2026-12-31', 1);
 
 -- The payment order paying the INSS withheld from December's payroll by
 -- cheque, and the receipt order of an ISS withheld by a taxpayer; their
