@@ -10,6 +10,7 @@
 #include "app/Commands.h"
 #include "controls/ColorRef.h"
 #include "platform/dataset/ClientDataSet.h"
+#include "platform/report/Report.h"
 #include "platform/ui/DBGridEdit.h"
 #include "registers/ComandosRegistros.h"
 #include "registers/UAcertaFornecedorPI.h"
@@ -32,6 +33,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -159,6 +161,33 @@ TEST(DemoForms, EveryDemoCodeIsInTheDemoCourtTables) {
         semVermelho(nome, f.grade, f.dados, QStringLiteral("COD_TCE"));
     }
     EXPECT_TRUE(msgs.texts().isEmpty()) << msgs.texts().join(u'|').toStdString();
+    delete dm;
+    dm = nullptr;
+}
+
+// Each entity keeps its fichas in its own budget units: the report of
+// units with different entities finds nothing to list for the city hall's
+// administration nor for the pension institute's unit.
+TEST(DemoForms, NoBudgetUnitServesTwoEntities) {
+    marovia::test::AppInstallation inst(demo());
+    dm = new Tdm();
+    marovia::test::MessageRecorder msgs;
+    std::vector<marovia::report::Document> documentos;
+    marovia::report::Report::setPreviewHook([&](const marovia::report::Document& d) { documentos.push_back(d); });
+    for (const QString& unidade : {QStringLiteral("05101"), QStringLiteral("09101")}) {
+        SCOPED_TRACE(unidade.toStdString());
+        documentos.clear();
+        TfrmRelUnidade f;
+        f.edUO->setText(unidade);
+        f.btnprintClick();
+        EXPECT_TRUE(msgs.texts().isEmpty()) << msgs.texts().join(u'|').toStdString();
+        ASSERT_EQ(documentos.size(), 1u);
+        QStringList empenhos;
+        for (const auto& p : documentos[0].pages)
+            for (const auto* i : p.itemsNamed(QStringLiteral("dbEMPENHO"))) empenhos << i->text.trimmed();
+        EXPECT_EQ(empenhos, QStringList());
+    }
+    marovia::report::Report::resetPreviewHook();
     delete dm;
     dm = nullptr;
 }
