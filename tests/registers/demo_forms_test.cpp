@@ -165,6 +165,41 @@ TEST(DemoForms, EveryDemoCodeIsInTheDemoCourtTables) {
     dm = nullptr;
 }
 
+// A municipality that has exported before has every bank account and
+// supplier stamped with the month it was first sent in: the two re-send
+// utilities open with no row drawn in the warning colour.
+TEST(DemoForms, TheResendUtilitiesOpenWithEveryRowDated) {
+    marovia::test::AppInstallation inst(demo());
+    dm = new Tdm();
+    marovia::test::MessageRecorder msgs;
+    const QColor vermelho = colorFromRef(0x8080FF);
+    const auto semVermelho = [&](const char* nome, TDBGridEdit* grade, marovia::dataset::ClientDataSet* dados,
+                                 const QString& campo, const QString& chave) {
+        ASSERT_GT(dados->recordCount(), 0) << nome;
+        const int data = dados->findField(campo)->index();
+        const int linha = dados->findField(chave)->index();
+        for (int r = 0; r < dados->recordCount(); ++r)
+            EXPECT_NE(grade->cellColor(r, data, false), vermelho)
+                << nome << ": " << dados->valueAt(r, linha).toString().toStdString();
+    };
+    {
+        TfrmContaCorrentePI contas;
+        contas.show();
+        QApplication::processEvents();
+        semVermelho("contas", contas.DBGrid1, contas.cdsConta, QStringLiteral("DT_INSERIR"), QStringLiteral("CONTA"));
+    }
+    {
+        TfrmAcertaFornecedorPI fornecedores;
+        fornecedores.show();
+        QApplication::processEvents();
+        semVermelho("fornecedores", fornecedores.DBGrid1, fornecedores.cdsFOR, QStringLiteral("REF"),
+                    QStringLiteral("CPFCNPJ"));
+    }
+    EXPECT_TRUE(msgs.texts().isEmpty()) << msgs.texts().join(u'|').toStdString();
+    delete dm;
+    dm = nullptr;
+}
+
 // Each entity keeps its fichas in its own budget units: the report of
 // units with different entities finds nothing to list for the city hall's
 // administration nor for the pension institute's unit.
