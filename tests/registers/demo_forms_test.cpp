@@ -10,6 +10,7 @@
 #include "app/Commands.h"
 #include "controls/ColorRef.h"
 #include "platform/dataset/ClientDataSet.h"
+#include "platform/report/Report.h"
 #include "platform/ui/DBGridEdit.h"
 #include "registers/ComandosRegistros.h"
 #include "registers/UAcertaFornecedorPI.h"
@@ -32,6 +33,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -159,6 +161,68 @@ TEST(DemoForms, EveryDemoCodeIsInTheDemoCourtTables) {
         semVermelho(nome, f.grade, f.dados, QStringLiteral("COD_TCE"));
     }
     EXPECT_TRUE(msgs.texts().isEmpty()) << msgs.texts().join(u'|').toStdString();
+    delete dm;
+    dm = nullptr;
+}
+
+// A municipality that has exported before has every bank account and
+// supplier stamped with the month it was first sent in: the two re-send
+// utilities open with no row drawn in the warning colour.
+TEST(DemoForms, TheResendUtilitiesOpenWithEveryRowDated) {
+    marovia::test::AppInstallation inst(demo());
+    dm = new Tdm();
+    marovia::test::MessageRecorder msgs;
+    const QColor vermelho = colorFromRef(0x8080FF);
+    const auto semVermelho = [&](const char* nome, TDBGridEdit* grade, marovia::dataset::ClientDataSet* dados,
+                                 const QString& campo, const QString& chave) {
+        ASSERT_GT(dados->recordCount(), 0) << nome;
+        const int data = dados->findField(campo)->index();
+        const int linha = dados->findField(chave)->index();
+        for (int r = 0; r < dados->recordCount(); ++r)
+            EXPECT_NE(grade->cellColor(r, data, false), vermelho)
+                << nome << ": " << dados->valueAt(r, linha).toString().toStdString();
+    };
+    {
+        TfrmContaCorrentePI contas;
+        contas.show();
+        QApplication::processEvents();
+        semVermelho("contas", contas.DBGrid1, contas.cdsConta, QStringLiteral("DT_INSERIR"), QStringLiteral("CONTA"));
+    }
+    {
+        TfrmAcertaFornecedorPI fornecedores;
+        fornecedores.show();
+        QApplication::processEvents();
+        semVermelho("fornecedores", fornecedores.DBGrid1, fornecedores.cdsFOR, QStringLiteral("REF"),
+                    QStringLiteral("CPFCNPJ"));
+    }
+    EXPECT_TRUE(msgs.texts().isEmpty()) << msgs.texts().join(u'|').toStdString();
+    delete dm;
+    dm = nullptr;
+}
+
+// Each entity keeps its fichas in its own budget units: the report of
+// units with different entities finds nothing to list for the city hall's
+// administration nor for the pension institute's unit.
+TEST(DemoForms, NoBudgetUnitServesTwoEntities) {
+    marovia::test::AppInstallation inst(demo());
+    dm = new Tdm();
+    marovia::test::MessageRecorder msgs;
+    std::vector<marovia::report::Document> documentos;
+    marovia::report::Report::setPreviewHook([&](const marovia::report::Document& d) { documentos.push_back(d); });
+    for (const QString& unidade : {QStringLiteral("05101"), QStringLiteral("09101")}) {
+        SCOPED_TRACE(unidade.toStdString());
+        documentos.clear();
+        TfrmRelUnidade f;
+        f.edUO->setText(unidade);
+        f.btnprintClick();
+        EXPECT_TRUE(msgs.texts().isEmpty()) << msgs.texts().join(u'|').toStdString();
+        ASSERT_EQ(documentos.size(), 1u);
+        QStringList empenhos;
+        for (const auto& p : documentos[0].pages)
+            for (const auto* i : p.itemsNamed(QStringLiteral("dbEMPENHO"))) empenhos << i->text.trimmed();
+        EXPECT_EQ(empenhos, QStringList());
+    }
+    marovia::report::Report::resetPreviewHook();
     delete dm;
     dm = nullptr;
 }

@@ -1,5 +1,8 @@
-// The demo's books of December agree as the reports show them: annex I
-// balances in each of its kinds, the bank and cash ledger (annex VII)
+// The demo's books of December agree as the reports show them: the journal
+// is double entry, every entity's day balanced on the chart's accounts;
+// annex I balances in each of its kinds, and annexes I, IV and XVII show the
+// same extra-budget accounts with the same movements; the pension fund's
+// balance sheet and variations balance; the bank and cash ledger (annex VII)
 // opens and closes with the cash annex I opens and closes with, the expense
 // balance (annex VI) and regional table II pay nothing they have not settled,
 // the revenue annexes (II and VIII) print each level once with its title,
@@ -14,14 +17,18 @@
 #include "reports/Tabela_2.h"
 #include "reports/uDm_Anexo_I.h"
 #include "reports/uDm_Anexo_II.h"
+#include "reports/uDm_Anexo_IV.h"
 #include "reports/uDm_Anexo_IX.h"
 #include "reports/uDm_Anexo_V.h"
 #include "reports/uDm_Anexo_VI.h"
 #include "reports/uDm_Anexo_VII.h"
 #include "reports/uDm_Anexo_VIII.h"
+#include "reports/uDm_Anexo_XVII.h"
 #include "reports/uDm_FunPrev_I.h"
+#include "reports/uDm_FunPrev_II.h"
 
 #include <map>
+#include <ostream>
 
 namespace {
 
@@ -33,7 +40,8 @@ inline ::testing::Environment* const ambiente =
 class DemoBooks : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        demo_ = new marovia::test::AppInstallation(marovia::test::AppInstallation::Layout::demo());
+        // With the previous year's database, which the same script posts.
+        demo_ = new marovia::test::AppInstallation(marovia::test::AppInstallation::Layout::demo(true));
         dm = new Tdm();
         marovia::report::Report::setPreviewHook([](const marovia::report::Document& d) { previews_.push_back(d); });
     }
@@ -272,6 +280,161 @@ TEST_F(DemoBooks, RegionalTableTwoPaysNothingUnsettled) {
         EXPECT_FALSE(liquidado < Decimal()) << tabela.linhas.value(r, QStringLiteral("NOME")).toString().toStdString()
                                             << ' ' << liquidado.toString().toStdString();
     }
+}
+
+// A printed amount ("12.420,00", "-530,00"; blank for zero).
+Decimal valorImpresso(const QString& texto) {
+    QString t = texto.trimmed();
+    if (t.isEmpty()) return {};
+    t.remove(u'.');
+    t.replace(u',', u'.');
+    return Decimal::fromString(t);
+}
+
+// The rows of a statement on one of the demo's databases, each row's columns
+// joined by " | ".
+QStringList linhasDe(const QString& banco, const QString& sql) {
+    marovia::db::Connection c(QStringLiteral("Verificacao"));
+    c.params() = marovia::test::AppInstallation::params(banco);
+    c.open();
+    QStringList linhas;
+    {
+        marovia::db::Query q(&c);
+        q.setSql(sql);
+        for (q.open(); !q.eof(); q.next()) {
+            QStringList colunas;
+            for (int i = 0; i < q.fieldCount(); ++i) colunas << q.value(i).toString().trimmed();
+            linhas << colunas.join(QStringLiteral(" | "));
+        }
+    }
+    c.close();
+    return linhas;
+}
+
+// The journal is double entry on both databases the posting script posts
+// (the working year and the year before): each entity's entries of a day
+// debit as much as they credit, every account is one of the chart's, and at
+// the year's end each account stands on the side its nature gives (the net
+// assets, 391101, and the result, 491101, which balance their systems, on
+// either).
+TEST_F(DemoBooks, TheJournalIsDoubleEntryOnTheChartsAccounts) {
+    for (const QString& banco : {demo_->workingYear(), demo_->previousYear()}) {
+        SCOPED_TRACE(banco.toStdString());
+        EXPECT_FALSE(linhasDe(banco, QStringLiteral("SELECT FIRST 1 ID FROM CONDIA")).isEmpty());
+        EXPECT_EQ(linhasDe(banco, QStringLiteral("SELECT EMPRESA, DATAE, SUM(DEBIT), SUM(CREDI) FROM CONDIA "
+                                                 "GROUP BY 1, 2 HAVING SUM(DEBIT) <> SUM(CREDI)")),
+                  QStringList());
+        EXPECT_EQ(linhasDe(banco, QStringLiteral("SELECT DISTINCT C.BALCO FROM CONDIA C "
+                                                 "WHERE NOT EXISTS (SELECT 1 FROM CONPLA P WHERE P.BALCO = C.BALCO)")),
+                  QStringList());
+        EXPECT_EQ(linhasDe(banco, QStringLiteral(R"sql(
+SELECT C.BALCO, P.D_C, SUM(C.DEBIT) - SUM(C.CREDI) FROM CONDIA C INNER JOIN CONPLA P ON P.BALCO = C.BALCO
+WHERE C.BALCO NOT IN ('391101', '491101') GROUP BY 1, 2
+HAVING P.D_C IS NULL OR P.D_C NOT IN ('D', 'C') OR (P.D_C = 'D' AND SUM(C.DEBIT) < SUM(C.CREDI))
+    OR (P.D_C = 'C' AND SUM(C.CREDI) < SUM(C.DEBIT)))sql")),
+                  QStringList());
+    }
+}
+
+// An extra-budget account as annexes IV and XVII print it for December:
+// the balance before the month, the inscriptions, the write-offs and the
+// balance at its end.
+struct ContaExtra {
+    Decimal anterior, inscricao, baixa, atual;
+    bool operator==(const ContaExtra& o) const {
+        return anterior == o.anterior && inscricao == o.inscricao && baixa == o.baixa && atual == o.atual;
+    }
+};
+std::ostream& operator<<(std::ostream& os, const ContaExtra& c) {
+    return os << c.anterior.toString().toStdString() << " + " << c.inscricao.toString().toStdString() << " - "
+              << c.baixa.toString().toStdString() << " = " << c.atual.toString().toStdString();
+}
+
+// Annex XVII lists the same extra-budget accounts as annex IV with the same
+// figures (its entities summed), and annex I's deposits received and paid
+// are the consignments' inscriptions and write-offs.
+TEST_F(DemoBooks, AnnexesIIVAndXVIIAgreeOnTheExtraBudgetAccounts) {
+    previews_.clear();
+    TdmAnexo_IV iv;
+    dezembro(iv).imprime();
+    TdmAnexo_XVII xvii;
+    dezembro(xvii).imprime();
+    ASSERT_EQ(previews_.size(), 2u);
+
+    std::map<std::string, ContaExtra> porIV, porXVII;
+    for (auto& l :
+         linhasDetalhe(previews_[0], {QStringLiteral("titco"), QStringLiteral("AntCre"), QStringLiteral("AntDeb"),
+                                      QStringLiteral("Inscricao"), QStringLiteral("Baixa"), QStringLiteral("AtuCred"),
+                                      QStringLiteral("AtuDev")})) {
+        ContaExtra& c = porIV[l[QStringLiteral("titco")].trimmed().toStdString()];
+        c.anterior = valorImpresso(l[QStringLiteral("AntCre")]) - valorImpresso(l[QStringLiteral("AntDeb")]);
+        c.inscricao = valorImpresso(l[QStringLiteral("Inscricao")]);
+        c.baixa = valorImpresso(l[QStringLiteral("Baixa")]);
+        c.atual = valorImpresso(l[QStringLiteral("AtuDev")]) - valorImpresso(l[QStringLiteral("AtuCred")]);
+    }
+    Decimal depositosRecebidos, depositosPagos;
+    // XVII's write-off column is named as its layout file names it.
+    for (auto& l : linhasDetalhe(previews_[1],
+                                 {QStringLiteral("balco"), QStringLiteral("titco"), QStringLiteral("Anterior"),
+                                  QStringLiteral("Inscricao"), QStringLiteral("ppDBText2"), QStringLiteral("Atual")})) {
+        ContaExtra& c = porXVII[l[QStringLiteral("titco")].trimmed().toStdString()];
+        const Decimal inscricao = valorImpresso(l[QStringLiteral("Inscricao")]);
+        const Decimal baixa = valorImpresso(l[QStringLiteral("ppDBText2")]);
+        c.anterior = c.anterior + valorImpresso(l[QStringLiteral("Anterior")]);
+        c.inscricao = c.inscricao + inscricao;
+        c.baixa = c.baixa + baixa;
+        c.atual = c.atual + valorImpresso(l[QStringLiteral("Atual")]);
+        if (l[QStringLiteral("balco")].trimmed().startsWith(QLatin1String("322"))) {
+            depositosRecebidos = depositosRecebidos + inscricao;
+            depositosPagos = depositosPagos + baixa;
+        }
+    }
+    EXPECT_FALSE(porIV.empty());
+    EXPECT_EQ(porXVII, porIV);
+
+    TdmAnexo_I anexoI;
+    balanceDeDezembro(anexoI);
+    const auto movimento = [](const std::vector<TdmAnexo_I::Linha>& lado, const char* codigo) {
+        for (const auto& l : lado)
+            if (l.balco == QLatin1String(codigo)) return l.valor[1];
+        ADD_FAILURE() << "no row " << codigo;
+        return Decimal();
+    };
+    EXPECT_TRUE(Decimal() < depositosRecebidos);
+    EXPECT_TRUE(Iguais(movimento(anexoI.qrReceita, "243"), depositosRecebidos));
+    EXPECT_TRUE(Iguais(movimento(anexoI.qrDespesa, "233"), depositosPagos));
+}
+
+// The pension fund's accounting report balances for December and up to it:
+// each sum row shows as much on the debit side as on the credit side, and
+// every account's balance up to December, and every variation of the
+// month, stands on its list's side (never negative).
+TEST_F(DemoBooks, ThePensionFundsBooksBalanceForTheMonthAndToDate) {
+    previews_.clear();
+    TdmFunPrev_II fundo;
+    dezembro(fundo).imprime();
+    ASSERT_EQ(previews_.size(), 1u);
+    const QStringList campos{QStringLiteral("BALCO"),  QStringLiteral("TITCO"),  QStringLiteral("DEVMES"),
+                             QStringLiteral("CREMES"), QStringLiteral("DEVACU"), QStringLiteral("CREACU")};
+    int somas = 0, contas = 0;
+    for (auto& l : linhasDetalhe(previews_[0], campos)) {
+        const QString balco = l[QStringLiteral("BALCO")].trimmed();
+        SCOPED_TRACE((balco + u' ' + l[QStringLiteral("TITCO")].trimmed()).toStdString());
+        if (l[QStringLiteral("TITCO")].trimmed() == QLatin1String("SOMA:")) {
+            ++somas;
+            EXPECT_TRUE(Decimal() < valorImpresso(l[QStringLiteral("DEVACU")]));
+            EXPECT_TRUE(Iguais(valorImpresso(l[QStringLiteral("DEVMES")]), valorImpresso(l[QStringLiteral("CREMES")])));
+            EXPECT_TRUE(Iguais(valorImpresso(l[QStringLiteral("DEVACU")]), valorImpresso(l[QStringLiteral("CREACU")])));
+            continue;
+        }
+        if (balco.isEmpty()) continue;
+        ++contas;
+        QStringList colunas{QStringLiteral("DEVACU"), QStringLiteral("CREACU")};
+        if (balco.startsWith(u'4')) colunas << QStringLiteral("DEVMES") << QStringLiteral("CREMES");
+        for (const QString& c : colunas) EXPECT_FALSE(valorImpresso(l[c]) < Decimal()) << c.toStdString();
+    }
+    EXPECT_EQ(somas, 2);
+    EXPECT_GT(contas, 0);
 }
 
 }  // namespace

@@ -148,6 +148,23 @@ TEST(DemoExport, DecemberOfEveryDemoEntity) {
         EXPECT_EQ(other.lock, QDate(2026, 12, 31));
         EXPECT_TRUE(other.withRecords.contains(QStringLiteral("TransferenciaRecebida.txt")));
     }
+
+    // The pension institute answers for its own budget unit: its December
+    // files name that unit's authorizer and manager, whose terms end with
+    // the year, and no unit of the city hall.
+    const Outcome instituto = exportMonth(inst, 4, QStringLiteral("201004"), 12);
+    EXPECT_EQ(instituto.files, 43) << instituto.messages.join(u'\n').toStdString();
+    EXPECT_EQ(instituto.messages, kCleanRunMessages) << instituto.messages.join(u'\n').toStdString();
+    EXPECT_TRUE(instituto.errors.isEmpty()) << instituto.errors.join(u'\n').toStdString();
+    // CPF, unit and term's start of each record, as each file places them.
+    const QStringList proprios{QStringLiteral("73120458635 0000009101 01012026")};
+    QStringList ordenadores, gestores;
+    for (const QString& r : instituto.records(QStringLiteral("Ordenador.txt")))
+        ordenadores << r.mid(6, 11) + u' ' + r.mid(17, 10) + u' ' + r.mid(27, 8);
+    for (const QString& r : instituto.records(QStringLiteral("Gestor.txt")))
+        gestores << r.mid(6, 11) + u' ' + r.mid(26, 10) + u' ' + r.mid(17, 8);
+    EXPECT_EQ(ordenadores, proprios);
+    EXPECT_EQ(gestores, proprios);
 }
 
 // A municipality keeps its databases and its court files in folders named

@@ -49,9 +49,11 @@ INSERT INTO MAROVIA_CPS (EMPRESA, MES, TPREGIME, DESCREGIME, TPFOLHA, DESCFOLHA,
     VLRECOPRIN, VLRECOMTJUROS)
 VALUES (1, '12', 1, 'REGIME GERAL', 1, 'FOLHA NORMAL', 121000.00, 11100.00, 11100.00, 11100.00, 0);
 
--- The accounts' opening dates, the manager of the administration's unit (whose
+-- The accounts' opening dates and their sending date (the year's January
+-- export sent them all), the manager of the administration's unit (whose
 -- term ends with the year) and the head of that unit, registered in December.
 UPDATE DESCON SET DTLAN = '2026-01-01' WHERE DTLAN IS NULL;
+UPDATE DESCON SET DT_INSERIR = '2026-01-01' WHERE DT_INSERIR IS NULL;
 INSERT INTO KALDO_GESTOR (CODIGO, CODIGO_AG, UNIDADE, DTINI, DTFIM) VALUES (9001, 5101, '05101', '2026-01-01', '2026-12-31');
 UPDATE KALDO_AGENTEPOLITICO SET DATA = '2026-12-01', RG = '2345678', ORGAO = 'SSP-PB', MUNICIPIO = 'SÃO JOÃO DO DEMO',
     UF = 'PB', EMAIL = 'administracao@demo.pb.gov.br' WHERE CODIGO = 5101;

@@ -1,8 +1,9 @@
 -- Demo figures for the pension fund reports, the payment lists, the
 -- carried-over payables and the education and health annex of December.
 
--- The pension fund: a revenue and an expense ficha, entries of November and
--- December, and its journal with the chart above it. The servants'
+-- The pension fund: a revenue and an expense ficha and their entries of
+-- November and December (the journal posts them with the rest of the books,
+-- 150_december_journal.sql). The servants'
 -- contributions arrive in the fund's account (24680-1); December's
 -- retirement benefits, a personnel expense of the administration's branch,
 -- are committed on the 5th and paid from it on the 10th. Like every demo
@@ -25,17 +26,6 @@ INSERT INTO DESPES (PKEMP, FICHA, NEMPG, DATAE, VADEM, CODIF, VINGRUPO, VINCODIG
 VALUES (930001, 930001, '9301', '2026-12-05', 12400.00, 5301, '002', '103', '3', '1', '90', '01', '01',
         '3.1.90.01.01', 'GL', 0, '2026-12-10', '2026-12-10', 12400.00,
         'Folha de aposentadorias e pensões do regime próprio de previdência, competência dezembro de 2026');
-INSERT INTO CONPLA (BALCO, TITCO) VALUES ('310000', 'ATIVO FINANCEIRO');
-INSERT INTO CONPLA (BALCO, TITCO) VALUES ('311000', 'DISPONÍVEL');
-INSERT INTO CONPLA (BALCO, TITCO) VALUES ('320000', 'PASSIVO FINANCEIRO');
-INSERT INTO CONPLA (BALCO, TITCO) VALUES ('410000', 'RECEITAS');
-INSERT INTO CONPLA (BALCO, TITCO) VALUES ('420000', 'DESPESAS');
-INSERT INTO CONDIA (ID, BALCO, TITCO, DEBIT, CREDI, DATAE, EMPRESA) VALUES (930001, '311110', 'BANCO CONTA MOVIMENTO RPPS', 18500.00, 0, '2026-11-10', 1);
-INSERT INTO CONDIA (ID, BALCO, TITCO, DEBIT, CREDI, DATAE, EMPRESA) VALUES (930002, '311110', 'BANCO CONTA MOVIMENTO RPPS', 19250.40, 12400.00, '2026-12-10', 1);
-INSERT INTO CONDIA (ID, BALCO, TITCO, DEBIT, CREDI, DATAE, EMPRESA) VALUES (930003, '322110', 'CONSIGNAÇÕES', 0, 850.00, '2026-12-10', 1);
-INSERT INTO CONDIA (ID, BALCO, TITCO, DEBIT, CREDI, DATAE, EMPRESA) VALUES (930004, '411110', 'CONTRIBUIÇÕES', 0, 19250.40, '2026-12-10', 1);
-INSERT INTO CONDIA (ID, BALCO, TITCO, DEBIT, CREDI, DATAE, EMPRESA) VALUES (930005, '421110', 'BENEFÍCIOS', 12400.00, 0, '2026-12-05', 1);
-INSERT INTO CONDIA (ID, BALCO, TITCO, DEBIT, CREDI, DATAE, EMPRESA) VALUES (930006, '391101', 'RESULTADO', 0, 6000.00, '2026-12-31', 1);
 
 -- The payment order paying the INSS withheld from December's payroll by
 -- cheque, and the receipt order of an ISS withheld by a taxpayer; their
@@ -70,8 +60,9 @@ VALUES (930003, 930002, '9303', '2025-12-03', 2300.00, 5101, '002', '930', '3.3.
 INSERT INTO RECDIS (FICHA, EMPRESA, CODRE, VINGRUPO, VINCODIGO, EXTRA, DT_INSERIR) VALUES (930002, 1, '1718.03.11.00', '002', '930', 'N', '2026-01-01');
 INSERT INTO RECEIT (ID, FICHA, DTLAN, VAREC, CONTA) VALUES (930003, 930002, '2026-12-20', 35600.00, '12345-6');
 
--- The municipal pension institute (an entity of type 8) and what it has left
--- to pay, in the same unit as the pension fund's fichas: a purchase of
+-- The municipal pension institute (an entity of type 8), its own budget unit
+-- with the authorizer and manager who answer for it (both terms ending with
+-- the year), and what it has left to pay: a purchase of
 -- December 2025 on its budget ficha of the payables, which the payables
 -- inscribed in the year list, and one of June 2025 carried over on its
 -- extra-budget ficha of the payables (related to the court's code of the
@@ -83,20 +74,26 @@ VALUES (4, 'INSTITUTO DE PREVIDÊNCIA MUNICIPAL', 8, '08', '201004', '08.888.891
 -- Like every entity, it is registered as a supplier.
 INSERT INTO DESFOR (CODIF, NOME, INSMF, AUDESP_NUMERO, AUDESP_TIPO, CEPCI, UF)
 VALUES (5306, 'INSTITUTO DE PREVIDÊNCIA MUNICIPAL', '08.888.891/0001-04', '08888891000104', 2, 'SÃO JOÃO DO DEMO', 'PB');
+INSERT INTO TABUNIDADE (CODLO, NOME, PODER, DT_INSERIR) VALUES ('09101', 'INSTITUTO DE PREVIDÊNCIA', '09', '2026-01-01');
+INSERT INTO KALDO_AGENTEPOLITICO (CODIGO, CPF, RG, ORGAO, NOME, MUNICIPIO, UF, EMAIL, TIPO, DATA)
+VALUES (13001, '731.204.586-35', '4567890', 'SSP-PB', 'HELENA MARQUES DE ALMEIDA', 'SÃO JOÃO DO DEMO', 'PB',
+        'previdencia@demo.pb.gov.br', '6', '2026-01-02');
+INSERT INTO KALDO_ORDENADOR (CODIGO, CODIGO_AG, UNIDADE, DTINI, DTFIM) VALUES (13001, 13001, '09101', '2026-01-01', '2026-12-31');
+INSERT INTO KALDO_GESTOR (CODIGO, CODIGO_AG, UNIDADE, DTINI, DTFIM) VALUES (13001, 13001, '09101', '2026-01-01', '2026-12-31');
 INSERT INTO DESDIS (FICHA, EMPRESA, CODLO, PODER, ORGAO, UNIDADE, FUNCAO, SUBFUNCAO, PROGRAMA, PROJATIV, CFPRO,
                     CATEGORIA, GRUPO, MODALIDADE, ELEMENTO, CATEC, DOTAC, EXTRA, BALCO, VINGRUPO, VINCODIGO, RPROC,
                     DT_INSERIR)
-VALUES (930003, 4, '05101', '1', '02', '002', '09', '272', '0001', '2091', '09.272.0001.2091.0000',
+VALUES (930003, 4, '09101', '1', '02', '002', '09', '272', '0001', '2091', '09.272.0001.2091.0000',
         '3', '3', '90', '30', '3.3.90.30.16', 0, 'N', '321101', '002', '103', 'N', '2026-01-01');
 INSERT INTO DESDIS (FICHA, EMPRESA, CODLO, VINGRUPO, VINCODIGO, EXTRA, BALCO, RPROC, COD_TCE, EXP_TCE, DT_INSERIR)
-VALUES (930004, 4, '05101', '002', '103', 'S', '321110', 'N', '2401', 'N', '2026-01-01');
+VALUES (930004, 4, '09101', '002', '103', 'S', '321110', 'N', '2401', 'N', '2026-01-01');
 INSERT INTO DESPES (PKEMP, FICHA, NEMPG, DATAE, VADEM, CODIF, VINGRUPO, VINCODIGO, CATEGORIA, GRUPO, MODALIDADE,
                     ELEMENTO, DESDOBRO, CATEC, TPEM, PRODU)
 VALUES (930004, 930003, '9304', '2025-12-15', 1850.00, 5101, '002', '103', '3', '3', '90', '30', '16', '3.3.90.30.16',
         'OR', 'Aquisição de material de expediente para o instituto de previdência');
 INSERT INTO DESPES (PKEMP, FICHA, NEMPG, DATAE, VADEM, CODIF, VINGRUPO, VINCODIGO, CODLO_ANT, CFPRO_ANT, CATEC_ANT,
                     TPEM, PRODU)
-VALUES (930005, 930004, '9305', '2025-06-10', 3200.00, 5101, '002', '103', '05101', '09.272.0001.2091',
+VALUES (930005, 930004, '9305', '2025-06-10', 3200.00, 5101, '002', '103', '09101', '09.272.0001.2091',
         '3.3.90.30.16', 'OR', 'Aquisição de formulários para o recadastramento dos aposentados e pensionistas');
 
 -- The titles of every category the demo's fichas and commitments carry,
