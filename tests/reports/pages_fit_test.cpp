@@ -30,6 +30,8 @@
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QFont>
+#include <QFontInfo>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTreeWidget>
@@ -44,6 +46,14 @@ inline ::testing::Environment* const ambiente =
 class PagesFit : public ::testing::Test {
 protected:
     void SetUp() override {
+        // The layouts are measured in Arial: a font of other widths in its
+        // place (DejaVu Sans, where no metric twin is installed) runs texts
+        // into each other on paper too.
+        const QString arial = QFontInfo(QFont(QStringLiteral("Arial"))).family();
+        ASSERT_TRUE(QStringList({QStringLiteral("Arial"), QStringLiteral("Liberation Sans"), QStringLiteral("Arimo")})
+                        .contains(arial))
+            << "Arial is drawn in " << arial.toStdString()
+            << "; install Arial or a font of its widths (Debian: fonts-liberation2)";
         RegistraComandosRelatorios();
         Report::setPreviewHook([this](const Document& d) { previews.push_back(d); });
         ASSERT_EQ(startup.start({QStringLiteral("marovia"), QStringLiteral("mp"), QStringLiteral("ANA")}), -1);
