@@ -26,6 +26,24 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ "${platform%%:*}"
   exit 1
 fi
 
+# The demo runs from its copy in .run/bin, which cannot be replaced while
+# that copy runs (and its databases are in use): say so before anything is
+# installed or built. Not an error for a program started from elsewhere.
+program="$run/bin/marovia"
+program_open() {
+  local exe target
+  target="$(realpath -m "$program")"
+  for exe in /proc/[0-9]*/exe; do
+    [ "$(readlink "$exe" 2>/dev/null)" = "$target" ] && return 0
+  done
+  return 1
+}
+open_message="O MAROVIA da demonstração ($program) está aberto: feche o programa e rode este comando de novo."
+if program_open; then
+  echo "$open_message" >&2
+  exit 1
+fi
+
 stage "1/4 Pacotes do Debian (só os que faltam; o LibreOffice Calc completo e em português, que mostra a planilha de despesas numa janela) e o idioma pt_BR.UTF-8"
 bash "$root/scripts/install-deps.sh" --desktop
 # The program names months and week days in the machine's language, as a
@@ -79,7 +97,11 @@ done
   echo "Modelos do LICON não gravados: eles precisam do LibreOffice Calc" >&2
 
 # The program reads VOLM.INI from its own folder, so it runs from a copy there.
-cp "$build/marovia" "$run/bin/marovia"
+# Opened meanwhile, the program keeps its copy: the same words as above.
+if ! copy_error="$(cp "$build/marovia" "$program" 2>&1)"; then
+  if program_open; then echo "$open_message" >&2; else echo "$copy_error" >&2; fi
+  exit 1
+fi
 cat > "$run/bin/VOLM.INI" <<INI
 [VOLM]
 Ano=$year
@@ -90,4 +112,4 @@ echo "Pronto. Experimente \"Gerar Arquivos\": mês Dezembro, entidade 1, unidade
 echo "Idioma do programa: pt_BR.UTF-8."
 # The export keeps its error list in the current folder: the demo's stays in .run/bin.
 cd "$run/bin"
-exec env LANG=pt_BR.UTF-8 LC_ALL=pt_BR.UTF-8 LANGUAGE=pt_BR "$run/bin/marovia" "${MAROVIA_TOKEN:-mp}" "$user"
+exec env LANG=pt_BR.UTF-8 LC_ALL=pt_BR.UTF-8 LANGUAGE=pt_BR "$program" "${MAROVIA_TOKEN:-mp}" "$user"

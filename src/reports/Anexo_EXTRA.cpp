@@ -3,6 +3,7 @@
 #include "app/BaseDados.h"
 #include "app/UAguardeVista.h"
 #include "platform/db/Query.h"
+#include "platform/report/Engine.h"
 #include "platform/ui/SlotGuard.h"
 #include "reports/uTabelasRegionais.h"
 
@@ -15,6 +16,8 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <iterator>
 #include <map>
 #include <memory>
 
@@ -166,15 +169,40 @@ void TFRMANEXO_EXTRA::montaRelatorio() {
         double largura;
         bool valor;
     };
-    const Coluna colunas[] = {
-        {"EMP", "NEMPG", 12, false},       {"SUB", "NUMSUB", 8, false},          {"TIPO", "TPEM", 8, false},
-        {"EMISSÃO", "DATAEMP", 16, false}, {"LIQUIDAÇÃO", "DATALIQ", 16, false}, {"PAGTO", "DATAPAG", 16, false},
-        {"CPF/CNPJ", "INSMF", 26, false},  {"NOME", "NOME", 46, false},          {"ÓRG", "PODER", 7, false},
-        {"UNID", "ORGAO", 8, false},       {"FUNÇ", "FUNCAO", 8, false},         {"SUB", "SUBFUNCAO", 8, false},
-        {"PROG.", "PROGRAMA", 9, false},   {"PROJ.", "PROJATIV", 9, false},      {"ELEM", "ELEMENTO", 8, false},
-        {"DESD", "DESDOBRO", 8, false},    {"FONTE", "VINGRUPO", 9, false},      {"", "VINCODIGO", 9, false},
-        {"EMPENHADO", "V", 20, true},      {"LIQUIDADO", "L", 20, true},         {"PAGO", "P", 20, true},
+    // Every column inside the page's width, each as wide as its heading or
+    // its widest value (a date, a CNPJ, an amount in the millions); the
+    // supplier's name takes what is left and wraps there.
+    constexpr double kNome = 0;
+    Coluna colunas[] = {
+        {"EMP", "NEMPG", 11, false},
+        {"SUB", "NUMSUB", 7, false},
+        {"TIPO", "TPEM", 8, false},
+        {"EMISSÃO", "DATAEMP", 15, false},
+        {"LIQUIDAÇÃO", "DATALIQ", 18.5, false},
+        {"PAGTO", "DATAPAG", 15, false},
+        {"CPF/CNPJ", "INSMF", 26, false},
+        {"NOME", "NOME", kNome, false},
+        {"ÓRG", "PODER", 7, false},
+        {"UNID", "ORGAO", 7.5, false},
+        {"FUNÇ", "FUNCAO", 8.5, false},
+        {"SUB", "SUBFUNCAO", 6.5, false},
+        {"PROG.", "PROGRAMA", 9.5, false},
+        {"PROJ.", "PROJATIV", 9, false},
+        {"ELEM", "ELEMENTO", 8.5, false},
+        {"DESD", "DESDOBRO", 8.5, false},
+        {"FONTE", "VINGRUPO", 6, false},
+        {"", "VINCODIGO", 6, false},
+        {"EMPENHADO", "V", 20, true},
+        {"LIQUIDADO", "L", 20, true},
+        {"PAGO", "P", 20, true},
     };
+    constexpr int kColunas = int(std::size(colunas));
+    constexpr double kEspaco = 0.5;
+    double ocupado = kEspaco * (kColunas - 1);
+    for (const Coluna& c : colunas) ocupado += c.largura;
+    const double larguraNome = w - ocupado;
+    for (Coluna& c : colunas)
+        if (c.largura == kNome) c.largura = larguraNome;
     Band& d = relatorio.layout().detail;
     d.height = 9;
     double x = 0;
@@ -183,41 +211,63 @@ void TFRMANEXO_EXTRA::montaRelatorio() {
                                {"FORNECEDOR", "6", "8"},
                                {"DOTAÇÃO", "8", "18"},
                                {"VALORES", "18", "21"}};
-    double xi[22];
-    for (int i = 0; i < 21; ++i) {
+    double xi[kColunas + 1];
+    for (int i = 0; i < kColunas; ++i) {
         xi[i] = x;
-        x += colunas[i].largura + 0.5;
+        x += colunas[i].largura + kEspaco;
     }
-    xi[21] = x;
+    xi[kColunas] = x;
     for (const auto& g : grupos) {
         const int a = QByteArray(g[1]).toInt();
         const int b = QByteArray(g[2]).toInt();
-        relatorio.add(ph, P::Rotulo({}, QString::fromUtf8(g[0]), xi[a], topo + 1, xi[b] - xi[a] - 0.5, 5, true,
+        relatorio.add(ph, P::Rotulo({}, QString::fromUtf8(g[0]), xi[a], topo + 1, xi[b] - xi[a] - kEspaco, 5, true,
                                     Qt::AlignHCenter));
     }
-    for (int i = 0; i < 21; ++i) {
+    const double linha = 4.5;
+    const double alturaTexto = marovia::report::lineHeight(marovia::report::FontSpec{});
+    for (int i = 0; i < kColunas; ++i) {
         const Coluna& c = colunas[i];
-        relatorio.add(ph, P::Rotulo({}, QString::fromUtf8(c.titulo), xi[i], topo + 6, c.largura, 5, true,
-                                    c.valor ? Qt::AlignRight : Qt::AlignLeft));
+        // A heading over two columns (the source's group and code) spans both.
+        const bool sobreDuas = i + 1 < kColunas && !*colunas[i + 1].titulo;
+        const double largura = sobreDuas ? xi[i + 2] - xi[i] - kEspaco : c.largura;
+        if (*c.titulo)
+            relatorio.add(ph, P::Rotulo({}, QString::fromUtf8(c.titulo), xi[i], topo + 6, largura, 5, true,
+                                        c.valor ? Qt::AlignRight : Qt::AlignLeft));
         const QString campo = QString::fromLatin1(c.campo);
         Element e;
         if (campo.startsWith(QLatin1String("DATA"))) {
             // The date shows only under the movement the row has.
-            e = P::Rotulo(campo, {}, xi[i], 0, c.largura, 4.5);
+            e = P::Rotulo(campo, {}, xi[i], 0, c.largura, linha);
             e.kind = ElementKind::Variable;
             e.format = QStringLiteral("dd/mm/yyyy");
+        } else if (campo == QLatin1String("NOME")) {
+            // A long name goes on in its own column.
+            e = P::Campo(campo, xi[i], 0, c.largura);
+            e.kind = ElementKind::Memo;
+            e.stretch = true;
+            e.height = alturaTexto;
         } else {
             e = P::Campo(campo, xi[i], 0, c.largura, c.valor ? QStringLiteral("#,##0.00") : QString(),
                          c.valor ? Qt::AlignRight : Qt::AlignLeft);
-            e.height = 4.5;
+            e.height = linha;
         }
+        // Every value at the top of the row, level with the name's first line.
+        e.alignment = (e.alignment & Qt::AlignHorizontal_Mask) | Qt::AlignTop;
         relatorio.add(d, e);
     }
-    Element produ = P::Campo(QStringLiteral("PRODU"), 12.5, 4.5, w - 12.5);
+    // The object, under the row's values and under the whole name.
+    Element produ = P::Campo(QStringLiteral("PRODU"), xi[1], linha, w - xi[1]);
     produ.kind = ElementKind::Memo;
     produ.stretch = true;
-    produ.height = 4.5;
+    produ.height = linha;
     relatorio.add(d, produ);
+    relatorio.onBeforePrint(d.name, [larguraNome, linha](BandContext& ctx) {
+        const Element& nome = ctx.element(QStringLiteral("NOME"));
+        const qsizetype linhas =
+            marovia::report::wrapText(ctx.value(QStringLiteral("NOME")).toString(), nome.font, larguraNome).size();
+        ctx.element(QStringLiteral("PRODU")).y =
+            std::max(linha, nome.y + double(std::max<qsizetype>(linhas, 1)) * marovia::report::lineHeight(nome.font));
+    });
     ph.height = topo + 11.5;
     relatorio.add(ph, P::Linha(0, topo + 11, w));
     const std::pair<const char*, const char*> datas[] = {{"DATAEMP", "V"}, {"DATALIQ", "L"}, {"DATAPAG", "P"}};
@@ -227,13 +277,15 @@ void TFRMANEXO_EXTRA::montaRelatorio() {
                                                                              : ctx.value(QStringLiteral("DATAE"));
         });
 
+    // The totals end where the amounts do, their captions before them.
     Band& s = relatorio.layout().summary;
     relatorio.add(s, P::Linha(0, 0.5, w));
     const char* totais[][2] = {{"Total Empenhado:", "V"}, {"Total Liquidado:", "L"}, {"Total Pago:", "P"}};
     for (int i = 0; i < 3; ++i) {
-        relatorio.add(s, P::Rotulo({}, QString::fromLatin1(totais[i][0]), xi[16], 1.5 + 5 * i, 30, 5, true));
-        Element soma = P::Campo(QString::fromLatin1(totais[i][1]), xi[18], 1.5 + 5 * i, 30, QStringLiteral("#,##0.00"),
-                                Qt::AlignRight);
+        relatorio.add(s, P::Rotulo({}, QString::fromLatin1(totais[i][0]), xi[18] - 40, 1.5 + 5 * i, 40 - kEspaco, 5,
+                                   true, Qt::AlignRight));
+        Element soma = P::Campo(QString::fromLatin1(totais[i][1]), xi[18], 1.5 + 5 * i, w - xi[18],
+                                QStringLiteral("#,##0.00"), Qt::AlignRight);
         soma.kind = ElementKind::Sum;
         soma.name = QStringLiteral("Total") + QString::fromLatin1(totais[i][1]);
         soma.font.bold = true;

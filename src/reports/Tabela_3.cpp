@@ -173,6 +173,12 @@ void TTabela_III::montaRelatorio() {
         Element e = P::Campo(QString::fromLatin1(kColunas[i].campo), xs[i], 0, ls[i],
                              kColunas[i].valor ? QStringLiteral("#,0.00;-#,0.00") : QString(),
                              kColunas[i].valor ? Qt::AlignRight : Qt::AlignLeft);
+        // The user's texts wrap in their columns: a long process number or
+        // modality goes on to a further line instead of over the next column.
+        if (i == 0 || i == 1) {
+            e.kind = ElementKind::Memo;
+            e.stretch = true;
+        }
         if (i == 2 || i == 3) {
             e.kind = ElementKind::RichText;
             e.stretch = true;

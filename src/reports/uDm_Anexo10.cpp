@@ -456,10 +456,17 @@ void Tdm_Anexo10::montaRelatorio() {
         const char* nomes[] = {"subDP1a", "subDP1b", "subDP2a", "subDP2b"};
         for (int i = 0; i < 4; ++i) ctx.element(QString::fromLatin1(nomes[i])).visible = parteAtual == i + 1;
     });
+    // A title row has no amounts, and no total either: its line stays blank
+    // across, as its months do.
     const auto totais = [](BandContext& ctx) {
         Decimal t;
-        for (int k = 1; k <= 12; ++k) t = t + ValorDecimal(ctx.value(QStringLiteral("COL%1").arg(k)));
-        return QVariant::fromValue(t);
+        bool algum = false;
+        for (int k = 1; k <= 12; ++k) {
+            const QVariant v = ctx.value(QStringLiteral("COL%1").arg(k));
+            algum = algum || !v.isNull();
+            t = t + ValorDecimal(v);
+        }
+        return algum ? QVariant::fromValue(t) : QVariant();
     };
     relatorio1.onCalc(QStringLiteral("Totais"), totais);
     relatorio1.onCalc(QStringLiteral("ppVariable1"), totais);

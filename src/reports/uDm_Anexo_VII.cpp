@@ -203,25 +203,24 @@ void TdmAnexo_VII::montaRelatorio() {
 
     Band& d = relatorio.layout().detail;
     d.height = 4.5;
-    // The entry, its history and its whole lists of documents and
-    // commitments stretch: a history longer than its column goes on to a
-    // second line instead of running into the documents beside it.
-    for (const auto& [campo, i] :
-         {std::pair{"REG", 0}, std::pair{"NOME", 1}, std::pair{"DOCUM", 2}, std::pair{"EMPSUB", 3}}) {
+    // The entry, its history, its whole lists of documents and commitments
+    // and its counterpart stretch: a text longer than its column goes on to
+    // a further line, whole words, instead of running into its neighbour or
+    // stopping mid-word.
+    for (const auto& [campo, i] : {std::pair{"REG", 0}, std::pair{"NOME", 1}, std::pair{"DOCUM", 2},
+                                   std::pair{"EMPSUB", 3}, std::pair{"FORNECEDOR", 4}}) {
         Element memo = Campo(QString::fromLatin1(campo), xs[i], 0, ls[i]);
         memo.kind = ElementKind::Memo;
         memo.stretch = true;
         memo.height = 4.5;
         relatorio.add(d, memo);
     }
-    // A long counterpart is cut at its column: running on, it covered the
-    // value beside it.
-    Element contrapartida = Campo(QStringLiteral("FORNECEDOR"), xs[4], 0, ls[4]);
-    contrapartida.height = 4.5;
-    contrapartida.cutAtBox = true;
-    relatorio.add(d, contrapartida);
-    relatorio.add(d, variavel(QStringLiteral("ppVariable6"), xs[5], 0, ls[5], true));
-    relatorio.add(d, variavel(QStringLiteral("ppVariable1"), xs[6], 0, 4, false));
+    // The amount and its sign level with the first line of the texts.
+    for (Element valor : {variavel(QStringLiteral("ppVariable6"), xs[5], 0, ls[5], true),
+                          variavel(QStringLiteral("ppVariable1"), xs[6], 0, 4, false)}) {
+        valor.alignment = (valor.alignment & Qt::AlignHorizontal_Mask) | Qt::AlignTop;
+        relatorio.add(d, valor);
+    }
 
     Band& s = relatorio.layout().summary;
     MontaAssinaturas(relatorio, s, 20, {2, 3, 1});

@@ -82,7 +82,8 @@ void TdmAnexo_XI::montaRelatorio() {
     MontaCabecalho(relatorio, QStringLiteral("ANEXO TC-11"),
                    QStringLiteral("DEMONSTRATIVO DA EVOLUÇÃO E EXECUÇÃO ORÇAMENTÁRIA"));
     const double w = Largura(relatorio);
-    const double l = 21;
+    // Ten amount columns after the codes, the last ending at the margin.
+    const double l = (w - 56 - 9 * 0.1) / 10;
     auto xv = [&](int i) { return 56 + i * (l + 0.1); };
     auto cabecas = [&](Band& b, double y) {
         auto rot = [&](const char* t, double x, double yy, double larg, Qt::Alignment a = Qt::AlignLeft) {

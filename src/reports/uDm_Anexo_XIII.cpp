@@ -55,16 +55,22 @@ void TdmAnexo_XIII::montaRelatorio() {
 
     Band& d = relatorio.layout().detail;
     d.height = 10;
-    relatorio.add(d, Campo(QStringLiteral("DTPAG"), xs[0], 0, ls[0]));
-    relatorio.add(d, Campo(QStringLiteral("ORDPG"), xs[1], 0, ls[1]));
+    // Each line's texts at the top of their place, so the object's first
+    // line stands level with its own payment, not between two.
+    const auto noTopo = [&](Element e) {
+        e.alignment = (e.alignment & Qt::AlignHorizontal_Mask) | Qt::AlignTop;
+        relatorio.add(d, e);
+    };
+    noTopo(Campo(QStringLiteral("DTPAG"), xs[0], 0, ls[0]));
+    noTopo(Campo(QStringLiteral("ORDPG"), xs[1], 0, ls[1]));
     Element objeto = Campo(QStringLiteral("PRODU"), xs[2], 0, ls[2]);
     objeto.kind = ElementKind::Memo;
     objeto.stretch = true;
     relatorio.add(d, objeto);
-    relatorio.add(d, Campo(QStringLiteral("NOME"), xs[3], 0, ls[3]));
-    relatorio.add(d, Campo(QStringLiteral("VAPAG"), xs[4], 0, ls[4], QStringLiteral("#,0.00;-#,0.00"), Qt::AlignRight));
-    relatorio.add(d, Campo(QStringLiteral("CONTA"), xs[1], 5, 17));
-    relatorio.add(d, Campo(QStringLiteral("CHEQN"), xs[1] + 18, 5, 11));
+    noTopo(Campo(QStringLiteral("NOME"), xs[3], 0, ls[3]));
+    noTopo(Campo(QStringLiteral("VAPAG"), xs[4], 0, ls[4], QStringLiteral("#,0.00;-#,0.00"), Qt::AlignRight));
+    noTopo(Campo(QStringLiteral("CONTA"), xs[1], 5, 17));
+    noTopo(Campo(QStringLiteral("CHEQN"), xs[1] + 18, 5, 11));
 
     Band& s = relatorio.layout().summary;
     relatorio.add(s, Linha(0, 0.5, w));

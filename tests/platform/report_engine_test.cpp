@@ -594,6 +594,33 @@ TEST(ReportEngine, TitleReadsTheFirstRowAndSummaryTheLast) {
     EXPECT_EQ(textsNamed(r.run(), QStringLiteral("primeira")), std::vector<QString>{""});
 }
 
+// A word wider than its memo's box is cut where the box ends and goes on
+// on the next line: no line runs past the box into the next column.
+TEST(ReportEngine, AWordWiderThanItsMemoIsCutAtTheBox) {
+    const QString palavra = QStringLiteral("CONSTRUÇÕES-INCORPORAÇÕES-EMPREENDIMENTOS");
+    const QString texto = QStringLiteral("EMPRESA ") + palavra + QStringLiteral(" LTDA");
+    Report r;
+    simplePage(r);
+    r.layout().detail.height = 5;
+    Element memo = label(QStringLiteral("memo"), texto, 0, 0, 30, 5);
+    memo.kind = ElementKind::Memo;
+    memo.stretch = true;
+    r.add(r.layout().detail, memo);
+    const Document doc = r.run();
+    QString juntas;
+    int linhas = 0;
+    for (const PageItem& it : doc.pages[0].items) {
+        if (it.name != QLatin1String("memo")) continue;
+        ++linhas;
+        EXPECT_LE(textWidth(it.text, it.font), it.rect.width() + 0.001) << it.text.toStdString();
+        juntas += it.text;
+    }
+    EXPECT_GE(linhas, 3);
+    // Nothing lost: the pieces of the word follow one another.
+    EXPECT_TRUE(juntas.contains(palavra.left(10))) << juntas.toStdString();
+    EXPECT_EQ(QString(juntas).remove(u' '), QString(texto).remove(u' '));
+}
+
 // A paragraph's leading blanks are its indent: they stay on its first line
 // whether or not the paragraph wraps; the blank at a wrap point goes.
 TEST(ReportEngine, WrappedMemoKeepsTheParagraphIndent) {

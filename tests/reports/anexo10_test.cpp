@@ -117,8 +117,13 @@ TEST_F(Anexo10, TotalsAndNetExpenseOfTheSecondPage) {
     // February's inactive staff paid by the fund: expense and deduction.
     EXPECT_TRUE(primeira.contains(QStringLiteral("SubTotal|300,00|1.000,00|1.300,00")));
     EXPECT_TRUE(primeira.contains(QStringLiteral("TOTAL|0,00|1.000,00|1.000,00")));
+    // The title lines are blank across, their total included.
+    EXPECT_TRUE(primeira.contains(QStringLiteral("DESPESAS COM PESSOAL|||"))) << primeira.join(u'\n').toStdString();
+    EXPECT_TRUE(primeira.contains(QStringLiteral("(-) DEDUÇÕES|||")));
     const QStringList segunda =
         parte(d, QStringLiteral("CiMes1"), QStringLiteral("CiMes"), QStringLiteral("ppVariable1"));
+    EXPECT_TRUE(segunda.contains(QStringLiteral("DESPESAS C/ PESSOAL INAT. E PENSIONISTA|||")))
+        << segunda.join(u'\n').toStdString();
     EXPECT_TRUE(segunda.contains(QStringLiteral("Contribuições de Segurados|120,00|0,00|120,00")));
     EXPECT_TRUE(segunda.contains(QStringLiteral("TOTAL DAS DESPESAS LÍQUIDAS|180,00|0,00|180,00")))
         << segunda.join(u'\n').toStdString();

@@ -117,23 +117,26 @@ TEST_F(AnexosCaixa, LedgerBalancesEveryEntryOnceWithExactDecimals) {
     EXPECT_EQ(empsub, (QStringList{QStringLiteral("1001/1"), QStringLiteral("1002/1"), QStringLiteral("1003/1")}));
     EXPECT_EQ(docum, (QStringList{QStringLiteral("NF 123"), QStringLiteral("NF 456")}));
 
-    // A history longer than its column goes on to a next line inside the
-    // column instead of running into the documents beside it.
+    // A history longer than its column, in the history and in the
+    // counterpart that repeats it, goes on to a next line inside the column,
+    // whole words, instead of running into its neighbour or stopping
+    // mid-word.
     const QString longo = QStringLiteral("TARIFA DE MANUTENCAO DA CONTA MOVIMENTO - MARCO");
-    std::vector<const marovia::report::PageItem*> historico;
-    for (const auto& page : doc.pages)
-        for (const auto& item : page.items)
-            if (item.name == QLatin1String("NOME") && !item.text.isEmpty()) historico.push_back(&item);
-    QStringList partes;
-    for (const auto* item : historico) {
-        if (partes.isEmpty() && !item->text.startsWith(QLatin1String("TARIFA"))) continue;
-        if (partes.join(u' ') == longo) break;
-        partes << item->text;
-        EXPECT_EQ(marovia::report::wrapText(item->text, item->font, item->rect.width()).size(), 1)
-            << item->text.toStdString();
+    for (const QString& coluna : {QStringLiteral("NOME"), QStringLiteral("FORNECEDOR")}) {
+        SCOPED_TRACE(coluna.toStdString());
+        QStringList partes;
+        for (const auto& page : doc.pages)
+            for (const auto& item : page.items) {
+                if (item.name != coluna || item.text.isEmpty()) continue;
+                if (partes.isEmpty() && !item.text.startsWith(QLatin1String("TARIFA"))) continue;
+                if (partes.join(u' ') == longo) break;
+                partes << item.text;
+                EXPECT_EQ(marovia::report::wrapText(item.text, item.font, item.rect.width()).size(), 1)
+                    << item.text.toStdString();
+            }
+        EXPECT_GE(partes.size(), 2);
+        EXPECT_EQ(partes.join(u' '), longo);
     }
-    EXPECT_GE(partes.size(), 2);
-    EXPECT_EQ(partes.join(u' '), longo);
 }
 
 TEST_F(AnexosCaixa, PaymentListsOrderAndTotals) {

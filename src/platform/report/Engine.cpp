@@ -200,6 +200,8 @@ QFont qfont(const FontSpec& fs) {
     return f;
 }
 
+}  // namespace
+
 double textWidth(const QString& text, const FontSpec& font) {
     if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
         return text.size() * font.pointSize * 0.5 * 25.4 / 72.0;
@@ -232,6 +234,8 @@ double textWidth(const QString& text, const FontSpec& font) {
     }
     return it->metrics.horizontalAdvance(text) * 25.4 / 1200.0;
 }
+
+namespace {
 
 // Generates the band instances of one layout over its rows; sub-reports get
 // a generator of their own.
@@ -706,16 +710,30 @@ QStringList wrapText(const QString& text, const FontSpec& font, double widthMm) 
         while (indent < paragraph.size() && paragraph[indent] == QLatin1Char(' ')) ++indent;
         QString line = paragraph.left(indent);
         qsizetype start = indent;  // where the line's first word begins
-        for (const QString& word : paragraph.mid(indent).split(QLatin1Char(' '))) {
+        for (QString word : paragraph.mid(indent).split(QLatin1Char(' '))) {
             const bool first = line.size() == start;
             const QString candidate = first ? line + word : line + QLatin1Char(' ') + word;
-            if (!first && textWidth(candidate, font) > widthMm) {
-                out << line;
-                line = word;
-                start = 0;
-            } else {
+            if (textWidth(candidate, font) <= widthMm) {
                 line = candidate;
+                continue;
             }
+            if (!first) {
+                out << line;
+                line.clear();
+                start = 0;
+            }
+            // A word wider than the whole box is cut where the box ends, so
+            // that it runs over no neighbour.
+            while (textWidth(line + word, font) > widthMm) {
+                qsizetype fits = 0;
+                while (fits < word.size() && textWidth(line + word.left(fits + 1), font) <= widthMm) ++fits;
+                if (fits == 0 && line.isEmpty()) fits = 1;  // a box narrower than one letter
+                out << line + word.left(fits);
+                word.remove(0, fits);
+                line.clear();
+                start = 0;
+            }
+            line += word;
         }
         out << line;
     }

@@ -12,6 +12,8 @@ Document layOut(Report& report);
 
 // Text measurement shared by layout and painting.
 double lineHeight(const FontSpec& font);  // mm
+// The width a one-line text takes in that font, as every output draws it.
+double textWidth(const QString& text, const FontSpec& font);  // mm
 // The lines a text takes in a box of that width: CR, LF or CR LF end a line,
 // long lines wrap at blanks.
 QStringList wrapText(const QString& text, const FontSpec& font, double widthMm);
