@@ -17,6 +17,11 @@
 #include "RelatorioFixture.h"
 
 #include "platform/db/Query.h"
+#include "reports/uDm_Anexo_TC5A.h"
+#include "reports/uDm_Anexo_TC5B.h"
+#include "reports/uDm_Anexo_TC5C.h"
+#include "reports/uDm_Anexo_TC5D.h"
+#include "reports/uDm_Anexo_TC6.h"
 #include "reports/uDm_Anexo_anuais_III.h"
 
 namespace {
@@ -91,9 +96,99 @@ protected:
     }
     void SetUp() override { instalacao_->previews.clear(); }
 
+    // "PKEMP|VADEM|PROCESSADO|NPROCESSADO" of each row of the procedure.
+    static QStringList aPagar(const QDate& data) {
+        marovia::db::Query q(dm->Conexao);
+        q.setSql(
+            QStringLiteral("SELECT PKEMP, VADEM, PROCESSADO, NPROCESSADO FROM CALCULA_APAGAR(:DATA) "
+                           "ORDER BY PKEMP"));
+        q.setParam(QStringLiteral("DATA"), data);
+        QStringList r;
+        for (q.open(); !q.eof(); q.next())
+            r << QStringList{q.text(QStringLiteral("PKEMP")), q.text(QStringLiteral("VADEM")),
+                             q.text(QStringLiteral("PROCESSADO")), q.text(QStringLiteral("NPROCESSADO"))}
+                     .join(u'|');
+        return r;
+    }
+
+    // The detail lines of December's print of an annex, the fields joined.
+    template <class Modulo>
+    static QStringList dezembro(const QStringList& campos) {
+        instalacao_->previews.clear();
+        Modulo m;
+        m.FormTag = 12;
+        m.mes = QStringLiteral("Dezembro");
+        m.imprime();
+        EXPECT_EQ(instalacao_->previews.size(), 1u);
+        return instalacao_->previews.empty() ? QStringList() : linhasComCampos(instalacao_->previews[0], campos);
+    }
+
     static RelatorioInstallation* instalacao_;
 };
 RelatorioInstallation* PayablesAtADate::instalacao_ = nullptr;
+
+// The state at the end of each day: a payment or a cancellation counts from
+// its own day on; a commitment dated before the working year is payable at
+// any date, one of the year from its date on, until nothing is left to pay.
+TEST_F(PayablesAtADate, WhatIsStillToPayProcessedAndNot) {
+    const std::pair<QDate, QStringList> casos[] = {
+        // Before the working year (the pre-export unit check's date): the
+        // carried-over ones, whole.
+        {QDate(2010, 1, 1), {"5|1200|1200|0", "6|900|0|900", "7|400|0|400", "9|350|0|350"}},
+        // The start of the year: a processed payable is processed.
+        {QDate(2021, 1, 1), {"5|1200|1200|0", "6|900|0|900", "7|400|0|400", "9|350|0|350"}},
+        // Paid on itself on 03/03: nothing left from that day on.
+        {QDate(2021, 3, 3), {"5|1200|1200|0", "6|900|0|900", "9|350|0|350"}},
+        {QDate(2021, 11, 30), {"1|700|200|500", "4|800|0|800", "5|1200|1200|0", "6|550|350|200", "9|350|0|350"}},
+        // The payments of the 1st count on the 1st.
+        {QDate(2021, 12, 1),
+         {"1|700|200|500", "3|300|300|0", "4|800|0|800", "5|700|700|0", "6|550|350|200", "9|200|0|200"}},
+        {QDate(2021, 12, 30),
+         {"1|700|200|500", "2|500|500|0", "3|300|300|0", "4|600|0|600", "5|700|700|0", "6|550|350|200", "8|700|0|700",
+          "9|250|0|250"}},
+        // The payment of the month's last day counts in that month.
+        {QDate(2021, 12, 31),
+         {"1|700|200|500", "2|500|500|0", "4|600|0|600", "5|700|700|0", "6|550|350|200", "8|700|0|700", "9|250|0|250"}},
+    };
+    for (const auto& [data, linhas] : casos) {
+        SCOPED_TRACE(data.toString(Qt::ISODate).toStdString());
+        EXPECT_EQ(aPagar(data), linhas);
+    }
+}
+
+// December's annexes: the year's payables of the budget fichas (V-A, the
+// institute's in V-B) with the first settlement date of a processed one;
+// the carried-over ones still to pay (V-C, V-D); what the carried-over
+// ones paid in the year, on sub-commitments and on themselves, less the
+// reversals (VI-A), and what was cancelled (VI-B).
+TEST_F(PayablesAtADate, DecemberAnnexes) {
+    const QStringList apagar{QStringLiteral("NEMPG"), QStringLiteral("DATALIQ"), QStringLiteral("PROCESSADO"),
+                             QStringLiteral("NPROCESSADO")};
+    EXPECT_EQ(dezembro<TdmAnexo_TC5A>(apagar),
+              (QStringList{"4|||600,00", "1|10/11/2021|200,00|500,00", "2|03/12/2021|500,00|", "8|||700,00"}));
+    EXPECT_EQ(dezembro<TdmAnexo_TC5B>(apagar), (QStringList{"8|||700,00"}));
+    const QStringList anteriores{QStringLiteral("NEMPG"), QStringLiteral("PROCESSADO"), QStringLiteral("NPROCESSADO")};
+    EXPECT_EQ(dezembro<TdmAnexo_TC5C>(anteriores), (QStringList{"6|350,00|200,00", "5|700,00|", "9||250,00"}));
+    EXPECT_EQ(dezembro<TdmAnexo_TC5D>(anteriores), (QStringList{"9||250,00"}));
+
+    const QStringList pagos{QStringLiteral("NEMPG"), QStringLiteral("PAGOPROCESSADO"),
+                            QStringLiteral("PAGONAOPROCESSADO")};
+    const QStringList cancelados{QStringLiteral("NEMPG"), QStringLiteral("ANULAPROCESSADO"),
+                                 QStringLiteral("ANULANAOPROCESSADO")};
+    instalacao_->previews.clear();
+    TdmAnexo_TC6 a;
+    a.FormTag = 12;
+    a.mes = QStringLiteral("Dezembro");
+    a.imprime6A();
+    TdmAnexo_TC6 b;
+    b.FormTag = 12;
+    b.mes = QStringLiteral("Dezembro");
+    b.imprime6B();
+    ASSERT_EQ(instalacao_->previews.size(), 2u);
+    EXPECT_EQ(linhasComCampos(instalacao_->previews[0], pagos),
+              (QStringList{"7||400,00", "6||250,00", "5|500,00|", "9||100,00"}));
+    EXPECT_EQ(linhasComCampos(instalacao_->previews[1], cancelados), (QStringList{"7||", "6||100,00", "5||", "9||"}));
+}
 
 // The annual expense sheet: one row per movement; a cancellation in the
 // columns of a cancellation, with its own date and amount, the commitment's
