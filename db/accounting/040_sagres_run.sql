@@ -1,7 +1,9 @@
 -- What the court export's run and its pre-export checks read: commitments,
 -- sub-commitments, payment orders and their apportionment, revenue, bank
--- accounts, the journal and the monthly trial balance, and the payables still
--- open at a date. The generators add the columns of their own files.
+-- accounts, the journal and the monthly trial balance. The generators add the
+-- columns of their own files; the payables still open at a date
+-- (CALCULA_APAGAR) come with the carried-over payables' columns, in
+-- 130_reports2.sql.
 
 ALTER TABLE CADCLI ADD FORMATO_EMP CHAR(1);
 ALTER TABLE CADCLI ADD ENDERE VARCHAR(100);
@@ -108,36 +110,3 @@ CREATE TABLE CONPLA_TCE_MES (
     BALCO VARCHAR(20) NOT NULL,
     CONSTRAINT PK_CONPLA_TCE_MES PRIMARY KEY (UG, MES, BALCO)
 );
-
-SET TERM ^ ;
-
--- The carried-over commitments still to be paid at a date: the commitment's
--- amount less what its instalments paid before that date. Each commitment's
--- instalments are found by its key alone and the date filters those few:
--- the paid-date index, read for every commitment, would go over every
--- payment of the year before that date again and again ("+0" keeps the
--- column out of the index choice).
-CREATE PROCEDURE CALCULA_APAGAR (DATA DATE)
-RETURNS (FICHA INTEGER, PKEMP INTEGER, CODIF INTEGER, VADEM NUMERIC(15,2),
-         PROCESSADO NUMERIC(15,2), NPROCESSADO NUMERIC(15,2))
-AS
-BEGIN
-  FOR SELECT P.FICHA, P.PKEMP, P.CODIF,
-             P.VADEM - COALESCE((SELECT SUM(S.VAPAG) FROM DESSUB S
-                                 WHERE S.PKEMP = P.PKEMP AND S.DTPAG + 0 < :DATA), 0)
-      FROM DESPES P
-      INNER JOIN DESDIS D ON D.FICHA = P.FICHA
-      WHERE D.BALCO LIKE '3211%'
-      INTO :FICHA, :PKEMP, :CODIF, :VADEM
-  DO
-  BEGIN
-    IF (VADEM > 0) THEN
-    BEGIN
-      PROCESSADO = 0;
-      NPROCESSADO = VADEM;
-      SUSPEND;
-    END
-  END
-END^
-
-SET TERM ; ^

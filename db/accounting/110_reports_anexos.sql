@@ -91,7 +91,9 @@ END^
 -- orders a day's movements by amount, anything else by cheque; FILTRO "D"
 -- leaves out the cash accounts' discount entries (the receipts of the
 -- withholdings, which come by credit order). TIPO_SALDO is kept for the
--- callers that pass it.
+-- callers that pass it. The entry's history, the bank's name and the
+-- account's title are given in their first 50 characters, the width the
+-- statement prints, however long the entry or register holds them.
 EXECUTE BLOCK AS
 BEGIN
   IF (NOT EXISTS (SELECT 1 FROM RDB$PROCEDURES WHERE RDB$PROCEDURE_NAME = 'EXTRATO')) THEN
@@ -106,8 +108,9 @@ BEGIN
         TIPO VARCHAR(2), TITCO VARCHAR(50), SALDOA NUMERIC(15,2))
       AS
       BEGIN
-        FOR SELECT D.CONTA, D.BANCO, B.NOME, D.BALCO, D.RECUR, D.TIPO,
-                   (SELECT FIRST 1 J.TITCO FROM CONDIA J WHERE J.BALCO = D.BALCO AND J.TITCO IS NOT NULL)
+        FOR SELECT D.CONTA, D.BANCO, SUBSTRING(B.NOME FROM 1 FOR 50), D.BALCO, D.RECUR, D.TIPO,
+                   (SELECT FIRST 1 SUBSTRING(J.TITCO FROM 1 FOR 50) FROM CONDIA J
+                    WHERE J.BALCO = D.BALCO AND J.TITCO IS NOT NULL)
             FROM DESCON D LEFT JOIN BANCOS B ON B.BANCO = D.BANCO
             WHERE D.CONTA LIKE :PCONTA AND D.BANCO LIKE :PBANCO
             ORDER BY D.CONTA
@@ -118,7 +121,7 @@ BEGIN
             FROM ORDCAI O WHERE O.CONTA = :CONTA AND O.DTLAN < :DTINI
             INTO :SALDOA;
           SALDO = SALDOA;
-          FOR SELECT O.REG, O.DTLAN, O.NOME, COALESCE(O.DEBIT, 0), COALESCE(O.CREDI, 0),
+          FOR SELECT O.REG, O.DTLAN, SUBSTRING(O.NOME FROM 1 FOR 50), COALESCE(O.DEBIT, 0), COALESCE(O.CREDI, 0),
                      O.ORDCRE, O.NTRANSF, Q.CHEQN, Q.ORDPG
               FROM ORDCAI O LEFT JOIN CHEQORD Q ON Q.CHEQORD = O.CHEQORD
               WHERE O.CONTA = :CONTA AND O.DTLAN >= :DTINI AND O.DTLAN <= :DTFIM

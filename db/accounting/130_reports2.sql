@@ -104,12 +104,21 @@ END^
 
 SET TERM ; ^
 
--- What the carried-over payables annexes read: whether a ficha's payables
--- are processed, the subfunctions, and the carried-over commitments' payments
--- and annulments of the year.
--- Each commitment's payments are found by its key alone, the paid date kept
--- out of the index (+0): a range of the paid-date index would read the
--- year's payments up to the date again for every commitment.
+-- What the carried-over payables annexes and files read: whether a ficha's
+-- payables are processed, the subfunctions, the commitments payable at a
+-- date and the carried-over commitments' payments and cancellations of the
+-- year.
+--
+-- A commitment is a DESPES row that names no other (PKEMPA null); a row that
+-- names one in PKEMPA adjusts it: a cancellation (negative) or a
+-- reinforcement. A commitment dated before the working year (CADCLI.MEXER;
+-- the year of the date asked when the client record names none) is carried
+-- over. Payments are those of its sub-commitments and on itself, as
+-- VIEWVAPAG gives them. Everything dated up to and including the date asked
+-- counts: the state at the end of that day.
+-- Each commitment's rows are found by its key alone, the dates kept out of
+-- the index (+0): a range of a date index would read the year's rows up to
+-- the date again for every commitment.
 SET TERM ^ ;
 
 EXECUTE BLOCK AS
@@ -122,22 +131,100 @@ BEGIN
     EXECUTE STATEMENT 'CREATE TABLE TABSUBFUNCAO (
         SUBFUNCAO VARCHAR(3) NOT NULL PRIMARY KEY,
         NOME      VARCHAR(60))';
+END^
 
+-- The commitments payable at the end of a date, of any ficha: the year's
+-- commitments dated up to it and every carried-over one (also for a date
+-- before the working year). VADEM is what is still to pay: the commitment
+-- with its cancellations and reinforcements less every payment.
+-- PROCESSADO is the part of it that is settled and unpaid, or all of it on a
+-- ficha of processed payables (RPROC 'S'); NPROCESSADO is the rest. A
+-- commitment with nothing left to pay gives no row. Payments and
+-- settlements are counted as VIEWVAPAG and VIEWLIQ count them (a commitment
+-- with a settlement date of its own is settled on itself, by its own amount,
+-- never by its sub-commitments), read from the commitment's row and its
+-- sub-commitments at once: every export run reads this for every commitment
+-- of the year several times.
+EXECUTE BLOCK AS
+BEGIN
+  IF (NOT EXISTS (SELECT 1 FROM RDB$PROCEDURES WHERE RDB$PROCEDURE_NAME = 'CALCULA_APAGAR')) THEN
+    EXECUTE STATEMENT 'CREATE PROCEDURE CALCULA_APAGAR (DATA DATE)
+      RETURNS (FICHA INTEGER, PKEMP INTEGER, CODIF INTEGER, VADEM NUMERIC(15,2),
+               PROCESSADO NUMERIC(15,2), NPROCESSADO NUMERIC(15,2))
+      AS
+        DECLARE VARIABLE MEXER VARCHAR(4);
+        DECLARE VARIABLE ANO DATE;
+        DECLARE VARIABLE RPROC CHAR(1);
+        DECLARE VARIABLE PROPRIO NUMERIC(15,2);
+        DECLARE VARIABLE DTLIQ DATE;
+        DECLARE VARIABLE SUBEM INTEGER;
+        DECLARE VARIABLE DTPAG DATE;
+        DECLARE VARIABLE VAPAG NUMERIC(15,2);
+        DECLARE VARIABLE PAGO NUMERIC(15,2);
+        DECLARE VARIABLE LIQUIDADO NUMERIC(15,2);
+      BEGIN
+        SELECT FIRST 1 TRIM(C.MEXER) FROM CADCLI C INTO :MEXER;
+        IF (MEXER SIMILAR TO ''[0-9]{4}'') THEN
+          ANO = CAST(MEXER || ''-01-01'' AS DATE);
+        ELSE
+          ANO = DATEADD(-EXTRACT(YEARDAY FROM :DATA) DAY TO :DATA);
+        FOR SELECT P.FICHA, P.PKEMP, P.CODIF, COALESCE(P.VADEM, 0), P.DTLIQ, P.SUBEM, P.DTPAG, P.VAPAG, D.RPROC
+            FROM DESPES P LEFT JOIN DESDIS D ON D.FICHA = P.FICHA
+            WHERE P.PKEMPA IS NULL AND (P.DATAE IS NULL OR P.DATAE <= :DATA OR P.DATAE < :ANO)
+            INTO :FICHA, :PKEMP, :CODIF, :PROPRIO, :DTLIQ, :SUBEM, :DTPAG, :VAPAG, :RPROC
+        DO
+        BEGIN
+          SELECT COALESCE(SUM(IIF(S.DTPAG + 0 <= :DATA, S.VAPAG, 0)), 0),
+                 COALESCE(SUM(IIF(S.DATAE + 0 <= :DATA, S.VADEM, 0)), 0)
+            FROM DESSUB S WHERE S.PKEMP = :PKEMP
+            INTO :PAGO, :LIQUIDADO;
+          IF (SUBEM = 0 AND DTPAG <= DATA) THEN
+            PAGO = PAGO + COALESCE(VAPAG, 0);
+          IF (DTLIQ IS NOT NULL) THEN
+            LIQUIDADO = IIF(DTLIQ <= DATA, PROPRIO, 0);
+          VADEM = PROPRIO - PAGO + COALESCE((SELECT SUM(A.VADEM) FROM DESPES A
+                                             WHERE A.PKEMPA = :PKEMP AND COALESCE(A.DATAE, :DATA) <= :DATA), 0);
+          IF (VADEM > 0) THEN
+          BEGIN
+            PROCESSADO = VADEM;
+            IF (RPROC IS DISTINCT FROM ''S'') THEN
+              PROCESSADO = MINVALUE(VADEM, MAXVALUE(LIQUIDADO - PAGO, 0));
+            NPROCESSADO = VADEM - PROCESSADO;
+            SUSPEND;
+          END
+        END
+      END';
+END^
+
+-- Each carried-over commitment with what was paid on it in the year up to
+-- the date (VAPAG) and the reversals of those payments (VAPAGANULA,
+-- negative), and its cancellations of the year up to the date (VADEMANULA,
+-- negative).
+EXECUTE BLOCK AS
+BEGIN
   IF (NOT EXISTS (SELECT 1 FROM RDB$PROCEDURES WHERE RDB$PROCEDURE_NAME = 'CALCULA_SITUACAO_COM_ANULACAO')) THEN
     EXECUTE STATEMENT 'CREATE PROCEDURE CALCULA_SITUACAO_COM_ANULACAO (DATA DATE)
       RETURNS (FICHA INTEGER, PKEMP INTEGER, CODIF INTEGER, VAPAG NUMERIC(15,2),
                VAPAGANULA NUMERIC(15,2), VADEMANULA NUMERIC(15,2))
       AS
+        DECLARE VARIABLE MEXER VARCHAR(4);
+        DECLARE VARIABLE ANO DATE;
       BEGIN
+        SELECT FIRST 1 TRIM(C.MEXER) FROM CADCLI C INTO :MEXER;
+        IF (MEXER SIMILAR TO ''[0-9]{4}'') THEN
+          ANO = CAST(MEXER || ''-01-01'' AS DATE);
+        ELSE
+          ANO = DATEADD(-EXTRACT(YEARDAY FROM :DATA) DAY TO :DATA);
         FOR SELECT P.FICHA, P.PKEMP, P.CODIF,
-                   COALESCE((SELECT SUM(S.VAPAG) FROM DESSUB S
-                             WHERE S.PKEMP = P.PKEMP AND S.DTPAG + 0 <= :DATA AND S.VAPAG > 0), 0),
-                   COALESCE((SELECT SUM(S.VAPAG) FROM DESSUB S
-                             WHERE S.PKEMP = P.PKEMP AND S.DTPAG + 0 <= :DATA AND S.VAPAG < 0), 0),
-                   COALESCE(P.ANULA, 0)
+                   COALESCE((SELECT SUM(V.VAPAG) FROM VIEWVAPAG V
+                             WHERE V.PKEMP = P.PKEMP AND V.DTPAG + 0 BETWEEN :ANO AND :DATA AND V.VAPAG > 0), 0),
+                   COALESCE((SELECT SUM(V.VAPAG) FROM VIEWVAPAG V
+                             WHERE V.PKEMP = P.PKEMP AND V.DTPAG + 0 BETWEEN :ANO AND :DATA AND V.VAPAG < 0), 0),
+                   COALESCE((SELECT SUM(A.VADEM) FROM DESPES A
+                             WHERE A.PKEMPA = P.PKEMP AND A.VADEM < 0
+                               AND COALESCE(A.DATAE, :ANO) BETWEEN :ANO AND :DATA), 0)
             FROM DESPES P
-            INNER JOIN DESDIS D ON D.FICHA = P.FICHA
-            WHERE D.BALCO LIKE ''3211%''
+            WHERE P.PKEMPA IS NULL AND P.DATAE < :ANO
             INTO :FICHA, :PKEMP, :CODIF, :VAPAG, :VAPAGANULA, :VADEMANULA
         DO SUSPEND;
       END';

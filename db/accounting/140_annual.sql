@@ -65,6 +65,9 @@ BEGIN
 
   -- The situation procedure as the annual sheets read it: each movement
   -- with its commitment number, kind, type and ficha besides the amounts.
+  -- A cancellation (a negative row naming the commitment it cancels in
+  -- PKEMPA) is a movement of its own kind, its amount still under VADEM, so
+  -- that what is committed sums as before.
   -- A database whose procedure already gives the movement kind keeps it.
   IF (NOT EXISTS (SELECT 1 FROM RDB$PROCEDURE_PARAMETERS
                   WHERE RDB$PROCEDURE_NAME = 'CALCULA_SITUACAO' AND TRIM(RDB$PARAMETER_NAME) = 'LANC')) THEN
@@ -74,7 +77,10 @@ BEGIN
                NEMPG VARCHAR(10), LANC VARCHAR(20), TPEM VARCHAR(2), FICHA INTEGER)
       AS
       BEGIN
-        FOR SELECT P.PKEMP, P.CODIF, P.ELEMENTO, 0, P.DATAE, P.VADEM, 0, 0, P.NEMPG, ''EMPENHO'', P.TPEM, P.FICHA
+        FOR SELECT P.PKEMP, P.CODIF, P.ELEMENTO, 0, P.DATAE, P.VADEM, 0, 0, P.NEMPG,
+                   CASE WHEN P.PKEMPA IS NOT NULL AND P.VADEM < 0 THEN CAST(''ANULAÇÃO'' AS VARCHAR(20))
+                        ELSE CAST(''EMPENHO'' AS VARCHAR(20)) END,
+                   P.TPEM, P.FICHA
             FROM DESPES P WHERE P.DATAE <= :DATA
             UNION ALL
             SELECT P.PKEMP, P.CODIF, P.ELEMENTO, L.NUMSUB, L.DATAE, 0, L.VADEM, 0, P.NEMPG, ''LIQUIDACAO'',

@@ -134,12 +134,16 @@ bool TdmGeraArquivoTxt::verificaCompetencia13() {
 
 namespace {
 
+// The payables of the carried-over payables' fichas open at a date whose
+// previous-year unit is gone; the procedure gives every commitment payable,
+// the year's too, so the fichas are those of the other carried-over files.
 const char* const kSqlUnidadeOrcamentaria =
     "SELECT DISTINCT  D.EMPRESA,  CAST('EMPENHO' AS VARCHAR(60)) AS \"TIPO\",  CAST(P.NEMPG AS VARCHAR(30)) AS "
     "\"CHAVE\",  CAST(P.CODLO_ANT AS VARCHAR(30)) AS \"VALOR\",  CAST('CÓDIGO DA UNIDADE ORÇAMENTÁRIA INEXISTENTE NO "
     "EXERCÍCIO ATUAL' AS VARCHAR(250)) AS \"ERRO\",  CAST('ALTERE O EMPENHO DE RESTOS A PAGAR INFORMANDO UMA UNIDADE "
     "EXISTENTE' AS VARCHAR(250)) AS \"SOLUCAO\" FROM CALCULA_APAGAR(%1) C INNER JOIN DESDIS D ON D.FICHA = C.FICHA "
-    "INNER JOIN DESPES P ON P.PKEMP = C.PKEMP WHERE P.CODLO_ANT NOT IN(SELECT T.CODLO FROM TABUNIDADE T) ORDER BY 1, 2";
+    "INNER JOIN DESPES P ON P.PKEMP = C.PKEMP WHERE (D.BALCO LIKE '3211%') AND P.CODLO_ANT NOT IN(SELECT T.CODLO FROM "
+    "TABUNIDADE T) ORDER BY 1, 2";
 
 }  // namespace
 

@@ -131,8 +131,9 @@ TEST_F(DatasForaDoIndice, CommitmentLookupsOfEveryKind) {
 // read each commitment's instalments by its key alone, the paid date kept
 // out of the index; they are the very rows of the same procedure with the
 // paid date compared as it stands: instalments paid the day before, on and
-// after the date or undated, a payment annulled on the date, and a
-// commitment with an annulment only.
+// after the date or undated, a payment annulled on the date, and an
+// annulment of a commitment of the year, which is no carried-over one. The
+// carried-over commitments are the three dated in 2020.
 TEST_F(DatasForaDoIndice, CarriedOverPaymentsAtADateAreThoseOfThePaidDateComparedAsItStands) {
     instalacao_->execute({
         QStringLiteral("INSERT INTO DESSUB (PKEMP, NUMSUB, DTPAG, VAPAG) VALUES (11, 1, '2021-02-28', 100)"),
@@ -165,7 +166,7 @@ TEST_F(DatasForaDoIndice, CarriedOverPaymentsAtADateAreThoseOfThePaidDateCompare
         const QList<QPair<QString, QVariant>> params{{QStringLiteral("DATA"), QDate::fromString(data, Qt::ISODate)}};
         const QStringList rows = testsupport::rowsOf(
             *dm->Conexao, QStringLiteral("SELECT * FROM CALCULA_SITUACAO_COM_ANULACAO(:DATA)"), params);
-        EXPECT_EQ(rows.size(), 5);
+        EXPECT_EQ(rows.size(), 3);
         EXPECT_TRUE(rows.contains(QString::fromLatin1(linha))) << rows.join(u'\n').toStdString();
         EXPECT_EQ(rows,
                   testsupport::rowsOf(*dm->Conexao, QStringLiteral("SELECT * FROM SITUACAO_INDEXADA(:DATA)"), params));

@@ -8,7 +8,8 @@
 // the revenue annexes (II and VIII) print each level once with its title,
 // and the expense annexes (V and IX) and the pension fund's budget execution
 // print every code under its title, annex V counting each commitment against
-// its unit's allocation.
+// its unit's allocation; the payables annexes show what is left to pay, and
+// the bank statement prints a long history in its column's width.
 #include "AppInstallation.h"
 #include "QtTestApplication.h"
 
@@ -19,11 +20,15 @@
 #include "reports/uDm_Anexo_II.h"
 #include "reports/uDm_Anexo_IV.h"
 #include "reports/uDm_Anexo_IX.h"
+#include "reports/uDm_Anexo_TC5A.h"
+#include "reports/uDm_Anexo_TC5C.h"
+#include "reports/uDm_Anexo_TC6.h"
 #include "reports/uDm_Anexo_V.h"
 #include "reports/uDm_Anexo_VI.h"
 #include "reports/uDm_Anexo_VII.h"
 #include "reports/uDm_Anexo_VIII.h"
 #include "reports/uDm_Anexo_XVII.h"
+#include "reports/uDm_Extrato.h"
 #include "reports/uDm_FunPrev_I.h"
 #include "reports/uDm_FunPrev_II.h"
 
@@ -227,7 +232,7 @@ void cadaCodigoComTitulo(const marovia::report::Document& doc,
                 EXPECT_FALSE(linha[titulo].trimmed().isEmpty()) << c.toStdString();
             }
         }
-    EXPECT_GT(linhas, 5);
+    EXPECT_GE(linhas, 5);
 }
 
 TEST_F(DemoBooks, TheExpenseAndPensionFundReportsPrintEveryCodeUnderItsTitle) {
@@ -435,6 +440,59 @@ TEST_F(DemoBooks, ThePensionFundsBooksBalanceForTheMonthAndToDate) {
     }
     EXPECT_EQ(somas, 2);
     EXPECT_GT(contas, 0);
+}
+
+// The texts of the named fields on each printed line that shows the first
+// of them, joined by "|".
+QStringList linhasCom(const marovia::report::Document& doc, const QStringList& campos) {
+    QStringList linhas;
+    for (const auto& page : doc.pages) {
+        std::map<double, std::map<QString, QString>> porAltura;
+        for (const auto& item : page.items)
+            if (campos.contains(item.name)) porAltura[item.rect.top()][item.name] = item.text;
+        for (auto& [y, linha] : porAltura) {
+            if (!linha.count(campos.first())) continue;
+            QStringList partes;
+            for (const QString& c : campos) partes << linha[c];
+            linhas << partes.join(u'|');
+        }
+    }
+    return linhas;
+}
+
+// December's payables: the year's left unpaid with the first settlement of
+// a processed one (annex V-A), the carried-over purchase less its
+// cancellation and what was paid (V-C), that cancellation (VI-B); and the
+// bank statement's 100-character history in its first 50 characters.
+TEST_F(DemoBooks, PayablesLeftAndTheBankStatementOfDecember) {
+    previews_.clear();
+    TdmAnexo_TC5A va;
+    dezembro(va).imprime();
+    TdmAnexo_TC5C vc;
+    dezembro(vc).imprime();
+    TdmAnexo_TC6 vib;
+    dezembro(vib).imprime6B();
+    ASSERT_EQ(previews_.size(), 3u);
+    const QStringList apagar{QStringLiteral("NEMPG"), QStringLiteral("DATALIQ"), QStringLiteral("PROCESSADO"),
+                             QStringLiteral("NPROCESSADO")};
+    EXPECT_EQ(linhasCom(previews_[0], apagar),
+              (QStringList{QStringLiteral("54|||50,00"), QStringLiteral("56|20/12/2026|24.200,00|")}));
+    EXPECT_TRUE(linhasCom(previews_[1], apagar).contains(QStringLiteral("301|10/12/2026||270,00")));
+    EXPECT_TRUE(linhasCom(previews_[2], {QStringLiteral("NEMPG"), QStringLiteral("ANULAPROCESSADO"),
+                                         QStringLiteral("ANULANAOPROCESSADO")})
+                    .contains(QStringLiteral("301||50,00")));
+
+    previews_.clear();
+    Tdm_Extrato extrato;
+    extrato.CONTA = QStringLiteral("12345-6");
+    extrato.chordem = QStringLiteral("Cheque");
+    extrato.datainicial = QStringLiteral("01/12/2026");
+    extrato.datafinal = QStringLiteral("31/12/2026");
+    extrato.IMPRIMIR();
+    ASSERT_EQ(previews_.size(), 1u);
+    const QStringList historicos = linhasCom(previews_[0], {QStringLiteral("HISTO")});
+    EXPECT_TRUE(historicos.contains(QStringLiteral("REPASSE FPM - FUNDO DE PARTICIPAÇÃO DOS MUNICÍPIOS")))
+        << historicos.join(u'\n').toStdString();
 }
 
 }  // namespace

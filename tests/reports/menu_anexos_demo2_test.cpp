@@ -55,16 +55,17 @@ TEST(MenuAnexosDemo, FundCashPaymentPayablesAndEarmarkedLinesPrintDecember) {
         menu.cbMesRef->setCurrentIndex(12);
         menu.evDTINI->setText(QStringLiteral("01/12/2026"));
         menu.evDTFIM->setText(QStringLiteral("31/12/2026"));
-        // Line and a figure of the demo it shows; the pension institute's
-        // payables, inscribed in the year and of earlier years, fill the
-        // pension-fund lists of the payables.
+        // Line and a figure of the demo it shows: the year's payables
+        // include December's employer contribution, settled and unpaid; the
+        // pension institute's payables are all of earlier years, so its list
+        // of the year's is empty.
         const std::pair<int, const char*> linhas[] = {{6, "TARIFA BANCÁRIA"},
                                                       {11, "952"},
                                                       {12, "850001"},
                                                       {18, "19.250,40"},
                                                       {19, "ATIVO REAL LÍQUIDO"},
-                                                      {22, "9303"},
-                                                      {23, "9304"},
+                                                      {22, "56"},
+                                                      {23, marovia::report::kNoDataMessage},
                                                       {24, "9302"},
                                                       {25, "9305"},
                                                       {26, ""},

@@ -334,11 +334,11 @@ TEST_F(ExportModuleTest, ColumnsKeptOutOfTheIndexFindTheSameRows) {
 }
 
 // The payables still open at a date read each commitment's instalments by
-// its key alone, the paid date kept out of the index; they are the very rows
-// of the same procedure with the paid date compared as it stands, on the
-// carried-over shapes of a municipality: instalments paid before, on and
-// after the date or never, a commitment paid in full, one overpaid, one
-// without instalments, a cancellation, and a budget line that is no payable.
+// its key alone, the dates kept out of the index; they are the very rows of
+// the same procedure with the dates compared as they stand, on the shapes of
+// a municipality: instalments paid before, on and after the date or never, a
+// commitment paid in full, one overpaid, one without instalments, a
+// cancellation, and an undated commitment of a budget line.
 TEST_F(ExportModuleTest, PayablesOpenAtADateAreThoseOfThePaidDateComparedAsItStands) {
     inst->execute({
         "INSERT INTO DESDIS (FICHA, EMPRESA, BALCO) VALUES (20, 1, '321110000')",
@@ -367,7 +367,7 @@ TEST_F(ExportModuleTest, PayablesOpenAtADateAreThoseOfThePaidDateComparedAsItSta
          "CODIF INTEGER, VADEM NUMERIC(15,2), PROCESSADO NUMERIC(15,2), NPROCESSADO NUMERIC(15,2)) AS " +
          testsupport::withColumnsIndexed(corpo)});
     const auto semGemeo = qScopeGuard([] { inst->execute({"DROP PROCEDURE CALCULA_APAGAR_INDEXADO"}); });
-    const std::pair<const char*, int> datas[] = {{"2021-01-01", 4}, {"2021-03-01", 2}, {"2021-12-31", 1}};
+    const std::pair<const char*, int> datas[] = {{"2021-01-01", 5}, {"2021-03-01", 3}, {"2021-12-31", 2}};
     for (const auto& [data, linhas] : datas) {
         SCOPED_TRACE(data);
         const QList<QPair<QString, QVariant>> params{{QStringLiteral("DATA"), QDate::fromString(data, Qt::ISODate)}};

@@ -606,4 +606,45 @@ TEST_F(PayablesFilesTest, MonthWithoutCarriedOverMovementsLeavesEmptyFiles) {
     EXPECT_FALSE(m->ARQUIVOEXPORTAR);
 }
 
+// The payables open on 1 January with their processed and non-processed
+// parts: one of a ficha of processed payables is processed whole, one of a
+// ficha of non-processed payables is not processed, whatever was paid after
+// the 1st.
+class ProcessedPayablesTest : public MarchRunTest {
+protected:
+    static void SetUpTestSuite() {
+        GeneratorFileTest::SetUpTestSuite();
+        inst->execute({
+            "INSERT INTO TABEMPRESA (EMPRESA, NOME, TIPO, CODAUDESP) VALUES (1, 'PREFEITURA', 1, '98')",
+            "INSERT INTO DESDIS (FICHA, EMPRESA, CODLO, BALCO, EXTRA, VINGRUPO, VINCODIGO, RPROC) "
+            "VALUES (11, 1, '02001', '321101', 'S', '1', '01', 'S')",
+            "INSERT INTO DESDIS (FICHA, EMPRESA, CODLO, BALCO, EXTRA, VINGRUPO, VINCODIGO, RPROC) "
+            "VALUES (12, 1, '02001', '321102', 'S', '1', '01', 'N')",
+            "INSERT INTO DESFOR (CODIF, NOME, INSMF) VALUES (1, 'FORNECEDOR', '123.456.789-01')",
+            "INSERT INTO VINCODIGO (VINGRUPO, VINCODIGO, VINCODIGO_TCE) VALUES ('1', '01', '100001')",
+            "INSERT INTO DESPES (PKEMP, FICHA, NEMPG, DATAE, VADEM, CODLO_ANT, CODIF, CFPRO_ANT, CATEC_ANT) "
+            "VALUES (500, 11, '101', '2020-06-10', 1200, '03002', 1, '04.122.0002.2001', '3.3.90.39.01')",
+            "INSERT INTO DESSUB (PKEMP, NUMSUB, DTPAG, VAPAG) VALUES (500, 1, '2021-02-10', 500)",
+            "INSERT INTO DESPES (PKEMP, FICHA, NEMPG, DATAE, VADEM, CODLO_ANT, CODIF, CFPRO_ANT, CATEC_ANT) "
+            "VALUES (501, 12, '102', '2020-07-01', 900, '03002', 1, '04.122.0002.2001', '3.3.90.39.01')",
+            "INSERT INTO DESSUB (PKEMP, NUMSUB, DATAE, VADEM, DTPAG, VAPAG) "
+            "VALUES (501, 1, '2021-02-01', 600, '2021-02-10', 250)",
+        });
+    }
+};
+
+TEST_F(ProcessedPayablesTest, JanuaryInscribesEachPayableWithItsProcessedPart) {
+    m->defineMes(QStringLiteral("01 - Janeiro"));
+    tabelaTce(*m->cdsElemXML, {QStringLiteral("CODIGO"), QStringLiteral("DESCRICAO")},
+              {{QStringLiteral("39"), QStringLiteral("MATERIAL")}});
+    m->RestosInscritos(*m->cdsXML_Erros, nullptr, nullptr);
+    // Commitment number, amount, processed and not processed of each record.
+    QStringList valores;
+    for (const QByteArray& r : unordered(file(QStringLiteral("RestosInscritos"))))
+        valores << QString::fromLatin1(r.mid(53, 10) + '|' + r.mid(72, 16) + '|' + r.mid(618, 16) + '|' +
+                                       r.mid(634, 16));
+    EXPECT_EQ(valores, (QStringList{"0000000101|0000000001200,00|0000000001200,00|0000000000000,00",
+                                    "0000000102|0000000000900,00|0000000000000,00|0000000000900,00"}));
+}
+
 }  // namespace

@@ -39,22 +39,31 @@ INSERT INTO ORDCRE (ORDCRE, EMPRESA, DTLAN, NOME, VALOR) VALUES (930001, 1, '202
 -- The movement account's balance brought from 2025.
 INSERT INTO ORDCAI (REG, CONTA, DTLAN, NOME, DEBIT, CREDI) VALUES (930001, '12345-6', '2026-01-01', 'SALDO DO EXERCÍCIO ANTERIOR', 0, 140000.00);
 
--- A payable of the previous year still to pay, a health ficha of the
+-- Payables of the previous year still to pay, on a health ficha of the
 -- health department's unit, in the executive's municipal departments like
--- the other fichas, with no allocation of its own this year.
+-- the other fichas, with no allocation of its own this year: like every
+-- ficha of the carried-over payables, an extra-budget ficha of the payables
+-- (related to the court's code of the payables not processed, not sent
+-- among the extra-budget expenses), whose commitments keep the unit and
+-- classification of the year they were made in.
 INSERT INTO TABFUNCAO (FUNCAO, NOME) SELECT '10', 'SAÚDE' FROM RDB$DATABASE
   WHERE NOT EXISTS (SELECT 1 FROM TABFUNCAO WHERE FUNCAO = '10');
 INSERT INTO VINCODIGO (VINGRUPO, VINCODIGO, VINCODIGONOME, VINCODIGO_TCE, TIPO, CLASSE) VALUES ('002', '930', 'SUS - ATENÇÃO BÁSICA', '212', 'V', 'D');
 INSERT INTO TABUNIDADE (CODLO, NOME, PODER) VALUES ('08101', 'SECRETARIA DE SAÚDE', '08');
 UPDATE OR INSERT INTO TABPROJATIV (PROJATIV, NOME, TIPO) VALUES ('2001', 'MANUTENÇÃO DA ATENÇÃO BÁSICA À SAÚDE', '2') MATCHING (PROJATIV);
 INSERT INTO DESDIS (FICHA, EMPRESA, CODLO, PODER, ORGAO, UNIDADE, FUNCAO, SUBFUNCAO, PROGRAMA, PROJATIV, CFPRO,
-                    CATEGORIA, GRUPO, MODALIDADE, ELEMENTO, CATEC, DOTAC, EXTRA, BALCO, VINGRUPO, VINCODIGO, RPROC)
+                    CATEGORIA, GRUPO, MODALIDADE, ELEMENTO, CATEC, DOTAC, EXTRA, BALCO, VINGRUPO, VINCODIGO, RPROC,
+                    COD_TCE, EXP_TCE)
 VALUES (930002, 1, '08101', '1', '02', '003', '10', '301', '0001', '2001', '10.301.0001.2001.0000',
-        '3', '3', '90', '39', '3.3.90.39.00', 0, 'N', '321101', '002', '930', 'N');
-INSERT INTO DESPES (PKEMP, FICHA, NEMPG, DATAE, VADEM, CODIF, VINGRUPO, VINCODIGO, CATEC)
-VALUES (930002, 930002, '9302', '2025-12-01', 4800.00, 5101, '002', '930', '3.3.90.39.00');
-INSERT INTO DESPES (PKEMP, FICHA, NEMPG, DATAE, VADEM, CODIF, VINGRUPO, VINCODIGO, CATEC)
-VALUES (930003, 930002, '9303', '2025-12-03', 2300.00, 5101, '002', '930', '3.3.90.39.00');
+        '3', '3', '90', '39', '3.3.90.39.00', 0, 'S', '321101', '002', '930', 'N', '2401', 'N');
+INSERT INTO DESPES (PKEMP, FICHA, NEMPG, DATAE, VADEM, CODIF, VINGRUPO, VINCODIGO, CATEC, CODLO_ANT, CFPRO_ANT,
+                    CATEC_ANT, PRODU)
+VALUES (930002, 930002, '9302', '2025-12-01', 4800.00, 5101, '002', '930', '3.3.90.39.00', '08101', '10.301.0001.2001',
+        '3.3.90.39.00', 'Manutenção dos equipamentos das unidades básicas de saúde, dezembro de 2025');
+INSERT INTO DESPES (PKEMP, FICHA, NEMPG, DATAE, VADEM, CODIF, VINGRUPO, VINCODIGO, CATEC, CODLO_ANT, CFPRO_ANT,
+                    CATEC_ANT, PRODU)
+VALUES (930003, 930002, '9303', '2025-12-03', 2300.00, 5101, '002', '930', '3.3.90.39.00', '08101', '10.301.0001.2001',
+        '3.3.90.39.00', 'Serviços de limpeza das unidades básicas de saúde, dezembro de 2025');
 
 -- SUS transfers of December.
 INSERT INTO RECDIS (FICHA, EMPRESA, CODRE, VINGRUPO, VINCODIGO, EXTRA, DT_INSERIR) VALUES (930002, 1, '1718.03.11.00', '002', '930', 'N', '2026-01-01');
@@ -62,12 +71,11 @@ INSERT INTO RECEIT (ID, FICHA, DTLAN, VAREC, CONTA) VALUES (930003, 930002, '202
 
 -- The municipal pension institute (an entity of type 8), its own budget unit
 -- with the authorizer and manager who answer for it (both terms ending with
--- the year), and what it has left to pay: a purchase of
--- December 2025 on its budget ficha of the payables, which the payables
--- inscribed in the year list, and one of June 2025 carried over on its
--- extra-budget ficha of the payables (related to the court's code of the
--- payables not processed, not sent among the extra-budget expenses), which
--- the payables of earlier years list. Neither is settled.
+-- the year), and what it has left to pay: purchases of December and of June
+-- 2025 carried over on its two extra-budget fichas of the payables (related
+-- to the court's code of the payables not processed, not sent among the
+-- extra-budget expenses), which the payables of earlier years list. Neither
+-- is settled.
 INSERT INTO TABEMPRESA (EMPRESA, NOME, TIPO, TIPO_TCE, CODAUDESP, CNPJ, CGC)
 VALUES (4, 'INSTITUTO DE PREVIDÊNCIA MUNICIPAL', 8, '08', '201004', '08.888.891/0001-04',
         '08.888.891/0001-04');
@@ -82,15 +90,16 @@ INSERT INTO KALDO_ORDENADOR (CODIGO, CODIGO_AG, UNIDADE, DTINI, DTFIM) VALUES (1
 INSERT INTO KALDO_GESTOR (CODIGO, CODIGO_AG, UNIDADE, DTINI, DTFIM) VALUES (13001, 13001, '09101', '2026-01-01', '2026-12-31');
 INSERT INTO DESDIS (FICHA, EMPRESA, CODLO, PODER, ORGAO, UNIDADE, FUNCAO, SUBFUNCAO, PROGRAMA, PROJATIV, CFPRO,
                     CATEGORIA, GRUPO, MODALIDADE, ELEMENTO, CATEC, DOTAC, EXTRA, BALCO, VINGRUPO, VINCODIGO, RPROC,
-                    DT_INSERIR)
+                    COD_TCE, EXP_TCE, DT_INSERIR)
 VALUES (930003, 4, '09101', '1', '02', '002', '09', '272', '0001', '2091', '09.272.0001.2091.0000',
-        '3', '3', '90', '30', '3.3.90.30.16', 0, 'N', '321101', '002', '103', 'N', '2026-01-01');
+        '3', '3', '90', '30', '3.3.90.30.16', 0, 'S', '321101', '002', '103', 'N', '2401', 'N', '2026-01-01');
 INSERT INTO DESDIS (FICHA, EMPRESA, CODLO, VINGRUPO, VINCODIGO, EXTRA, BALCO, RPROC, COD_TCE, EXP_TCE, DT_INSERIR)
 VALUES (930004, 4, '09101', '002', '103', 'S', '321110', 'N', '2401', 'N', '2026-01-01');
 INSERT INTO DESPES (PKEMP, FICHA, NEMPG, DATAE, VADEM, CODIF, VINGRUPO, VINCODIGO, CATEGORIA, GRUPO, MODALIDADE,
-                    ELEMENTO, DESDOBRO, CATEC, TPEM, PRODU)
+                    ELEMENTO, DESDOBRO, CATEC, TPEM, CODLO_ANT, CFPRO_ANT, CATEC_ANT, PRODU)
 VALUES (930004, 930003, '9304', '2025-12-15', 1850.00, 5101, '002', '103', '3', '3', '90', '30', '16', '3.3.90.30.16',
-        'OR', 'Aquisição de material de expediente para o instituto de previdência');
+        'OR', '05101', '09.272.0001.2091', '3.3.90.30.16',
+        'Aquisição de material de expediente para o instituto de previdência');
 INSERT INTO DESPES (PKEMP, FICHA, NEMPG, DATAE, VADEM, CODIF, VINGRUPO, VINCODIGO, CODLO_ANT, CFPRO_ANT, CATEC_ANT,
                     TPEM, PRODU)
 VALUES (930005, 930004, '9305', '2025-06-10', 3200.00, 5101, '002', '103', '09101', '09.272.0001.2091',
