@@ -1,15 +1,18 @@
-// The demo's books of December agree as the reports show them: the journal
-// is double entry, every entity's day balanced on the chart's accounts;
-// annex I balances in each of its kinds, and annexes I, IV and XVII show the
-// same extra-budget accounts with the same movements; the pension fund's
-// balance sheet and variations balance; the bank and cash ledger (annex VII)
-// opens and closes with the cash annex I opens and closes with, the expense
-// balance (annex VI) and regional table II pay nothing they have not settled,
-// the revenue annexes (II and VIII) print each level once with its title,
-// and the expense annexes (V and IX) and the pension fund's budget execution
-// print every code under its title, annex V counting each commitment against
-// its unit's allocation; the payables annexes show what is left to pay, and
-// the bank statement prints a long history in its column's width.
+// The demo's books agree as the reports show them, in every month of the
+// year: the journal is double entry, every entity's day balanced on the
+// chart's accounts; annex I balances in each of its kinds, its journal's
+// revenue and cash those of the registers and the cash book, and annexes I,
+// IV and XVII show the same extra-budget accounts with the same movements;
+// the pension fund's balance sheet and variations balance; the bank-account
+// detail (annex XV) and its term close with annex I's cash, and the bank and
+// cash ledger (annex VII) moves it as much as annex I does. In December the
+// expense balance (annex VI) and regional table II pay nothing they have not
+// settled, the revenue annexes (II and VIII) print each level once with its
+// title, and the expense annexes (V and IX) and the pension fund's budget
+// execution print every code under its title, annex V counting each
+// commitment against its unit's allocation; the payables annexes show what
+// is left to pay, and the bank statement prints a long history in its
+// column's width.
 #include "AppInstallation.h"
 #include "QtTestApplication.h"
 
@@ -27,6 +30,7 @@
 #include "reports/uDm_Anexo_VI.h"
 #include "reports/uDm_Anexo_VII.h"
 #include "reports/uDm_Anexo_VIII.h"
+#include "reports/uDm_Anexo_XV.h"
 #include "reports/uDm_Anexo_XVII.h"
 #include "reports/uDm_Extrato.h"
 #include "reports/uDm_FunPrev_I.h"
@@ -41,6 +45,19 @@ using marovia::db::Decimal;
 
 inline ::testing::Environment* const ambiente =
     ::testing::AddGlobalTestEnvironment(new marovia::test::QtApplicationEnvironment<>);
+
+// A month of the demo year as the annex menu hands a report its month and
+// period: from the month's first day (January's from the 2nd, the year's
+// opening entries staying before it) to its last.
+template <class Modulo>
+Modulo& mesDoAno(Modulo& m, int mes) {
+    const QDate inicio(2026, mes, mes == 1 ? 2 : 1);
+    m.DTAINICIO = inicio.toString(QStringLiteral("dd.MM.yyyy"));
+    m.DTAFIM = QDate(2026, mes, inicio.daysInMonth()).toString(QStringLiteral("dd.MM.yyyy"));
+    m.FormTag = mes;
+    m.mes = TdmRelatorio::NomeMes(mes);
+    return m;
+}
 
 class DemoBooks : public ::testing::Test {
 protected:
@@ -58,11 +75,9 @@ protected:
         demo_ = nullptr;
     }
 
-    // Annex I's financial-budget balance of December.
-    static void balanceDeDezembro(TdmAnexo_I& m) {
-        m.DTAINICIO = QStringLiteral("01.12.2026");
-        m.DTAFIM = QStringLiteral("31.12.2026");
-        m.FormTag = 12;
+    // Annex I's financial-budget balance of a month of the demo year.
+    static void balanceDoMes(TdmAnexo_I& m, int mes) {
+        mesDoAno(m, mes);
         m.anexoI_financeiro_orcamentario();
     }
 
@@ -86,36 +101,75 @@ std::vector<marovia::report::Document> DemoBooks::previews_;
     return ::testing::AssertionFailure() << a.toString().toStdString() << " != " << b.toString().toStdString();
 }
 
-TEST_F(DemoBooks, AnnexIBalancesInEveryKind) {
-    TdmAnexo_I orcamentario;
-    balanceDeDezembro(orcamentario);
-    EXPECT_TRUE(Decimal() < orcamentario.TotRec);
-    EXPECT_TRUE(Iguais(orcamentario.TotRec, orcamentario.TotDes));
+// A printed amount ("12.420,00", "-530,00"; blank for zero).
+Decimal valorImpresso(const QString& texto) {
+    QString t = texto.trimmed();
+    if (t.isEmpty()) return {};
+    t.remove(u'.');
+    t.replace(u',', u'.');
+    return Decimal::fromString(t);
+}
 
-    // By function and by economic group, from the budget tables.
+// The sum of the section totals (third column) of a side's rows with those
+// codes.
+Decimal soma(const std::vector<TdmAnexo_I::Linha>& lado, const QStringList& codigos) {
+    Decimal s;
+    for (const auto& l : lado)
+        if (codigos.contains(l.balco)) s = s + l.valor[2];
+    return s;
+}
+
+// Annex I balances in every month and in each of its kinds: the
+// financial-budget balance, from the journal (its rows of commitments to pay
+// from the month's commitments and payments), and the balances by function
+// and by economic group, from the revenue and payment registers and the cash
+// book. The journal's revenue is the registers' and its cash the cash
+// book's, and each month opens with the cash the month before closed with.
+TEST_F(DemoBooks, AnnexIBalancesInEveryMonthAndKind) {
+    Decimal fechamentoAnterior;
+    for (int mes = 1; mes <= 12; ++mes) {
+        SCOPED_TRACE(mes);
+        TdmAnexo_I orcamentario;
+        balanceDoMes(orcamentario, mes);
+        EXPECT_TRUE(Decimal() < orcamentario.TotRec);
+        EXPECT_TRUE(Iguais(orcamentario.TotRec, orcamentario.TotDes));
+        const Decimal abertura = total(orcamentario.qrReceita, QStringLiteral("25"));
+        const Decimal fechamento = total(orcamentario.qrDespesa, QStringLiteral("25"));
+        if (mes > 1) {
+            EXPECT_TRUE(Iguais(abertura, fechamentoAnterior));
+        }
+        fechamentoAnterior = fechamento;
+
+        for (const char* tipo : {"F", "G"}) {
+            SCOPED_TRACE(tipo);
+            TdmAnexo_I m;
+            mesDoAno(m, mes).anexoI_financeiro_funcao_ou_grupo(QString::fromLatin1(tipo));
+            EXPECT_TRUE(Decimal() < m.TotRec);
+            EXPECT_TRUE(Iguais(m.TotRec, m.TotDes));
+            EXPECT_TRUE(Iguais(total(orcamentario.qrReceita, QStringLiteral("22")),
+                               soma(m.qrReceita, {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("97")})));
+            EXPECT_TRUE(Iguais(abertura, total(m.qrReceita, QStringLiteral("31"))));
+            EXPECT_TRUE(Iguais(fechamento, total(m.qrDespesa, QStringLiteral("31"))));
+        }
+    }
+
+    // The registers' kinds over the whole year, as typed dates hand it.
     for (const char* tipo : {"F", "G"}) {
         SCOPED_TRACE(tipo);
-        TdmAnexo_I m;
-        m.DTAINICIO = QStringLiteral("01.12.2026");
-        m.DTAFIM = QStringLiteral("31.12.2026");
-        m.FormTag = 12;
-        m.anexoI_financeiro_funcao_ou_grupo(QString::fromLatin1(tipo));
-        EXPECT_TRUE(Decimal() < m.TotRec);
-        EXPECT_TRUE(Iguais(m.TotRec, m.TotDes));
+        TdmAnexo_I ano;
+        ano.DTAINICIO = QStringLiteral("02.01.2026");
+        ano.DTAFIM = QStringLiteral("31.12.2026");
+        ano.anexoI_financeiro_funcao_ou_grupo(QString::fromLatin1(tipo));
+        EXPECT_TRUE(Iguais(ano.TotRec, ano.TotDes));
+        EXPECT_TRUE(Iguais(total(ano.qrDespesa, QStringLiteral("31")), fechamentoAnterior));
     }
 }
 
-TEST_F(DemoBooks, TheLedgerOpensAndClosesWithAnnexIsCash) {
-    TdmAnexo_I anexoI;
-    balanceDeDezembro(anexoI);
-    const Decimal abertura = total(anexoI.qrReceita, QStringLiteral("25"));
-    const Decimal fechamento = total(anexoI.qrDespesa, QStringLiteral("25"));
-
+// Each account's balance before the period and after its last entry, as
+// annex VII prints them (only the accounts that moved in the period).
+std::map<QString, std::pair<Decimal, Decimal>> razaoDoMes(int mes) {
     TdmAnexo_VII razao;
-    razao.DTAINICIO = QStringLiteral("01.12.2026");
-    razao.DTAFIM = QStringLiteral("31.12.2026");
-    razao.imprime();
-    // Each account's balance before the month and after its last entry.
+    mesDoAno(razao, mes).imprime();
     std::map<QString, std::pair<Decimal, Decimal>> contas;
     const auto& linhas = razao.qrContas;
     for (int r = 0; r < linhas.rowCount(); ++r) {
@@ -125,14 +179,56 @@ TEST_F(DemoBooks, TheLedgerOpensAndClosesWithAnnexIsCash) {
         if (!contas.count(conta)) contas[conta].first = anterior;
         contas[conta].second = atual;
     }
-    Decimal antes, depois;
-    for (const auto& [conta, saldos] : contas) {
-        antes = antes + saldos.first;
-        depois = depois + saldos.second;
+    return contas;
+}
+
+// The cash of every month is one: annex XV's total and its term's amount
+// are the cash annex I closes with, and annex VII moves each account from
+// its balance before the month to its balance at the end as much as annex I
+// moves the cash; when every account with a balance moved in the month, the
+// ledger opens and closes with annex I's cash.
+TEST_F(DemoBooks, TheCashAgreesInEveryMonth) {
+    for (int mes = 1; mes <= 12; ++mes) {
+        SCOPED_TRACE(mes);
+        TdmAnexo_I anexoI;
+        balanceDoMes(anexoI, mes);
+        const Decimal abertura = total(anexoI.qrReceita, QStringLiteral("25"));
+        const Decimal fechamento = total(anexoI.qrDespesa, QStringLiteral("25"));
+        EXPECT_TRUE(Decimal() < fechamento);
+
+        previews_.clear();
+        TdmAnexo_XV xv;
+        mesDoAno(xv, mes);
+        xv.Empresa = QStringLiteral("00");
+        xv.imprime();
+        ASSERT_EQ(previews_.size(), 2u);
+        QStringList contasXV;
+        Decimal totalXV;
+        for (const auto& p : previews_[0].pages) {
+            for (const auto* item : p.itemsNamed(QStringLiteral("CONTA"))) contasXV << item->text.trimmed();
+            for (const auto* item : p.itemsNamed(QStringLiteral("TotalGeral"))) totalXV = valorImpresso(item->text);
+        }
+        EXPECT_TRUE(Iguais(totalXV, fechamento));
+        QString termo;
+        for (const auto& p : previews_[1].pages)
+            for (const auto* item : p.itemsNamed(QStringLiteral("ppMemo1"))) termo += item->text;
+        const QString valor = termo.section(QStringLiteral("R$ "), 1).section(u' ', 0, 0);
+        EXPECT_TRUE(Iguais(valorImpresso(valor), fechamento)) << termo.toStdString();
+
+        Decimal antes, depois;
+        QStringList contasVII;
+        for (const auto& [conta, saldos] : razaoDoMes(mes)) {
+            contasVII << conta;
+            antes = antes + saldos.first;
+            depois = depois + saldos.second;
+        }
+        EXPECT_TRUE(Iguais(depois - antes, fechamento - abertura));
+        contasXV.sort();
+        if (contasVII == contasXV) {
+            EXPECT_TRUE(Iguais(antes, abertura));
+            EXPECT_TRUE(Iguais(depois, fechamento));
+        }
     }
-    EXPECT_TRUE(Decimal() < abertura);
-    EXPECT_TRUE(Iguais(antes, abertura));
-    EXPECT_TRUE(Iguais(depois, fechamento));
 }
 
 TEST_F(DemoBooks, TheExpenseBalancePaysNothingItHasNotSettled) {
@@ -204,17 +300,6 @@ TEST_F(DemoBooks, TheRevenueAnnexesPrintEachLevelOnceUnderItsTitle) {
     }
 }
 
-// December of the demo year, as the annex menu hands a report its month
-// and period.
-template <class Modulo>
-Modulo& dezembro(Modulo& m) {
-    m.DTAINICIO = QStringLiteral("01.12.2026");
-    m.DTAFIM = QStringLiteral("31.12.2026");
-    m.FormTag = 12;
-    m.mes = QStringLiteral("Dezembro");
-    return m;
-}
-
 // Each printed line that shows one of the codes shows it with its title; a
 // line of the TOTAL code has none.
 void cadaCodigoComTitulo(const marovia::report::Document& doc,
@@ -238,11 +323,11 @@ void cadaCodigoComTitulo(const marovia::report::Document& doc,
 TEST_F(DemoBooks, TheExpenseAndPensionFundReportsPrintEveryCodeUnderItsTitle) {
     previews_.clear();
     TdmAnexo_V v;
-    dezembro(v).imprime();
+    mesDoAno(v, 12).imprime();
     TdmAnexo_IX ix;
-    dezembro(ix).imprime();
+    mesDoAno(ix, 12).imprime();
     TdmFunPrev_I fundo;
-    dezembro(fundo).imprime();
+    mesDoAno(fundo, 12).imprime();
     ASSERT_EQ(previews_.size(), 3u);
     {
         SCOPED_TRACE("V");
@@ -285,15 +370,6 @@ TEST_F(DemoBooks, RegionalTableTwoPaysNothingUnsettled) {
         EXPECT_FALSE(liquidado < Decimal()) << tabela.linhas.value(r, QStringLiteral("NOME")).toString().toStdString()
                                             << ' ' << liquidado.toString().toStdString();
     }
-}
-
-// A printed amount ("12.420,00", "-530,00"; blank for zero).
-Decimal valorImpresso(const QString& texto) {
-    QString t = texto.trimmed();
-    if (t.isEmpty()) return {};
-    t.remove(u'.');
-    t.replace(u',', u'.');
-    return Decimal::fromString(t);
 }
 
 // The rows of a statement on one of the demo's databases, each row's columns
@@ -357,89 +433,99 @@ std::ostream& operator<<(std::ostream& os, const ContaExtra& c) {
 
 // Annex XVII lists the same extra-budget accounts as annex IV with the same
 // figures (its entities summed), and annex I's deposits received and paid
-// are the consignments' inscriptions and write-offs.
+// are the consignments' inscriptions and write-offs, in every month.
 TEST_F(DemoBooks, AnnexesIIVAndXVIIAgreeOnTheExtraBudgetAccounts) {
-    previews_.clear();
-    TdmAnexo_IV iv;
-    dezembro(iv).imprime();
-    TdmAnexo_XVII xvii;
-    dezembro(xvii).imprime();
-    ASSERT_EQ(previews_.size(), 2u);
+    Decimal depositosDoAno;
+    for (int mes = 1; mes <= 12; ++mes) {
+        SCOPED_TRACE(mes);
+        previews_.clear();
+        TdmAnexo_IV iv;
+        mesDoAno(iv, mes).imprime();
+        TdmAnexo_XVII xvii;
+        mesDoAno(xvii, mes).imprime();
+        ASSERT_EQ(previews_.size(), 2u);
 
-    std::map<std::string, ContaExtra> porIV, porXVII;
-    for (auto& l :
-         linhasDetalhe(previews_[0], {QStringLiteral("titco"), QStringLiteral("AntCre"), QStringLiteral("AntDeb"),
-                                      QStringLiteral("Inscricao"), QStringLiteral("Baixa"), QStringLiteral("AtuCred"),
-                                      QStringLiteral("AtuDev")})) {
-        ContaExtra& c = porIV[l[QStringLiteral("titco")].trimmed().toStdString()];
-        c.anterior = valorImpresso(l[QStringLiteral("AntCre")]) - valorImpresso(l[QStringLiteral("AntDeb")]);
-        c.inscricao = valorImpresso(l[QStringLiteral("Inscricao")]);
-        c.baixa = valorImpresso(l[QStringLiteral("Baixa")]);
-        c.atual = valorImpresso(l[QStringLiteral("AtuDev")]) - valorImpresso(l[QStringLiteral("AtuCred")]);
-    }
-    Decimal depositosRecebidos, depositosPagos;
-    // XVII's write-off column is named as its layout file names it.
-    for (auto& l : linhasDetalhe(previews_[1],
-                                 {QStringLiteral("balco"), QStringLiteral("titco"), QStringLiteral("Anterior"),
-                                  QStringLiteral("Inscricao"), QStringLiteral("ppDBText2"), QStringLiteral("Atual")})) {
-        ContaExtra& c = porXVII[l[QStringLiteral("titco")].trimmed().toStdString()];
-        const Decimal inscricao = valorImpresso(l[QStringLiteral("Inscricao")]);
-        const Decimal baixa = valorImpresso(l[QStringLiteral("ppDBText2")]);
-        c.anterior = c.anterior + valorImpresso(l[QStringLiteral("Anterior")]);
-        c.inscricao = c.inscricao + inscricao;
-        c.baixa = c.baixa + baixa;
-        c.atual = c.atual + valorImpresso(l[QStringLiteral("Atual")]);
-        if (l[QStringLiteral("balco")].trimmed().startsWith(QLatin1String("322"))) {
-            depositosRecebidos = depositosRecebidos + inscricao;
-            depositosPagos = depositosPagos + baixa;
+        std::map<std::string, ContaExtra> porIV, porXVII;
+        for (auto& l :
+             linhasDetalhe(previews_[0], {QStringLiteral("titco"), QStringLiteral("AntCre"), QStringLiteral("AntDeb"),
+                                          QStringLiteral("Inscricao"), QStringLiteral("Baixa"),
+                                          QStringLiteral("AtuCred"), QStringLiteral("AtuDev")})) {
+            ContaExtra& c = porIV[l[QStringLiteral("titco")].trimmed().toStdString()];
+            c.anterior = valorImpresso(l[QStringLiteral("AntCre")]) - valorImpresso(l[QStringLiteral("AntDeb")]);
+            c.inscricao = valorImpresso(l[QStringLiteral("Inscricao")]);
+            c.baixa = valorImpresso(l[QStringLiteral("Baixa")]);
+            c.atual = valorImpresso(l[QStringLiteral("AtuDev")]) - valorImpresso(l[QStringLiteral("AtuCred")]);
         }
-    }
-    EXPECT_FALSE(porIV.empty());
-    EXPECT_EQ(porXVII, porIV);
+        Decimal depositosRecebidos, depositosPagos;
+        // XVII's write-off column is named as its layout file names it.
+        for (auto& l : linhasDetalhe(
+                 previews_[1], {QStringLiteral("balco"), QStringLiteral("titco"), QStringLiteral("Anterior"),
+                                QStringLiteral("Inscricao"), QStringLiteral("ppDBText2"), QStringLiteral("Atual")})) {
+            ContaExtra& c = porXVII[l[QStringLiteral("titco")].trimmed().toStdString()];
+            const Decimal inscricao = valorImpresso(l[QStringLiteral("Inscricao")]);
+            const Decimal baixa = valorImpresso(l[QStringLiteral("ppDBText2")]);
+            c.anterior = c.anterior + valorImpresso(l[QStringLiteral("Anterior")]);
+            c.inscricao = c.inscricao + inscricao;
+            c.baixa = c.baixa + baixa;
+            c.atual = c.atual + valorImpresso(l[QStringLiteral("Atual")]);
+            if (l[QStringLiteral("balco")].trimmed().startsWith(QLatin1String("322"))) {
+                depositosRecebidos = depositosRecebidos + inscricao;
+                depositosPagos = depositosPagos + baixa;
+            }
+        }
+        EXPECT_FALSE(porIV.empty());
+        EXPECT_EQ(porXVII, porIV);
 
-    TdmAnexo_I anexoI;
-    balanceDeDezembro(anexoI);
-    const auto movimento = [](const std::vector<TdmAnexo_I::Linha>& lado, const char* codigo) {
-        for (const auto& l : lado)
-            if (l.balco == QLatin1String(codigo)) return l.valor[1];
-        ADD_FAILURE() << "no row " << codigo;
-        return Decimal();
-    };
-    EXPECT_TRUE(Decimal() < depositosRecebidos);
-    EXPECT_TRUE(Iguais(movimento(anexoI.qrReceita, "243"), depositosRecebidos));
-    EXPECT_TRUE(Iguais(movimento(anexoI.qrDespesa, "233"), depositosPagos));
+        TdmAnexo_I anexoI;
+        balanceDoMes(anexoI, mes);
+        const auto movimento = [](const std::vector<TdmAnexo_I::Linha>& lado, const char* codigo) {
+            for (const auto& l : lado)
+                if (l.balco == QLatin1String(codigo)) return l.valor[1];
+            ADD_FAILURE() << "no row " << codigo;
+            return Decimal();
+        };
+        EXPECT_TRUE(Iguais(movimento(anexoI.qrReceita, "243"), depositosRecebidos));
+        EXPECT_TRUE(Iguais(movimento(anexoI.qrDespesa, "233"), depositosPagos));
+        depositosDoAno = depositosDoAno + depositosRecebidos;
+    }
+    EXPECT_TRUE(Decimal() < depositosDoAno);
 }
 
-// The pension fund's accounting report balances for December and up to it:
-// each sum row shows as much on the debit side as on the credit side, and
-// every account's balance up to December, and every variation of the
+// The pension fund's accounting report balances for every month and up to
+// it: each sum row shows as much on the debit side as on the credit side,
+// and every account's balance up to the month, and every variation of the
 // month, stands on its list's side (never negative).
 TEST_F(DemoBooks, ThePensionFundsBooksBalanceForTheMonthAndToDate) {
-    previews_.clear();
-    TdmFunPrev_II fundo;
-    dezembro(fundo).imprime();
-    ASSERT_EQ(previews_.size(), 1u);
     const QStringList campos{QStringLiteral("BALCO"),  QStringLiteral("TITCO"),  QStringLiteral("DEVMES"),
                              QStringLiteral("CREMES"), QStringLiteral("DEVACU"), QStringLiteral("CREACU")};
-    int somas = 0, contas = 0;
-    for (auto& l : linhasDetalhe(previews_[0], campos)) {
-        const QString balco = l[QStringLiteral("BALCO")].trimmed();
-        SCOPED_TRACE((balco + u' ' + l[QStringLiteral("TITCO")].trimmed()).toStdString());
-        if (l[QStringLiteral("TITCO")].trimmed() == QLatin1String("SOMA:")) {
-            ++somas;
-            EXPECT_TRUE(Decimal() < valorImpresso(l[QStringLiteral("DEVACU")]));
-            EXPECT_TRUE(Iguais(valorImpresso(l[QStringLiteral("DEVMES")]), valorImpresso(l[QStringLiteral("CREMES")])));
-            EXPECT_TRUE(Iguais(valorImpresso(l[QStringLiteral("DEVACU")]), valorImpresso(l[QStringLiteral("CREACU")])));
-            continue;
+    for (int mes = 1; mes <= 12; ++mes) {
+        SCOPED_TRACE(mes);
+        previews_.clear();
+        TdmFunPrev_II fundo;
+        mesDoAno(fundo, mes).imprime();
+        ASSERT_EQ(previews_.size(), 1u);
+        int somas = 0, contas = 0;
+        for (auto& l : linhasDetalhe(previews_[0], campos)) {
+            const QString balco = l[QStringLiteral("BALCO")].trimmed();
+            SCOPED_TRACE((balco + u' ' + l[QStringLiteral("TITCO")].trimmed()).toStdString());
+            if (l[QStringLiteral("TITCO")].trimmed() == QLatin1String("SOMA:")) {
+                ++somas;
+                EXPECT_TRUE(Decimal() < valorImpresso(l[QStringLiteral("DEVACU")]));
+                EXPECT_TRUE(
+                    Iguais(valorImpresso(l[QStringLiteral("DEVMES")]), valorImpresso(l[QStringLiteral("CREMES")])));
+                EXPECT_TRUE(
+                    Iguais(valorImpresso(l[QStringLiteral("DEVACU")]), valorImpresso(l[QStringLiteral("CREACU")])));
+                continue;
+            }
+            if (balco.isEmpty()) continue;
+            ++contas;
+            QStringList colunas{QStringLiteral("DEVACU"), QStringLiteral("CREACU")};
+            if (balco.startsWith(u'4')) colunas << QStringLiteral("DEVMES") << QStringLiteral("CREMES");
+            for (const QString& c : colunas) EXPECT_FALSE(valorImpresso(l[c]) < Decimal()) << c.toStdString();
         }
-        if (balco.isEmpty()) continue;
-        ++contas;
-        QStringList colunas{QStringLiteral("DEVACU"), QStringLiteral("CREACU")};
-        if (balco.startsWith(u'4')) colunas << QStringLiteral("DEVMES") << QStringLiteral("CREMES");
-        for (const QString& c : colunas) EXPECT_FALSE(valorImpresso(l[c]) < Decimal()) << c.toStdString();
+        EXPECT_EQ(somas, 2);
+        EXPECT_GT(contas, 0);
     }
-    EXPECT_EQ(somas, 2);
-    EXPECT_GT(contas, 0);
 }
 
 // The texts of the named fields on each printed line that shows the first

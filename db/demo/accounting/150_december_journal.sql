@@ -2,8 +2,11 @@
 -- accounting module's routine entries post them, so that they agree with the
 -- registers by construction:
 --   CONDIA, the journal the monthly annexes and the pension fund's report
---   read: the cash book of the whole year and the registers' events of
---   December (with the year's earlier commitments that December still pays);
+--   read: every register's events of the year, each on its own date (the
+--   cash book, the revenue collected, the commitments made, annulled and
+--   reinforced, the payments, the extra-budget receipts and payments and the
+--   transfers between the entities), so that the books agree in every month
+--   and over any period;
 --   CONDIA_TCE, the court's journal: December's routine entries of the
 --   revenue collected (6212) and of the commitments made (52292) per entity.
 -- The year is the client record's (MEXER): the demo's previous-year database
@@ -23,6 +26,9 @@
 --     received, payables cancelled) against its credit column (42, what
 --     decreases them: expense, transfers given, deductions), balanced by
 --     491101, whose credit balance is the period's surplus.
+-- The cash book is the one record of the money: every receipt and payment
+-- of the registers is one of its entries, so the cash posted from it
+-- answers for the other side of each register's entry.
 -- A line's ID is event * 100000000 + line * 10000000 + the register's key.
 
 -- The chart of the journal's accounts and of the levels the pension fund's
@@ -114,7 +120,7 @@ BEGIN
         FROM CONDIA C WHERE C.DATAE = :ABRE AND SUBSTRING(C.BALCO FROM 1 FOR 1) IN ('2', '3') GROUP BY 1, 2) S
   WHERE S.SALDO <> 0;
 
-  -- 4. December's budget revenue: by economic category in the financial
+  -- 4. The year's budget revenue: by economic category in the financial
   -- system (the deductions a debit), the net assets, and a variation (a
   -- deduction on the credit side).
   INSERT INTO CONDIA (ID, BALCO, DEBIT, CREDI, DATAE, IE, EMPRESA)
@@ -132,13 +138,12 @@ BEGIN
   FROM RECEIT R INNER JOIN RECDIS F ON F.FICHA = R.FICHA
   CROSS JOIN (SELECT 1 AS N, -1 AS S FROM RDB$DATABASE UNION ALL SELECT 2, -1 FROM RDB$DATABASE
               UNION ALL SELECT 3, 1 FROM RDB$DATABASE UNION ALL SELECT 4, -1 FROM RDB$DATABASE) L
-  WHERE F.EXTRA = 'N' AND R.DTLAN BETWEEN :DEZ AND :FECHA;
+  WHERE F.EXTRA = 'N' AND R.DTLAN BETWEEN :ABRE AND :FECHA;
 
-  -- 5. The budget commitments of December, and those of the year's earlier
-  -- months that nothing paid before December (an annulment reverses):
-  -- the expense by function against what the commitment leaves to pay, in
-  -- the financial system (242) and among the liabilities (325), and the
-  -- net assets' decrease, an expense among the variations.
+  -- 5. The year's budget commitments, each on its own date (an annulment
+  -- reverses): the expense by function against what the commitment leaves
+  -- to pay, in the financial system (242) and among the liabilities (325),
+  -- and the net assets' decrease, an expense among the variations.
   INSERT INTO CONDIA (ID, BALCO, DEBIT, CREDI, DATAE, IE, EMPRESA)
   SELECT 500000000 + L.N * 10000000 + P.PKEMP,
          CASE L.N WHEN 1 THEN '2111' || D.FUNCAO WHEN 2 THEN '242101' WHEN 3 THEN '391101' WHEN 4 THEN '325101'
@@ -149,21 +154,18 @@ BEGIN
   CROSS JOIN (SELECT 1 AS N, 1 AS S FROM RDB$DATABASE UNION ALL SELECT 2, -1 FROM RDB$DATABASE
               UNION ALL SELECT 3, 1 FROM RDB$DATABASE UNION ALL SELECT 4, -1 FROM RDB$DATABASE
               UNION ALL SELECT 5, 1 FROM RDB$DATABASE UNION ALL SELECT 6, -1 FROM RDB$DATABASE) L
-  WHERE D.EXTRA = 'N' AND COALESCE(D.BALCO, '') NOT LIKE '3211%'
-    AND (P.DATAE BETWEEN :DEZ AND :FECHA
-         OR (P.DATAE >= :ABRE AND P.DATAE < :DEZ AND P.VADEM > 0 AND P.PKEMPA IS NULL
-             AND NOT EXISTS (SELECT 1 FROM VIEWVAPAG V WHERE V.PKEMP = P.PKEMP AND V.DTPAG < :DEZ)));
+  WHERE D.EXTRA = 'N' AND COALESCE(D.BALCO, '') NOT LIKE '3211%' AND P.DATAE BETWEEN :ABRE AND :FECHA;
 
-  -- 6. December's payments of the budget commitments (a reversed payment
+  -- 6. The year's payments of the budget commitments (a reversed payment
   -- is a credit): what was left to pay, against the cash.
   INSERT INTO CONDIA (ID, BALCO, DEBIT, CREDI, DATAE, IE, EMPRESA)
   SELECT 600000000 + L.N * 10000000 + V.PKEMP * 10 + V.NUMSUB, IIF(L.N = 1, '232101', '325101'),
          IIF(V.VAPAG > 0, V.VAPAG, 0), IIF(V.VAPAG < 0, -V.VAPAG, 0), V.DTPAG, '01', D.EMPRESA
   FROM VIEWVAPAG V INNER JOIN DESDIS D ON D.FICHA = V.FICHA
   CROSS JOIN (SELECT 1 AS N FROM RDB$DATABASE UNION ALL SELECT 2 FROM RDB$DATABASE) L
-  WHERE D.EXTRA = 'N' AND COALESCE(D.BALCO, '') NOT LIKE '3211%' AND V.DTPAG BETWEEN :DEZ AND :FECHA;
+  WHERE D.EXTRA = 'N' AND COALESCE(D.BALCO, '') NOT LIKE '3211%' AND V.DTPAG BETWEEN :ABRE AND :FECHA;
 
-  -- 7. December's payments of the carried-over payables (231, on the
+  -- 7. The year's payments of the carried-over payables (231, on the
   -- payables' account 321110) and of the other extra-budget fichas (233, on
   -- the ficha's own account), against the cash.
   INSERT INTO CONDIA (ID, BALCO, DEBIT, CREDI, DATAE, IE, EMPRESA)
@@ -173,7 +175,7 @@ BEGIN
          IIF(V.VAPAG > 0, V.VAPAG, 0), IIF(V.VAPAG < 0, -V.VAPAG, 0), V.DTPAG, '01', D.EMPRESA
   FROM VIEWVAPAG V INNER JOIN DESDIS D ON D.FICHA = V.FICHA
   CROSS JOIN (SELECT 1 AS N FROM RDB$DATABASE UNION ALL SELECT 2 FROM RDB$DATABASE) L
-  WHERE (D.EXTRA = 'S' OR D.BALCO LIKE '3211%') AND V.DTPAG BETWEEN :DEZ AND :FECHA;
+  WHERE (D.EXTRA = 'S' OR D.BALCO LIKE '3211%') AND V.DTPAG BETWEEN :ABRE AND :FECHA;
 
   -- 8. The year's cancellations of carried-over payables: no longer owed,
   -- they increase the net assets.
@@ -186,16 +188,16 @@ BEGIN
               UNION ALL SELECT 3, 1 FROM RDB$DATABASE UNION ALL SELECT 4, -1 FROM RDB$DATABASE) L
   WHERE D.BALCO LIKE '3211%' AND P.DATAE >= :ABRE AND P.VADEM < 0;
 
-  -- 9. December's extra-budget receipts, the consignments withheld: the
+  -- 9. The year's extra-budget receipts, the consignments withheld: the
   -- cash received against what is owed on the ficha's account.
   INSERT INTO CONDIA (ID, BALCO, DEBIT, CREDI, DATAE, IE, EMPRESA)
   SELECT 900000000 + L.N * 10000000 + R.ID, IIF(L.N = 1, '243101', F.BALCO),
          IIF(R.VAREC < 0, -R.VAREC, 0), IIF(R.VAREC > 0, R.VAREC, 0), R.DTLAN, '01', F.EMPRESA
   FROM RECEIT R INNER JOIN RECDIS F ON F.FICHA = R.FICHA
   CROSS JOIN (SELECT 1 AS N FROM RDB$DATABASE UNION ALL SELECT 2 FROM RDB$DATABASE) L
-  WHERE F.EXTRA = 'S' AND R.DTLAN BETWEEN :DEZ AND :FECHA;
+  WHERE F.EXTRA = 'S' AND R.DTLAN BETWEEN :ABRE AND :FECHA;
 
-  -- 10. December's transfers between the entities: given by one (234, an
+  -- 10. The year's transfers between the entities: given by one (234, an
   -- expense among its variations), received by the other (244, a revenue).
   INSERT INTO CONDIA (ID, BALCO, DEBIT, CREDI, DATAE, IE, EMPRESA)
   SELECT 1000000000 + L.N * 10000000 + T.ID,
@@ -208,14 +210,12 @@ BEGIN
               UNION ALL SELECT 3, 1 FROM RDB$DATABASE UNION ALL SELECT 4, -1 FROM RDB$DATABASE
               UNION ALL SELECT 5, -1 FROM RDB$DATABASE UNION ALL SELECT 6, -1 FROM RDB$DATABASE
               UNION ALL SELECT 7, 1 FROM RDB$DATABASE UNION ALL SELECT 8, -1 FROM RDB$DATABASE) L
-  WHERE T.DTLAN BETWEEN :DEZ AND :FECHA;
+  WHERE T.DTLAN BETWEEN :ABRE AND :FECHA;
 
   -- 11. The cash-book entries no other register explains, with the
-  -- counterpart the treasurer gave each: the FPM and FUNDEB quotas of the
-  -- year's first months and the servants' pension contributions of
-  -- November (revenue), a supplier paid in January (expense of the
-  -- administration), the cash's float (brought from the year before) and
-  -- December's bank charge, refunded the next day.
+  -- counterpart the treasurer gave each: December's bank charge, refunded
+  -- the next day. (A movement between two accounts of one entity, as the
+  -- cash's float drawn from the bank, needs none: its two entries balance.)
   INSERT INTO CONDIA (ID, BALCO, DEBIT, CREDI, DATAE, IE, EMPRESA)
   SELECT 1100000000 + L.N * 10000000 + A.REG,
          CASE L.N WHEN 1 THEN C.FINANCEIRA WHEN 2 THEN '391101' WHEN 3 THEN C.VARIACAO ELSE '491101' END,
@@ -223,16 +223,10 @@ BEGIN
          D.EMPRESA
   FROM (SELECT REG, CONTA, DTLAN, COALESCE(CREDI, 0) - COALESCE(DEBIT, 0) AS VALOR FROM ORDCAI) A
   INNER JOIN DESCON D ON D.CONTA = A.CONTA
-  INNER JOIN (SELECT 5301 AS REG, '221107' AS FINANCEIRA, '411107' AS VARIACAO FROM RDB$DATABASE
-              UNION ALL SELECT 5303, '221107', '411107' FROM RDB$DATABASE
-              UNION ALL SELECT 13401, '221102', '411102' FROM RDB$DATABASE
-              UNION ALL SELECT 5302, '211104', '421104' FROM RDB$DATABASE
-              UNION ALL SELECT 5304, '291101', NULL FROM RDB$DATABASE
-              UNION ALL SELECT 13512, '234102', '424101' FROM RDB$DATABASE
+  INNER JOIN (SELECT 13512 AS REG, '234102' AS FINANCEIRA, '424101' AS VARIACAO FROM RDB$DATABASE
               UNION ALL SELECT 13515, '234102', '424101' FROM RDB$DATABASE) C ON C.REG = A.REG
   CROSS JOIN (SELECT 1 AS N, -1 AS S FROM RDB$DATABASE UNION ALL SELECT 2, -1 FROM RDB$DATABASE
-              UNION ALL SELECT 3, 1 FROM RDB$DATABASE UNION ALL SELECT 4, -1 FROM RDB$DATABASE) L
-  WHERE L.N <= 2 OR C.VARIACAO IS NOT NULL;
+              UNION ALL SELECT 3, 1 FROM RDB$DATABASE UNION ALL SELECT 4, -1 FROM RDB$DATABASE) L;
 
   -- Each line titled as the chart titles its account.
   UPDATE CONDIA C SET TITCO = (SELECT CAST(SUBSTRING(P.TITCO FROM 1 FOR 50) AS VARCHAR(50)) FROM CONPLA P

@@ -3,8 +3,8 @@
 -- reports (net current revenue, personnel expense) read for the months
 -- before the working year. Its registers hold the year's revenue and
 -- payroll month by month and the purchases the working year carries over;
--- its cash book holds December, closing the movement account at the balance
--- the working year opens with. It shares the working year's banks and
+-- its cash book holds every receipt and payment of the year, closing the
+-- movement account at the balance the working year opens with. It shares the working year's banks and
 -- accounts (db/demo/accounting/020_demo_bancos_contas.sql), and its journals
 -- are posted from its registers by the working year's own posting script
 -- (db/demo/accounting/150_december_journal.sql): scripts/run-demo.sh and the

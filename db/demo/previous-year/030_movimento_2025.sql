@@ -82,14 +82,14 @@ VALUES (930002, 930002, '9302', '2025-12-01', 4800.00, 5101, '002', '930', 'Aten
 INSERT INTO DESPES (PKEMP, FICHA, NEMPG, DATAE, VADEM, CODIF, VINGRUPO, VINCODIGO, PRODU)
 VALUES (930003, 930002, '9303', '2025-12-03', 2300.00, 5101, '002', '930', 'Atenção básica de saúde - dezembro/2025');
 
--- The cash book of December: every receipt and payment of the month on the
--- account it went through, the FPM net of its fifth; and the balance the
--- movement account brought into the year, such that it closes the year at
--- the 140,000.00 the working year opens with.
+-- The cash book of the year: every receipt and payment on the account it
+-- went through, the FPM net of its fifth; and the balance the movement
+-- account brought into the year, such that it closes the year at the
+-- 140,000.00 the working year opens with.
 INSERT INTO ORDCAI (REG, CONTA, DTLAN, NOME, CREDI, DEBIT)
 SELECT 25100 + ROW_NUMBER() OVER (ORDER BY R.DTLAN, R.CONTA), R.CONTA, R.DTLAN, 'ARRECADAÇÃO DO DIA', SUM(R.VAREC), 0
 FROM RECEIT R
-WHERE R.DTLAN BETWEEN '2025-12-01' AND '2025-12-31'
+WHERE R.DTLAN BETWEEN '2025-01-01' AND '2025-12-31'
 GROUP BY R.DTLAN, R.CONTA;
 INSERT INTO ORDCAI (REG, CONTA, DTLAN, NOME, CREDI, DEBIT)
 SELECT 25200 + ROW_NUMBER() OVER (ORDER BY P.DTPAG, P.PKEMP), C.CONTA, P.DTPAG,
@@ -98,7 +98,7 @@ FROM DESPES P
 INNER JOIN DESDIS D ON D.FICHA = P.FICHA
 INNER JOIN DESCON C ON C.EMPRESA = D.EMPRESA AND C.VINGRUPO = D.VINGRUPO AND C.VINCODIGO = D.VINCODIGO
                    AND C.BALCO NOT LIKE '3111%'
-WHERE P.DTPAG BETWEEN '2025-12-01' AND '2025-12-31';
+WHERE P.DTPAG BETWEEN '2025-01-01' AND '2025-12-31';
 INSERT INTO ORDCAI (REG, CONTA, DTLAN, NOME, CREDI, DEBIT)
 SELECT 25001, '12345-6', '2025-01-01', 'SALDO DO EXERCÍCIO ANTERIOR',
        140000.00 - SUM(COALESCE(O.CREDI, 0) - COALESCE(O.DEBIT, 0)), 0
