@@ -553,11 +553,11 @@ QStringList linhasCom(const marovia::report::Document& doc, const QStringList& c
 TEST_F(DemoBooks, PayablesLeftAndTheBankStatementOfDecember) {
     previews_.clear();
     TdmAnexo_TC5A va;
-    dezembro(va).imprime();
+    mesDoAno(va, 12).imprime();
     TdmAnexo_TC5C vc;
-    dezembro(vc).imprime();
+    mesDoAno(vc, 12).imprime();
     TdmAnexo_TC6 vib;
-    dezembro(vib).imprime6B();
+    mesDoAno(vib, 12).imprime6B();
     ASSERT_EQ(previews_.size(), 3u);
     const QStringList apagar{QStringLiteral("NEMPG"), QStringLiteral("DATALIQ"), QStringLiteral("PROCESSADO"),
                              QStringLiteral("NPROCESSADO")};
