@@ -42,6 +42,9 @@ UnoStartFunction loadModule(QString* cause) {
 }
 
 std::unique_ptr<Engine> start(const LibreOfficeOptions& options, bool desktop) {
+    // From here on the program writes to an office that may end at any
+    // moment: such a write must fail and be reported, not end the program.
+    sys::ignoreClosedPipes();
     QString cause;
     const UnoStartFunction startModule = loadModule(&cause);
     if (!startModule) throw Error(unavailableMessage(cause));
