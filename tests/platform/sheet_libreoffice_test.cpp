@@ -450,6 +450,54 @@ TEST(SheetLibreOfficeStart, AWrongProgramGivesTheInstallMessage) {
     }
 }
 
+// An office that a signal ends while it starts (the system's out-of-memory
+// killer, a crash) is installed: the user reads which signal ended it, not
+// that the office must be installed; an office that cannot run, or that
+// ends by itself before it answers, keeps the advice to install it.
+TEST(SheetLibreOfficeStart, AnOfficeEndedBySignalWhileStartingIsNamedSoAndNotToBeInstalled) {
+    QTemporaryDir dir;
+    const QString killed = QStringLiteral(
+        "Não foi possível iniciar o LibreOffice Calc: o programa foi encerrado pelo sinal 9 (SIGKILL) enquanto "
+        "iniciava. O sistema encerra assim um programa quando falta memória: feche outros programas e tente "
+        "novamente.");
+    const QString install = QStringLiteral("Instale o LibreOffice Calc (pacote libreoffice-calc)");
+    struct Case {
+        const char* script;  // the office's launcher; empty: no such program
+        bool desktop;
+        QString expected;  // the whole message, or a part of it
+    };
+    const Case cases[] = {
+        // Killed itself, and as the office's launcher reports a killed office.
+        {"kill -KILL $$", false, killed},
+        {"kill -KILL $$", true, killed},
+        {"sleep 30 & kill -KILL $!; wait $!; exit $?", false, killed},
+        {"kill -SEGV $$", false,
+         QStringLiteral("Não foi possível iniciar o LibreOffice Calc: o programa foi encerrado pelo sinal 11 "
+                        "(SIGSEGV) enquanto iniciava. Tente novamente.")},
+        {"exit 1", false, install},
+        {"", false, install},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        LibreOfficeOptions options;
+        options.soffice = dir.filePath(QStringLiteral("soffice%1").arg(++n));
+        if (*c.script) {
+            QFile f(options.soffice);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(QByteArray("#!/bin/sh\n") + c.script + '\n');
+            f.close();
+            f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        }
+        try {
+            c.desktop ? startDesktop(options) : startHeadless(options);
+            ADD_FAILURE() << c.script << ": started";
+        } catch (const Error& e) {
+            EXPECT_TRUE(e.message() == c.expected || (c.expected == install && e.message().contains(install)))
+                << c.script << (c.desktop ? " (desktop): " : ": ") << e.message().toStdString();
+        }
+    }
+}
+
 // An office that starts and never answers on its pipe (a script whose
 // process writes the number of its child to a file), and a folder to be
 // the office's TMPDIR, in a folder of their own.

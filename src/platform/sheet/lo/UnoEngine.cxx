@@ -398,6 +398,13 @@ public:
         return !folder.entryList({QStringLiteral("libvclplug_*")}, QDir::Files).isEmpty();
     }
 
+    // The office was ended by a signal before it answered.
+    struct EndedBySignal : Error {
+        explicit EndedBySignal(int number)
+            : Error(QStringLiteral("o programa foi encerrado pelo sinal %1 ao iniciar").arg(number)), signal(number) {}
+        int signal;
+    };
+
     struct CallFailure : Error {
         CallFailure(const QString& message, const QString& technical) : Error(message), technical(technical) {}
         QString technical;
@@ -566,8 +573,14 @@ private:
         int status = 0;
         if (reaped_ || waitpid(pid_, &status, WNOHANG) != pid_) return;
         reaped_ = true;
-        const int code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        if (WIFSIGNALED(status)) throw EndedBySignal(WTERMSIG(status));
+        const int code = WEXITSTATUS(status);
         if (request_.desktop && code == 0) return;
+        // The office's launcher, as a shell does, and the guard of a private
+        // office end with 128 and the number of the signal that ended the
+        // program they waited for (137: SIGKILL, as the system's
+        // out-of-memory killer leaves it).
+        if (code > 128 && code - 128 < NSIG) throw EndedBySignal(code - 128);
         throw Error(QStringLiteral("o programa terminou ao iniciar, código %1").arg(code));
     }
 
@@ -1401,15 +1414,18 @@ private:
 }  // namespace marovia::sheet
 
 extern "C" __attribute__((visibility("default"))) marovia::sheet::Engine* marovia_sheet_uno_start(
-    const marovia::sheet::UnoStartRequest* request, QString* error) {
+    const marovia::sheet::UnoStartRequest* request, marovia::sheet::UnoStartFailure* failure) {
     try {
         return new marovia::sheet::UnoEngine(*request);
+    } catch (const marovia::sheet::Office::EndedBySignal& e) {
+        failure->cause = e.message();
+        failure->signal = e.signal;
     } catch (const marovia::Error& e) {
-        *error = e.message();
+        failure->cause = e.message();
     } catch (const com::sun::star::uno::Exception& e) {
-        *error = marovia::sheet::fromOU(e.Message);
+        failure->cause = marovia::sheet::fromOU(e.Message);
     } catch (const std::exception& e) {
-        *error = QString::fromLocal8Bit(e.what());
+        failure->cause = QString::fromLocal8Bit(e.what());
     }
     return nullptr;
 }
