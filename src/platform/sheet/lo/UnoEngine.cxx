@@ -22,6 +22,7 @@
 #include <com/sun/star/awt/XSystemDependentWindowPeer.hpp>
 #include <com/sun/star/awt/XTopWindow.hpp>
 #include <com/sun/star/awt/XWindow.hpp>
+#include <com/sun/star/awt/XWindow2.hpp>
 #include <com/sun/star/beans/PropertyValue.hpp>
 #include <com/sun/star/beans/XPropertySet.hpp>
 #include <com/sun/star/bridge/UnoUrlResolver.hpp>
@@ -1114,6 +1115,13 @@ public:
             // Over the program's window, where the user is looking.
             Reference<awt::XTopWindow> top(window, UNO_QUERY);
             if (top.is()) top->toFront();
+            // The window manager brings it up in its own time: what the
+            // program shows next (a message about the workbook) must come
+            // after it, not under it. A desktop that keeps the window from
+            // taking the front costs a second's wait.
+            Reference<awt::XWindow2> state(window, UNO_QUERY);
+            for (int i = 0; state.is() && i < 20 && !state->isActive(); ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
         });
         shown_ = true;
         office_.noteShown();
