@@ -232,8 +232,12 @@ void TFrmPlanilhaExecel::BitPlanilhaClick() {
         return;
     }
     esconde();
-    ui::messageBox(QStringLiteral("Fim da Exportação!, Salve o Arquivo."), kAtencao, ui::MB_ICONINFORMATION, this);
-    // The message came up over the sheet; the sheet to save comes back in front.
+    // The sheet to save is in front: the message comes up over it.
+    ui::MessageRequest fim = ui::requestFromFlags(QStringLiteral("Fim da Exportação!, Salve o Arquivo."), kAtencao,
+                                                  ui::MB_ICONINFORMATION, this);
+    fim.overOtherProgram = true;
+    ui::MessageService::show(fim);
+    // Still in front once the message is answered.
     planilha->show();
 }
 

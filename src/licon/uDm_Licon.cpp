@@ -15,10 +15,14 @@
 #include "platform/ui/MessageService.h"
 
 #include <QCoreApplication>
+#include <QDebug>
 #include <QDir>
 #include <QFileInfo>
 #include <QMap>
 #include <QRegularExpression>
+
+#include <functional>
+#include <memory>
 
 using marovia::db::Query;
 namespace sheet = marovia::sheet;
@@ -39,6 +43,32 @@ bool safeNamePart(const QString& part) {
     for (const QChar c : part)
         if (c.unicode() < 32 || QStringLiteral("\\/:*?\"<>|").contains(c)) return false;
     return true;
+}
+
+// Leaves each saved workbook open for the user in their LibreOffice Calc,
+// handed over through the office's connection: handed on its command line
+// (as the desktop's viewer hands a document) the first would come up under
+// the office's tip of the day. Where the office cannot show them (one
+// without a graphical interface), the desktop's viewer opens them.
+std::function<bool(const QString&)> reviewInOffice() {
+    auto office = std::make_shared<std::unique_ptr<sheet::Engine>>();
+    auto viewer = std::make_shared<bool>(false);
+    return [office, viewer](const QString& path) {
+        if (!*viewer) {
+            try {
+                if (!*office) *office = sheet::startDesktop(marovia::app::sheetOptions());
+                (*office)->open(path)->show();
+                return true;
+            } catch (const marovia::Abort&) {
+                return false;
+            } catch (const marovia::Error& e) {
+                qWarning().noquote() << "LICON: planilhas entregues ao visualizador da área de trabalho:"
+                                     << e.message();
+                *viewer = true;
+            }
+        }
+        return marovia::sys::openDocument(path);
+    };
 }
 
 // Joins folder and file with one separator whether or not the folder ends with one.
@@ -647,8 +677,7 @@ void TdmLicon::GERA_LICON(const QString& vdtFim, const QString&, const QString&,
         v.setButtonsEnabled(true);
         // A program that is ending opens no office for review.
         if (marovia::sys::endRequested()) return;
-        const auto open =
-            openForReview ? openForReview : [](const QString& p) { return marovia::sys::openDocument(p); };
+        const auto open = openForReview ? openForReview : reviewInOffice();
         for (const QString& path : produced_) open(path);
     };
 

@@ -275,8 +275,19 @@ TEST_F(PlanilhaForm, MonthOrPeriodAndTheRunsOutcomes) {
     const QSize antes = f->size();
     f->evDataIni->setText(QStringLiteral("01/04/2021"));
     messages_.clear();
+    // The sheet to save is in front when the message about it comes, and the
+    // message comes up over it, not over the program's own windows.
+    int shownAtTheMessage = -1;
+    const marovia::ui::Responder recorder = marovia::ui::MessageService::setResponder({});
+    marovia::ui::MessageService::setResponder([&](const marovia::ui::MessageRequest& r) {
+        shownAtTheMessage = memory_.shownCount();
+        return recorder(r);
+    });
     f->BitPlanilhaClick();
+    marovia::ui::MessageService::setResponder(recorder);
     EXPECT_EQ(messages_.texts(), QStringList{QStringLiteral("Fim da Exportação!, Salve o Arquivo.")});
+    EXPECT_EQ(shownAtTheMessage, 1);
+    EXPECT_TRUE(messages_.last().overOtherProgram);
     EXPECT_EQ(memory_.shownCount(), 1) << "the workbook is left open for the user";
     EXPECT_FALSE(f->lblAtencao->isVisible());
     QCoreApplication::processEvents();

@@ -223,6 +223,18 @@ TEST(MessageService, ABoxComesUpAboveTheWindowActiveInTheProgram) {
     ASSERT_EQ(QApplication::activeWindow(), box.get());
     outroNaFrente();
     EXPECT_EQ(QApplication::activeWindow(), box.get());
+    box->hide();
+
+    // A box about another program's window just brought to the front (the
+    // workbook left open for the user) is owned by no window of ours, which
+    // raising it would bring back above that program's.
+    formulario.show();
+    formulario.activateWindow();
+    settle();
+    request.owner = &formulario;
+    request.overOtherProgram = true;
+    const std::unique_ptr<QMessageBox> sobre = makeBox(request);
+    EXPECT_EQ(sobre->parentWidget(), nullptr);
 }
 }  // namespace
 

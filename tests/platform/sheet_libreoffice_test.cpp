@@ -13,14 +13,19 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSet>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+#include <sys/syscall.h>
 #include <unistd.h>
+#include <atomic>
+#include <chrono>
 #include <clocale>
 #include <csignal>
 #include <filesystem>
+#include <thread>
 
 using namespace marovia;
 using namespace marovia::sheet;
@@ -445,6 +450,54 @@ TEST(SheetLibreOfficeStart, AWrongProgramGivesTheInstallMessage) {
     }
 }
 
+// An office that a signal ends while it starts (the system's out-of-memory
+// killer, a crash) is installed: the user reads which signal ended it, not
+// that the office must be installed; an office that cannot run, or that
+// ends by itself before it answers, keeps the advice to install it.
+TEST(SheetLibreOfficeStart, AnOfficeEndedBySignalWhileStartingIsNamedSoAndNotToBeInstalled) {
+    QTemporaryDir dir;
+    const QString killed = QStringLiteral(
+        "Não foi possível iniciar o LibreOffice Calc: o programa foi encerrado pelo sinal 9 (SIGKILL) enquanto "
+        "iniciava. O sistema encerra assim um programa quando falta memória: feche outros programas e tente "
+        "novamente.");
+    const QString install = QStringLiteral("Instale o LibreOffice Calc (pacote libreoffice-calc)");
+    struct Case {
+        const char* script;  // the office's launcher; empty: no such program
+        bool desktop;
+        QString expected;  // the whole message, or a part of it
+    };
+    const Case cases[] = {
+        // Killed itself, and as the office's launcher reports a killed office.
+        {"kill -KILL $$", false, killed},
+        {"kill -KILL $$", true, killed},
+        {"sleep 30 & kill -KILL $!; wait $!; exit $?", false, killed},
+        {"kill -SEGV $$", false,
+         QStringLiteral("Não foi possível iniciar o LibreOffice Calc: o programa foi encerrado pelo sinal 11 "
+                        "(SIGSEGV) enquanto iniciava. Tente novamente.")},
+        {"exit 1", false, install},
+        {"", false, install},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        LibreOfficeOptions options;
+        options.soffice = dir.filePath(QStringLiteral("soffice%1").arg(++n));
+        if (*c.script) {
+            QFile f(options.soffice);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(QByteArray("#!/bin/sh\n") + c.script + '\n');
+            f.close();
+            f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        }
+        try {
+            c.desktop ? startDesktop(options) : startHeadless(options);
+            ADD_FAILURE() << c.script << ": started";
+        } catch (const Error& e) {
+            EXPECT_TRUE(e.message() == c.expected || (c.expected == install && e.message().contains(install)))
+                << c.script << (c.desktop ? " (desktop): " : ": ") << e.message().toStdString();
+        }
+    }
+}
+
 // An office that starts and never answers on its pipe (a script whose
 // process writes the number of its child to a file), and a folder to be
 // the office's TMPDIR, in a folder of their own.
@@ -687,6 +740,85 @@ TEST(SheetLibreOfficeStart, AnOfficeThatEndsIsNamedInEveryLaterFailure) {
                   .arg(path));
     EXPECT_EQ(firstLine([&] { engine->addWorkbook(); }),
               QStringLiteral("O LibreOffice Calc foi encerrado inesperadamente."));
+}
+
+// The threads of this process with that name.
+QSet<pid_t> threadsNamed(const QByteArray& name) {
+    QSet<pid_t> found;
+    for (const QString& task : QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile comm(QStringLiteral("/proc/self/task/%1/comm").arg(task));
+        if (comm.open(QIODevice::ReadOnly) && comm.readAll().trimmed() == name) found.insert(pid_t(task.toInt()));
+    }
+    return found;
+}
+
+// Keeps the thread that receives it off its own work until released (a
+// minute at most).
+std::atomic<bool> holdReleased{false};
+void holdThread(int) {
+    const timespec step{0, 10 * 1000 * 1000};
+    for (int i = 0; i < 6000 && !holdReleased.load(); ++i) nanosleep(&step, nullptr);
+}
+
+// Writes to an office that has just ended, before the connection has seen
+// it go (its reader thread is held in a signal handler meanwhile, as a busy
+// machine may hold it): each write meets a socket nobody reads. The process
+// lives on, and every call, again and again, says that the office ended.
+TEST(SheetLibreOfficeStart, WritesToAnOfficeThatHasJustEndedFailAndTheProgramLives) {
+    QTemporaryDir dir;
+    QTemporaryDir target;
+    const QSet<pid_t> readersBefore = threadsNamed("binaryurpReader");
+    const QByteArray savedTmp = qgetenv("TMPDIR");
+    qputenv("TMPDIR", dir.path().toUtf8());
+    auto engine = startHeadless(LibreOfficeOptions{});
+    qputenv("TMPDIR", savedTmp);
+    auto book = engine->addWorkbook();
+    const QList<pid_t> readers = (threadsNamed("binaryurpReader") - readersBefore).values();
+    ASSERT_EQ(readers.size(), 1) << "the connection's reader thread";
+    const QList<pid_t> office = processesUnder(dir.path());
+    ASSERT_FALSE(office.isEmpty());
+
+    struct sigaction hold {};
+    struct sigaction saved {};
+    hold.sa_handler = holdThread;
+    sigemptyset(&hold.sa_mask);
+    hold.sa_flags = SA_RESTART;
+    ASSERT_EQ(sigaction(SIGUSR1, &hold, &saved), 0);
+    holdReleased = false;
+    ASSERT_EQ(syscall(SYS_tgkill, getpid(), readers.front(), SIGUSR1), 0);
+    for (pid_t pid : office) ::kill(pid, SIGKILL);
+    for (pid_t pid : office) endsWithin(pid, 10);
+    // The system closes an ended process's files a little after it ends.
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    // The reader sees the office's end only once the first writes are out.
+    std::thread release([] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        holdReleased = true;
+    });
+
+    const auto firstLine = [](const auto& action) {
+        try {
+            action();
+        } catch (const Error& e) {
+            return e.message().section(u'\n', 0, 0);
+        }
+        return QStringLiteral("(no failure)");
+    };
+    const QString ended = QStringLiteral("O LibreOffice Calc foi encerrado inesperadamente.");
+    for (int i = 1; i <= 20; ++i) {
+        EXPECT_EQ(firstLine([&] { book->setNumber(i, 1, i); }), ended) << i;
+        EXPECT_EQ(firstLine([&] { book->setText(i, 2, QStringLiteral("Credor")); }), ended) << i;
+        EXPECT_EQ(firstLine([&] { book->setCells(i, 3, {{1.5, QStringLiteral("x")}}); }), ended) << i;
+    }
+    const QString path = target.filePath(QStringLiteral("planilha.xls"));
+    EXPECT_EQ(firstLine([&] { book->saveAs(path); }),
+              QStringLiteral("Não foi possível salvar a planilha %1: o LibreOffice Calc foi encerrado inesperadamente.")
+                  .arg(path));
+    EXPECT_EQ(firstLine([&] { engine->addWorkbook(); }), ended);
+    release.join();
+    book.reset();
+    engine.reset();
+    sigaction(SIGUSR1, &saved, nullptr);
 }
 
 // The locale of a shell without LANG (a freshly installed machine): the

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 #include <algorithm>
+#include <csignal>
 
 using namespace marovia::sys;
 
@@ -106,6 +107,24 @@ TEST(StartProgram, TheProgramGetsNoneOfOurSecrets) {
     EXPECT_EQ(environmentVariable("MAROVIA_DB_PASSWORD"), "segredo-bd");
     EXPECT_EQ(environmentVariable("ISC_PASSWORD"), "segredo-cliente");
     EXPECT_EQ(environmentVariable("MAROVIA_TOKEN"), "segredo-token");
+}
+
+// The program ignores SIGPIPE (a write to an office that ended is an error
+// it reports): a program it starts for the user gets the signal's default
+// back, so that a pipeline of its own still ends when its reader goes.
+TEST(StartProgram, TheProgramGetsTheDefaultForAClosedPipe) {
+    ignoreClosedPipes();
+    QTemporaryDir dir;
+    const QString script = dir.filePath("signals.sh");
+    const QString out = dir.filePath("signals.txt");
+    ASSERT_TRUE(writeScript(script, "#!/bin/sh\ngrep '^SigIgn:' /proc/$$/status > \"$1\"\ntouch \"$1.done\"\n"));
+    ASSERT_TRUE(startProgram(script, {out}));
+    const QByteArray line = waitForFile(out).trimmed();
+    ASSERT_TRUE(line.startsWith("SigIgn:")) << line.toStdString();
+    bool hex = false;
+    const qulonglong ignored = line.mid(7).trimmed().toULongLong(&hex, 16);
+    ASSERT_TRUE(hex) << line.toStdString();
+    EXPECT_EQ(ignored & (1ULL << (SIGPIPE - 1)), 0ULL) << line.toStdString();
 }
 
 // What a program started from each environment gets for its character

@@ -12,6 +12,8 @@
 #include <sys/statvfs.h>
 #include <unistd.h>
 #include <cerrno>
+#include <csignal>
+#include <cstring>
 
 namespace marovia::sheet {
 namespace {
@@ -42,14 +44,21 @@ UnoStartFunction loadModule(QString* cause) {
 }
 
 std::unique_ptr<Engine> start(const LibreOfficeOptions& options, bool desktop) {
+    // From here on the program writes to an office that may end at any
+    // moment: such a write must fail and be reported, not end the program.
+    sys::ignoreClosedPipes();
     QString cause;
     const UnoStartFunction startModule = loadModule(&cause);
     if (!startModule) throw Error(unavailableMessage(cause));
     const UnoStartRequest request{options, desktop, &describeFailure, &sys::endRequested};
-    Engine* engine = startModule(&request, &cause);
+    UnoStartFailure failure;
+    Engine* engine = startModule(&request, &failure);
     // A start the end of the program cut short is no failure to report.
     if (!engine && sys::endRequested()) throw Abort();
-    if (!engine) throw Error(unavailableMessage(cause));
+    // An office that a signal ended is installed: the cause is elsewhere.
+    if (!engine && failure.signal > 0)
+        throw Error(describeFailure({OfficeFailure::Kind::Killed, {}, {}, failure.signal}));
+    if (!engine) throw Error(unavailableMessage(failure.cause));
     return std::unique_ptr<Engine>(engine);
 }
 
@@ -79,6 +88,12 @@ int folderProblem(const QString& folder) {
     return 0;
 }
 
+// "SIGKILL" for 9; empty for a number the system does not name.
+QString signalName(int signal) {
+    const char* abbreviation = sigabbrev_np(signal);
+    return abbreviation ? QStringLiteral("SIG") + QString::fromLatin1(abbreviation) : QString();
+}
+
 QString withTechnical(const QString& sentence, const QString& technical) {
     return technical.isEmpty() ? sentence : sentence + u'\n' + technical;
 }
@@ -99,6 +114,21 @@ QString describeFailure(const OfficeFailure& f) {
             if (f.errorCode == ENOENT) return QStringLiteral("o programa %1 não foi encontrado").arg(f.technical);
             return QStringLiteral("o programa %1 não pôde ser executado: %2")
                 .arg(f.technical, sys::fileErrorReason(f.errorCode, {}));
+        case OfficeFailure::Kind::Killed: {
+            const QString name = signalName(f.errorCode);
+            const QString sentence =
+                QStringLiteral(
+                    "Não foi possível iniciar o LibreOffice Calc: o programa foi encerrado pelo sinal %1 "
+                    "enquanto iniciava.")
+                    .arg(name.isEmpty() ? QString::number(f.errorCode)
+                                        : QStringLiteral("%1 (%2)").arg(f.errorCode).arg(name));
+            // The system ends a program that way when memory runs out.
+            if (f.errorCode == SIGKILL)
+                return sentence + QStringLiteral(
+                                      " O sistema encerra assim um programa quando falta memória: feche outros "
+                                      "programas e tente novamente.");
+            return sentence + QStringLiteral(" Tente novamente.");
+        }
         case OfficeFailure::Kind::Save:
             return withTechnical(QStringLiteral("Não foi possível salvar a planilha %1: %2.")
                                      .arg(QDir::toNativeSeparators(f.path), saveCause(f)),

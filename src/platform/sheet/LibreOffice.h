@@ -19,7 +19,8 @@ struct LibreOfficeOptions {
 // A private, headless LibreOffice for workbooks that are saved: its own
 // profile, pipe, HOME and TMPDIR, stopped (with its whole process group) when
 // the engine and the last of its workbooks are destroyed. Throws Error with unavailableMessage() when the
-// engine module, the UNO libraries or soffice cannot load or start, and
+// engine module, the UNO libraries or soffice cannot load or start (the
+// Killed failure's words when a signal ended the office as it started), and
 // marovia::Abort when the program is asked to end meanwhile (so is a call
 // in hand then).
 std::unique_ptr<Engine> startHeadless(const LibreOfficeOptions& options);
@@ -28,7 +29,8 @@ std::unique_ptr<Engine> startHeadless(const LibreOfficeOptions& options);
 // a running instance takes the connection over; nothing is stopped at the end.
 std::unique_ptr<Engine> startDesktop(const LibreOfficeOptions& options);
 
-// "Não foi possível iniciar o LibreOffice Calc (cause). Instale ...".
+// "Não foi possível iniciar o LibreOffice Calc (cause). Instale ...": for an
+// office that is missing or cannot run.
 QString unavailableMessage(const QString& cause);
 
 // A failure of LibreOffice Calc as the engine saw it: what it was doing, the
@@ -36,10 +38,11 @@ QString unavailableMessage(const QString& cause);
 // error code when one is known.
 struct OfficeFailure {
     enum class Kind {
-        Start,  // the office program could not be run (errorCode)
-        Call,   // an engine call failed
-        Save,   // a workbook could not be saved as `path`
-        Show,   // a workbook meant for the user could not be shown in a window
+        Start,   // the office program could not be run (errorCode)
+        Killed,  // a signal ended the office while it started (errorCode: the signal)
+        Call,    // an engine call failed
+        Save,    // a workbook could not be saved as `path`
+        Show,    // a workbook meant for the user could not be shown in a window
     };
     Kind kind = Kind::Call;
     QString technical;
@@ -56,8 +59,8 @@ QString describeFailure(const OfficeFailure& failure);
 
 // The entry point of the engine module, loaded at first use so that a
 // machine without LibreOffice runs everything else. Returns null with the
-// cause in *error. The module words its failures through `describe`, so that
-// every engine speaks as the rest of the layer.
+// cause in *failure. The module words its failures through `describe`, so
+// that every engine speaks as the rest of the layer.
 struct UnoStartRequest {
     LibreOfficeOptions options;
     bool desktop = false;
@@ -66,7 +69,14 @@ struct UnoStartRequest {
     // stops waiting for the office then.
     bool (*endRequested)() = nullptr;
 };
-using UnoStartFunction = Engine* (*)(const UnoStartRequest* request, QString* error);
+// Why the module started no engine: the cause, and the signal that ended the
+// office while it started (0 when none did: the office is missing or cannot
+// run, or it did not answer).
+struct UnoStartFailure {
+    QString cause;
+    int signal = 0;
+};
+using UnoStartFunction = Engine* (*)(const UnoStartRequest* request, UnoStartFailure* failure);
 inline constexpr const char* kUnoStartSymbol = "marovia_sheet_uno_start";
 
 }  // namespace marovia::sheet

@@ -224,7 +224,15 @@ void requestEnd() {
     errno = saved;
 }
 
+void ignoreClosedPipes() {
+    struct sigaction ignore = {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    sigaction(SIGPIPE, &ignore, nullptr);
+}
+
 void endOnTerminationSignals() {
+    ignoreClosedPipes();
     if (terminationPipe >= 0) return;
     int fds[2];
     int watch[2];

@@ -37,7 +37,13 @@ QString tempFolder();
 // when its terminal goes, SIGINT for Ctrl+C). Call it before the first
 // database attach: the database client then leaves these signals to us
 // instead of shutting its engine down under a program that goes on running.
+// A closed pipe is no request to end (ignoreClosedPipes).
 void endOnTerminationSignals();
+// A write to a pipe or socket whose reader has gone (the office, ended under
+// a call) fails with EPIPE, which the writer reports, instead of ending the
+// whole program with SIGPIPE. For the whole process, and for good; programs
+// started from this one get the signal's default back.
+void ignoreClosedPipes();
 // Wakes that ending from any thread or signal handler; nothing before
 // endOnTerminationSignals().
 void requestEnd();

@@ -190,7 +190,9 @@ QWidget* boxOwner(const MessageRequest& request) {
 }
 
 std::unique_ptr<QMessageBox> makeBox(const MessageRequest& request) {
-    auto box = std::make_unique<QMessageBox>(boxOwner(request));
+    // A box owned by a window of ours would bring that window back above
+    // the other program's, which the box is about.
+    auto box = std::make_unique<QMessageBox>(request.overOtherProgram ? nullptr : boxOwner(request));
     new BringAboveOnShow(box.get());
     box->setWindowTitle(request.caption);
     box->setTextFormat(Qt::PlainText);

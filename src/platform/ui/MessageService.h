@@ -26,6 +26,10 @@ struct MessageRequest {
     Buttons buttons = Buttons::Ok;
     Answer defaultButton = Answer::None;  // None: the first button of the set
     QWidget* owner = nullptr;             // null: the window active in the program
+    // The box speaks of a window of another program just brought to the
+    // front (a workbook left open for the user): it comes up over that
+    // window, with no owner of ours to raise above it.
+    bool overOtherProgram = false;
     // Captions that replace a button's own ("&Vou efetuar!" on Yes).
     QList<QPair<Answer, QString>> buttonTexts;
 };
@@ -45,7 +49,8 @@ QString buttonText(Answer answer);
 // program's window is in front); null when the program shows none.
 QWidget* boxOwner(const MessageRequest& request);
 // The modal box that shows a request, not yet executed: a child of its
-// owner's window, raised and activated above it when it is shown.
+// owner's window, raised and activated above it when it is shown (a box of
+// its own, raised alone, for a request over another program's window).
 std::unique_ptr<QMessageBox> makeBox(const MessageRequest& request);
 
 using Responder = std::function<Answer(const MessageRequest&)>;

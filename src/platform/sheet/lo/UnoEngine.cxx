@@ -22,6 +22,7 @@
 #include <com/sun/star/awt/XSystemDependentWindowPeer.hpp>
 #include <com/sun/star/awt/XTopWindow.hpp>
 #include <com/sun/star/awt/XWindow.hpp>
+#include <com/sun/star/awt/XWindow2.hpp>
 #include <com/sun/star/beans/PropertyValue.hpp>
 #include <com/sun/star/beans/XPropertySet.hpp>
 #include <com/sun/star/bridge/UnoUrlResolver.hpp>
@@ -398,6 +399,13 @@ public:
         return !folder.entryList({QStringLiteral("libvclplug_*")}, QDir::Files).isEmpty();
     }
 
+    // The office was ended by a signal before it answered.
+    struct EndedBySignal : Error {
+        explicit EndedBySignal(int number)
+            : Error(QStringLiteral("o programa foi encerrado pelo sinal %1 ao iniciar").arg(number)), signal(number) {}
+        int signal;
+    };
+
     struct CallFailure : Error {
         CallFailure(const QString& message, const QString& technical) : Error(message), technical(technical) {}
         QString technical;
@@ -424,6 +432,7 @@ private:
 <item oor:path="/org.openoffice.Setup/Office"><prop oor:name="ooSetupLastVersion" oor:op="fuse"><value>99.9</value></prop></item>
 <item oor:path="/org.openoffice.Setup/Office"><prop oor:name="FirstStartWizardCompleted" oor:op="fuse"><value>true</value></prop></item>
 <item oor:path="/org.openoffice.Office.Common/Misc"><prop oor:name="FirstRun" oor:op="fuse"><value>false</value></prop></item>
+<item oor:path="/org.openoffice.Office.Common/Misc"><prop oor:name="ShowTipOfTheDay" oor:op="fuse"><value>false</value></prop></item>
 <item oor:path="/org.openoffice.Office.Common/Misc"><prop oor:name="UseDocumentOOoLockFile" oor:op="fuse"><value>false</value></prop></item>
 <item oor:path="/org.openoffice.Office.Common/Misc"><prop oor:name="UseDocumentSystemFileLocking" oor:op="fuse"><value>false</value></prop></item>
 </oor:items>
@@ -566,8 +575,14 @@ private:
         int status = 0;
         if (reaped_ || waitpid(pid_, &status, WNOHANG) != pid_) return;
         reaped_ = true;
-        const int code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        if (WIFSIGNALED(status)) throw EndedBySignal(WTERMSIG(status));
+        const int code = WEXITSTATUS(status);
         if (request_.desktop && code == 0) return;
+        // The office's launcher, as a shell does, and the guard of a private
+        // office end with 128 and the number of the signal that ended the
+        // program they waited for (137: SIGKILL, as the system's
+        // out-of-memory killer leaves it).
+        if (code > 128 && code - 128 < NSIG) throw EndedBySignal(code - 128);
         throw Error(QStringLiteral("o programa terminou ao iniciar, código %1").arg(code));
     }
 
@@ -1100,6 +1115,13 @@ public:
             // Over the program's window, where the user is looking.
             Reference<awt::XTopWindow> top(window, UNO_QUERY);
             if (top.is()) top->toFront();
+            // The window manager brings it up in its own time: what the
+            // program shows next (a message about the workbook) must come
+            // after it, not under it. A desktop that keeps the window from
+            // taking the front costs a second's wait.
+            Reference<awt::XWindow2> state(window, UNO_QUERY);
+            for (int i = 0; state.is() && i < 20 && !state->isActive(); ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
         });
         shown_ = true;
         office_.noteShown();
@@ -1401,15 +1423,18 @@ private:
 }  // namespace marovia::sheet
 
 extern "C" __attribute__((visibility("default"))) marovia::sheet::Engine* marovia_sheet_uno_start(
-    const marovia::sheet::UnoStartRequest* request, QString* error) {
+    const marovia::sheet::UnoStartRequest* request, marovia::sheet::UnoStartFailure* failure) {
     try {
         return new marovia::sheet::UnoEngine(*request);
+    } catch (const marovia::sheet::Office::EndedBySignal& e) {
+        failure->cause = e.message();
+        failure->signal = e.signal;
     } catch (const marovia::Error& e) {
-        *error = e.message();
+        failure->cause = e.message();
     } catch (const com::sun::star::uno::Exception& e) {
-        *error = marovia::sheet::fromOU(e.Message);
+        failure->cause = marovia::sheet::fromOU(e.Message);
     } catch (const std::exception& e) {
-        *error = QString::fromLocal8Bit(e.what());
+        failure->cause = QString::fromLocal8Bit(e.what());
     }
     return nullptr;
 }
