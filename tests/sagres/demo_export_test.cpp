@@ -214,6 +214,27 @@ TEST(DemoExport, DecemberOfEveryDemoEntity) {
         gestores << r.mid(6, 11) + u' ' + r.mid(26, 10) + u' ' + r.mid(17, 8);
     EXPECT_EQ(ordenadores, proprios);
     EXPECT_EQ(gestores, proprios);
+
+    // Its payables of the year: the month's two commitments on its unit, to a
+    // consulting firm new to the court, authorized by the unit's authorizer
+    // (unit, number, date, amount, creditor, authorizer as the record places
+    // them); the one settled in the month with its settlement; and the firm,
+    // the month's one new supplier.
+    QStringList empenhos;
+    for (const QString& r : instituto.records(QStringLiteral("Empenhos.txt")))
+        empenhos << QStringList{r.mid(10, 10), r.mid(53, 7),   r.mid(61, 8),
+                                r.mid(69, 16), r.mid(595, 14), r.mid(624, 11)}
+                        .join(u' ');
+    EXPECT_EQ(empenhos,
+              (QStringList{QStringLiteral("0000009101 0009306 01122026 0000000009800,00 27065431000192 73120458635"),
+                           QStringLiteral("0000009101 0009307 21122026 0000000004500,00 27065431000192 73120458635")}));
+    QStringList liquidacoes;
+    for (const QString& r : instituto.records(QStringLiteral("Liquidacao.txt")))
+        liquidacoes << QStringList{r.mid(10, 10), r.mid(20, 7), r.mid(27, 7), r.mid(34, 8), r.mid(42, 16)}.join(u' ');
+    EXPECT_EQ(liquidacoes, QStringList{QStringLiteral("0000009101 0009306 0000001 18122026 0000000009800,00")});
+    QStringList fornecedores;
+    for (const QString& r : instituto.records(QStringLiteral("Fornecedores.txt"))) fornecedores << r.mid(6, 14);
+    EXPECT_EQ(fornecedores, QStringList{QStringLiteral("27065431000192")});
 }
 
 // January, the court's first export of the year: each entity runs through
@@ -241,7 +262,7 @@ TEST(DemoExport, JanuaryOfEveryDemoEntity) {
                                  "RestosInscritos.txt", "SaldoInicial.txt"}},
         {2, budget + QStringList{"CadastroContas.txt", "SaldoInicial.txt"}},
         {3, budget + QStringList{"CadastroContas.txt", "SaldoInicial.txt"}},
-        {4, budget + QStringList{"UnidadeOrcamentaria.txt", "RestosInscritos.txt"}}};
+        {4, budget + QStringList{"UnidadeOrcamentaria.txt", "Dotacao.txt", "RestosInscritos.txt"}}};
     // The payables each entity left unpaid when 2025 closed, and each bank
     // account's balance then, by the court's account key.
     const auto restos =
@@ -311,6 +332,13 @@ TEST(DemoExport, JanuaryOfEveryDemoEntity) {
             const QString saude = QStringLiteral("41827365919 0000008101 01012026");
             EXPECT_TRUE(ordenadores.contains(saude)) << ordenadores.join(u'|').toStdString();
             EXPECT_TRUE(gestores.contains(saude)) << gestores.join(u'|').toStdString();
+        }
+        if (entity == 4) {
+            // Its own budget: the allocation of its unit (unit, allocation).
+            QStringList dotacoes;
+            for (const QString& r : run.records(QStringLiteral("Dotacao.txt")))
+                dotacoes << r.mid(10, 10) + r.mid(54, 16);
+            EXPECT_EQ(dotacoes, QStringList{QStringLiteral("0000009101") + valorNoArquivo(60000.0)});
         }
     }
 }

@@ -123,6 +123,37 @@ INSERT INTO DESPES (PKEMP, FICHA, NEMPG, DATAE, VADEM, CODIF, VINGRUPO, VINCODIG
 VALUES (930005, 930004, '9305', '2025-06-10', 3200.00, 5101, '002', '103', '09101', '09.272.0001.2091',
         '3.3.90.30.16', 'OR', 'Aquisição de formulários para o recadastramento dos aposentados e pensionistas');
 
+-- What the institute owes of the year, on its budget ficha of the pension
+-- fund's consulting services: the actuarial valuation of its plan, bought
+-- without bidding (under the limit) from a firm new to the court,
+-- committed on 1 December and settled on the 18th, when the report came;
+-- and the study of how to amortize the plan's deficit, committed on the
+-- 21st, to be delivered in 2027. The year closes with both unpaid: the one
+-- a payable processed, the other not processed. Like every entity's, its
+-- December journal opens with the month's opening entries.
+INSERT INTO DESFOR (CODIF, NOME, INSMF, AUDESP_NUMERO, AUDESP_TIPO, CEPCI, UF)
+VALUES (5307, 'ATUARIA NORDESTE CONSULTORIA LTDA', '27.065.431/0001-92', '27065431000192', 2, 'JOÃO PESSOA', 'PB');
+UPDATE OR INSERT INTO TABCATEC (CATEC, NOME) VALUES ('3.3.90.35.01', 'ASSESSORIA E CONSULTORIA TÉCNICA OU JURÍDICA') MATCHING (CATEC);
+INSERT INTO DESDIS (FICHA, EMPRESA, CODLO, PODER, ORGAO, UNIDADE, FUNCAO, SUBFUNCAO, PROGRAMA, PROJATIV, CFPRO,
+                    CATEGORIA, GRUPO, MODALIDADE, ELEMENTO, CATEC, VINGRUPO, VINCODIGO, DOTAC, CREDITO, TIPO, EXTRA,
+                    BALCO, DT_INSERIR)
+VALUES (930005, 4, '09101', '1', '02', '002', '09', '272', '0001', '2091', '09.272.0001.2091.0000',
+        '3', '3', '90', '35', '3.3.90.35.01', '002', '103', 60000.00, 'OR', 'PR', 'N', '333903500', '2026-01-01');
+INSERT INTO DESPES (PKEMP, FICHA, NEMPG, DATAE, VADEM, CODIF, VINGRUPO, VINCODIGO, CATEGORIA, GRUPO, MODALIDADE,
+                    ELEMENTO, DESDOBRO, CATEC, LICIT, PROCLIC, TPEM, PRODU)
+VALUES (930006, 930005, '9306', '2026-12-01', 9800.00, 5307, '002', '103', '3', '3', '90', '35', '01', '3.3.90.35.01',
+        'DISPENSA', '000004/26', 'OR',
+        'Avaliação atuarial do regime próprio de previdência social, data focal 31/12/2025, conforme dispensa 04/2026');
+INSERT INTO DESSUB (PKEMP, NUMSUB, DATAE, VADEM, PRODU, DOC)
+VALUES (930006, 1, '2026-12-18', 9800.00, 'Liquidação da nota fiscal 318, relatório da avaliação atuarial entregue',
+        'NF318');
+INSERT INTO DESPES (PKEMP, FICHA, NEMPG, DATAE, VADEM, CODIF, VINGRUPO, VINCODIGO, CATEGORIA, GRUPO, MODALIDADE,
+                    ELEMENTO, DESDOBRO, CATEC, LICIT, PROCLIC, TPEM, PRODU)
+VALUES (930007, 930005, '9307', '2026-12-21', 4500.00, 5307, '002', '103', '3', '3', '90', '35', '01', '3.3.90.35.01',
+        'DISPENSA', '000004/26', 'OR',
+        'Estudo do plano de amortização do déficit atuarial do regime próprio, a entregar em 2027, conforme dispensa 04/2026');
+INSERT INTO CONDIA_TCE (ID, UG, IE, DATAE, BALCO, DEBIT, CREDI) VALUES (9008, 4, 1, '2026-12-01', '111110101', 0, 0);
+
 -- The titles of every category the demo's fichas and commitments carry,
 -- down to the commitments' sub-elements.
 UPDATE OR INSERT INTO TABCATEC (CATEC, NOME) VALUES ('3.1.90.01.01', 'APOSENTADORIAS DO REGIME PRÓPRIO DE PREVIDÊNCIA') MATCHING (CATEC);
