@@ -11,8 +11,10 @@
 // title, and the expense annexes (V and IX) and the pension fund's budget
 // execution print every code under its title, annex V counting each
 // commitment against its unit's allocation; the payables annexes show what
-// is left to pay, and the bank statement prints a long history in its
-// column's width.
+// is left to pay, the expense annexes agreeing with them on the pension
+// institute's payables of the year and annex I's commitments to pay with
+// December's, and the bank statement prints a long history in its column's
+// width.
 #include "AppInstallation.h"
 #include "QtTestApplication.h"
 
@@ -24,12 +26,14 @@
 #include "reports/uDm_Anexo_IV.h"
 #include "reports/uDm_Anexo_IX.h"
 #include "reports/uDm_Anexo_TC5A.h"
+#include "reports/uDm_Anexo_TC5B.h"
 #include "reports/uDm_Anexo_TC5C.h"
 #include "reports/uDm_Anexo_TC6.h"
 #include "reports/uDm_Anexo_V.h"
 #include "reports/uDm_Anexo_VI.h"
 #include "reports/uDm_Anexo_VII.h"
 #include "reports/uDm_Anexo_VIII.h"
+#include "reports/uDm_Anexo_XI.h"
 #include "reports/uDm_Anexo_XV.h"
 #include "reports/uDm_Anexo_XVII.h"
 #include "reports/uDm_Extrato.h"
@@ -547,24 +551,29 @@ QStringList linhasCom(const marovia::report::Document& doc, const QStringList& c
 }
 
 // December's payables: the year's left unpaid with the first settlement of
-// a processed one (annex V-A), the carried-over purchase less its
+// a processed one (annex V-A), among them the pension institute's, which its
+// own list of the year's shows (V-B), the carried-over purchase less its
 // cancellation and what was paid (V-C), that cancellation (VI-B); and the
 // bank statement's 100-character history in its first 50 characters.
 TEST_F(DemoBooks, PayablesLeftAndTheBankStatementOfDecember) {
     previews_.clear();
     TdmAnexo_TC5A va;
     mesDoAno(va, 12).imprime();
+    TdmAnexo_TC5B vb;
+    mesDoAno(vb, 12).imprime();
     TdmAnexo_TC5C vc;
     mesDoAno(vc, 12).imprime();
     TdmAnexo_TC6 vib;
     mesDoAno(vib, 12).imprime6B();
-    ASSERT_EQ(previews_.size(), 3u);
+    ASSERT_EQ(previews_.size(), 4u);
     const QStringList apagar{QStringLiteral("NEMPG"), QStringLiteral("DATALIQ"), QStringLiteral("PROCESSADO"),
                              QStringLiteral("NPROCESSADO")};
+    const QStringList doInstituto{QStringLiteral("9306|18/12/2026|9.800,00|"), QStringLiteral("9307|||4.500,00")};
     EXPECT_EQ(linhasCom(previews_[0], apagar),
-              (QStringList{QStringLiteral("54|||50,00"), QStringLiteral("56|20/12/2026|24.200,00|")}));
-    EXPECT_TRUE(linhasCom(previews_[1], apagar).contains(QStringLiteral("301|10/12/2026||270,00")));
-    EXPECT_TRUE(linhasCom(previews_[2], {QStringLiteral("NEMPG"), QStringLiteral("ANULAPROCESSADO"),
+              QStringList({QStringLiteral("54|||50,00"), QStringLiteral("56|20/12/2026|24.200,00|")}) + doInstituto);
+    EXPECT_EQ(linhasCom(previews_[1], apagar), doInstituto);
+    EXPECT_TRUE(linhasCom(previews_[2], apagar).contains(QStringLiteral("301|10/12/2026||270,00")));
+    EXPECT_TRUE(linhasCom(previews_[3], {QStringLiteral("NEMPG"), QStringLiteral("ANULAPROCESSADO"),
                                          QStringLiteral("ANULANAOPROCESSADO")})
                     .contains(QStringLiteral("301||50,00")));
 
@@ -579,6 +588,87 @@ TEST_F(DemoBooks, PayablesLeftAndTheBankStatementOfDecember) {
     const QStringList historicos = linhasCom(previews_[0], {QStringLiteral("HISTO")});
     EXPECT_TRUE(historicos.contains(QStringLiteral("REPASSE FPM - FUNDO DE PARTICIPAÇÃO DOS MUNICÍPIOS")))
         << historicos.join(u'\n').toStdString();
+}
+
+// The texts a report prints for a category's line, by field: the fields
+// placed after the category's code, up to the next code (the first of each
+// name).
+std::map<QString, QString> linhaDaCategoria(const marovia::report::Document& doc, const QString& catec) {
+    std::map<QString, QString> campos;
+    bool dela = false;
+    for (const auto& page : doc.pages)
+        for (const auto& item : page.items) {
+            if (item.name.compare(QLatin1String("CATEC"), Qt::CaseInsensitive) == 0) {
+                dela = item.text.trimmed() == catec;
+                continue;
+            }
+            if (dela) campos.emplace(item.name, item.text);
+        }
+    return campos;
+}
+
+// The pension institute's payables of the year, as annex V-B lists them at
+// December's end, are what the expense annexes leave to pay on its ficha
+// (the only one of its category): committed less paid in annex V, the year's
+// amount to pay in annexes VI and XI, and, of it, the settled part in annex
+// VI; annex IX has committed what annex V has and both leave the same
+// balance of the allocation. Annex I's commitments to pay of December are
+// what annex V-A lists of the commitments made in December.
+TEST_F(DemoBooks, TheYearsPayablesAgreeAcrossTheExpenseAnnexes) {
+    previews_.clear();
+    TdmAnexo_TC5B vb;
+    mesDoAno(vb, 12).imprime();
+    TdmAnexo_V v;
+    mesDoAno(v, 12).imprime();
+    TdmAnexo_VI vi;
+    mesDoAno(vi, 12).imprime();
+    TdmAnexo_IX ix;
+    mesDoAno(ix, 12).imprime();
+    TdmAnexo_XI xi;
+    mesDoAno(xi, 12).imprime();
+    TdmAnexo_TC5A va;
+    mesDoAno(va, 12).imprime();
+    ASSERT_EQ(previews_.size(), 6u);
+
+    Decimal processados, naoProcessados;
+    for (const QString& l : linhasCom(
+             previews_[0], {QStringLiteral("NEMPG"), QStringLiteral("PROCESSADO"), QStringLiteral("NPROCESSADO")})) {
+        processados = processados + valorImpresso(l.section(u'|', 1, 1));
+        naoProcessados = naoProcessados + valorImpresso(l.section(u'|', 2, 2));
+    }
+    EXPECT_TRUE(Decimal() < processados);
+    EXPECT_TRUE(Decimal() < naoProcessados);
+    const Decimal apagar = processados + naoProcessados;
+
+    const QString categoria = QStringLiteral("3.3.90.35.01");
+    auto anexoV = linhaDaCategoria(previews_[1], categoria);
+    auto anexoVI = linhaDaCategoria(previews_[2], categoria);
+    auto anexoIX = linhaDaCategoria(previews_[3], categoria);
+    auto anexoXI = linhaDaCategoria(previews_[4], categoria);
+    const auto em = [](std::map<QString, QString>& linha, const char* campo) {
+        EXPECT_TRUE(linha.count(QString::fromLatin1(campo))) << campo;
+        return valorImpresso(linha[QString::fromLatin1(campo)]);
+    };
+    EXPECT_TRUE(Iguais(em(anexoV, "EmpAcu") - em(anexoV, "PagosAcu"), apagar));
+    EXPECT_TRUE(Iguais(em(anexoVI, "PagtoEfetuar"), apagar));
+    EXPECT_TRUE(Iguais(em(anexoVI, "LiquidadoAcu") - em(anexoVI, "PagosAcu"), processados));
+    EXPECT_TRUE(Iguais(em(anexoXI, "RestosPagar"), apagar));
+    EXPECT_TRUE(Iguais(em(anexoIX, "Realizada"), em(anexoV, "EmpAcu")));
+    EXPECT_TRUE(Iguais(em(anexoIX, "Diferenca"), em(anexoV, "SaldoDisponivel")));
+    EXPECT_TRUE(Iguais(em(anexoXI, "SaldoDisponivel"), em(anexoV, "SaldoDisponivel")));
+
+    Decimal deDezembro;
+    for (const QString& l : linhasCom(previews_[5], {QStringLiteral("NEMPG"), QStringLiteral("DATAE"),
+                                                     QStringLiteral("PROCESSADO"), QStringLiteral("NPROCESSADO")}))
+        if (l.section(u'|', 1, 1).endsWith(QLatin1String("/12/2026")))
+            deDezembro = deDezembro + valorImpresso(l.section(u'|', 2, 2)) + valorImpresso(l.section(u'|', 3, 3));
+    TdmAnexo_I anexoI;
+    balanceDoMes(anexoI, 12);
+    Decimal empenhosAPagar;
+    for (const auto& l : anexoI.qrReceita)
+        if (l.balco == QLatin1String("242")) empenhosAPagar = l.valor[1];
+    EXPECT_TRUE(Decimal() < deDezembro);
+    EXPECT_TRUE(Iguais(empenhosAPagar, deDezembro));
 }
 
 }  // namespace

@@ -57,15 +57,16 @@ TEST(MenuAnexosDemo, FundCashPaymentPayablesAndEarmarkedLinesPrintDecember) {
         menu.evDTFIM->setText(QStringLiteral("31/12/2026"));
         // Line and a figure of the demo it shows: the year's payables
         // include December's employer contribution, settled and unpaid; the
-        // pension institute's payables are all of earlier years, so its list
-        // of the year's is empty.
+        // pension institute's list of the year's holds its actuarial
+        // valuation, settled and unpaid, and its list of earlier years' its
+        // purchase of June 2025.
         const std::pair<int, const char*> linhas[] = {{6, "TARIFA BANCÁRIA"},
                                                       {11, "952"},
                                                       {12, "850001"},
                                                       {18, "19.250,40"},
                                                       {19, "ATIVO REAL LÍQUIDO"},
                                                       {22, "56"},
-                                                      {23, marovia::report::kNoDataMessage},
+                                                      {23, "9306"},
                                                       {24, "9302"},
                                                       {25, "9305"},
                                                       {26, ""},

@@ -1,6 +1,7 @@
 // The demo installation that scripts/run-demo.sh builds (the project's schema
 // and demo scripts, the demo court code tables in the court-tables folder)
-// exports the month the README names for each demo entity.
+// exports the months the README names, December and January, for each demo
+// entity.
 
 #include "DemoInstallation.h"
 #include "MessageRecorder.h"
@@ -12,13 +13,18 @@
 #include "sagres/UGeraArquivoTXT.h"
 #include "sagres/uDm_GeraArquivoTxt.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QPointer>
 #include <QSet>
+#include <QTimer>
 #include <QTreeWidget>
+
+#include <map>
 
 using marovia::test::MessageRecorder;
 
@@ -98,6 +104,49 @@ Outcome exportMonth(const DemoInstallation& inst, int entity, const QString& uni
 const QStringList kCleanRunMessages{QStringLiteral("Arquivos Gerados Com Sucesso!"),
                                     QStringLiteral("Trava Diário adicionada com sucesso! Data('31/12/2026').")};
 
+// The same of a January run, which ends by reminding the user to relate the
+// cash account, with a picture.
+const QStringList kCleanJanuaryMessages{
+    QStringLiteral("Arquivos Gerados Com Sucesso!"),
+    QStringLiteral("Trava Diário adicionada com sucesso! Data('31/01/2026')."),
+    QStringLiteral("Não Esqueça de Relacionar a Conta Caixa no Sagres \r\ncomo Mostra a Figura a Seguir!")};
+
+// Closes the picture a January run shows as soon as it is up.
+class ClosesPictures {
+public:
+    ClosesPictures() {
+        timer_.setInterval(20);
+        QObject::connect(&timer_, &QTimer::timeout, [] {
+            if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) d->reject();
+        });
+        timer_.start();
+    }
+
+private:
+    QTimer timer_;
+};
+
+// The first column of each row of a statement on a database of the
+// installation, keyed by the second's text.
+std::map<QString, QVariant> porChave(const QString& banco, const QString& sql) {
+    marovia::db::Connection c(QStringLiteral("Verificacao"));
+    c.params() = marovia::test::AppInstallation::params(banco);
+    c.open();
+    std::map<QString, QVariant> linhas;
+    {
+        marovia::db::Query q(&c);
+        q.setSql(sql);
+        for (q.open(); !q.eof(); q.next()) linhas[q.value(1).toString().trimmed()] = q.value(0);
+    }
+    c.close();
+    return linhas;
+}
+
+// An amount as the court's files write it (sixteen characters, comma).
+QString valorNoArquivo(const QVariant& v) {
+    return QString::number(v.toDouble(), 'f', 2).replace(u'.', u',').rightJustified(16, u'0');
+}
+
 // The month the README names: the city hall runs through every check without
 // a warning (its journal agrees with its revenue and expense registers),
 // writes all 43 files with most of them holding records and locks its
@@ -165,6 +214,133 @@ TEST(DemoExport, DecemberOfEveryDemoEntity) {
         gestores << r.mid(6, 11) + u' ' + r.mid(26, 10) + u' ' + r.mid(17, 8);
     EXPECT_EQ(ordenadores, proprios);
     EXPECT_EQ(gestores, proprios);
+
+    // Its payables of the year: the month's two commitments on its unit, to a
+    // consulting firm new to the court, authorized by the unit's authorizer
+    // (unit, number, date, amount, creditor, authorizer as the record places
+    // them); the one settled in the month with its settlement; and the firm,
+    // the month's one new supplier.
+    QStringList empenhos;
+    for (const QString& r : instituto.records(QStringLiteral("Empenhos.txt")))
+        empenhos << QStringList{r.mid(10, 10), r.mid(53, 7),   r.mid(61, 8),
+                                r.mid(69, 16), r.mid(595, 14), r.mid(624, 11)}
+                        .join(u' ');
+    EXPECT_EQ(empenhos,
+              (QStringList{QStringLiteral("0000009101 0009306 01122026 0000000009800,00 27065431000192 73120458635"),
+                           QStringLiteral("0000009101 0009307 21122026 0000000004500,00 27065431000192 73120458635")}));
+    QStringList liquidacoes;
+    for (const QString& r : instituto.records(QStringLiteral("Liquidacao.txt")))
+        liquidacoes << QStringList{r.mid(10, 10), r.mid(20, 7), r.mid(27, 7), r.mid(34, 8), r.mid(42, 16)}.join(u' ');
+    EXPECT_EQ(liquidacoes, QStringList{QStringLiteral("0000009101 0009306 0000001 18122026 0000000009800,00")});
+    QStringList fornecedores;
+    for (const QString& r : instituto.records(QStringLiteral("Fornecedores.txt"))) fornecedores << r.mid(6, 14);
+    EXPECT_EQ(fornecedores, QStringList{QStringLiteral("27065431000192")});
+}
+
+// January, the court's first export of the year: each entity runs through
+// every check (its opening and routine entries in the court's journal, its
+// trial balance of the month, an authorizer for every unit that answers for
+// a payable) and writes its 43 files without a data error. The files that
+// only January sends, and the register of bank accounts, which sends them
+// all in January, hold what the demo has of each entity: the budget laws,
+// programmes and actions, the units and allocations of the year, the revenue
+// forecast, the payables the year opens with and the bank accounts with
+// their opening balances, these as the previous year's database closes the
+// year.
+TEST(DemoExport, JanuaryOfEveryDemoEntity) {
+    DemoInstallation inst({}, true);
+    DemoModule module;
+    ClosesPictures fecha;
+    // What each entity has in those files.
+    const QStringList soDeJaneiro{
+        "Orcamento.txt",      "UnidadeOrcamentaria.txt", "Programas.txt",       "Acao.txt",        "Dotacao.txt",
+        "CadastroContas.txt", "PrevisaoReceita.txt",     "RestosInscritos.txt", "SaldoInicial.txt"};
+    const QStringList budget{QStringLiteral("Orcamento.txt"), QStringLiteral("Programas.txt"),
+                             QStringLiteral("Acao.txt")};
+    const std::map<int, QStringList> iniciais{
+        {1, budget + QStringList{"UnidadeOrcamentaria.txt", "Dotacao.txt", "CadastroContas.txt", "PrevisaoReceita.txt",
+                                 "RestosInscritos.txt", "SaldoInicial.txt"}},
+        {2, budget + QStringList{"CadastroContas.txt", "SaldoInicial.txt"}},
+        {3, budget + QStringList{"CadastroContas.txt", "SaldoInicial.txt"}},
+        {4, budget + QStringList{"UnidadeOrcamentaria.txt", "Dotacao.txt", "RestosInscritos.txt"}}};
+    // The payables each entity left unpaid when 2025 closed, and each bank
+    // account's balance then, by the court's account key.
+    const auto restos =
+        porChave(inst.previousYear(),
+                 QStringLiteral("SELECT CAST(SUM(A.NPROCESSADO + A.PROCESSADO) AS DOUBLE PRECISION), D.EMPRESA "
+                                "FROM CALCULA_APAGAR('2025-12-31') A "
+                                "INNER JOIN DESDIS D ON D.FICHA = A.FICHA GROUP BY 2"));
+    const auto saldos =
+        porChave(inst.previousYear(),
+                 QStringLiteral("SELECT CAST(SUM(COALESCE(O.CREDI, 0) - COALESCE(O.DEBIT, 0)) AS DOUBLE PRECISION), "
+                                "LPAD(REPLACE(O.CONTA, '-', ''), 12, '0') FROM ORDCAI O "
+                                "INNER JOIN DESCON C ON C.CONTA = O.CONTA "
+                                "WHERE C.BALCO NOT LIKE '3111%' GROUP BY 2"));
+    ASSERT_EQ(restos.size(), 2u);
+    for (const auto& [entity, janeiro] : iniciais) {
+        SCOPED_TRACE(entity);
+        const Outcome run = exportMonth(inst, entity, QStringLiteral("20100%1").arg(entity), 1);
+        const std::string said = run.messages.join(u'\n').toStdString();
+        EXPECT_EQ(run.files, 43) << said;
+        EXPECT_TRUE(run.errors.isEmpty()) << run.errors.join(u'\n').toStdString();
+        EXPECT_EQ(run.messages, kCleanJanuaryMessages) << said;
+        EXPECT_EQ(run.lock, QDate(2026, 1, 31));
+        QStringList comDados;
+        for (const QString& a : soDeJaneiro)
+            if (run.withRecords.contains(a)) comDados << a;
+        comDados.sort();
+        QStringList esperados = janeiro;
+        esperados.sort();
+        EXPECT_EQ(comDados, esperados);
+
+        // The payables the year opens with: each with the CPF of its unit's
+        // authorizer on 1 January, their sum what 2025 left unpaid.
+        double aPagar = 0;
+        for (const QString& r : run.records(QStringLiteral("RestosInscritos.txt"))) {
+            SCOPED_TRACE(r.mid(53, 10).toStdString());
+            EXPECT_EQ(r.mid(650, 11).trimmed().size(), 11);
+            aPagar += QString(r.mid(618, 16)).replace(u',', u'.').toDouble() +
+                      QString(r.mid(634, 16)).replace(u',', u'.').toDouble();
+        }
+        if (restos.count(QString::number(entity))) {
+            EXPECT_DOUBLE_EQ(aPagar, restos.at(QString::number(entity)).toDouble());
+        }
+
+        // The bank accounts' opening balances (account, balance), each of
+        // an account the register sends.
+        QStringList contas;
+        for (const QString& r : run.records(QStringLiteral("CadastroContas.txt"))) contas << r.mid(6, 12);
+        for (const QString& r : run.records(QStringLiteral("SaldoInicial.txt"))) {
+            const QString conta = r.mid(6, 12);
+            if (conta == QLatin1String("000000000000")) continue;
+            EXPECT_TRUE(contas.contains(conta)) << conta.toStdString();
+            const QVariant fechamento = saldos.count(conta) ? saldos.at(conta) : QVariant(0.0);
+            EXPECT_EQ(r.mid(18, 16), valorNoArquivo(fechamento)) << conta.toStdString();
+        }
+        if (entity == 1) {
+            EXPECT_TRUE(run.records(QStringLiteral("SaldoInicial.txt"))
+                            .contains(QStringLiteral("000000000000123456") + valorNoArquivo(140000.0) +
+                                      QStringLiteral("1000000")));
+            // The health department's unit, whose payables of 2025 are
+            // carried over, has its authorizer and manager from 1 January
+            // (CPF, unit, start of the term as each file places them).
+            QStringList ordenadores, gestores;
+            for (const QString& r : run.records(QStringLiteral("Ordenador.txt")))
+                ordenadores << r.mid(6, 11) + u' ' + r.mid(17, 10) + u' ' + r.mid(27, 8);
+            for (const QString& r : run.records(QStringLiteral("Gestor.txt")))
+                gestores << r.mid(6, 11) + u' ' + r.mid(26, 10) + u' ' + r.mid(17, 8);
+            const QString saude = QStringLiteral("41827365919 0000008101 01012026");
+            EXPECT_TRUE(ordenadores.contains(saude)) << ordenadores.join(u'|').toStdString();
+            EXPECT_TRUE(gestores.contains(saude)) << gestores.join(u'|').toStdString();
+        }
+        if (entity == 4) {
+            // Its own budget: the allocation of its unit (unit, allocation).
+            QStringList dotacoes;
+            for (const QString& r : run.records(QStringLiteral("Dotacao.txt")))
+                dotacoes << r.mid(10, 10) + r.mid(54, 16);
+            EXPECT_EQ(dotacoes, QStringList{QStringLiteral("0000009101") + valorNoArquivo(60000.0)});
+        }
+    }
 }
 
 // A municipality keeps its databases and its court files in folders named

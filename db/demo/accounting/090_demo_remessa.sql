@@ -9,22 +9,15 @@ VALUES (5102, 9302, 1, 5101, '51', 1, '2', '00000000001', 'DESCONTO', '2026-12-0
 
 -- The journal of December: the monthly opening entries of each entity and
 -- the routine entries of the chamber and the fund, which collect and commit
--- nothing. The city hall's routine entries of its revenue collected (6212)
--- and commitments made (52292) are posted from its registers with the rest
--- of December's journal (150_december_journal.sql).
+-- nothing. The routine entries of the revenue collected (6212) and the
+-- commitments made (52292) are posted from the registers with the rest of
+-- the journal, and so are the monthly trial balances
+-- (150_december_journal.sql).
 INSERT INTO CONDIA_TCE (ID, UG, IE, DATAE, BALCO, DEBIT, CREDI) VALUES (9001, 1, 1, '2026-12-01', '111110101', 0, 0);
 INSERT INTO CONDIA_TCE (ID, UG, IE, DATAE, BALCO, DEBIT, CREDI) VALUES (9004, 2, 1, '2026-12-01', '111110101', 0, 0);
 INSERT INTO CONDIA_TCE (ID, UG, IE, DATAE, BALCO, DEBIT, CREDI) VALUES (9005, 2, 5, '2026-12-31', '111110101', 0, 0);
 INSERT INTO CONDIA_TCE (ID, UG, IE, DATAE, BALCO, DEBIT, CREDI) VALUES (9006, 3, 1, '2026-12-01', '111110101', 0, 0);
 INSERT INTO CONDIA_TCE (ID, UG, IE, DATAE, BALCO, DEBIT, CREDI) VALUES (9007, 3, 5, '2026-12-31', '111110101', 0, 0);
-
--- The monthly trial balance of December, as the journal's recalculation
--- leaves it, for every entity.
-INSERT INTO CONPLA_TCE_MES (UG, MES, BALCO) VALUES (1, '12', '111110101');
-INSERT INTO CONPLA_TCE_MES (UG, MES, BALCO) VALUES (1, '12', '621200000');
-INSERT INTO CONPLA_TCE_MES (UG, MES, BALCO) VALUES (1, '12', '522920101');
-INSERT INTO CONPLA_TCE_MES (UG, MES, BALCO) VALUES (2, '12', '111110101');
-INSERT INTO CONPLA_TCE_MES (UG, MES, BALCO) VALUES (3, '12', '111110101');
 
 -- The fund, like the city hall and the chamber, is registered as a supplier.
 INSERT INTO DESFOR (CODIF, NOME, INSMF, AUDESP_NUMERO, AUDESP_TIPO, CEPCI, UF)

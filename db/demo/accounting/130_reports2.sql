@@ -38,6 +38,10 @@ VALUES (930001, 930001, 1, 5104, '952', 1, '1', '12345-6', '850001', '2026-12-10
 INSERT INTO ORDCRE (ORDCRE, EMPRESA, DTLAN, NOME, VALOR) VALUES (930001, 1, '2026-12-15', 'ISS RETIDO', 120.00);
 -- The movement account's balance brought from 2025.
 INSERT INTO ORDCAI (REG, CONTA, DTLAN, NOME, DEBIT, CREDI) VALUES (930001, '12345-6', '2026-01-01', 'SALDO DO EXERCÍCIO ANTERIOR', 0, 140000.00);
+-- Each account's opening balance, which January's export sends: what it
+-- brought from 2025, as the previous year's cash book closes it.
+UPDATE DESCON D SET SALDOINICIAL = COALESCE((SELECT SUM(COALESCE(O.CREDI, 0) - COALESCE(O.DEBIT, 0)) FROM ORDCAI O
+                                             WHERE O.CONTA = D.CONTA AND O.DTLAN = '2026-01-01'), 0);
 
 -- Payables of the previous year still to pay, on a health ficha of the
 -- health department's unit, in the executive's municipal departments like
@@ -57,13 +61,27 @@ INSERT INTO DESDIS (FICHA, EMPRESA, CODLO, PODER, ORGAO, UNIDADE, FUNCAO, SUBFUN
 VALUES (930002, 1, '08101', '1', '02', '003', '10', '301', '0001', '2001', '10.301.0001.2001.0000',
         '3', '3', '90', '39', '3.3.90.39.00', 0, 'S', '321101', '002', '930', 'N', '2401', 'N');
 INSERT INTO DESPES (PKEMP, FICHA, NEMPG, DATAE, VADEM, CODIF, VINGRUPO, VINCODIGO, CATEC, CODLO_ANT, CFPRO_ANT,
-                    CATEC_ANT, PRODU)
+                    CATEC_ANT, TPEM, PRODU)
 VALUES (930002, 930002, '9302', '2025-12-01', 4800.00, 5101, '002', '930', '3.3.90.39.00', '08101', '10.301.0001.2001',
-        '3.3.90.39.00', 'Manutenção dos equipamentos das unidades básicas de saúde, dezembro de 2025');
+        '3.3.90.39.00', 'OR', 'Manutenção dos equipamentos das unidades básicas de saúde, dezembro de 2025');
 INSERT INTO DESPES (PKEMP, FICHA, NEMPG, DATAE, VADEM, CODIF, VINGRUPO, VINCODIGO, CATEC, CODLO_ANT, CFPRO_ANT,
-                    CATEC_ANT, PRODU)
+                    CATEC_ANT, TPEM, PRODU)
 VALUES (930003, 930002, '9303', '2025-12-03', 2300.00, 5101, '002', '930', '3.3.90.39.00', '08101', '10.301.0001.2001',
-        '3.3.90.39.00', 'Serviços de limpeza das unidades básicas de saúde, dezembro de 2025');
+        '3.3.90.39.00', 'OR', 'Serviços de limpeza das unidades básicas de saúde, dezembro de 2025');
+-- The health secretary, who answers for that unit as its authorizer and
+-- manager: registered with the year's other agents and sent with them in
+-- January. She left office on 3 April to stand in October's elections; her
+-- deputy answers for the unit from the 6th, his term open.
+INSERT INTO KALDO_AGENTEPOLITICO (CODIGO, CPF, RG, ORGAO, NOME, MUNICIPIO, UF, EMAIL, TIPO, DATA)
+VALUES (13101, '418.273.659-19', '5678901', 'SSP-PB', 'LÚCIA HELENA DE ARAÚJO', 'SÃO JOÃO DO DEMO', 'PB',
+        'saude@demo.pb.gov.br', '5', '2026-01-02');
+INSERT INTO KALDO_AGENTEPOLITICO (CODIGO, CPF, RG, ORGAO, NOME, MUNICIPIO, UF, EMAIL, TIPO, DATA)
+VALUES (13102, '506.381.927-30', '6789012', 'SSP-PB', 'RAIMUNDO NONATO FERREIRA', 'SÃO JOÃO DO DEMO', 'PB',
+        'saude.adjunto@demo.pb.gov.br', '5', '2026-04-06');
+INSERT INTO KALDO_ORDENADOR (CODIGO, CODIGO_AG, UNIDADE, DTINI, DTFIM) VALUES (13101, 13101, '08101', '2026-01-01', '2026-04-03');
+INSERT INTO KALDO_GESTOR (CODIGO, CODIGO_AG, UNIDADE, DTINI, DTFIM) VALUES (13101, 13101, '08101', '2026-01-01', '2026-04-03');
+INSERT INTO KALDO_ORDENADOR (CODIGO, CODIGO_AG, UNIDADE, DTINI, DTFIM) VALUES (13102, 13102, '08101', '2026-04-06', NULL);
+INSERT INTO KALDO_GESTOR (CODIGO, CODIGO_AG, UNIDADE, DTINI, DTFIM) VALUES (13102, 13102, '08101', '2026-04-06', NULL);
 
 -- SUS transfers of December.
 INSERT INTO RECDIS (FICHA, EMPRESA, CODRE, VINGRUPO, VINCODIGO, EXTRA, DT_INSERIR) VALUES (930002, 1, '1718.03.11.00', '002', '930', 'N', '2026-01-01');
@@ -104,6 +122,37 @@ INSERT INTO DESPES (PKEMP, FICHA, NEMPG, DATAE, VADEM, CODIF, VINGRUPO, VINCODIG
                     TPEM, PRODU)
 VALUES (930005, 930004, '9305', '2025-06-10', 3200.00, 5101, '002', '103', '09101', '09.272.0001.2091',
         '3.3.90.30.16', 'OR', 'Aquisição de formulários para o recadastramento dos aposentados e pensionistas');
+
+-- What the institute owes of the year, on its budget ficha of the pension
+-- fund's consulting services: the actuarial valuation of its plan, bought
+-- without bidding (under the limit) from a firm new to the court,
+-- committed on 1 December and settled on the 18th, when the report came;
+-- and the study of how to amortize the plan's deficit, committed on the
+-- 21st, to be delivered in 2027. The year closes with both unpaid: the one
+-- a payable processed, the other not processed. Like every entity's, its
+-- December journal opens with the month's opening entries.
+INSERT INTO DESFOR (CODIF, NOME, INSMF, AUDESP_NUMERO, AUDESP_TIPO, CEPCI, UF)
+VALUES (5307, 'ATUARIA NORDESTE CONSULTORIA LTDA', '27.065.431/0001-92', '27065431000192', 2, 'JOÃO PESSOA', 'PB');
+UPDATE OR INSERT INTO TABCATEC (CATEC, NOME) VALUES ('3.3.90.35.01', 'ASSESSORIA E CONSULTORIA TÉCNICA OU JURÍDICA') MATCHING (CATEC);
+INSERT INTO DESDIS (FICHA, EMPRESA, CODLO, PODER, ORGAO, UNIDADE, FUNCAO, SUBFUNCAO, PROGRAMA, PROJATIV, CFPRO,
+                    CATEGORIA, GRUPO, MODALIDADE, ELEMENTO, CATEC, VINGRUPO, VINCODIGO, DOTAC, CREDITO, TIPO, EXTRA,
+                    BALCO, DT_INSERIR)
+VALUES (930005, 4, '09101', '1', '02', '002', '09', '272', '0001', '2091', '09.272.0001.2091.0000',
+        '3', '3', '90', '35', '3.3.90.35.01', '002', '103', 60000.00, 'OR', 'PR', 'N', '333903500', '2026-01-01');
+INSERT INTO DESPES (PKEMP, FICHA, NEMPG, DATAE, VADEM, CODIF, VINGRUPO, VINCODIGO, CATEGORIA, GRUPO, MODALIDADE,
+                    ELEMENTO, DESDOBRO, CATEC, LICIT, PROCLIC, TPEM, PRODU)
+VALUES (930006, 930005, '9306', '2026-12-01', 9800.00, 5307, '002', '103', '3', '3', '90', '35', '01', '3.3.90.35.01',
+        'DISPENSA', '000004/26', 'OR',
+        'Avaliação atuarial do regime próprio de previdência social, data focal 31/12/2025, conforme dispensa 04/2026');
+INSERT INTO DESSUB (PKEMP, NUMSUB, DATAE, VADEM, PRODU, DOC)
+VALUES (930006, 1, '2026-12-18', 9800.00, 'Liquidação da nota fiscal 318, relatório da avaliação atuarial entregue',
+        'NF318');
+INSERT INTO DESPES (PKEMP, FICHA, NEMPG, DATAE, VADEM, CODIF, VINGRUPO, VINCODIGO, CATEGORIA, GRUPO, MODALIDADE,
+                    ELEMENTO, DESDOBRO, CATEC, LICIT, PROCLIC, TPEM, PRODU)
+VALUES (930007, 930005, '9307', '2026-12-21', 4500.00, 5307, '002', '103', '3', '3', '90', '35', '01', '3.3.90.35.01',
+        'DISPENSA', '000004/26', 'OR',
+        'Estudo do plano de amortização do déficit atuarial do regime próprio, a entregar em 2027, conforme dispensa 04/2026');
+INSERT INTO CONDIA_TCE (ID, UG, IE, DATAE, BALCO, DEBIT, CREDI) VALUES (9008, 4, 1, '2026-12-01', '111110101', 0, 0);
 
 -- The titles of every category the demo's fichas and commitments carry,
 -- down to the commitments' sub-elements.

@@ -7,8 +7,11 @@
 --   reinforced, the payments, the extra-budget receipts and payments and the
 --   transfers between the entities), so that the books agree in every month
 --   and over any period;
---   CONDIA_TCE, the court's journal: December's routine entries of the
---   revenue collected (6212) and of the commitments made (52292) per entity.
+--   CONDIA_TCE, the court's journal, of the months the demo exports: each
+--   entity's opening entries of the year, with what it brought from the year
+--   before, and the routine entries of January and December of the revenue
+--   collected (6212) and of the commitments made (52292), with the monthly
+--   trial balances of those months.
 -- The year is the client record's (MEXER): the demo's previous-year database
 -- is posted by this same script.
 --
@@ -89,9 +92,11 @@ EXECUTE BLOCK AS
   DECLARE ABRE DATE;
   DECLARE DEZ DATE;
   DECLARE FECHA DATE;
+  DECLARE FIMJAN DATE;
 BEGIN
-  SELECT FIRST 1 CAST(MEXER || '-01-01' AS DATE), CAST(MEXER || '-12-01' AS DATE), CAST(MEXER || '-12-31' AS DATE)
-  FROM CADCLI INTO :ABRE, :DEZ, :FECHA;
+  SELECT FIRST 1 CAST(MEXER || '-01-01' AS DATE), CAST(MEXER || '-12-01' AS DATE), CAST(MEXER || '-12-31' AS DATE),
+         CAST(MEXER || '-01-31' AS DATE)
+  FROM CADCLI INTO :ABRE, :DEZ, :FECHA, :FIMJAN;
 
   -- 1. The cash book, every entry of the year: money in is a debit, money
   -- out a credit, on the financial system's account of the kind of bank
@@ -233,17 +238,71 @@ BEGIN
                                WHERE P.BALCO = C.BALCO)
   WHERE C.TITCO IS NULL;
 
-  -- The court's journal: December's routine entries of each entity that
-  -- collected or committed in the month, equal to its registers.
+  -- The court's journal (CONDIA_TCE), of the months the demo exports. On
+  -- the year's first day each entity's opening entries (kind 1): the cash
+  -- each bank account brought from the year before (its cash-book entries of
+  -- that day), on its account of the court's chart, against the surplus of
+  -- earlier years; what the earlier years left to pay (the carried-over
+  -- fichas of the payables) on the control accounts of the payables not
+  -- processed and processed, inscribed against to pay, the processed part
+  -- owed to its suppliers too. An entity that brought nothing opens with an
+  -- empty entry.
   INSERT INTO CONDIA_TCE (ID, UG, IE, DATAE, BALCO, DEBIT, CREDI)
-  SELECT 9100 + F.EMPRESA, F.EMPRESA, 5, :FECHA, '621200000', 0, SUM(R.VAREC)
+  SELECT 9300 + ROW_NUMBER() OVER (ORDER BY A.UG, A.N), A.UG, 1, :ABRE, A.BALCO, IIF(A.VALOR > 0, A.VALOR, 0),
+         IIF(A.VALOR < 0, -A.VALOR, 0)
+  FROM (SELECT C.EMPRESA AS UG, IIF(L.N = 1, 1, 2) AS N, IIF(L.N = 1, C.BALCO_TCE, '237110200') AS BALCO,
+               L.S * SUM(COALESCE(O.CREDI, 0) - COALESCE(O.DEBIT, 0)) AS VALOR
+        FROM ORDCAI O INNER JOIN DESCON C ON C.CONTA = O.CONTA
+        CROSS JOIN (SELECT 1 AS N, 1 AS S FROM RDB$DATABASE UNION ALL SELECT 2, -1 FROM RDB$DATABASE) L
+        WHERE O.DTLAN = :ABRE
+        GROUP BY 1, 2, 3, L.S
+        UNION ALL
+        SELECT D.EMPRESA, 2 + L.N, L.BALCO, L.S * SUM(IIF(L.PROCESSADO = 1, P.PROCESSADO, P.NPROCESSADO))
+        FROM CALCULA_APAGAR(:ABRE) P INNER JOIN DESDIS D ON D.FICHA = P.FICHA
+        CROSS JOIN (SELECT 1 AS N, '531200000' AS BALCO, 0 AS PROCESSADO, 1 AS S FROM RDB$DATABASE
+                    UNION ALL SELECT 2, '631100000', 0, -1 FROM RDB$DATABASE
+                    UNION ALL SELECT 3, '532200000', 1, 1 FROM RDB$DATABASE
+                    UNION ALL SELECT 4, '632100000', 1, -1 FROM RDB$DATABASE
+                    UNION ALL SELECT 5, '237110200', 1, 1 FROM RDB$DATABASE
+                    UNION ALL SELECT 6, '213110101', 1, -1 FROM RDB$DATABASE) L
+        WHERE D.BALCO LIKE '3211%'
+        GROUP BY 1, 2, 3, L.S) A
+  WHERE A.VALOR <> 0;
+  INSERT INTO CONDIA_TCE (ID, UG, IE, DATAE, BALCO, DEBIT, CREDI)
+  SELECT 9390 + E.EMPRESA, E.EMPRESA, 1, :ABRE, '111110101', 0, 0 FROM TABEMPRESA E
+  WHERE NOT EXISTS (SELECT 1 FROM CONDIA_TCE T WHERE T.UG = E.EMPRESA AND T.IE = 1 AND T.DATAE = :ABRE);
+
+  -- The routine entries (kind 5) of January and December of each entity
+  -- that collected or committed in the month, equal to its registers: the
+  -- revenue collected (6212) and the commitments made (52292).
+  INSERT INTO CONDIA_TCE (ID, UG, IE, DATAE, BALCO, DEBIT, CREDI)
+  SELECT 9100 + IIF(M.MES = 1, 50, 0) + F.EMPRESA, F.EMPRESA, 5, M.FIM, '621200000', 0, SUM(R.VAREC)
   FROM RECEIT R INNER JOIN RECDIS F ON F.FICHA = R.FICHA
-  WHERE F.EXTRA = 'N' AND R.DTLAN BETWEEN :DEZ AND :FECHA
-  GROUP BY F.EMPRESA;
+  INNER JOIN (SELECT 1 AS MES, :ABRE AS INICIO, :FIMJAN AS FIM FROM RDB$DATABASE
+              UNION ALL SELECT 12, :DEZ, :FECHA FROM RDB$DATABASE) M ON R.DTLAN BETWEEN M.INICIO AND M.FIM
+  WHERE F.EXTRA = 'N'
+  GROUP BY M.MES, M.FIM, F.EMPRESA;
   INSERT INTO CONDIA_TCE (ID, UG, IE, DATAE, BALCO, DEBIT, CREDI)
-  SELECT 9200 + D.EMPRESA, D.EMPRESA, 5, :FECHA, '522920101', SUM(P.VADEM), 0
+  SELECT 9200 + IIF(M.MES = 1, 50, 0) + D.EMPRESA, D.EMPRESA, 5, M.FIM, '522920101', SUM(P.VADEM), 0
   FROM DESPES P INNER JOIN DESDIS D ON D.FICHA = P.FICHA
-  WHERE D.EXTRA = 'N' AND P.DATAE BETWEEN :DEZ AND :FECHA
-  GROUP BY D.EMPRESA;
+  INNER JOIN (SELECT 1 AS MES, :ABRE AS INICIO, :FIMJAN AS FIM FROM RDB$DATABASE
+              UNION ALL SELECT 12, :DEZ, :FECHA FROM RDB$DATABASE) M ON P.DATAE BETWEEN M.INICIO AND M.FIM
+  WHERE D.EXTRA = 'N'
+  GROUP BY M.MES, M.FIM, D.EMPRESA;
+
+  -- The monthly trial balances of January and December, as the journal's
+  -- recalculation leaves them: each entity's accounts with their balance
+  -- before the month (with the year's opening entries), the month's debits
+  -- and credits and the balance at its end, debit balances positive.
+  INSERT INTO CONPLA_TCE_MES (UG, MES, BALCO, SALDO_INICIAL, DEBIT, CREDI, SALDO_FINAL)
+  SELECT T.UG, M.MES, T.BALCO,
+         SUM(IIF(T.DATAE < M.INICIO OR (T.IE = 1 AND T.DATAE = :ABRE), COALESCE(T.DEBIT, 0) - COALESCE(T.CREDI, 0), 0)),
+         SUM(IIF(T.DATAE < M.INICIO OR (T.IE = 1 AND T.DATAE = :ABRE), 0, COALESCE(T.DEBIT, 0))),
+         SUM(IIF(T.DATAE < M.INICIO OR (T.IE = 1 AND T.DATAE = :ABRE), 0, COALESCE(T.CREDI, 0))),
+         SUM(COALESCE(T.DEBIT, 0) - COALESCE(T.CREDI, 0))
+  FROM CONDIA_TCE T
+  INNER JOIN (SELECT '01' AS MES, :ABRE AS INICIO, :FIMJAN AS FIM FROM RDB$DATABASE
+              UNION ALL SELECT '12', :DEZ, :FECHA FROM RDB$DATABASE) M ON T.DATAE <= M.FIM
+  GROUP BY T.UG, M.MES, T.BALCO;
 END^
 SET TERM ; ^

@@ -70,17 +70,30 @@ BEGIN
 END^
 SET TERM ; ^
 
--- What 2025 left to pay: a purchase of cleaning material committed in
--- November and the health care of December, none of them settled.
+-- What 2025 left to pay: the city hall's purchase of cleaning material
+-- committed in November and the health care of December, and the pension
+-- institute's purchases of June and December, none of them settled.
 INSERT INTO DESPES (PKEMP, FICHA, NEMPG, DATAE, VADEM, CODIF, VINGRUPO, VINCODIGO, CATEGORIA, GRUPO, MODALIDADE,
                     ELEMENTO, DESDOBRO, CATEC, LICIT, PROCLIC, TPEM, DOCUM, PRODU)
 VALUES (5201, 5101, '301', '2025-11-10', 800.00, 5101, '001', '000', '3', '3', '90', '30', '16', '3.3.90.30.16',
         'PREGÃO ELETRÔNICO', '08/25', 'OR', 'NF77',
         'Aquisição de material de limpeza para as escolas municipais, conforme pregão 08/2025');
-INSERT INTO DESPES (PKEMP, FICHA, NEMPG, DATAE, VADEM, CODIF, VINGRUPO, VINCODIGO, PRODU)
-VALUES (930002, 930002, '9302', '2025-12-01', 4800.00, 5101, '002', '930', 'Atenção básica de saúde - dezembro/2025');
-INSERT INTO DESPES (PKEMP, FICHA, NEMPG, DATAE, VADEM, CODIF, VINGRUPO, VINCODIGO, PRODU)
-VALUES (930003, 930002, '9303', '2025-12-03', 2300.00, 5101, '002', '930', 'Atenção básica de saúde - dezembro/2025');
+INSERT INTO DESPES (PKEMP, FICHA, NEMPG, DATAE, VADEM, CODIF, VINGRUPO, VINCODIGO, CATEGORIA, GRUPO, MODALIDADE,
+                    ELEMENTO, DESDOBRO, CATEC, TPEM, PRODU)
+VALUES (930002, 930002, '9302', '2025-12-01', 4800.00, 5101, '002', '930', '3', '3', '90', '39', '00', '3.3.90.39.00',
+        'OR', 'Manutenção dos equipamentos das unidades básicas de saúde, dezembro de 2025');
+INSERT INTO DESPES (PKEMP, FICHA, NEMPG, DATAE, VADEM, CODIF, VINGRUPO, VINCODIGO, CATEGORIA, GRUPO, MODALIDADE,
+                    ELEMENTO, DESDOBRO, CATEC, TPEM, PRODU)
+VALUES (930003, 930002, '9303', '2025-12-03', 2300.00, 5101, '002', '930', '3', '3', '90', '39', '00', '3.3.90.39.00',
+        'OR', 'Serviços de limpeza das unidades básicas de saúde, dezembro de 2025');
+INSERT INTO DESPES (PKEMP, FICHA, NEMPG, DATAE, VADEM, CODIF, VINGRUPO, VINCODIGO, CATEGORIA, GRUPO, MODALIDADE,
+                    ELEMENTO, DESDOBRO, CATEC, TPEM, PRODU)
+VALUES (930004, 930003, '9304', '2025-12-15', 1850.00, 5101, '002', '103', '3', '3', '90', '30', '16', '3.3.90.30.16',
+        'OR', 'Aquisição de material de expediente para o instituto de previdência');
+INSERT INTO DESPES (PKEMP, FICHA, NEMPG, DATAE, VADEM, CODIF, VINGRUPO, VINCODIGO, CATEGORIA, GRUPO, MODALIDADE,
+                    ELEMENTO, DESDOBRO, CATEC, TPEM, PRODU)
+VALUES (930005, 930003, '9305', '2025-06-10', 3200.00, 5101, '002', '103', '3', '3', '90', '30', '16', '3.3.90.30.16',
+        'OR', 'Aquisição de formulários para o recadastramento dos aposentados e pensionistas');
 
 -- The cash book of the year: every receipt and payment on the account it
 -- went through, the FPM net of its fifth; and the balance the movement
