@@ -108,11 +108,14 @@ void TTabela_I::montaRelatorio() {
     ph.height = topo + 12;
     Band& d = relatorio.layout().detail;
     d.height = 5;
-    relatorio.add(d, P::Campo(QStringLiteral("NOME"), xs[0], 0, ls[0]));
-    Element endereco = P::Campo(QStringLiteral("cpEndereco"), xs[1], 0, ls[1]);
-    endereco.kind = ElementKind::Memo;
-    endereco.stretch = true;
-    relatorio.add(d, endereco);
-    relatorio.add(d, P::Campo(QStringLiteral("INSMF"), xs[2], 0, ls[2]));
-    relatorio.add(d, P::Campo(QStringLiteral("cpLicitacao"), xs[3], 0, ls[3]));
+    // A long name, address or procurement goes on in its own column.
+    for (int i = 0; i < 4; ++i) {
+        const char* campos[] = {"NOME", "cpEndereco", "INSMF", "cpLicitacao"};
+        Element e = P::Campo(QString::fromLatin1(campos[i]), xs[i], 0, ls[i]);
+        if (i != 2) {
+            e.kind = ElementKind::Memo;
+            e.stretch = true;
+        }
+        relatorio.add(d, e);
+    }
 }

@@ -281,11 +281,15 @@ void TdmAnexoRestos::MontaRelatorio(marovia::report::Report& relatorio, const QS
         topo += 5;
     }
     const double w = Largura(relatorio);
-    // Source, commitment, dates, classification, creditor, two amounts.
+    // Source, commitment, dates, classification, creditor, two amounts. The
+    // lists of the pension institute have no source column and are printed
+    // upright: their columns start at the margin, and the creditor takes what
+    // is left before the amounts.
     const double l = 26;
     const double xv = w - 2 * l - 1;
-    const double xs[] = {0, 50, 66, 84, 102, 140, xv, xv + l + 1};
-    const double ls[] = {49, 15, 17, 17, 37, xv - 141, l, l};
+    const double d0 = porFuncao ? 50 : 0;
+    const double xs[] = {0, d0, d0 + 16, d0 + 34, d0 + 52, d0 + 90, xv, xv + l + 1};
+    const double ls[] = {49, 15, 17, 17, 37, xv - d0 - 91, l, l};
 
     const auto cabecalhos = [&](Band& b, double y) {
         const char* textos[] = {"NEOP", "Data emissão", "Data liquidação", "Classificação funcional programática",
@@ -360,7 +364,11 @@ void TdmAnexoRestos::MontaRelatorio(marovia::report::Report& relatorio, const QS
     relatorio.add(d, Campo(QStringLiteral("DATAE"), xs[2], 0, ls[2], QStringLiteral("dd/mm/yyyy")));
     relatorio.add(d, Campo(QStringLiteral("DATALIQ"), xs[3], 0, ls[3], QStringLiteral("dd/mm/yyyy")));
     relatorio.add(d, Campo(QStringLiteral("FUNCIONAL"), xs[4], 0, ls[4]));
-    relatorio.add(d, Campo(QStringLiteral("CREDOR"), xs[5], 0, ls[5]));
+    // A long creditor's name goes on in its own column.
+    Element credor = Campo(QStringLiteral("CREDOR"), xs[5], 0, ls[5]);
+    credor.kind = ElementKind::Memo;
+    credor.stretch = true;
+    relatorio.add(d, credor);
     relatorio.add(d, Valor(QString::fromLatin1(campoProcessado), xs[6], 0, l));
     relatorio.add(d, Valor(QString::fromLatin1(campoNaoProcessado), xs[7], 0, l));
 

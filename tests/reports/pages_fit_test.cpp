@@ -147,6 +147,11 @@ TEST_F(PagesFit, TheFiscalResponsibilityReports) {
 
 TEST_F(PagesFit, TheRegionalTables) {
     {
+        // A modality as long as its column holds, which table I prints with
+        // its process number.
+        demo.execute(
+            {QStringLiteral("UPDATE DESPES SET LICIT = 'CONCORRÊNCIA PÚBLICA ELETRÔNICA', PROCLIC = '000123/26' WHERE "
+                            "PKEMP = 930006")});
         TTabela_I t;
         t.Tag = 12;
         t.BitBtn1Click();
