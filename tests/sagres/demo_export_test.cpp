@@ -1,7 +1,7 @@
 // The demo installation that scripts/run-demo.sh builds (the project's schema
 // and demo scripts, the demo court code tables in the court-tables folder)
-// exports the months the README names, December and January, for each demo
-// entity.
+// exports every month of the year for each demo entity: December and
+// January, which the README names, and the months between.
 
 #include "DemoInstallation.h"
 #include "MessageRecorder.h"
@@ -339,6 +339,31 @@ TEST(DemoExport, JanuaryOfEveryDemoEntity) {
             for (const QString& r : run.records(QStringLiteral("Dotacao.txt")))
                 dotacoes << r.mid(10, 10) + r.mid(54, 16);
             EXPECT_EQ(dotacoes, QStringList{QStringLiteral("0000009101") + valorNoArquivo(60000.0)});
+        }
+    }
+}
+
+// The months between, exported one after the other as a municipality sends
+// them: in each, every entity runs through every check without a warning
+// (the month's opening entries in the court's journal, its routine entries
+// equal to the entity's revenue and commitments of the month, its trial
+// balance of the month), writes its 43 files without a data error and locks
+// its journal at the month's last day.
+TEST(DemoExport, EveryMonthBetweenJanuaryAndDecember) {
+    DemoInstallation inst;
+    DemoModule module;
+    for (int month = 2; month <= 11; ++month) {
+        const QDate end = QDate(2026, month, 1).addMonths(1).addDays(-1);
+        const QStringList clean{QStringLiteral("Arquivos Gerados Com Sucesso!"),
+                                QStringLiteral("Trava Diário adicionada com sucesso! Data('%1').")
+                                    .arg(end.toString(QStringLiteral("dd/MM/yyyy")))};
+        for (int entity = 1; entity <= 4; ++entity) {
+            SCOPED_TRACE(QStringLiteral("mês %1, entidade %2").arg(month).arg(entity).toStdString());
+            const Outcome run = exportMonth(inst, entity, QStringLiteral("20100%1").arg(entity), month);
+            EXPECT_EQ(run.files, 43);
+            EXPECT_TRUE(run.errors.isEmpty()) << run.errors.join(u'\n').toStdString();
+            EXPECT_EQ(run.messages, clean) << run.messages.join(u'\n').toStdString();
+            EXPECT_EQ(run.lock, end);
         }
     }
 }
