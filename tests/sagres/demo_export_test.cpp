@@ -1,7 +1,7 @@
 // The demo installation that scripts/run-demo.sh builds (the project's schema
 // and demo scripts, the demo court code tables in the court-tables folder)
-// exports the months the README names, December and January, for each demo
-// entity.
+// exports every month of the year for each demo entity: December and
+// January, which the README names, and the months between.
 
 #include "DemoInstallation.h"
 #include "MessageRecorder.h"
@@ -339,6 +339,62 @@ TEST(DemoExport, JanuaryOfEveryDemoEntity) {
             for (const QString& r : run.records(QStringLiteral("Dotacao.txt")))
                 dotacoes << r.mid(10, 10) + r.mid(54, 16);
             EXPECT_EQ(dotacoes, QStringList{QStringLiteral("0000009101") + valorNoArquivo(60000.0)});
+        }
+    }
+}
+
+// The months between, exported one after the other as a municipality sends
+// them: in each, every entity runs through every check without a warning
+// (the month's opening entries in the court's journal, its routine entries
+// equal to the entity's revenue and commitments of the month, its trial
+// balance of the month), writes its 43 files without a data error and locks
+// its journal at the month's last day. The city hall's payment files send
+// what its registers paid in the month (the payroll and the employer
+// contribution of the month before): each payment by commitment and
+// settlement, with its date and, as its item, its amount.
+TEST(DemoExport, EveryMonthBetweenJanuaryAndDecember) {
+    DemoInstallation inst;
+    DemoModule module;
+    for (int month = 2; month <= 11; ++month) {
+        const QDate start(2026, month, 1);
+        const QDate end = start.addMonths(1).addDays(-1);
+        const QStringList clean{QStringLiteral("Arquivos Gerados Com Sucesso!"),
+                                QStringLiteral("Trava Diário adicionada com sucesso! Data('%1').")
+                                    .arg(end.toString(QStringLiteral("dd/MM/yyyy")))};
+        for (int entity = 1; entity <= 4; ++entity) {
+            SCOPED_TRACE(QStringLiteral("mês %1, entidade %2").arg(month).arg(entity).toStdString());
+            const Outcome run = exportMonth(inst, entity, QStringLiteral("20100%1").arg(entity), month);
+            EXPECT_EQ(run.files, 43);
+            EXPECT_TRUE(run.errors.isEmpty()) << run.errors.join(u'\n').toStdString();
+            EXPECT_EQ(run.messages, clean) << run.messages.join(u'\n').toStdString();
+            EXPECT_EQ(run.lock, end);
+            if (entity != 1) continue;
+
+            // Commitment, settlement and date of each payment as the file
+            // places them, with its amount.
+            const auto pagos =
+                porChave(inst.workingYear(),
+                         QStringLiteral("SELECT CAST(V.VAPAG AS DOUBLE PRECISION), LPAD(TRIM(P.NEMPG), 7, '0') || "
+                                        "LPAD(V.NUMSUB, 7, '0') || LPAD(EXTRACT(DAY FROM V.DTPAG), 2, '0') || "
+                                        "LPAD(EXTRACT(MONTH FROM V.DTPAG), 2, '0') || EXTRACT(YEAR FROM V.DTPAG) "
+                                        "FROM VIEWVAPAG V INNER JOIN DESPES P ON P.PKEMP = V.PKEMP "
+                                        "INNER JOIN DESDIS D ON D.FICHA = V.FICHA "
+                                        "WHERE D.EMPRESA = 1 AND D.EXTRA = 'N' AND V.DTPAG BETWEEN '%1' AND '%2'")
+                             .arg(start.toString(Qt::ISODate), end.toString(Qt::ISODate)));
+            QStringList registrados, itens;
+            for (const auto& [chave, valor] : pagos) {
+                registrados << chave;
+                itens << chave.left(14) + valorNoArquivo(valor);
+            }
+            QStringList enviados, itensEnviados;
+            for (const QString& r : run.records(QStringLiteral("Pagamentos.txt"))) enviados << r.mid(20, 22);
+            for (const QString& r : run.records(QStringLiteral("ItemPagamento.txt"))) itensEnviados << r.mid(20, 30);
+            enviados.sort();
+            itens.sort();
+            itensEnviados.sort();
+            EXPECT_FALSE(registrados.isEmpty());
+            EXPECT_EQ(enviados, registrados);
+            EXPECT_EQ(itensEnviados, itens);
         }
     }
 }

@@ -1,11 +1,13 @@
 -- The city hall's books of January to November 2026: the cash book (ORDCAI)
--- of those months as the registers moved the money, and the register behind
--- January's one supplier payment. The registers of those months (the revenue
--- collected on its account, the payroll and its employer contribution paid,
--- the transfers to the chamber and the health fund) were there, but the cash
--- book held only a few of their entries; the journal of the whole year is
--- posted from both in 150_december_journal.sql, so that every month's annex
--- I, bank ledger and bank-account detail show the same cash.
+-- of those months as the registers moved the money, the register behind
+-- January's one supplier payment, and the payment orders of the payroll and
+-- its employer contribution, which the court's payment files of each month
+-- send. The registers of those months (the revenue collected on its account,
+-- the payroll and its employer contribution paid, the transfers to the
+-- chamber and the health fund) were there, but the cash book held only a few
+-- of their entries; the journal of the whole year is posted from both in
+-- 150_december_journal.sql, so that every month's annex I, bank ledger and
+-- bank-account detail show the same cash.
 --
 -- What the cash book already held before December stays as it was: the
 -- balance brought from 2025, the FPM of 10 January and the FUNDEB of
@@ -45,6 +47,18 @@ SET TERM ^ ;
 EXECUTE BLOCK AS
   DECLARE ABRE DATE;
   DECLARE DEZ DATE;
+  DECLARE N INTEGER;
+  DECLARE PKEMP INTEGER;
+  DECLARE NUMSUB INTEGER;
+  DECLARE DTPAG DATE;
+  DECLARE VAPAG NUMERIC(15,2);
+  DECLARE NEMPG VARCHAR(10);
+  DECLARE CODIF INTEGER;
+  DECLARE PRODU VARCHAR(2000);
+  DECLARE EMPRESA INTEGER;
+  DECLARE CONTA VARCHAR(12);
+  DECLARE ORDPG INTEGER;
+  DECLARE CHEQN VARCHAR(6);
 BEGIN
   SELECT FIRST 1 CAST(MEXER || '-01-01' AS DATE), CAST(MEXER || '-12-01' AS DATE) FROM CADCLI INTO :ABRE, :DEZ;
 
@@ -63,17 +77,33 @@ BEGIN
                                   WHERE O.CONTA = R.CONTA AND O.DTLAN = R.DTLAN AND O.CHEQORD IS NULL
                                     AND O.NTRANSF IS NULL), 0);
 
-  -- Each payment that no cheque of a payment order carried, from the bank
-  -- account of its ficha's entity and funding source.
-  INSERT INTO ORDCAI (REG, CONTA, DTLAN, NOME, CREDI, DEBIT)
-  SELECT 14200 + ROW_NUMBER() OVER (ORDER BY V.DTPAG, V.PKEMP, V.NUMSUB), C.CONTA, V.DTPAG,
-         CAST('PAGAMENTO - EMPENHO ' || TRIM(P.NEMPG) AS VARCHAR(50)), 0, V.VAPAG
-  FROM VIEWVAPAG V
-  INNER JOIN DESPES P ON P.PKEMP = V.PKEMP
-  INNER JOIN DESDIS D ON D.FICHA = V.FICHA
-  INNER JOIN DESCON C ON C.EMPRESA = D.EMPRESA AND C.VINGRUPO = D.VINGRUPO AND C.VINCODIGO = D.VINCODIGO
-                     AND C.BALCO NOT LIKE '3111%'
-  WHERE V.DTPAG >= :ABRE AND V.DTPAG < :DEZ
-    AND NOT EXISTS (SELECT 1 FROM RATEIO_PAGAMENTO A WHERE A.PKEMP = V.PKEMP);
+  -- Each payment that no payment order carried (each month's payroll and
+  -- its employer contribution) is paid as December's are: by an order of its
+  -- own and its cheque, from the bank account of its ficha's entity and
+  -- funding source; the apportionment names the order and the cash book the
+  -- cheque.
+  N = 0;
+  FOR SELECT V.PKEMP, V.NUMSUB, V.DTPAG, V.VAPAG, P.NEMPG, P.CODIF, P.PRODU, D.EMPRESA, C.CONTA
+      FROM VIEWVAPAG V
+      INNER JOIN DESPES P ON P.PKEMP = V.PKEMP
+      INNER JOIN DESDIS D ON D.FICHA = V.FICHA
+      INNER JOIN DESCON C ON C.EMPRESA = D.EMPRESA AND C.VINGRUPO = D.VINGRUPO AND C.VINCODIGO = D.VINCODIGO
+                         AND C.BALCO NOT LIKE '3111%'
+      WHERE V.DTPAG >= :ABRE AND V.DTPAG < :DEZ
+        AND NOT EXISTS (SELECT 1 FROM RATEIO_PAGAMENTO A WHERE A.PKEMP = V.PKEMP)
+      ORDER BY V.DTPAG, V.PKEMP, V.NUMSUB
+      INTO :PKEMP, :NUMSUB, :DTPAG, :VAPAG, :NEMPG, :CODIF, :PRODU, :EMPRESA, :CONTA
+  DO
+  BEGIN
+    N = N + 1;
+    ORDPG = 14400 + N;
+    CHEQN = '86' || LPAD(N, 4, '0');
+    INSERT INTO ORDPAG (ORDPG, EMPRESA, DTPAG, CODIF, PRODU) VALUES (:ORDPG, :EMPRESA, :DTPAG, :CODIF, :PRODU);
+    INSERT INTO CHEQORD (CHEQORD, CONTA, CHEQN, ORDPG, DTLAN, VALOR) VALUES (:ORDPG, :CONTA, :CHEQN, :ORDPG, :DTPAG, :VAPAG);
+    INSERT INTO RATEIO_PAGAMENTO (ID, ORDPG, EMPRESA, PKEMP, NEMPG, NUMSUB, ITEM, CONTA, CHEQN, DTLAN, VALOR)
+    VALUES (:PKEMP, :ORDPG, :EMPRESA, :PKEMP, :NEMPG, :NUMSUB, '1', :CONTA, :CHEQN, :DTPAG, :VAPAG);
+    INSERT INTO ORDCAI (REG, CONTA, DTLAN, NOME, CREDI, DEBIT, CHEQORD)
+    VALUES (14200 + :N, :CONTA, :DTPAG, 'PAGAMENTO OP ' || :ORDPG || ' - EMPENHO ' || TRIM(:NEMPG), 0, :VAPAG, :ORDPG);
+  END
 END^
 SET TERM ; ^

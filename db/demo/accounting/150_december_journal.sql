@@ -7,11 +7,11 @@
 --   reinforced, the payments, the extra-budget receipts and payments and the
 --   transfers between the entities), so that the books agree in every month
 --   and over any period;
---   CONDIA_TCE, the court's journal, of the months the demo exports: each
---   entity's opening entries of the year, with what it brought from the year
---   before, and the routine entries of January and December of the revenue
---   collected (6212) and of the commitments made (52292), with the monthly
---   trial balances of those months.
+--   CONDIA_TCE, the court's journal, of every month the court is sent:
+--   each entity's opening entries of the year, with what it brought from the
+--   year before, its opening entry of each later month, and each month's
+--   routine entries of the revenue collected (6212) and of the commitments
+--   made (52292), with the monthly trial balances of the twelve months.
 -- The year is the client record's (MEXER): the demo's previous-year database
 -- is posted by this same script.
 --
@@ -90,13 +90,12 @@ FROM DESCON GROUP BY BALCO;
 SET TERM ^ ;
 EXECUTE BLOCK AS
   DECLARE ABRE DATE;
-  DECLARE DEZ DATE;
   DECLARE FECHA DATE;
-  DECLARE FIMJAN DATE;
+  DECLARE MES INTEGER;
+  DECLARE INICIO DATE;
+  DECLARE FIM DATE;
 BEGIN
-  SELECT FIRST 1 CAST(MEXER || '-01-01' AS DATE), CAST(MEXER || '-12-01' AS DATE), CAST(MEXER || '-12-31' AS DATE),
-         CAST(MEXER || '-01-31' AS DATE)
-  FROM CADCLI INTO :ABRE, :DEZ, :FECHA, :FIMJAN;
+  SELECT FIRST 1 CAST(MEXER || '-01-01' AS DATE), CAST(MEXER || '-12-31' AS DATE) FROM CADCLI INTO :ABRE, :FECHA;
 
   -- 1. The cash book, every entry of the year: money in is a debit, money
   -- out a credit, on the financial system's account of the kind of bank
@@ -238,15 +237,15 @@ BEGIN
                                WHERE P.BALCO = C.BALCO)
   WHERE C.TITCO IS NULL;
 
-  -- The court's journal (CONDIA_TCE), of the months the demo exports. On
-  -- the year's first day each entity's opening entries (kind 1): the cash
-  -- each bank account brought from the year before (its cash-book entries of
-  -- that day), on its account of the court's chart, against the surplus of
-  -- earlier years; what the earlier years left to pay (the carried-over
-  -- fichas of the payables) on the control accounts of the payables not
-  -- processed and processed, inscribed against to pay, the processed part
-  -- owed to its suppliers too. An entity that brought nothing opens with an
-  -- empty entry.
+  -- The court's journal (CONDIA_TCE), month by month as the court is sent
+  -- it. On the year's first day each entity's opening entries (kind 1): the
+  -- cash each bank account brought from the year before (its cash-book
+  -- entries of that day), on its account of the court's chart, against the
+  -- surplus of earlier years; what the earlier years left to pay (the
+  -- carried-over fichas of the payables) on the control accounts of the
+  -- payables not processed and processed, inscribed against to pay, the
+  -- processed part owed to its suppliers too. An entity that brought nothing
+  -- opens with an empty entry.
   INSERT INTO CONDIA_TCE (ID, UG, IE, DATAE, BALCO, DEBIT, CREDI)
   SELECT 9300 + ROW_NUMBER() OVER (ORDER BY A.UG, A.N), A.UG, 1, :ABRE, A.BALCO, IIF(A.VALOR > 0, A.VALOR, 0),
          IIF(A.VALOR < 0, -A.VALOR, 0)
@@ -272,37 +271,57 @@ BEGIN
   SELECT 9390 + E.EMPRESA, E.EMPRESA, 1, :ABRE, '111110101', 0, 0 FROM TABEMPRESA E
   WHERE NOT EXISTS (SELECT 1 FROM CONDIA_TCE T WHERE T.UG = E.EMPRESA AND T.IE = 1 AND T.DATAE = :ABRE);
 
-  -- The routine entries (kind 5) of January and December of each entity
-  -- that collected or committed in the month, equal to its registers: the
-  -- revenue collected (6212) and the commitments made (52292).
-  INSERT INTO CONDIA_TCE (ID, UG, IE, DATAE, BALCO, DEBIT, CREDI)
-  SELECT 9100 + IIF(M.MES = 1, 50, 0) + F.EMPRESA, F.EMPRESA, 5, M.FIM, '621200000', 0, SUM(R.VAREC)
-  FROM RECEIT R INNER JOIN RECDIS F ON F.FICHA = R.FICHA
-  INNER JOIN (SELECT 1 AS MES, :ABRE AS INICIO, :FIMJAN AS FIM FROM RDB$DATABASE
-              UNION ALL SELECT 12, :DEZ, :FECHA FROM RDB$DATABASE) M ON R.DTLAN BETWEEN M.INICIO AND M.FIM
-  WHERE F.EXTRA = 'N'
-  GROUP BY M.MES, M.FIM, F.EMPRESA;
-  INSERT INTO CONDIA_TCE (ID, UG, IE, DATAE, BALCO, DEBIT, CREDI)
-  SELECT 9200 + IIF(M.MES = 1, 50, 0) + D.EMPRESA, D.EMPRESA, 5, M.FIM, '522920101', SUM(P.VADEM), 0
-  FROM DESPES P INNER JOIN DESDIS D ON D.FICHA = P.FICHA
-  INNER JOIN (SELECT 1 AS MES, :ABRE AS INICIO, :FIMJAN AS FIM FROM RDB$DATABASE
-              UNION ALL SELECT 12, :DEZ, :FECHA FROM RDB$DATABASE) M ON P.DATAE BETWEEN M.INICIO AND M.FIM
-  WHERE D.EXTRA = 'N'
-  GROUP BY M.MES, M.FIM, D.EMPRESA;
+  -- Month by month: each entity's opening entry of the month (kind 1, empty:
+  -- the year's opening is January's, and an entity whose month was opened
+  -- with its registers keeps its own); the routine entries (kind 5) of each
+  -- entity that collected or committed in the month, equal to its registers,
+  -- on the month's last day: the revenue collected, realized (6212) against
+  -- what was to be realized (6211), and the commitments made (52292) against
+  -- those to be settled (62292); then the month's trial balance, as the
+  -- journal's recalculation leaves it: each entity's accounts with their
+  -- balance before the month (with the year's opening entries), the month's
+  -- debits and credits and the balance at its end, debit balances positive.
+  -- A line's ID is 10000000 + month * 100000 + line * 10000 + the entity.
+  MES = 1;
+  WHILE (MES <= 12) DO
+  BEGIN
+    INICIO = DATEADD(MES - 1 MONTH TO ABRE);
+    FIM = DATEADD(-1 DAY TO DATEADD(1 MONTH TO INICIO));
 
-  -- The monthly trial balances of January and December, as the journal's
-  -- recalculation leaves them: each entity's accounts with their balance
-  -- before the month (with the year's opening entries), the month's debits
-  -- and credits and the balance at its end, debit balances positive.
-  INSERT INTO CONPLA_TCE_MES (UG, MES, BALCO, SALDO_INICIAL, DEBIT, CREDI, SALDO_FINAL)
-  SELECT T.UG, M.MES, T.BALCO,
-         SUM(IIF(T.DATAE < M.INICIO OR (T.IE = 1 AND T.DATAE = :ABRE), COALESCE(T.DEBIT, 0) - COALESCE(T.CREDI, 0), 0)),
-         SUM(IIF(T.DATAE < M.INICIO OR (T.IE = 1 AND T.DATAE = :ABRE), 0, COALESCE(T.DEBIT, 0))),
-         SUM(IIF(T.DATAE < M.INICIO OR (T.IE = 1 AND T.DATAE = :ABRE), 0, COALESCE(T.CREDI, 0))),
-         SUM(COALESCE(T.DEBIT, 0) - COALESCE(T.CREDI, 0))
-  FROM CONDIA_TCE T
-  INNER JOIN (SELECT '01' AS MES, :ABRE AS INICIO, :FIMJAN AS FIM FROM RDB$DATABASE
-              UNION ALL SELECT '12', :DEZ, :FECHA FROM RDB$DATABASE) M ON T.DATAE <= M.FIM
-  GROUP BY T.UG, M.MES, T.BALCO;
+    INSERT INTO CONDIA_TCE (ID, UG, IE, DATAE, BALCO, DEBIT, CREDI)
+    SELECT 10000000 + :MES * 100000 + E.EMPRESA, E.EMPRESA, 1, :INICIO, '111110101', 0, 0 FROM TABEMPRESA E
+    WHERE :MES > 1
+      AND NOT EXISTS (SELECT 1 FROM CONDIA_TCE T WHERE T.UG = E.EMPRESA AND T.IE BETWEEN 1 AND 4
+                                                   AND T.DATAE BETWEEN :INICIO AND :FIM);
+
+    INSERT INTO CONDIA_TCE (ID, UG, IE, DATAE, BALCO, DEBIT, CREDI)
+    SELECT 10000000 + :MES * 100000 + L.N * 10000 + F.EMPRESA, F.EMPRESA, 5, :FIM, L.BALCO,
+           IIF(L.N = 2, SUM(R.VAREC), 0), IIF(L.N = 1, SUM(R.VAREC), 0)
+    FROM RECEIT R INNER JOIN RECDIS F ON F.FICHA = R.FICHA
+    CROSS JOIN (SELECT 1 AS N, '621200000' AS BALCO FROM RDB$DATABASE
+                UNION ALL SELECT 2, '621100000' FROM RDB$DATABASE) L
+    WHERE F.EXTRA = 'N' AND R.DTLAN BETWEEN :INICIO AND :FIM
+    GROUP BY F.EMPRESA, L.N, L.BALCO;
+    INSERT INTO CONDIA_TCE (ID, UG, IE, DATAE, BALCO, DEBIT, CREDI)
+    SELECT 10000000 + :MES * 100000 + L.N * 10000 + D.EMPRESA, D.EMPRESA, 5, :FIM, L.BALCO,
+           IIF(L.N = 3, SUM(P.VADEM), 0), IIF(L.N = 4, SUM(P.VADEM), 0)
+    FROM DESPES P INNER JOIN DESDIS D ON D.FICHA = P.FICHA
+    CROSS JOIN (SELECT 3 AS N, '522920101' AS BALCO FROM RDB$DATABASE
+                UNION ALL SELECT 4, '622920101' FROM RDB$DATABASE) L
+    WHERE D.EXTRA = 'N' AND P.DATAE BETWEEN :INICIO AND :FIM
+    GROUP BY D.EMPRESA, L.N, L.BALCO;
+
+    INSERT INTO CONPLA_TCE_MES (UG, MES, BALCO, SALDO_INICIAL, DEBIT, CREDI, SALDO_FINAL)
+    SELECT T.UG, LPAD(:MES, 2, '0'), T.BALCO,
+           SUM(IIF(T.DATAE < :INICIO OR (T.IE = 1 AND T.DATAE = :ABRE), COALESCE(T.DEBIT, 0) - COALESCE(T.CREDI, 0), 0)),
+           SUM(IIF(T.DATAE < :INICIO OR (T.IE = 1 AND T.DATAE = :ABRE), 0, COALESCE(T.DEBIT, 0))),
+           SUM(IIF(T.DATAE < :INICIO OR (T.IE = 1 AND T.DATAE = :ABRE), 0, COALESCE(T.CREDI, 0))),
+           SUM(COALESCE(T.DEBIT, 0) - COALESCE(T.CREDI, 0))
+    FROM CONDIA_TCE T
+    WHERE T.DATAE <= :FIM
+    GROUP BY T.UG, T.BALCO;
+
+    MES = MES + 1;
+  END
 END^
 SET TERM ; ^
