@@ -440,8 +440,13 @@ void TdmGeraArquivoTxt::Fornecedores(ClientDataSet& cdsXML_Erros, TEvGauge*, TEv
         CourtFileWriter arquivo(CourtFileWriter::path(CaminhoTXT, QStringLiteral("Fornecedores")));
         // The supplier history of the run is stored in one transaction (a
         // caller's, when one is open): a run that fails on its way leaves the
-        // history as it was.
-        marovia::db::TransactionGuard transacao(*dm->Conexao);
+        // history as it was. The history is the database's, whatever the
+        // entity: the transaction takes the table for itself, so that the run
+        // of another entity at the same time stores and reads its month after
+        // this one (or before it), as runs one after the other do, instead of
+        // deleting what this one stored or meeting it in an update conflict.
+        // The file's rows are read before the commit for the same reason.
+        marovia::db::TransactionGuard transacao(*dm->Conexao, {QStringLiteral("SAGRES_FORNECEDOR")});
         // A January run starts the year's supplier history afresh.
         if (DtIni.month() == 1) executa(QStringLiteral("DELETE FROM SAGRES_FORNECEDOR"));
         const QString janeiro = QStringLiteral("01.") + Mexer;
@@ -453,10 +458,6 @@ void TdmGeraArquivoTxt::Fornecedores(ClientDataSet& cdsXML_Erros, TEvGauge*, TEv
         if (tot == 0) GRAVA_Fornecedores(*this, cdsXML_Erros, janeiro);
         const QString referencia = DtFim.toString(QStringLiteral("MM.yyyy"));
         GRAVA_Fornecedores(*this, cdsXML_Erros, referencia);
-        // The history marks the suppliers as sent: none once the program is
-        // asked to end.
-        marovia::sys::stopIfEndRequested();
-        transacao.commit();
 
         openOn(*cdsAux, QStringLiteral("SELECT * FROM SAGRES_FORNECEDOR WHERE REF = :REF"),
                {{QStringLiteral("REF"), referencia}});
@@ -473,6 +474,10 @@ void TdmGeraArquivoTxt::Fornecedores(ClientDataSet& cdsXML_Erros, TEvGauge*, TEv
                 CampoTexto(60, LimpaTexto(fieldText(*cdsAux, "CIDADE"))),
             });
         cdsAux->close();
+        // The history marks the suppliers as sent: none once the program is
+        // asked to end.
+        marovia::sys::stopIfEndRequested();
+        transacao.commit();
         arquivo.commit();
     });
 }
