@@ -282,14 +282,23 @@ void verificaDuplicados(TdmGeraArquivoTxt& m, ClientDataSet& erros) {
 // kinds is taken when it has no non-zero commitment of the personnel
 // natures: the inner query looks at that supplier's own commitments, so
 // one payroll commitment elsewhere does not drop every ordinary supplier.
+// Each supplier is judged once: whether it has a commitment of the period,
+// or an entry of the period in the court journal, is asked of its own rows
+// (read by supplier; the commitment date compared as an expression so the
+// date index is not read whole for each), instead of joining every
+// commitment and journal entry and sorting them down to the suppliers; the
+// join ran the personnel test again for each commitment, reading a
+// supplier's commitments once per commitment it had.
 QString fornecedoresDoPeriodo(const TdmGeraArquivoTxt& m) {
     return QStringLiteral(
                "SELECT     DISTINCT A.INSMF, A.NOME, A.CODIF,     A.ENDER, A.NUMERO, A.BAIRRO, A.CEP, A.TELEF,  "
                "   COALESCE(A.CEPCI, (SELECT FIRST 1 CADCLI.CID FROM CADCLI)) AS CEPCI,     COALESCE(A.UF, "
-               "(SELECT FIRST 1 CADCLI.EST FROM CADCLI)) AS UF  FROM DESFOR A  INNER JOIN DESPES E ON E.CODIF = "
-               "A.CODIF  INNER JOIN DESDIS D ON D.FICHA = E.FICHA  WHERE     (E.DATAE <= ") +
+               "(SELECT FIRST 1 CADCLI.EST FROM CADCLI)) AS UF  FROM DESFOR A  WHERE EXISTS (SELECT 1 FROM DESPES E "
+               "INNER JOIN DESDIS D ON D.FICHA = E.FICHA  WHERE E.CODIF = A.CODIF AND (E.DATAE + 0 <= ") +
            m.sDtFim + QStringLiteral(") ") + QStringLiteral("AND ((D.EXTRA = 'N') OR (D.BALCO LIKE '3211%')) ") +
-           QStringLiteral("AND (E.VADEM <> 0) ") + QStringLiteral("AND (NOT EXISTS( ") +
+           QStringLiteral("AND (E.VADEM <> 0) ") +
+           filtro(m.FILTRO_EMPRESA, QStringLiteral("TABEMPRESA.EMPRESA"), QStringLiteral("D.EMPRESA")) +
+           QStringLiteral(") ") + QStringLiteral("AND (NOT EXISTS( ") +
            QStringLiteral("                SELECT DESPES.NEMPG ") + QStringLiteral("                FROM DESPES ") +
            QStringLiteral("                INNER JOIN DESDIS ON DESDIS.FICHA = DESPES.FICHA ") +
            QStringLiteral("                WHERE (DESPES.VADEM <> 0) ") +
@@ -312,18 +321,17 @@ QString fornecedoresDoPeriodo(const TdmGeraArquivoTxt& m) {
                "(SUBSTRING(DESPES.CATEC_ANT FROM 3 FOR 1) = '3') AND (SUBSTRING(DESPES.CATEC_ANT FROM 8 "
                "FOR 2) IN ('18', '46', '48')))) ") +
            QStringLiteral("                           ) ") + QStringLiteral("                ) ") +
-           QStringLiteral("     OR (A.CODTIP in ('01','02'))) ") +
-           filtro(m.FILTRO_EMPRESA, QStringLiteral("TABEMPRESA.EMPRESA"), QStringLiteral("D.EMPRESA")) +
-           QStringLiteral(" ") + QStringLiteral("UNION ") + QStringLiteral("SELECT ") +
-           QStringLiteral("    DISTINCT A.INSMF, A.NOME, A.CODIF, ") +
+           QStringLiteral("     OR (A.CODTIP in ('01','02'))) ") + QStringLiteral(" ") + QStringLiteral("UNION ") +
+           QStringLiteral("SELECT ") + QStringLiteral("    DISTINCT A.INSMF, A.NOME, A.CODIF, ") +
            QStringLiteral("    A.ENDER, A.NUMERO, A.BAIRRO, A.CEP, A.TELEF, ") +
            QStringLiteral("    COALESCE(A.CEPCI, (SELECT FIRST 1 CADCLI.CID FROM CADCLI)) AS CEPCI, ") +
            QStringLiteral("    COALESCE(A.UF, (SELECT FIRST 1 CADCLI.EST FROM CADCLI)) AS UF ") +
            QStringLiteral(" FROM DESFOR A ") +
-           QStringLiteral(" INNER JOIN CONDIA_TCE E ON E.FORN_IDENT = A.AUDESP_NUMERO ") + QStringLiteral(" WHERE ") +
-           QStringLiteral("     (E.DATAE >= ") + m.sDtIni + QStringLiteral(") AND (E.DATAE <= ") + m.sDtFim +
-           QStringLiteral(") ") + QStringLiteral(" AND ((NOT A.INSMF IS NULL) and (A.INSMF <> '')) ") +
-           filtro(m.FILTRO_EMPRESA, QStringLiteral("TABEMPRESA.EMPRESA"), QStringLiteral("E.UG"));
+           QStringLiteral(" WHERE EXISTS (SELECT 1 FROM CONDIA_TCE E WHERE E.FORN_IDENT = A.AUDESP_NUMERO ") +
+           QStringLiteral("     AND (E.DATAE >= ") + m.sDtIni + QStringLiteral(") AND (E.DATAE <= ") + m.sDtFim +
+           QStringLiteral(") ") +
+           filtro(m.FILTRO_EMPRESA, QStringLiteral("TABEMPRESA.EMPRESA"), QStringLiteral("E.UG")) +
+           QStringLiteral(") ") + QStringLiteral(" AND ((NOT A.INSMF IS NULL) and (A.INSMF <> '')) ");
 }
 
 // The data errors of the supplier on the current row of `linha`; the
