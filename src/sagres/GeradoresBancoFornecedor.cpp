@@ -278,60 +278,56 @@ void verificaDuplicados(TdmGeraArquivoTxt& m, ClientDataSet& erros) {
     }
 }
 
-// The suppliers of the period. A supplier outside the CODTIP "01"/"02"
-// kinds is taken when it has no non-zero commitment of the personnel
-// natures: the inner query looks at that supplier's own commitments, so
-// one payroll commitment elsewhere does not drop every ordinary supplier.
-// Each supplier is judged once: whether it has a commitment of the period,
-// or an entry of the period in the court journal, is asked of its own rows
-// (read by supplier; the commitment date compared as an expression so the
-// date index is not read whole for each), instead of joining every
-// commitment and journal entry and sorting them down to the suppliers; the
-// join ran the personnel test again for each commitment, reading a
-// supplier's commitments once per commitment it had.
+// The personnel natures: a supplier with a non-zero commitment of one of
+// them is sent only when its CODTIP is "01" or "02". The commitment's own
+// classification or, for a carried-over one, last year's.
+const QString kNaturezaDePessoal = QStringLiteral(
+    "((((E.CATEGORIA = '3') AND (E.GRUPO = '1') AND (E.ELEMENTO IN ('01', '03', '04', '05', '10', '11', '16', "
+    "'92'))) OR ((E.CATEGORIA = '3') AND (E.GRUPO = '3') AND (E.ELEMENTO IN ('18', '46', '48')))) OR "
+    "(((SUBSTRING(E.CATEC_ANT FROM 1 FOR 1) = '3') AND (SUBSTRING(E.CATEC_ANT FROM 3 FOR 1) = '1') AND "
+    "(SUBSTRING(E.CATEC_ANT FROM 8 FOR 2) IN ('01', '03', '04', '05', '10', '11', '16', '92'))) OR "
+    "((SUBSTRING(E.CATEC_ANT FROM 1 FOR 1) = '3') AND (SUBSTRING(E.CATEC_ANT FROM 3 FOR 1) = '3') AND "
+    "(SUBSTRING(E.CATEC_ANT FROM 8 FOR 2) IN ('18', '46', '48')))))");
+
+// The suppliers of the period: those of a non-zero commitment of the
+// entities' budget lines (or of carried-over payables) dated up to the
+// period's end, and those the court journal names within the period. A
+// supplier outside the CODTIP "01"/"02" kinds is taken from the first only
+// when none of its own non-zero commitments, of any entity, is of a
+// personnel nature, so one payroll commitment elsewhere does not drop every
+// ordinary supplier.
+//
+// Each supplier is judged once. The commitments are read in one pass, in
+// their order on the disk, their budget lines held in memory beside them
+// (the ficha compared as an expression on both sides, so that neither is
+// read by index), and summed up per supplier: whether it has one of the
+// period and one of a personnel nature. Joining every commitment and asking
+// the personnel question again for each one read a supplier's commitments
+// once per commitment it had; asking it once per supplier read them all by
+// index, page after scattered page, which costs more per row as the table
+// outgrows the cache. The journal is asked once per supplier by its index
+// on supplier and date.
 QString fornecedoresDoPeriodo(const TdmGeraArquivoTxt& m) {
-    return QStringLiteral(
-               "SELECT     DISTINCT A.INSMF, A.NOME, A.CODIF,     A.ENDER, A.NUMERO, A.BAIRRO, A.CEP, A.TELEF,  "
-               "   COALESCE(A.CEPCI, (SELECT FIRST 1 CADCLI.CID FROM CADCLI)) AS CEPCI,     COALESCE(A.UF, "
-               "(SELECT FIRST 1 CADCLI.EST FROM CADCLI)) AS UF  FROM DESFOR A  WHERE EXISTS (SELECT 1 FROM DESPES E "
-               "INNER JOIN DESDIS D ON D.FICHA = E.FICHA  WHERE E.CODIF = A.CODIF AND (E.DATAE + 0 <= ") +
-           m.sDtFim + QStringLiteral(") ") + QStringLiteral("AND ((D.EXTRA = 'N') OR (D.BALCO LIKE '3211%')) ") +
-           QStringLiteral("AND (E.VADEM <> 0) ") +
+    const QString colunas = QStringLiteral(
+        "A.INSMF, A.NOME, A.CODIF, A.ENDER, A.NUMERO, A.BAIRRO, A.CEP, A.TELEF, COALESCE(A.CEPCI, (SELECT FIRST 1 "
+        "CADCLI.CID FROM CADCLI)) AS CEPCI, COALESCE(A.UF, (SELECT FIRST 1 CADCLI.EST FROM CADCLI)) AS UF ");
+    return QStringLiteral("SELECT DISTINCT ") + colunas +
+           QStringLiteral("FROM DESFOR A INNER JOIN (SELECT E.CODIF, MAX(CASE WHEN (E.DATAE <= ") + m.sDtFim +
+           QStringLiteral(")") +
            filtro(m.FILTRO_EMPRESA, QStringLiteral("TABEMPRESA.EMPRESA"), QStringLiteral("D.EMPRESA")) +
-           QStringLiteral(") ") + QStringLiteral("AND (NOT EXISTS( ") +
-           QStringLiteral("                SELECT DESPES.NEMPG ") + QStringLiteral("                FROM DESPES ") +
-           QStringLiteral("                INNER JOIN DESDIS ON DESDIS.FICHA = DESPES.FICHA ") +
-           QStringLiteral("                WHERE (DESPES.VADEM <> 0) ") +
-           QStringLiteral("                      AND (DESPES.CODIF = A.CODIF) ") +
-           QStringLiteral("                      AND ((DESDIS.EXTRA = 'N') OR (DESDIS.BALCO LIKE '3211%')) ") +
-           QStringLiteral("                      AND ( ") +
+           QStringLiteral(" THEN 1 ELSE 0 END) AS DO_PERIODO, MAX(CASE WHEN ") + kNaturezaDePessoal +
            QStringLiteral(
-               "                           (((DESPES.CATEGORIA = '3') AND (DESPES.GRUPO = '1') AND "
-               "(DESPES.ELEMENTO IN ('01', '03', '04', '05', '10', '11', '16', '92'))) OR ") +
+               " THEN 1 ELSE 0 END) AS DE_PESSOAL FROM DESPES E INNER JOIN DESDIS D ON D.FICHA + 0 = E.FICHA + 0 "
+               "WHERE (E.VADEM <> 0) AND ((D.EXTRA = 'N') OR (D.BALCO LIKE '3211%')) GROUP BY E.CODIF) F ON "
+               "F.CODIF = A.CODIF WHERE (F.DO_PERIODO = 1) AND ((F.DE_PESSOAL = 0) OR (A.CODTIP IN ('01','02'))) "
+               "UNION SELECT DISTINCT ") +
+           colunas +
            QStringLiteral(
-               "                            ((DESPES.CATEGORIA = '3') AND (DESPES.GRUPO = '3') AND "
-               "(DESPES.ELEMENTO IN ('18', '46', '48')))) ") +
-           QStringLiteral("                         OR ") +
-           QStringLiteral(
-               "                           (((SUBSTRING(DESPES.CATEC_ANT FROM 1 FOR 1) = '3') AND "
-               "(SUBSTRING(DESPES.CATEC_ANT FROM 3 FOR 1) = '1') AND (SUBSTRING(DESPES.CATEC_ANT FROM 8 "
-               "FOR 2) IN ('01', '03', '04', '05', '10', '11', '16', '92'))) OR ") +
-           QStringLiteral(
-               "                            ((SUBSTRING(DESPES.CATEC_ANT FROM 1 FOR 1) = '3') AND "
-               "(SUBSTRING(DESPES.CATEC_ANT FROM 3 FOR 1) = '3') AND (SUBSTRING(DESPES.CATEC_ANT FROM 8 "
-               "FOR 2) IN ('18', '46', '48')))) ") +
-           QStringLiteral("                           ) ") + QStringLiteral("                ) ") +
-           QStringLiteral("     OR (A.CODTIP in ('01','02'))) ") + QStringLiteral(" ") + QStringLiteral("UNION ") +
-           QStringLiteral("SELECT ") + QStringLiteral("    DISTINCT A.INSMF, A.NOME, A.CODIF, ") +
-           QStringLiteral("    A.ENDER, A.NUMERO, A.BAIRRO, A.CEP, A.TELEF, ") +
-           QStringLiteral("    COALESCE(A.CEPCI, (SELECT FIRST 1 CADCLI.CID FROM CADCLI)) AS CEPCI, ") +
-           QStringLiteral("    COALESCE(A.UF, (SELECT FIRST 1 CADCLI.EST FROM CADCLI)) AS UF ") +
-           QStringLiteral(" FROM DESFOR A ") +
-           QStringLiteral(" WHERE EXISTS (SELECT 1 FROM CONDIA_TCE E WHERE E.FORN_IDENT = A.AUDESP_NUMERO ") +
-           QStringLiteral("     AND (E.DATAE >= ") + m.sDtIni + QStringLiteral(") AND (E.DATAE <= ") + m.sDtFim +
-           QStringLiteral(") ") +
+               "FROM DESFOR A WHERE EXISTS (SELECT 1 FROM CONDIA_TCE E WHERE E.FORN_IDENT = "
+               "A.AUDESP_NUMERO AND (E.DATAE >= ") +
+           m.sDtIni + QStringLiteral(") AND (E.DATAE <= ") + m.sDtFim + QStringLiteral(")") +
            filtro(m.FILTRO_EMPRESA, QStringLiteral("TABEMPRESA.EMPRESA"), QStringLiteral("E.UG")) +
-           QStringLiteral(") ") + QStringLiteral(" AND ((NOT A.INSMF IS NULL) and (A.INSMF <> '')) ");
+           QStringLiteral(") AND ((NOT A.INSMF IS NULL) AND (A.INSMF <> ''))");
 }
 
 // The data errors of the supplier on the current row of `linha`; the
