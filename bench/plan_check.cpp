@@ -27,6 +27,21 @@
 // column's comparisons cannot be found in the statement's text, the read is
 // not judged.
 //
+// Two more reads cost each row more as the data grow, though their keys come
+// from the row; both are flagged where the index averages more than
+// --max-rows-per-key rows (10 by default) per key value on the bench
+// database, so that a read of a few rows per row is left alone:
+//
+//   - a range read per row ANDed with another index's (a "Bitmap And"): the
+//     whole range of its key is read for every row only to keep the few rows
+//     the other index finds (a commitment's ficha beside its number: the
+//     ficha's commitments grow with the year, the number's do not);
+//   - a sub-query read by a key of a stream that the statement's join reaches
+//     only on an inner side, once per row of the stream before it: the
+//     sub-query runs again for every such row, reading the same key's rows
+//     each time (a supplier's commitments read again for each of its
+//     commitments, where judging each supplier once reads them once).
+//
 // Only tables of more than --min-rows rows (500 by default) on the bench
 // database are flagged; a full scan that is the one outer read of a
 // statement, or a side of a hash join, is read once and is not flagged.
@@ -43,7 +58,7 @@
 // prepared and judged as the program's own statements are, listed under
 // "procedure NAME".
 //
-//   plan_check [--scale X] [--collect-scale Y] [--min-rows N] [--db FILE] [--detailed]
+//   plan_check [--scale X] [--collect-scale Y] [--min-rows N] [--max-rows-per-key N] [--db FILE] [--detailed]
 //
 // --db FILE keeps the bench database as FILE and reuses it when it is there;
 // --detailed prints the explained plan of every statement, not only of the
@@ -639,6 +654,7 @@ struct RangeRead {
     QStringList columns;  // the columns its bounds use
     QString where;
     bool withRowKey = false;  // ANDed with another index read, or on a join's inner side
+    bool anded = false;       // ANDed with another index read
 };
 
 // The index range reads of a tree whose stream is read again per row of
@@ -667,7 +683,8 @@ void repeatedRangeReads(const Node& n, bool subQuery, const QHash<QString, QStri
             const bool combined =
                 bitmap && bitmap->parent && bitmap->parent->text.startsWith(QStringLiteral("Bitmap And"));
             out.push_back({t.captured(1), t.captured(2), m.captured(1),
-                           all.mid(0, boundColumns(m.captured(2), int(all.size()))), where, inner || combined});
+                           all.mid(0, boundColumns(m.captured(2), int(all.size()))), where, inner || combined,
+                           combined});
         }
     }
     for (const auto& c : n.children) repeatedRangeReads(*c, subQuery, keys, out);
@@ -684,6 +701,75 @@ qint64 rowsOf(Connection& c, const QString& table) {
     q.close();
     cache.insert(table, n);
     return n;
+}
+
+// The average rows per value of `columns` of `table` (rows whose key has
+// no null), as an index read by that key finds them.
+double rowsPerKey(Connection& c, const QString& table, const QStringList& columns) {
+    static QHash<QString, double> cache;
+    const QString key = table + u'|' + columns.join(u',');
+    if (const auto it = cache.constFind(key); it != cache.cend()) return *it;
+    QStringList quoted, notNull;
+    for (const QString& col : columns) {
+        quoted << QStringLiteral("\"%1\"").arg(col);
+        notNull << QStringLiteral("\"%1\" IS NOT NULL").arg(col);
+    }
+    const QString where = notNull.join(QStringLiteral(" AND "));
+    Query q(&c);
+    q.setSql(QStringLiteral("SELECT (SELECT COUNT(*) FROM \"%1\" WHERE %2), (SELECT COUNT(*) FROM (SELECT DISTINCT "
+                            "%3 FROM \"%1\" WHERE %2)) FROM RDB$DATABASE")
+                 .arg(table, where, quoted.join(QStringLiteral(", "))));
+    q.open();
+    const double rows = q.value(0).toDouble(), keys = q.value(1).toDouble();
+    q.close();
+    const double perKey = keys > 0 ? rows / keys : 0;
+    cache.insert(key, perKey);
+    return perKey;
+}
+
+// The names of the streams whose columns a stream's index columns are
+// compared with ("A" of "DESPES.CODIF = A.CODIF").
+QSet<QString> rowStreams(const QString& sql, const QString& stream, bool named, const QStringList& columns) {
+    QSet<QString> out;
+    static const QRegularExpression qualified(QStringLiteral("\\b(") + kIdentifier + QStringLiteral(")\\.") +
+                                              kIdentifier);
+    for (const QString& column : columns) {
+        const QString reference =
+            named ? QRegularExpression::escape(stream) + QStringLiteral("\\.") + column
+                  : QStringLiteral("(?:") + QRegularExpression::escape(stream) + QStringLiteral("\\.)?") + column;
+        const QRegularExpression re(QStringLiteral("(?<![A-Z0-9_$.])") + reference +
+                                    QStringLiteral("(?![A-Z0-9_$]) ?= ?"));
+        for (auto it = re.globalMatch(sql); it.hasNext();) {
+            const auto m = it.next();
+            const QString operand = sql.mid(m.capturedEnd(), operandEnd(sql, m.capturedEnd(), false) - m.capturedEnd());
+            for (auto q = qualified.globalMatch(operand); q.hasNext();) {
+                const QString name = q.next().captured(1);
+                if (name != stream) out.insert(name);
+            }
+        }
+    }
+    return out;
+}
+
+// The streams of a tree that sit only on inner sides of nested-loop joins
+// (every stream of that name, where several share it): the join reaches
+// them once per row of a stream before them.
+QSet<QString> innerOnlyStreams(const Node& root) {
+    static const QRegularExpression table(QStringLiteral("^Table \"([^\"]+)\"(?: as \"([^\"]+)\")?"));
+    QSet<QString> inner, outer;
+    std::function<void(const Node&)> walk = [&](const Node& n) {
+        if (const auto m = table.match(n.text); m.hasMatch()) {
+            bool onInnerSide = false;
+            for (const Node* c = &n; !onInnerSide && c->parent; c = c->parent)
+                onInnerSide = c->parent->text.startsWith(QStringLiteral("Nested Loop Join")) &&
+                              c->parent->children.front().get() != c;
+            const QString name = streamName(m.captured(1), m.captured(2)).toUpper();
+            (onInnerSide ? inner : outer).insert(name);
+        }
+        for (const auto& c : n.children) walk(*c);
+    };
+    walk(root);
+    return inner - outer;
 }
 
 // --- Statements inside stored procedures ------------------------------------
@@ -822,6 +908,7 @@ bool isPsql(const QString& sql) {
 int main(int argc, char** argv) {
     double scale = 1.0, collectScale = 0.02;
     qint64 minRows = 500;
+    double maxRowsPerKey = 10;
     bool detailed = false;
     QString dbFile;
     for (int i = 1; i < argc; ++i) {
@@ -831,12 +918,16 @@ int main(int argc, char** argv) {
             collectScale = std::atof(argv[++i]);
         } else if (!std::strcmp(argv[i], "--min-rows") && i + 1 < argc) {
             minRows = std::atoll(argv[++i]);
+        } else if (!std::strcmp(argv[i], "--max-rows-per-key") && i + 1 < argc) {
+            maxRowsPerKey = std::atof(argv[++i]);
         } else if (!std::strcmp(argv[i], "--db") && i + 1 < argc) {
             dbFile = QFileInfo(QString::fromLocal8Bit(argv[++i])).absoluteFilePath();
         } else if (!std::strcmp(argv[i], "--detailed")) {
             detailed = true;
         } else {
-            std::fprintf(stderr, "usage: %s [--scale X] [--collect-scale Y] [--min-rows N] [--db FILE] [--detailed]\n",
+            std::fprintf(stderr,
+                         "usage: %s [--scale X] [--collect-scale Y] [--min-rows N] [--max-rows-per-key N] [--db FILE] "
+                         "[--detailed]\n",
                          argv[0]);
             return 2;
         }
@@ -958,6 +1049,28 @@ int main(int argc, char** argv) {
                 Bounds b = boundsOf(texto, streamName(l.table, l.alias).toUpper(), !l.alias.isEmpty(), l.columns);
                 if (b == Bounds::Unknown && !viewName(l.alias).isEmpty())
                     b = boundsOf(texto, viewName(l.alias).toUpper(), true, l.columns);
+                if (b == Bounds::FromRow && rowsOf(c, l.table) > minRows) {
+                    const double porChave = rowsPerKey(c, l.table, l.columns);
+                    const QString media = QString::number(porChave, 'f', 1);
+                    const QString colunas = l.columns.join(QStringLiteral(", "));
+                    if (l.anded && porChave > maxRowsPerKey)
+                        flag(l.table, l.alias,
+                             QStringLiteral("index %1 (%2, %3 rows per key): its key's whole range read per row "
+                                            "only to be ANDed with another index: %4")
+                                 .arg(l.index, colunas, media, l.where));
+                    const QSet<QString> daLinha =
+                        rowStreams(texto, streamName(l.table, l.alias).toUpper(), !l.alias.isEmpty(), l.columns);
+                    const QSet<QString> repetidas = daLinha & innerOnlyStreams(*roots.back());
+                    if (subQuery && !repetidas.isEmpty() && porChave > maxRowsPerKey) {
+                        QStringList nomes(repetidas.begin(), repetidas.end());
+                        nomes.sort();
+                        flag(l.table, l.alias,
+                             QStringLiteral("index %1 (%2, %3 rows per key) in a sub-query keyed by %4, which the "
+                                            "join reaches once per row of a stream before it: the same key's rows "
+                                            "read again per row")
+                                 .arg(l.index, colunas, media, nomes.join(QStringLiteral(", "))));
+                    }
+                }
                 if (b != Bounds::Constants) continue;
                 const QString what = QStringLiteral(
                                          "index %1 read again per row with the same bounds (%2 against "

@@ -278,52 +278,56 @@ void verificaDuplicados(TdmGeraArquivoTxt& m, ClientDataSet& erros) {
     }
 }
 
-// The suppliers of the period. A supplier outside the CODTIP "01"/"02"
-// kinds is taken when it has no non-zero commitment of the personnel
-// natures: the inner query looks at that supplier's own commitments, so
-// one payroll commitment elsewhere does not drop every ordinary supplier.
+// The personnel natures: a supplier with a non-zero commitment of one of
+// them is sent only when its CODTIP is "01" or "02". The commitment's own
+// classification or, for a carried-over one, last year's.
+const QString kNaturezaDePessoal = QStringLiteral(
+    "((((E.CATEGORIA = '3') AND (E.GRUPO = '1') AND (E.ELEMENTO IN ('01', '03', '04', '05', '10', '11', '16', "
+    "'92'))) OR ((E.CATEGORIA = '3') AND (E.GRUPO = '3') AND (E.ELEMENTO IN ('18', '46', '48')))) OR "
+    "(((SUBSTRING(E.CATEC_ANT FROM 1 FOR 1) = '3') AND (SUBSTRING(E.CATEC_ANT FROM 3 FOR 1) = '1') AND "
+    "(SUBSTRING(E.CATEC_ANT FROM 8 FOR 2) IN ('01', '03', '04', '05', '10', '11', '16', '92'))) OR "
+    "((SUBSTRING(E.CATEC_ANT FROM 1 FOR 1) = '3') AND (SUBSTRING(E.CATEC_ANT FROM 3 FOR 1) = '3') AND "
+    "(SUBSTRING(E.CATEC_ANT FROM 8 FOR 2) IN ('18', '46', '48')))))");
+
+// The suppliers of the period: those of a non-zero commitment of the
+// entities' budget lines (or of carried-over payables) dated up to the
+// period's end, and those the court journal names within the period. A
+// supplier outside the CODTIP "01"/"02" kinds is taken from the first only
+// when none of its own non-zero commitments, of any entity, is of a
+// personnel nature, so one payroll commitment elsewhere does not drop every
+// ordinary supplier.
+//
+// Each supplier is judged once. The commitments are read in one pass, in
+// their order on the disk, their budget lines held in memory beside them
+// (the ficha compared as an expression on both sides, so that neither is
+// read by index), and summed up per supplier: whether it has one of the
+// period and one of a personnel nature. Joining every commitment and asking
+// the personnel question again for each one read a supplier's commitments
+// once per commitment it had; asking it once per supplier read them all by
+// index, page after scattered page, which costs more per row as the table
+// outgrows the cache. The journal is asked once per supplier by its index
+// on supplier and date.
 QString fornecedoresDoPeriodo(const TdmGeraArquivoTxt& m) {
-    return QStringLiteral(
-               "SELECT     DISTINCT A.INSMF, A.NOME, A.CODIF,     A.ENDER, A.NUMERO, A.BAIRRO, A.CEP, A.TELEF,  "
-               "   COALESCE(A.CEPCI, (SELECT FIRST 1 CADCLI.CID FROM CADCLI)) AS CEPCI,     COALESCE(A.UF, "
-               "(SELECT FIRST 1 CADCLI.EST FROM CADCLI)) AS UF  FROM DESFOR A  INNER JOIN DESPES E ON E.CODIF = "
-               "A.CODIF  INNER JOIN DESDIS D ON D.FICHA = E.FICHA  WHERE     (E.DATAE <= ") +
-           m.sDtFim + QStringLiteral(") ") + QStringLiteral("AND ((D.EXTRA = 'N') OR (D.BALCO LIKE '3211%')) ") +
-           QStringLiteral("AND (E.VADEM <> 0) ") + QStringLiteral("AND (NOT EXISTS( ") +
-           QStringLiteral("                SELECT DESPES.NEMPG ") + QStringLiteral("                FROM DESPES ") +
-           QStringLiteral("                INNER JOIN DESDIS ON DESDIS.FICHA = DESPES.FICHA ") +
-           QStringLiteral("                WHERE (DESPES.VADEM <> 0) ") +
-           QStringLiteral("                      AND (DESPES.CODIF = A.CODIF) ") +
-           QStringLiteral("                      AND ((DESDIS.EXTRA = 'N') OR (DESDIS.BALCO LIKE '3211%')) ") +
-           QStringLiteral("                      AND ( ") +
-           QStringLiteral(
-               "                           (((DESPES.CATEGORIA = '3') AND (DESPES.GRUPO = '1') AND "
-               "(DESPES.ELEMENTO IN ('01', '03', '04', '05', '10', '11', '16', '92'))) OR ") +
-           QStringLiteral(
-               "                            ((DESPES.CATEGORIA = '3') AND (DESPES.GRUPO = '3') AND "
-               "(DESPES.ELEMENTO IN ('18', '46', '48')))) ") +
-           QStringLiteral("                         OR ") +
-           QStringLiteral(
-               "                           (((SUBSTRING(DESPES.CATEC_ANT FROM 1 FOR 1) = '3') AND "
-               "(SUBSTRING(DESPES.CATEC_ANT FROM 3 FOR 1) = '1') AND (SUBSTRING(DESPES.CATEC_ANT FROM 8 "
-               "FOR 2) IN ('01', '03', '04', '05', '10', '11', '16', '92'))) OR ") +
-           QStringLiteral(
-               "                            ((SUBSTRING(DESPES.CATEC_ANT FROM 1 FOR 1) = '3') AND "
-               "(SUBSTRING(DESPES.CATEC_ANT FROM 3 FOR 1) = '3') AND (SUBSTRING(DESPES.CATEC_ANT FROM 8 "
-               "FOR 2) IN ('18', '46', '48')))) ") +
-           QStringLiteral("                           ) ") + QStringLiteral("                ) ") +
-           QStringLiteral("     OR (A.CODTIP in ('01','02'))) ") +
+    const QString colunas = QStringLiteral(
+        "A.INSMF, A.NOME, A.CODIF, A.ENDER, A.NUMERO, A.BAIRRO, A.CEP, A.TELEF, COALESCE(A.CEPCI, (SELECT FIRST 1 "
+        "CADCLI.CID FROM CADCLI)) AS CEPCI, COALESCE(A.UF, (SELECT FIRST 1 CADCLI.EST FROM CADCLI)) AS UF ");
+    return QStringLiteral("SELECT DISTINCT ") + colunas +
+           QStringLiteral("FROM DESFOR A INNER JOIN (SELECT E.CODIF, MAX(CASE WHEN (E.DATAE <= ") + m.sDtFim +
+           QStringLiteral(")") +
            filtro(m.FILTRO_EMPRESA, QStringLiteral("TABEMPRESA.EMPRESA"), QStringLiteral("D.EMPRESA")) +
-           QStringLiteral(" ") + QStringLiteral("UNION ") + QStringLiteral("SELECT ") +
-           QStringLiteral("    DISTINCT A.INSMF, A.NOME, A.CODIF, ") +
-           QStringLiteral("    A.ENDER, A.NUMERO, A.BAIRRO, A.CEP, A.TELEF, ") +
-           QStringLiteral("    COALESCE(A.CEPCI, (SELECT FIRST 1 CADCLI.CID FROM CADCLI)) AS CEPCI, ") +
-           QStringLiteral("    COALESCE(A.UF, (SELECT FIRST 1 CADCLI.EST FROM CADCLI)) AS UF ") +
-           QStringLiteral(" FROM DESFOR A ") +
-           QStringLiteral(" INNER JOIN CONDIA_TCE E ON E.FORN_IDENT = A.AUDESP_NUMERO ") + QStringLiteral(" WHERE ") +
-           QStringLiteral("     (E.DATAE >= ") + m.sDtIni + QStringLiteral(") AND (E.DATAE <= ") + m.sDtFim +
-           QStringLiteral(") ") + QStringLiteral(" AND ((NOT A.INSMF IS NULL) and (A.INSMF <> '')) ") +
-           filtro(m.FILTRO_EMPRESA, QStringLiteral("TABEMPRESA.EMPRESA"), QStringLiteral("E.UG"));
+           QStringLiteral(" THEN 1 ELSE 0 END) AS DO_PERIODO, MAX(CASE WHEN ") + kNaturezaDePessoal +
+           QStringLiteral(
+               " THEN 1 ELSE 0 END) AS DE_PESSOAL FROM DESPES E INNER JOIN DESDIS D ON D.FICHA + 0 = E.FICHA + 0 "
+               "WHERE (E.VADEM <> 0) AND ((D.EXTRA = 'N') OR (D.BALCO LIKE '3211%')) GROUP BY E.CODIF) F ON "
+               "F.CODIF = A.CODIF WHERE (F.DO_PERIODO = 1) AND ((F.DE_PESSOAL = 0) OR (A.CODTIP IN ('01','02'))) "
+               "UNION SELECT DISTINCT ") +
+           colunas +
+           QStringLiteral(
+               "FROM DESFOR A WHERE EXISTS (SELECT 1 FROM CONDIA_TCE E WHERE E.FORN_IDENT = "
+               "A.AUDESP_NUMERO AND (E.DATAE >= ") +
+           m.sDtIni + QStringLiteral(") AND (E.DATAE <= ") + m.sDtFim + QStringLiteral(")") +
+           filtro(m.FILTRO_EMPRESA, QStringLiteral("TABEMPRESA.EMPRESA"), QStringLiteral("E.UG")) +
+           QStringLiteral(") AND ((NOT A.INSMF IS NULL) AND (A.INSMF <> ''))");
 }
 
 // The data errors of the supplier on the current row of `linha`; the
@@ -440,8 +444,13 @@ void TdmGeraArquivoTxt::Fornecedores(ClientDataSet& cdsXML_Erros, TEvGauge*, TEv
         CourtFileWriter arquivo(CourtFileWriter::path(CaminhoTXT, QStringLiteral("Fornecedores")));
         // The supplier history of the run is stored in one transaction (a
         // caller's, when one is open): a run that fails on its way leaves the
-        // history as it was.
-        marovia::db::TransactionGuard transacao(*dm->Conexao);
+        // history as it was. The history is the database's, whatever the
+        // entity: the transaction takes the table for itself, so that the run
+        // of another entity at the same time stores and reads its month after
+        // this one (or before it), as runs one after the other do, instead of
+        // deleting what this one stored or meeting it in an update conflict.
+        // The file's rows are read before the commit for the same reason.
+        marovia::db::TransactionGuard transacao(*dm->Conexao, {QStringLiteral("SAGRES_FORNECEDOR")});
         // A January run starts the year's supplier history afresh.
         if (DtIni.month() == 1) executa(QStringLiteral("DELETE FROM SAGRES_FORNECEDOR"));
         const QString janeiro = QStringLiteral("01.") + Mexer;
@@ -453,10 +462,6 @@ void TdmGeraArquivoTxt::Fornecedores(ClientDataSet& cdsXML_Erros, TEvGauge*, TEv
         if (tot == 0) GRAVA_Fornecedores(*this, cdsXML_Erros, janeiro);
         const QString referencia = DtFim.toString(QStringLiteral("MM.yyyy"));
         GRAVA_Fornecedores(*this, cdsXML_Erros, referencia);
-        // The history marks the suppliers as sent: none once the program is
-        // asked to end.
-        marovia::sys::stopIfEndRequested();
-        transacao.commit();
 
         openOn(*cdsAux, QStringLiteral("SELECT * FROM SAGRES_FORNECEDOR WHERE REF = :REF"),
                {{QStringLiteral("REF"), referencia}});
@@ -473,6 +478,10 @@ void TdmGeraArquivoTxt::Fornecedores(ClientDataSet& cdsXML_Erros, TEvGauge*, TEv
                 CampoTexto(60, LimpaTexto(fieldText(*cdsAux, "CIDADE"))),
             });
         cdsAux->close();
+        // The history marks the suppliers as sent: none once the program is
+        // asked to end.
+        marovia::sys::stopIfEndRequested();
+        transacao.commit();
         arquivo.commit();
     });
 }

@@ -32,6 +32,11 @@ QString itemAccount(const ClientDataSet& ds) {
     return CampoTexto(12, CampoNumerico(fieldText(ds, QStringLiteral("CONTA")).trimmed(), 12));
 }
 
+// A commitment's history (its first row of that number on the ficha) is read
+// by the number alone, the ficha compared as an expression: read by both
+// indexes, each row read again every commitment of its ficha, which grow
+// with the year while a number has one or two rows.
+//
 // The month's commitments, neither reinforcements nor outside the budget,
 // with their unit, classification, creditor and authorizer.
 QString empenhosSql(const TdmGeraArquivoTxt& m) {
@@ -42,7 +47,7 @@ QString empenhosSql(const TdmGeraArquivoTxt& m) {
                "C.CODIF, (A.VINGRUPO||A.VINCODIGO) AS VINCODIGO_TCE, CASE   WHEN E.TIPO = '1'  THEN '1'   WHEN "
                "E.TIPO = '2'  THEN '2'   WHEN TRIM(LEADING '0' FROM TRIM(E.TIPO)) IN ('3','4') THEN '9' END AS "
                "\"TIPO_ACAO\", (SELECT FIRST 1 "
-               "H.PRODU FROM DESPES H WHERE H.NEMPG = A.NEMPG AND H.FICHA = A.FICHA) AS \"PRODU\",   (SELECT "
+               "H.PRODU FROM DESPES H WHERE H.NEMPG = A.NEMPG AND H.FICHA + 0 = A.FICHA) AS \"PRODU\",   (SELECT "
                "DISTINCT           X.CPF    FROM KALDO_ORDENADOR Z    INNER JOIN KALDO_AGENTEPOLITICO X ON "
                "Z.CODIGO_AG = X.CODIGO    WHERE         (Z.DTINI <= A.DATAE)     AND (Z.DTFIM IS NULL OR Z.DTFIM >= "
                "A.DATAE)     AND "
@@ -149,7 +154,7 @@ void TdmGeraArquivoTxt::Empenhos(ClientDataSet& cdsXML_Erros, TEvGauge*, TEvGaug
 namespace {
 
 // Files 15 and 16: a reversal or a reinforcement and the commitment it
-// refers to through PKEMPA.
+// refers to through PKEMPA. Its history is read as file 14 reads it.
 void writeReversalOrReinforcement(TdmGeraArquivoTxt& m, const QString& assunto, const QString& tipoErro,
                                   const QString& inicio) {
     const QString periodo = QStringLiteral(" AND (A.DATAE >=  ") + m.sDtIni + QStringLiteral(" AND A.DATAE <= ") +
@@ -218,7 +223,7 @@ void TdmGeraArquivoTxt::EmpenhoEstorno(TEvGauge*, TEvGauge*) {
             *this, QStringLiteral("EmpenhoEstorno"), QStringLiteral("EMPENHO ESTORNO"),
             QStringLiteral(
                 "SELECT DISTINCT     B.CODLO AS UNIDADE,     A.NEMPG, A.DATAE, A.PKEMPA, A.FICHA,    (SELECT "
-                "FIRST 1 H.PRODU FROM DESPES H WHERE H.NEMPG = A.NEMPG AND H.FICHA = A.FICHA) AS \"PRODU\",  "
+                "FIRST 1 H.PRODU FROM DESPES H WHERE H.NEMPG = A.NEMPG AND H.FICHA + 0 = A.FICHA) AS \"PRODU\",  "
                 "  (SUM(A.VADEM)*-1) AS \"VADEM\"  FROM DESPES A    INNER JOIN DESDIS B ON B.FICHA = A.FICHA "
                 "   INNER JOIN DESFOR C ON C.CODIF = A.CODIF  WHERE      (A.VADEM < 0)  AND (B.EXTRA = 'N') "));
     });
@@ -230,7 +235,7 @@ void TdmGeraArquivoTxt::EmpenhoReforco(TEvGauge*, TEvGauge*) {
             *this, QStringLiteral("EmpenhoReforco"), QStringLiteral("EMPENHO REFORÇO"),
             QStringLiteral(
                 "SELECT DISTINCT     B.CODLO AS UNIDADE,     A.NEMPG, A.DATAE, A.PKEMPA, A.FICHA,    (SELECT "
-                "FIRST 1 H.PRODU FROM DESPES H WHERE H.NEMPG = A.NEMPG AND H.FICHA = A.FICHA) AS \"PRODU\",  "
+                "FIRST 1 H.PRODU FROM DESPES H WHERE H.NEMPG = A.NEMPG AND H.FICHA + 0 = A.FICHA) AS \"PRODU\",  "
                 "   SUM(A.VADEM) AS \"VADEM\"  FROM DESPES A    INNER JOIN DESDIS B ON B.FICHA = A.FICHA    "
                 "INNER JOIN DESFOR C ON C.CODIF = A.CODIF  WHERE      (A.VADEM > 0)  AND (A.REFORCO = 'S')  "
                 "AND (B.EXTRA = 'N') "));

@@ -373,6 +373,10 @@ void TdmGeraArquivoTxt::PagamentosRestos(ClientDataSet& cdsXML_Erros, TEvGauge*,
 }
 
 // No failure handler of its own: an exception here reaches the run as it is.
+// Each apportionment row of a payment is an item of its own, however alike
+// two rows are (the same amount, account and cheque on two settlements): the
+// row's own key is among the columns the statement keeps distinct, so the
+// items add up to the payment.
 void TdmGeraArquivoTxt::ItemPagamentosRestos(ClientDataSet& cdsXML_Erros, TEvGauge*, TEvGauge*) {
     const QString periodo = sDtIni + QStringLiteral(" AND A.DTLAN <= ") + sDtFim + QStringLiteral(")") +
                             entityFilter(*this, QStringLiteral("C"));
@@ -381,8 +385,8 @@ void TdmGeraArquivoTxt::ItemPagamentosRestos(ClientDataSet& cdsXML_Erros, TEvGau
             "SELECT DISTINCT B.CODLO_ANT AS UNIDADE, A.NEMPG, A.ID, A.DTLAN, A.VALOR, A.CONTA, D.BALCO, "
             "A.CHEQN, B.DATAE, D.CLASSPI,  CASE WHEN    A.NUMSUB = 0 THEN      (SELECT FIRST 1 G.DOCUM "
             "FROM DESPES G WHERE G.PKEMP = A.PKEMP)    ELSE      (SELECT FIRST 1 H.DOC FROM DESSUB H "
-            "WHERE H.PKEMP = A.PKEMP)  END AS NRNOTA, (B.VINGRUPO||B.VINCODIGO) AS VINCODIGO_TCE     "
-            "FROM RATEIO_PAGAMENTO A        INNER JOIN DESPES B ON B.PKEMP = A.PKEMP        "
+            "WHERE H.PKEMP = A.PKEMP)  END AS NRNOTA, (B.VINGRUPO||B.VINCODIGO) AS VINCODIGO_TCE, "
+            "A.RDB$DB_KEY AS LINHA     FROM RATEIO_PAGAMENTO A        INNER JOIN DESPES B ON B.PKEMP = A.PKEMP        "
             "INNER JOIN DESDIS C ON C.FICHA = B.FICHA        INNER JOIN DESCON D ON A.CONTA = D.CONTA    "
             "    INNER JOIN VINCODIGO V ON V.VINGRUPO = B.VINGRUPO AND V.VINCODIGO = B.VINCODIGO     "
             "WHERE         (A.DTLAN >= ") +
@@ -397,7 +401,7 @@ void TdmGeraArquivoTxt::ItemPagamentosRestos(ClientDataSet& cdsXML_Erros, TEvGau
         QStringLiteral("     (SELECT FIRST 1 G.DOCUM FROM DESPES G WHERE G.PKEMP = A.PKEMP) ") +
         QStringLiteral("   ELSE ") +
         QStringLiteral("     (SELECT FIRST 1 H.DOC FROM DESSUB H WHERE H.PKEMP = A.PKEMP) ") +
-        QStringLiteral(" END AS NRNOTA, (B.VINGRUPO||B.VINCODIGO) AS VINCODIGO_TCE ") +
+        QStringLiteral(" END AS NRNOTA, (B.VINGRUPO||B.VINCODIGO) AS VINCODIGO_TCE, A.RDB$DB_KEY ") +
         QStringLiteral("    FROM RATEIO_PAGAMENTO A ") +
         QStringLiteral("       INNER JOIN DESPES B ON B.PKEMP = A.PKEMP ") +
         QStringLiteral("       INNER JOIN DESDIS C ON C.FICHA = B.FICHA ") +

@@ -15,6 +15,7 @@
 #include "platform/dataset/ClientDataSet.h"
 #include "platform/dataset/DataSetTableModel.h"
 #include "platform/db/Query.h"
+#include "platform/db/SqlError.h"
 #include "platform/ini/IniFile.h"
 #include "platform/sys/SafeSave.h"
 #include "platform/sys/System.h"
@@ -58,6 +59,9 @@ namespace {
 const QString kSecao = QStringLiteral("MAROVIA_2014");
 const QString kAtencao = QStringLiteral("Atenção");
 const QString kConfirmacao = QStringLiteral("Confirmação");
+const QString kOutraSessaoGravando = QStringLiteral(
+    "A geração dos arquivos foi interrompida: outro usuário está gravando os mesmos dados neste momento (outra "
+    "exportação para o SAGRES, por exemplo).\rAguarde o término da outra exportação e gere os arquivos novamente.");
 
 // "Cancelar" pressed while the court files are written.
 struct ParadaDoUsuario {};
@@ -578,7 +582,15 @@ void TfrmGeraArquivoTXT::btnGeraArqClick() {
             f->emExecucao_ = false;
         }
     } final{this};
-    executaRemessa();
+    try {
+        executaRemessa();
+    } catch (const marovia::db::SqlError& e) {
+        // Another session wrote the rows the run writes (another entity's
+        // export, say) and kept at it past the run's tries: the run stops
+        // before its outcome, so no journal lock is set.
+        if (!e.isConcurrentUpdate() || marovia::sys::endRequested()) throw;
+        ui::messageBox(kOutraSessaoGravando, kAtencao, ui::MB_ICONWARNING);
+    }
 }
 
 // The run: read the month, entity and unit, settle the output folder, load

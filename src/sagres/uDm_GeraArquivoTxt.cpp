@@ -7,6 +7,7 @@
 #include "platform/dataset/DataSetFactory.h"
 #include "platform/dataset/Provider.h"
 #include "platform/db/Query.h"
+#include "platform/db/SqlError.h"
 #include "platform/sys/System.h"
 #include "sagres/CourtFileWriter.h"
 #include "sagres/funcoes_tce.h"
@@ -24,6 +25,26 @@ using marovia::db::Query;
 namespace {
 
 const QString kListaErros = QStringLiteral("LOG_ERROS.XML");
+
+// A write two runs (or a run and another session) may make on the same rows
+// at once, and that leaves them as whoever makes it would: the January
+// sending dates, the accounts' class, the journal lock that only moves
+// forward. The engine makes a write wait for rows another transaction
+// changed and refuses it once that one commits; what it wrote is then what
+// this write would, so the write is made again and finds the rows as they
+// now are. A conflict that outlasts a few tries reaches the caller.
+void repeatOnConcurrentUpdate(const std::function<void()>& escrita) {
+    constexpr int kTentativas = 5;
+    for (int tentativa = 1;; ++tentativa) {
+        try {
+            escrita();
+            return;
+        } catch (const marovia::db::SqlError& e) {
+            if (!e.isConcurrentUpdate() || tentativa == kTentativas) throw;
+        }
+        marovia::sys::stopIfEndRequested();
+    }
+}
 
 FieldDef campo(const QString& nome, FieldType tipo, int tamanho = 0) {
     FieldDef def;
@@ -203,7 +224,7 @@ void TdmGeraArquivoTxt::atualizaTabelasDataInserir() {
         q.close();
         q.setSql(QStringLiteral("UPDATE ") + QString::fromLatin1(tabela) + QStringLiteral(" SET DT_INSERIR = '01.01.") +
                  Mexer + u'\'');
-        q.execSql();
+        repeatOnConcurrentUpdate([&] { q.execSql(); });
     }
 }
 
@@ -211,14 +232,16 @@ void TdmGeraArquivoTxt::atualizaDesconCLASSPI() {
     Query& q = *dm->qrAtualiza;
     q.close();
     q.setSql(QStringLiteral("update descon set CLASSPI = 1 where CLASSPI is null"));
-    q.execSql();
+    repeatOnConcurrentUpdate([&] { q.execSql(); });
 }
 
 // --- Error list ----------------------------------------------------------
 
 void TdmGeraArquivoTxt::recriaListaErros(const QString& pasta) {
     const QString arquivo = QDir(pasta).filePath(kListaErros);
-    if (QFileInfo::exists(arquivo) && !QFile::remove(arquivo))
+    // Another run of the program from the same folder may have removed it
+    // between the two questions: a file that is gone is what was wanted.
+    if (QFileInfo::exists(arquivo) && !QFile::remove(arquivo) && QFileInfo::exists(arquivo))
         throw marovia::Error(QStringLiteral("Não foi possível excluir o arquivo ") + arquivo);
     fechaListaErros();
     pastaListaErros_ = pasta;
@@ -293,6 +316,9 @@ void TdmGeraArquivoTxt::runGenerator(const std::function<void()>& corpo) {
         // Once the program has been asked to end, a failure is the wait it
         // cut short: the run stops as a stop does, without an error to show.
         if (marovia::sys::endRequested()) throw marovia::Abort();
+        // Another session writing the same rows is no fault of this file:
+        // the run reports it as such.
+        if (const auto* sql = dynamic_cast<const marovia::db::SqlError*>(&e); sql && sql->isConcurrentUpdate()) throw;
         ErrosGeracao.add(e.message());
         throw marovia::Error(ErrosGeracao.failureMessage());
     }
@@ -330,21 +356,27 @@ bool TdmGeraArquivoTxt::GerouArquivos() {
     FMsgSucesso = QStringLiteral("Arquivos Gerados Com Sucesso!");
     if (camposValidacao.Empresa.trimmed().isEmpty()) return true;
 
-    // The lock never moves back: a lock already past the period stays.
-    Query& q = *dm->qrAux;
-    q.close();
-    q.setSql(QStringLiteral("select travadiario from tabempresa where empresa = :EMPRESA"));
-    q.setParam(QStringLiteral("EMPRESA"), empresa_);
-    q.open();
-    const QDate trava = q.eof() ? QDate() : q.value(QStringLiteral("travadiario")).toDate();
-    q.close();
-    if (trava.isValid() && trava > DtFim) return true;
+    // The lock never moves back: a lock already past the period stays. When
+    // another session changed it meanwhile, it is read and judged again.
+    bool travou = false;
+    repeatOnConcurrentUpdate([&] {
+        Query& q = *dm->qrAux;
+        q.close();
+        q.setSql(QStringLiteral("select travadiario from tabempresa where empresa = :EMPRESA"));
+        q.setParam(QStringLiteral("EMPRESA"), empresa_);
+        q.open();
+        const QDate trava = q.eof() ? QDate() : q.value(QStringLiteral("travadiario")).toDate();
+        q.close();
+        if (trava.isValid() && trava > DtFim) return;
 
-    marovia::sys::stopIfEndRequested();
-    q.setSql(QStringLiteral("update tabempresa set travadiario = ") + sDtFim +
-             QStringLiteral(" where empresa = :EMPRESA"));
-    q.setParam(QStringLiteral("EMPRESA"), empresa_);
-    q.execSql();
+        marovia::sys::stopIfEndRequested();
+        q.setSql(QStringLiteral("update tabempresa set travadiario = ") + sDtFim +
+                 QStringLiteral(" where empresa = :EMPRESA"));
+        q.setParam(QStringLiteral("EMPRESA"), empresa_);
+        q.execSql();
+        travou = true;
+    });
+    if (!travou) return true;
     FMsgAux = QStringLiteral("Trava Diário adicionada com sucesso! Data(") + QString(sDtFim).replace(u'.', u'/') +
               QStringLiteral(").");
     return true;

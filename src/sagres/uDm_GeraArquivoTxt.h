@@ -163,7 +163,9 @@ public:
     QString TipoContabil(const QString& campo);
     // Runs a generator's body under the court files' failure rule: a
     // marovia::Error is collected in ErrosGeracao and the run ends with
-    // "Erro gerando arquivos ..." ; other exceptions pass unchanged.
+    // "Erro gerando arquivos ..." ; other exceptions pass unchanged, and so
+    // does a conflict with another session writing the same rows
+    // (marovia::db::SqlError::isConcurrentUpdate), which the run reports.
     void runGenerator(const std::function<void()>& corpo);
 
     // Calls the generator of file `arquivo` of monthlyFiles() with what

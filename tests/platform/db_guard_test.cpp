@@ -6,12 +6,16 @@
 #include "platform/dataset/ScopedHandler.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
+#include "platform/db/SqlError.h"
 #include "platform/db/Transaction.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <functional>
 #include <optional>
+#include <thread>
 
 using namespace marovia;
 using namespace marovia::db;
@@ -189,6 +193,49 @@ TEST_F(GuardTest, TransactionEndActionsLearnTheOutcome) {
         if (commit) transaction.commit();
     }
     EXPECT_EQ(outcomes, QList<bool>({true, false}));
+}
+
+// Another session deletes the rows and holds its transaction open. A
+// session that deletes them too waits, and is refused with an update
+// conflict once the other commits; one whose transaction reserves the table
+// begins only once the other has ended, and its delete then meets nothing.
+TEST_F(GuardTest, AReservedTableIsWrittenAfterTheOtherSessionNotAgainstIt) {
+    for (const bool reserva : {false, true}) {
+        SCOPED_TRACE(reserva ? "reserving" : "plain");
+        SetUp();
+        Connection outra;
+        outra.params() = database->params();
+        outra.startTransaction();
+        outra.execute(QStringLiteral("DELETE FROM T"));
+        std::atomic<bool> comitou{false};
+        std::thread libera([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(500));
+            comitou = true;
+            outra.commit();
+        });
+        Connection esta;
+        esta.params() = database->params();
+        std::optional<SqlError> falha;
+        try {
+            TransactionGuard t(esta, reserva ? QStringList{QStringLiteral("T")} : QStringList{});
+            // Reserved, the transaction began after the other one ended.
+            if (reserva) {
+                EXPECT_TRUE(comitou.load());
+            }
+            esta.execute(QStringLiteral("DELETE FROM T"));
+            t.commit();
+        } catch (const SqlError& e) {
+            falha = e;
+        }
+        libera.join();
+        if (reserva) {
+            EXPECT_FALSE(falha.has_value()) << (falha ? falha->message().toStdString() : std::string());
+        } else {
+            ASSERT_TRUE(falha);
+            EXPECT_TRUE(falha->isConcurrentUpdate()) << falha->message().toStdString();
+        }
+        EXPECT_EQ(rowCount(), 0);
+    }
 }
 
 TEST(ScopedHandler, RestoresThePreviousHandlerOnEveryExit) {

@@ -471,27 +471,40 @@ TEST_F(WithheldPaymentsTest, EachPaymentIsSentOnceAndEveryWithholdingNamesItsPay
     EXPECT_TRUE(errors().isEmpty()) << errors().join(u'\n').toStdString();
 }
 
-// How one carried-over payment of March is split over accounts: its rows
-// (account, cheque, amount) and the withholding entered for it.
+// How one carried-over payment of March is split over accounts and
+// settlements: its rows (account, cheque, amount, settlement) and the
+// withholding entered for it.
 struct PaymentShape {
     const char* what;
     int payment;  // also the commitment's number
-    std::vector<std::tuple<const char*, const char*, const char*>> rows;
+    std::vector<std::tuple<const char*, const char*, const char*, int>> rows;
     const char* withheld;
 };
 
-// Accounts: 1234 a bank account, 9999 the cash account (311101), 2188 an
-// account of withholdings (218810).
+// Accounts: 1234 and 5678 bank accounts, 9999 the cash account (311101),
+// 2188 an account of withholdings (218810).
 const std::vector<PaymentShape>& paymentShapes() {
     static const std::vector<PaymentShape> shapes{
-        {"paid on the cash account only", 61, {{"9999", "0", "60"}}, nullptr},
-        {"paid on a bank account only", 62, {{"1234", "77", "150"}}, nullptr},
-        {"paid on both kinds", 63, {{"1234", "78", "100"}, {"9999", "0", "50"}}, nullptr},
-        {"withheld in full on both kinds", 64, {{"9999", "DESCONTO", "10"}, {"2188", "DESCONTO", "5"}}, "15"},
-        {"paid on the cash account, withheld on another", 65, {{"9999", "0", "70"}, {"2188", "DESCONTO", "7"}}, "7"},
+        {"paid on the cash account only", 61, {{"9999", "0", "60", 1}}, nullptr},
+        {"paid on a bank account only", 62, {{"1234", "77", "150", 1}}, nullptr},
+        {"paid on both kinds", 63, {{"1234", "78", "100", 1}, {"9999", "0", "50", 1}}, nullptr},
+        {"withheld in full on both kinds", 64, {{"9999", "DESCONTO", "10", 1}, {"2188", "DESCONTO", "5", 1}}, "15"},
+        {"paid on the cash account, withheld on another",
+         65,
+         {{"9999", "0", "70", 1}, {"2188", "DESCONTO", "7", 1}},
+         "7"},
         {"paid on a bank account, withheld on the cash account",
          66,
-         {{"1234", "79", "80"}, {"9999", "DESCONTO", "20"}},
+         {{"1234", "79", "80", 1}, {"9999", "DESCONTO", "20", 1}},
+         "20"},
+        {"two alike rows on two settlements", 67, {{"1234", "82", "100", 1}, {"1234", "82", "100", 2}}, nullptr},
+        {"two rows of one settlement on two accounts",
+         68,
+         {{"1234", "83", "100", 1}, {"5678", "83", "100", 1}},
+         nullptr},
+        {"two alike rows on two settlements, a part withheld",
+         69,
+         {{"1234", "84", "100", 1}, {"1234", "84", "100", 2}, {"9999", "DESCONTO", "20", 2}},
          "20"},
     };
     return shapes;
@@ -512,6 +525,7 @@ protected:
             "INSERT INTO DESCON (CONTA, EMPRESA, BANCO, BALCO, CLASSPI) VALUES ('1234', 1, '001', '111111', '1')",
             "INSERT INTO DESCON (CONTA, EMPRESA, BANCO, BALCO, CLASSPI) VALUES ('9999', 1, '000', '311101', '3')",
             "INSERT INTO DESCON (CONTA, EMPRESA, BANCO, BALCO, CLASSPI) VALUES ('2188', 1, '000', '218810', '3')",
+            "INSERT INTO DESCON (CONTA, EMPRESA, BANCO, BALCO, CLASSPI) VALUES ('5678', 1, '001', '111112', '2')",
             "INSERT INTO RECDIS (FICHA, EMPRESA, CODRE) VALUES (50, 1, '1113.05.01')",
             "INSERT INTO DESSUB (PKEMP, NUMSUB, NUMSUBA, DATAE, VADEM) VALUES (663, 1, NULL, '2021-03-01', 150)",
             "INSERT INTO DESSUB (PKEMP, NUMSUB, NUMSUBA, DATAE, VADEM) VALUES (663, 2, 1, '2021-03-20', -30)",
@@ -525,12 +539,12 @@ protected:
                        "INSERT INTO DESPES (PKEMP, FICHA, NEMPG, DATAE, CODLO_ANT, CODIF, VINGRUPO, "
                        "VINCODIGO) VALUES (%1, 11, '%2', '2020-06-06', '03002', 1, '1', '01')")
                        .arg(pkemp, n);
-            for (const auto& [conta, cheque, valor] : s.rows)
+            for (const auto& [conta, cheque, valor, liquidacao] : s.rows)
                 sql << QStringLiteral(
                            "INSERT INTO RATEIO_PAGAMENTO (ID, PKEMP, NEMPG, NUMSUB, CONTA, CHEQN, DTLAN, "
-                           "VALOR) VALUES (%1, %2, '%1', 1, '%3', '%4', '2021-03-%5', %6)")
+                           "VALOR) VALUES (%1, %2, '%1', %7, '%3', '%4', '2021-03-%5', %6)")
                            .arg(n, pkemp, QString::fromLatin1(conta), QString::fromLatin1(cheque), day(s),
-                                QString::fromLatin1(valor));
+                                QString::fromLatin1(valor), QString::number(liquidacao));
             if (s.withheld)
                 sql << QStringLiteral(
                            "INSERT INTO RECEIT (ID, FICHA, PKEMP, DTLAN, VAREC) "
@@ -553,10 +567,12 @@ protected:
     }
 };
 
-// However a payment is split, file 26 sends it once, on its own date; the
-// items, the withholdings and the payment reversals name only payments that
-// file 26 sent, and every withholding names its payment.
-TEST_F(PaymentShapesTest, EachPaymentIsSentOnceAndTheOtherFilesNameOnlyWhatWasSent) {
+// However a payment is split, file 26 sends it once, on its own date; its
+// items, numbered 1, 2... one per row paid, add up to what it paid (its
+// withheld part is no item); the items, the withholdings and the payment
+// reversals name only payments that file 26 sent, and every withholding
+// names its payment.
+TEST_F(PaymentShapesTest, EachPaymentIsSentOnceItsItemsAddUpToItAndTheOtherFilesNameOnlyWhatWasSent) {
     m->PagamentosRestos(*m->cdsXML_Erros, nullptr, nullptr);
     m->ItemPagamentosRestos(*m->cdsXML_Erros, nullptr, nullptr);
     m->RetencaoRestos(nullptr, nullptr);
@@ -578,6 +594,28 @@ TEST_F(PaymentShapesTest, EachPaymentIsSentOnceAndTheOtherFilesNameOnlyWhatWasSe
         if (s.withheld) {
             EXPECT_TRUE(payments(QStringLiteral("RetencaoRestos")).contains(pagamento)) << s.what;
         }
+
+        // Items: the amount (characters 38 to 53) and the number (the seven
+        // characters before the closing zeros) of each of this payment's.
+        qint64 pago = 0;
+        int linhas = 0;
+        for (const auto& [conta, cheque, valor, liquidacao] : s.rows)
+            if (QByteArray(cheque) != "DESCONTO") {
+                pago += QByteArray(valor).toLongLong() * 100;
+                ++linhas;
+            }
+        qint64 somaDosItens = 0;
+        QStringList numeros;
+        for (const QByteArray& r : file(QStringLiteral("ItemPagamentosRestos")).split('\n')) {
+            const QByteArray registro = r.trimmed();
+            if (registro.isEmpty() || QString::fromLatin1(registro.mid(20, 17)) != pagamento) continue;
+            somaDosItens += QByteArray(registro.mid(37, 16)).replace(',', "").toLongLong();
+            numeros << QString::fromLatin1(registro.mid(registro.size() - 13, 7));
+        }
+        EXPECT_EQ(somaDosItens, pago) << s.what;
+        QStringList esperados;
+        for (int i = 1; i <= linhas; ++i) esperados << QString::number(i).rightJustified(7, u'0');
+        EXPECT_EQ(numeros, esperados) << s.what;
     }
     for (const char* outro : {"ItemPagamentosRestos", "RetencaoRestos", "PagamentoRestoEstorno"}) {
         const QStringList nomeados = payments(QString::fromLatin1(outro));

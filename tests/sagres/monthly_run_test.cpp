@@ -7,6 +7,8 @@
 #include "MessageRecorder.h"
 #include "TinyFileSystem.h"
 #include "platform/dataset/ClientDataSet.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Query.h"
 #include "platform/report/Report.h"
 #include "sagres/UGeraArquivoTXT.h"
 #include "sagres/uDm_GeraArquivoTxt.h"
@@ -16,8 +18,13 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <QRegularExpression>
+#include <QThread>
 #include <QTreeWidget>
+
+#include <future>
+#include <thread>
 
 using marovia::test::MessageRecorder;
 using marovia::test::TinyFileSystem;
@@ -229,6 +236,61 @@ TEST_F(MonthlyRunTest, AFullOrUnwritableDiskFailsTheRunWithoutFileOrLock) {
         EXPECT_EQ(trava(), QDate()) << c.estado;
         delete form.data();
     }
+}
+
+// Another session changes a row the run writes and commits while the run
+// waits for it, so the engine refuses the run's write (here a write made
+// after the first file). The run stops there in the program's own words,
+// saying what to do, and locks nothing.
+TEST_F(MonthlyRunTest, AWriteAnotherSessionGotFirstStopsTheRunInPortugueseWithoutLock) {
+    const QString escrita = QStringLiteral("UPDATE TABEMPRESA SET NOME = NOME WHERE EMPRESA = 2");
+    std::promise<void> segurando;
+    std::thread outraSessao([&] {
+        marovia::db::Connection outra(QStringLiteral("Outra"));
+        outra.params() = inst->params();
+        outra.startTransaction();
+        outra.execute(QStringLiteral("UPDATE TABEMPRESA SET NOME = 'CAMARA' WHERE EMPRESA = 2"));
+        segurando.set_value();
+        // Commits once the run's write waits for the row.
+        marovia::db::Connection monitor(QStringLiteral("Monitor"));
+        monitor.params() = inst->params();
+        marovia::db::Query q(&monitor);
+        q.setSql(
+            QStringLiteral("SELECT COUNT(*) FROM MON$STATEMENTS WHERE MON$STATE = 1 AND MON$SQL_TEXT "
+                           "CONTAINING 'NOME = NOME' AND MON$ATTACHMENT_ID <> CURRENT_CONNECTION"));
+        for (int i = 0; i < 600; ++i) {
+            q.open();
+            const bool esperando = q.value(0).toInt() > 0;
+            q.close();
+            if (esperando) break;
+            QThread::msleep(50);
+        }
+        outra.commit();
+    });
+    segurando.get_future().wait();
+    modulo->depoisDoArquivo = [&](const CourtFile& a) {
+        if (a.numero == 1) dm->Conexao->execute(escrita);
+    };
+    MessageRecorder mensagens;
+    QString falha;
+    try {
+        form->btnGeraArqClick();
+    } catch (const std::exception& e) {
+        falha = QString::fromUtf8(e.what());
+    }
+    outraSessao.join();
+    EXPECT_EQ(falha, QString());
+
+    ASSERT_FALSE(mensagens.texts().isEmpty());
+    EXPECT_EQ(mensagens.last().text,
+              QStringLiteral("A geração dos arquivos foi interrompida: outro usuário está gravando os mesmos dados "
+                             "neste momento (outra exportação para o SAGRES, por exemplo).\rAguarde o término da "
+                             "outra exportação e gere os arquivos novamente."));
+    EXPECT_EQ(mensagens.last().caption, QStringLiteral("Atenção"));
+    EXPECT_FALSE(mensagens.texts().contains(QStringLiteral("Arquivos Gerados Com Sucesso!")));
+    EXPECT_EQ(arquivos(), QStringList{QStringLiteral("000098032021Orcamento.txt")});
+    EXPECT_EQ(trava(), QDate());
+    EXPECT_TRUE(form->btnGeraArq->isEnabled());
 }
 
 }  // namespace

@@ -109,7 +109,23 @@ public:
         p.password = login.password;
         return p;
     }
-    db::ConnectionParams params() const { return params(workingYear()); }
+    db::ConnectionParams params() const {
+        db::ConnectionParams p = params(workingYear());
+        if (!server_.isEmpty()) p.database = server_ + u':' + p.database;
+        return p;
+    }
+
+    // From here on the databases are reached through the Firebird server at
+    // `host` (on this machine, so its paths are this machine's), as an
+    // installation with a database server reaches them: VOLM.INI names the
+    // server and its folders, and params() and the fixture's statements go
+    // through it too. The login is the program's (settings or defaults).
+    void serveThrough(const QString& host) {
+        server_ = host;
+        writeIni(QStringLiteral("VOLM"), QStringLiteral("Servidor"), host);
+        writeIni(QStringLiteral("VOLM"), QStringLiteral("SO_Servidor"), QStringLiteral("LINUX"));
+        writeIni(QStringLiteral("VOLM"), QStringLiteral("Diretorio_Servidor"), data());
+    }
 
     // Statements on the working-year database from a session of their own,
     // each committed at once.
@@ -139,6 +155,7 @@ private:
     Layout layout_;
     QTemporaryDir dir_;
     QString savedPastaExe_;
+    QString server_;
 };
 
 }  // namespace marovia::test

@@ -121,10 +121,10 @@ bool Connection::inTransaction() const {
     return bool(state_->transaction);
 }
 
-void Connection::startTransaction() {
+void Connection::startTransaction(const QStringList& protectedTables) {
     if (!connected()) open();
     if (state_->transaction) throw DatabaseError(QStringLiteral("Transaction already active"));
-    state_->transaction = state_->begin(false);
+    state_->transaction = state_->begin(false, protectedTables);
 }
 
 void Connection::commit() {

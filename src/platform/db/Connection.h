@@ -4,6 +4,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -79,7 +80,12 @@ public:
     bool connected() const;
 
     bool inTransaction() const;
-    void startTransaction();
+    // Tables named in `protectedTables` are this transaction's alone to
+    // write: it takes them as it begins, waiting while another transaction
+    // writes them or holds them so, and other sessions read them meanwhile.
+    // Two pieces of work that each rebuild the same rows thus run one after
+    // the other instead of meeting in an update conflict.
+    void startTransaction(const QStringList& protectedTables = {});
     void commit();
     void rollback();
     // Runs the action once when the active explicit transaction ends: with

@@ -168,12 +168,24 @@ void FbClient::raise(const FbException& e) const {
     throw SqlError(text, std::move(codes), sqlcode_ ? sqlcode_(vector) : 0);
 }
 
-FbRef<ITransaction> ConnectionState::begin(bool readOnly) {
-    const unsigned char tpb[] = {isc_tpb_version3, static_cast<unsigned char>(readOnly ? isc_tpb_read : isc_tpb_write),
-                                 isc_tpb_read_committed, isc_tpb_rec_version, isc_tpb_wait};
+FbRef<ITransaction> ConnectionState::begin(bool readOnly, const QStringList& protectedTables) {
+    QByteArray tpb;
+    for (const int item : {isc_tpb_version3, readOnly ? isc_tpb_read : isc_tpb_write, isc_tpb_read_committed,
+                           isc_tpb_rec_version, isc_tpb_wait})
+        tpb.append(char(item));
+    for (const QString& table : protectedTables) {
+        const QByteArray name = toCp1252(table.toUpper());
+        if (name.isEmpty() || name.size() > 255)
+            throw DatabaseError(QStringLiteral("Nome de tabela inválido para reserva: %1").arg(table));
+        tpb.append(char(isc_tpb_lock_write));
+        tpb.append(char(name.size()));
+        tpb.append(name);
+        tpb.append(char(isc_tpb_protected));
+    }
     Status st(*client);
     try {
-        return {*client, attachment->startTransaction(&st, sizeof tpb, tpb)};
+        return {*client, attachment->startTransaction(&st, unsigned(tpb.size()),
+                                                      reinterpret_cast<const unsigned char*>(tpb.constData()))};
     } catch (const FbException& e) {
         client->raise(e);
     }

@@ -122,8 +122,9 @@ struct ConnectionState {
     FbRef<Firebird::IAttachment> attachment;
     FbRef<Firebird::ITransaction> transaction;  // the explicit one
 
-    // Starts a read-committed transaction that waits on locks.
-    FbRef<Firebird::ITransaction> begin(bool readOnly);
+    // Starts a read-committed transaction that waits on locks; the tables
+    // named in `protectedTables` are reserved for its writes alone.
+    FbRef<Firebird::ITransaction> begin(bool readOnly, const QStringList& protectedTables = {});
 };
 
 struct QueryState {

@@ -7,9 +7,10 @@
 
 namespace marovia::db {
 
-TransactionGuard::TransactionGuard(Connection& connection) : connection_(connection) {
+TransactionGuard::TransactionGuard(Connection& connection, const QStringList& protectedTables)
+    : connection_(connection) {
     if (connection_.inTransaction()) return;
-    connection_.startTransaction();
+    connection_.startTransaction(protectedTables);
     began_ = true;
 }
 

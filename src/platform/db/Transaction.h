@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 namespace marovia::db {
 
@@ -17,7 +18,10 @@ class Connection;
 //   transaction.commit();
 class TransactionGuard {
 public:
-    explicit TransactionGuard(Connection& connection);
+    // `protectedTables`: reserved for the transaction it begins, as
+    // Connection::startTransaction says; inside a caller's transaction
+    // nothing is reserved.
+    explicit TransactionGuard(Connection& connection, const QStringList& protectedTables = {});
     ~TransactionGuard();
     TransactionGuard(const TransactionGuard&) = delete;
     TransactionGuard& operator=(const TransactionGuard&) = delete;
