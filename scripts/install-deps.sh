@@ -2,14 +2,15 @@
 # Installs, from Debian's packages, what a fresh Debian 12 machine lacks to
 # build, test and run MAROVIA. Quick when everything is already there.
 # The reports are laid out in Arial: fonts-liberation2 gives its metrics, so
-# no column runs into the next (the office only recommends it).
+# no column runs into the next (the office only recommends it). The fuzz
+# smoke links fontconfig itself, to prove its leak suppressions.
 set -euo pipefail
 pkgs=(cmake ninja-build g++ pkg-config iproute2 procps
       qt6-base-dev libqt6printsupport6 libgl-dev fonts-dejavu-core fonts-liberation2
       libgtest-dev libgmock-dev
       firebird3.0-server-core firebird3.0-utils libfbclient2 firebird-dev firebird3.0-server
       poppler-utils qt6-translations-l10n tango-icon-theme
-      clang-format clang-14 libclang-rt-14-dev
+      clang-format clang-14 libclang-rt-14-dev libfontconfig-dev
       libreoffice-dev libreoffice-dev-common)
 # Usage: scripts/install-deps.sh [--desktop]
 # LibreOffice Calc runs the spreadsheets; either package gives soffice and
