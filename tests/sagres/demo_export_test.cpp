@@ -3,6 +3,7 @@
 // exports every month of the year for each demo entity: December and
 // January, which the README names, and the months between.
 
+#include "ClosesModals.h"
 #include "DemoInstallation.h"
 #include "MessageRecorder.h"
 #include "QtTestApplication.h"
@@ -110,21 +111,6 @@ const QStringList kCleanJanuaryMessages{
     QStringLiteral("Arquivos Gerados Com Sucesso!"),
     QStringLiteral("Trava Diário adicionada com sucesso! Data('31/01/2026')."),
     QStringLiteral("Não Esqueça de Relacionar a Conta Caixa no Sagres \r\ncomo Mostra a Figura a Seguir!")};
-
-// Closes the picture a January run shows as soon as it is up.
-class ClosesPictures {
-public:
-    ClosesPictures() {
-        timer_.setInterval(20);
-        QObject::connect(&timer_, &QTimer::timeout, [] {
-            if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) d->reject();
-        });
-        timer_.start();
-    }
-
-private:
-    QTimer timer_;
-};
 
 // The first column of each row of a statement on a database of the
 // installation, keyed by the second's text.
@@ -250,7 +236,7 @@ TEST(DemoExport, DecemberOfEveryDemoEntity) {
 TEST(DemoExport, JanuaryOfEveryDemoEntity) {
     DemoInstallation inst({}, true);
     DemoModule module;
-    ClosesPictures fecha;
+    marovia::test::ClosesModals fecha;
     // What each entity has in those files.
     const QStringList soDeJaneiro{
         "Orcamento.txt",      "UnidadeOrcamentaria.txt", "Programas.txt",       "Acao.txt",        "Dotacao.txt",

@@ -3,6 +3,7 @@
 // outcome with the journal lock. The generators are stand-ins that write a
 // record each; the checks are the real ones unless a case makes one fail.
 
+#include "ClosesModals.h"
 #include "CutTexts.h"
 #include "ExportSeed.h"
 #include "MessageRecorder.h"
@@ -104,21 +105,6 @@ public:
     }
 };
 
-// Closes any modal dialog shown during a run (the January help picture).
-class FechaModais {
-public:
-    FechaModais() {
-        timer_.setInterval(20);
-        QObject::connect(&timer_, &QTimer::timeout, [] {
-            if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) d->reject();
-        });
-        timer_.start();
-    }
-
-private:
-    QTimer timer_;
-};
-
 class ExportFormTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
@@ -216,7 +202,7 @@ TEST_F(ExportFormTest, EachCheckReactsAsTheRunOrders) {
         {15, {ui::Answer::Ok, ui::Answer::Yes}, false, 1, "Atenção"},
         {15, {ui::Answer::Ok, ui::Answer::No}, true, 1, "Atenção"},
     };
-    FechaModais fecha;
+    marovia::test::ClosesModals fecha;
     inst->execute({"INSERT INTO CONDIA_TCE (ID, UG, IE, DATAE, BALCO) VALUES (50, 1, 1, '2021-01-02', '1')",
                    "INSERT INTO CONPLA_TCE_MES (UG, MES, BALCO) VALUES (1, '01', '1')"});
     form->cboMesSAGRES->setCurrentIndex(0);  // January: the run stamps the sending dates
@@ -251,7 +237,7 @@ TEST_F(ExportFormTest, EachCheckReactsAsTheRunOrders) {
 // no error list, no file, no lock. A request that comes while a file is
 // written lets that file finish and stops the run before the next one.
 TEST_F(ExportFormTest, AnEndRequestStopsTheRunWhateverTheQuestionAnswered) {
-    FechaModais fecha;
+    marovia::test::ClosesModals fecha;
     int perguntas = 0;
     const ui::Responder anterior = ui::MessageService::setResponder([&](const ui::MessageRequest& r) {
         if (r.buttons == ui::Buttons::Ok) return ui::Answer::Ok;
