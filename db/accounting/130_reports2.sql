@@ -114,8 +114,10 @@ SET TERM ; ^
 -- reinforcement. A commitment dated before the working year (CADCLI.MEXER;
 -- the year of the date asked when the client record names none) is carried
 -- over. Payments are those of its sub-commitments and on itself, as
--- VIEWVAPAG gives them. Everything dated up to and including the date asked
--- counts: the state at the end of that day.
+-- VIEWVAPAG gives them. A date passed to these procedures is the END of
+-- that day: everything dated up to and including it counts. A caller that
+-- means the start of a day (the payables open as a month or year opens,
+-- before any movement of its first day) passes the day before.
 -- Each commitment's rows are found by its key alone, the dates kept out of
 -- the index (+0): a range of a date index would read the year's rows up to
 -- the date again for every commitment.
@@ -133,7 +135,8 @@ BEGIN
         NOME      VARCHAR(60))';
 END^
 
--- The commitments payable at the end of a date, of any ficha: the year's
+-- The commitments payable at the end of a date (a caller wanting the start
+-- of a month passes the day before its first), of any ficha: the year's
 -- commitments dated up to it and every carried-over one (also for a date
 -- before the working year). VADEM is what is still to pay: the commitment
 -- with its cancellations and reinforcements less every payment.

@@ -64,10 +64,14 @@ BEGIN
         NUMSUB INTEGER)';
 
   -- The situation procedure as the annual sheets read it: each movement
-  -- with its commitment number, kind, type and ficha besides the amounts.
+  -- with its commitment number, kind, type and ficha besides the amounts,
+  -- up to the end of the date given (its movements included).
   -- A cancellation (a negative row naming the commitment it cancels in
   -- PKEMPA) is a movement of its own kind, its amount still under VADEM, so
-  -- that what is committed sums as before.
+  -- that what is committed sums as before. Its PKEMP is the commitment it
+  -- cancels, so that a reader choosing rows by the commitment's date keeps
+  -- or drops the cancellation with it; its number, date, amount, type,
+  -- supplier, element and ficha stay its own.
   -- A database whose procedure already gives the movement kind keeps it.
   IF (NOT EXISTS (SELECT 1 FROM RDB$PROCEDURE_PARAMETERS
                   WHERE RDB$PROCEDURE_NAME = 'CALCULA_SITUACAO' AND TRIM(RDB$PARAMETER_NAME) = 'LANC')) THEN
@@ -77,7 +81,8 @@ BEGIN
                NEMPG VARCHAR(10), LANC VARCHAR(20), TPEM VARCHAR(2), FICHA INTEGER)
       AS
       BEGIN
-        FOR SELECT P.PKEMP, P.CODIF, P.ELEMENTO, 0, P.DATAE, P.VADEM, 0, 0, P.NEMPG,
+        FOR SELECT IIF(P.PKEMPA IS NOT NULL AND P.VADEM < 0, P.PKEMPA, P.PKEMP),
+                   P.CODIF, P.ELEMENTO, 0, P.DATAE, P.VADEM, 0, 0, P.NEMPG,
                    CASE WHEN P.PKEMPA IS NOT NULL AND P.VADEM < 0 THEN CAST(''ANULAÇÃO'' AS VARCHAR(20))
                         ELSE CAST(''EMPENHO'' AS VARCHAR(20)) END,
                    P.TPEM, P.FICHA

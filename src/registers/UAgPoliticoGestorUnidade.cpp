@@ -370,7 +370,7 @@ void TFrmAgPoliticoGestorUnidade::btnPasta2Click() {
     ClientDataSet& unidades = *dm->cdsAux;
     unidades.close();
     unidades.setCommandText(ListaUnidadesOrcamentarias(UnitListJoin::Inner) + u' ');
-    unidades.setParam(QStringLiteral("DATA"), PrimeiroDiaAnoTrabalho());
+    unidades.setParam(QStringLiteral("DATA"), AberturaAnoTrabalho());
     unidades.open();
     QStringList codigos;
     for (unidades.first(); !unidades.eof(); unidades.next())

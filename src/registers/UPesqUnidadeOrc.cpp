@@ -35,7 +35,7 @@ ORDER BY 1)sql");
     return kUnion.arg(condicao, juncao == UnitListJoin::Left ? QStringLiteral("LEFT") : QStringLiteral("INNER"));
 }
 
-QVariant PrimeiroDiaAnoTrabalho() {
+QVariant AberturaAnoTrabalho() {
     ClientDataSet& cliente = *dm->qrCliente;
     cliente.close();
     cliente.open();
@@ -45,7 +45,7 @@ QVariant PrimeiroDiaAnoTrabalho() {
     const int y = ano.toInt(&ok);
     const QDate dia(y, 1, 1);
     if (!ok || ano.size() != 4 || !dia.isValid()) return QVariant(QMetaType(QMetaType::QDate));
-    return dia;
+    return dia.addDays(-1);
 }
 
 TFrmPesqUnidadeOrc::TFrmPesqUnidadeOrc(QWidget* parent)
@@ -55,7 +55,7 @@ TFrmPesqUnidadeOrc::TFrmPesqUnidadeOrc(QWidget* parent)
 }
 
 void TFrmPesqUnidadeOrc::preparaBusca() {
-    Query1->setParam(QStringLiteral("DATA"), PrimeiroDiaAnoTrabalho());
+    Query1->setParam(QStringLiteral("DATA"), AberturaAnoTrabalho());
     const QString texto = MaskEdit1->text().trimmed();
     QString c;
     if (!texto.isEmpty()) {

@@ -14,12 +14,15 @@ class ClientDataSet;
 // joins the units of the payables with a left join; the action that
 // registers one person for every unit joins them with an inner join.
 // `condicao` is added to each of the three selections (" AND ..."); its
-// parameters, and DATA (the working year's 1 January), are set on `cds`.
+// parameters, and DATA (AberturaAnoTrabalho), are set on `cds`.
 enum class UnitListJoin { Left, Inner };
 QString ListaUnidadesOrcamentarias(UnitListJoin juncao, const QString& condicao = {});
-// The working year's 1 January, from the client record (null when the
-// record holds no valid year).
-QVariant PrimeiroDiaAnoTrabalho();
+// The moment the working year opens, as CALCULA_APAGAR takes it: the
+// procedure gives the state at the end of its date, so what is still to be
+// paid on 1 January, before any movement of that day, is the state at the
+// end of the day before: 31 December of the previous year, the working year
+// read from the client record (null when the record holds no valid year).
+QVariant AberturaAnoTrabalho();
 
 // Lookup "Pesquisa Unidade Orçamentária": on result 1 the caller reads CODLO
 // and NOME of Query1's current row (none before a search). A typed code finds

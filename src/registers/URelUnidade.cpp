@@ -182,7 +182,7 @@ void TfrmRelUnidade::btnprintClick() {
     }
     cdsRel->close();
     cdsRel->setCommandText(kEmpenhos);
-    cdsRel->setParam(QStringLiteral("DATA"), PrimeiroDiaAnoTrabalho());
+    cdsRel->setParam(QStringLiteral("DATA"), AberturaAnoTrabalho());
     cdsRel->setParam(QStringLiteral("U"), u);
     cdsRel->setParam(QStringLiteral("S"), s);
     cdsRel->open();

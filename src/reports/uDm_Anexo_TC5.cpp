@@ -18,12 +18,15 @@ namespace {
 // The payables at the date with their commitment, ficha, entity, funding
 // source and function. Names come by left joins: a payable whose creditor,
 // entity, source, function or subfunction is not registered still counts,
-// with an empty name. The first liquidation date comes with each row; where
-// only liquidated payables show it, the module blanks it.
+// with an empty name. The first liquidation date comes with each row: the
+// earliest of the commitment's settlement rows that have a date, since the
+// view also holds sub-commitments that are only a payment (or a payment's
+// reversal), with no settlement date; where only liquidated payables show it,
+// the module blanks it.
 const char* const kRestos = R"(SELECT COALESCE(D.CFPRO_ANT, B.CFPRO) AS FUNCIONAL, R.NOME AS NOMEFUNCAO,
 E.NOME, E.TIPO AS TIPOENTIDADE, V.TIPO AS TIPOVINCULO, B.TIPO AS TIPOFICHA, B.RPROC,
 COALESCE(V.VINCODIGO_TCE, '99') AS FONTE, A.PKEMP, D.NEMPG, D.DATAE,
-(SELECT FIRST 1 L.DATAE FROM VIEWLIQ L WHERE L.PKEMP = A.PKEMP ORDER BY L.DATAE) AS DATALIQ,
+(SELECT MIN(L.DATAE) FROM VIEWLIQ L WHERE L.PKEMP = A.PKEMP) AS DATALIQ,
 F.NOME AS CREDOR, D.VADEM, %AMOUNTS
 FROM %SOURCE(:data_fim) A
 INNER JOIN DESDIS B ON B.FICHA = A.FICHA

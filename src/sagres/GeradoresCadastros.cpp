@@ -55,10 +55,10 @@ const Mandato kGestor{QStringLiteral("Gestor"),      QStringLiteral("KALDO_GESTO
 
 // The terms that start ("1") or end ("2") in the month, in three branches:
 // the budget units with budget expense records, the former units of
-// commitments, and those of carried-over payables still to be paid at the
-// period start. `m` is the month, `d` the entity filter on the expense
-// records.
-QString selecaoMandato(const Mandato& t, const QString& m, const QString& sDtIni, const QString& d) {
+// commitments, and those of carried-over payables still to be paid as the
+// month opens (`abertura`, the run's sDtAbertura). `m` is the month, `d` the
+// entity filter on the expense records.
+QString selecaoMandato(const Mandato& t, const QString& m, const QString& abertura, const QString& d) {
     const QString& x = t.alias;
     const QString lista = QStringLiteral("SELECT DISTINCT     ") + t.colunas +
                           QStringLiteral("    CASE       WHEN (EXTRACT(MONTH FROM ") + x +
@@ -84,7 +84,7 @@ QString selecaoMandato(const Mandato& t, const QString& m, const QString& sDtIni
            QStringLiteral("   INNER JOIN TABEMPRESA E ON E.EMPRESA = D.EMPRESA ") + registro(t.unidadeRestos) +
            QStringLiteral("WHERE ") + QStringLiteral("    (NOT E.EMPRESA IS NULL) ") +
            QStringLiteral("AND ((NOT P.CODLO_ANT IS NULL) AND (P.CODLO_ANT <> '')) ") + d + mes +
-           QStringLiteral("UNION ") + lista + QStringLiteral(" FROM CALCULA_APAGAR(") + sDtIni +
+           QStringLiteral("UNION ") + lista + QStringLiteral(" FROM CALCULA_APAGAR(") + abertura +
            QStringLiteral(") C ") + QStringLiteral("   INNER JOIN DESDIS D ON D.FICHA = C.FICHA ") +
            QStringLiteral("   INNER JOIN DESPES P ON P.PKEMP = C.PKEMP ") +
            QStringLiteral("   INNER JOIN TABUNIDADE T ON T.CODLO = P.CODLO_ANT ") +
@@ -95,7 +95,7 @@ QString selecaoMandato(const Mandato& t, const QString& m, const QString& sDtIni
 }
 
 void mandatos(TdmGeraArquivoTxt& m, const Mandato& t) {
-    const QString sql = selecaoMandato(t, mesDoPeriodo(m.DtIni), m.sDtIni, entityFilter(m, QStringLiteral("D")));
+    const QString sql = selecaoMandato(t, mesDoPeriodo(m.DtIni), m.sDtAbertura, entityFilter(m, QStringLiteral("D")));
     writeCourtFile(m, t.assunto, sql, [&](ClientDataSet& ds) {
         const QString unidade = CampoTexto(10, ZerosEsquerdaFixo(fieldText(ds, "UNIDADE"), 10));
         QStringList campos{

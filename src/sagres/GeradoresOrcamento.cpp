@@ -45,7 +45,7 @@ const char* const kSqlUnidadeRestos =
     "    (NOT E.EMPRESA IS NULL) "
     "AND ((NOT P.CODLO_ANT IS NULL) AND (P.CODLO_ANT <> '')) ";
 
-// %1: the first day of the month, as the run built it.
+// %1: the moment the month opens, as the run built it (sDtAbertura).
 const char* const kSqlUnidadeAPagar =
     "UNION "
     "SELECT DISTINCT "
@@ -166,7 +166,7 @@ void TdmGeraArquivoTxt::UnidadeOrcamentaria(ClientDataSet& lista, TEvGauge*, TEv
                                                QStringLiteral(" AND T.DT_INSERIR<= ") + sDtFim + u')';
         const QString resto = entityFilter(*this, QStringLiteral("D")) + FILTRA_DATA + u' ';
         const QString sql = QString::fromUtf8(kSqlUnidadeAlocacoes) + resto + QString::fromUtf8(kSqlUnidadeRestos) +
-                            resto + QString::fromUtf8(kSqlUnidadeAPagar).arg(sDtIni) + resto;
+                            resto + QString::fromUtf8(kSqlUnidadeAPagar).arg(sDtAbertura) + resto;
         const QString tipo = QStringLiteral("UNIDADE ORCAMENTARIA");
         Query& q = *dm->qrAux;
         writeCourtFile(

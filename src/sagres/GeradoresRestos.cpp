@@ -151,8 +151,9 @@ QString tipoRetencao(const QVariant& pkemp) {
     return QStringLiteral("5");
 }
 
-// The commitments still payable at the year's start, with the previous
-// year's unit and classification and their processed and unprocessed parts.
+// The commitments still payable as the year opens, before any movement of
+// 1 January (the month's files send those), with the previous year's unit
+// and classification and their processed and unprocessed parts.
 QString restosInscritosSql(const TdmGeraArquivoTxt& m) {
     return QStringLiteral(
                "SELECT     D.CODLO_ANT AS UNIDADE,     B.EMPRESA,     SUBSTRING(COALESCE(D.CFPRO_ANT, '') FROM 1 "
@@ -174,7 +175,7 @@ QString restosInscritosSql(const TdmGeraArquivoTxt& m) {
            QStringLiteral(") ") + QStringLiteral("    AND (Z.UNIDADE = D.CODLO_ANT)) AS \"AG_CPF\", ") +
            QStringLiteral("    SUM(D.VADEM) AS VADEM, ") + QStringLiteral("    SUM(A.PROCESSADO) AS PROCESSADO, ") +
            QStringLiteral("    SUM(A.NPROCESSADO) AS NPROCESSADO ") + QStringLiteral("FROM CALCULA_APAGAR(") +
-           m.sDtIni + QStringLiteral(") A ") + QStringLiteral(" INNER JOIN DESDIS B ON B.FICHA = A.FICHA ") +
+           m.sDtAbertura + QStringLiteral(") A ") + QStringLiteral(" INNER JOIN DESDIS B ON B.FICHA = A.FICHA ") +
            QStringLiteral(" INNER JOIN DESPES D ON D.PKEMP = A.PKEMP ") +
            QStringLiteral(" INNER JOIN DESFOR F ON F.CODIF = A.CODIF ") +
            QStringLiteral(" INNER JOIN VINCODIGO V ON V.VINGRUPO = B.VINGRUPO AND V.VINCODIGO = B.VINCODIGO ") +

@@ -213,6 +213,7 @@ void TdmGeraArquivoTxt::defineMes(const QString& textoMes) {
     vMES = mm;
     sDtIni = QStringLiteral("'01.") + mm + u'.' + Mexer + u'\'';
     sDtFim = u'\'' + DtFim.toString(QStringLiteral("dd.MM.yyyy")) + u'\'';
+    sDtAbertura = u'\'' + primeiro.addDays(-1).toString(QStringLiteral("dd.MM.yyyy")) + u'\'';
 }
 
 // --- January stamping and the class flag -------------------------------

@@ -60,6 +60,11 @@ public:
     QDate DtIni, DtFim;
     QString TIPOENTIDADE;
     QString sDtIni, sDtFim;  // 'dd.mm.yyyy', apostrophes included, ready for SQL
+    // The moment the month opens, as CALCULA_APAGAR takes it: the procedure
+    // gives the state at the end of its date, so the payables still open at
+    // the start of the month, before any movement of its first day, are
+    // those at the end of the day before ('dd.mm.yyyy', apostrophes included).
+    QString sDtAbertura;
     TCamposValidacao camposValidacao;
     QString vMES;
     QString ANO;

@@ -137,6 +137,9 @@ namespace {
 // The payables of the carried-over payables' fichas open at a date whose
 // previous-year unit is gone; the procedure gives every commitment payable,
 // the year's too, so the fichas are those of the other carried-over files.
+// %1 is the moment as the procedure takes it, the end of its date: the
+// payables open as a year opens are those at the end of the day before its
+// 1 January, before any movement of that day.
 const char* const kSqlUnidadeOrcamentaria =
     "SELECT DISTINCT  D.EMPRESA,  CAST('EMPENHO' AS VARCHAR(60)) AS \"TIPO\",  CAST(P.NEMPG AS VARCHAR(30)) AS "
     "\"CHAVE\",  CAST(P.CODLO_ANT AS VARCHAR(30)) AS \"VALOR\",  CAST('CÓDIGO DA UNIDADE ORÇAMENTÁRIA INEXISTENTE NO "
@@ -149,8 +152,8 @@ const char* const kSqlUnidadeOrcamentaria =
 
 bool TdmGeraArquivoTxt::verificaUnidadeOrcamentaria() {
     LimpaMensagens();
-    openOn(*cdsErro,
-           QString::fromUtf8(kSqlUnidadeOrcamentaria).arg(QStringLiteral("'01.01.'||(SELECT MEXER FROM CADCLI)")));
+    openOn(*cdsErro, QString::fromUtf8(kSqlUnidadeOrcamentaria)
+                         .arg(QStringLiteral("DATEADD(-1 DAY TO CAST('01.01.'||(SELECT MEXER FROM CADCLI) AS DATE))")));
     if (cdsErro->isEmpty()) return true;
     preencheCabecalho(RelErro);
     FMsgErro = QStringLiteral("Foi Encontrado Problemas nas Unidades Orçamentárias de Restos a Pagar!");
@@ -161,7 +164,8 @@ bool TdmGeraArquivoTxt::verificaUnidadeOrcamentaria() {
 
 bool TdmGeraArquivoTxt::verificaInconsistenciaUnidadeOrcamentaria() {
     LimpaMensagens();
-    openOn(*cdsErro, QString::fromUtf8(kSqlUnidadeOrcamentaria).arg(QStringLiteral("'01.01.2010'")));
+    // The payables open as 2010 opened, that is at the end of 31 December 2009.
+    openOn(*cdsErro, QString::fromUtf8(kSqlUnidadeOrcamentaria).arg(QStringLiteral("'31.12.2009'")));
     if (cdsErro->isEmpty()) {
         FMsgAux = QStringLiteral("Nenhuma Inconsistência Referente as Unidades Orçamentárias Encontrada!");
         return true;

@@ -344,13 +344,21 @@ TEST_F(Lookups, AgentSearchOptions) {
 }
 
 // The units of the year's fichas, commitments and payables, each once; a
-// typed code finds the units it begins.
+// typed code finds the units it begins. A payable still open as the year
+// opened names its unit even when it was paid on 1 January (04001), one
+// paid before does not (05001).
 TEST_F(Lookups, UnitListAndCodeSearch) {
     inst.execute({QStringLiteral("INSERT INTO TABUNIDADE (CODLO, NOME, PODER) VALUES ('03001', 'SAUDE', '03')"),
                   QStringLiteral("INSERT INTO DESPES (PKEMP, FICHA, CODLO_ANT, VADEM) VALUES (1, 2, '02001', 10)"),
                   QStringLiteral("INSERT INTO DESDIS (FICHA, EMPRESA, CODLO, EXTRA, BALCO) VALUES (9, 1, '03001', "
                                  "'S', '32110101')"),
-                  QStringLiteral("INSERT INTO DESPES (PKEMP, FICHA, CODLO_ANT, VADEM) VALUES (2, 9, '03001', 50)")});
+                  QStringLiteral("INSERT INTO DESPES (PKEMP, FICHA, CODLO_ANT, VADEM) VALUES (2, 9, '03001', 50)"),
+                  QStringLiteral("INSERT INTO DESPES (PKEMP, FICHA, DATAE, CODLO_ANT, VADEM) "
+                                 "VALUES (3, 9, '2025-05-05', '04001', 60)"),
+                  QStringLiteral("INSERT INTO DESSUB (PKEMP, NUMSUB, DTPAG, VAPAG) VALUES (3, 1, '2026-01-01', 60)"),
+                  QStringLiteral("INSERT INTO DESPES (PKEMP, FICHA, DATAE, CODLO_ANT, VADEM) "
+                                 "VALUES (4, 9, '2025-05-05', '05001', 60)"),
+                  QStringLiteral("INSERT INTO DESSUB (PKEMP, NUMSUB, DTPAG, VAPAG) VALUES (4, 1, '2025-12-31', 60)")});
     TFrmPesqUnidadeOrc d;
     struct Caso {
         int opcao;
@@ -360,7 +368,8 @@ TEST_F(Lookups, UnitListAndCodeSearch) {
     const Caso casos[] = {
         {1,
          QString(),
-         {QStringLiteral("01001"), QStringLiteral("02001"), QStringLiteral("02002"), QStringLiteral("03001")}},
+         {QStringLiteral("01001"), QStringLiteral("02001"), QStringLiteral("02002"), QStringLiteral("03001"),
+          QStringLiteral("04001")}},
         {0, QStringLiteral("02"), {QStringLiteral("02001"), QStringLiteral("02002")}},
         {0, QStringLiteral("02002"), {QStringLiteral("02002")}},
         {0, QStringLiteral("0' OR '1'='1"), {}},

@@ -24,6 +24,8 @@
 #include "reports/uDm_Anexo_TC6.h"
 #include "reports/uDm_Anexo_anuais_III.h"
 
+#include <functional>
+
 namespace {
 
 QStringList formas() {
@@ -215,6 +217,136 @@ TEST_F(PayablesAtADate, ExpenseSheetMovements) {
     q.open();
     EXPECT_EQ(q.text(QStringLiteral("V")) + u'|' + q.text(QStringLiteral("L")) + u'|' + q.text(QStringLiteral("P")),
               QStringLiteral("5950|2500|1950"));
+}
+
+// The shapes next to a settlement and a cancellation, on a database of
+// their own:
+//   31  the year's, settled 600 on 10/11 and paid in two payments (200 on
+//       the settlement's row, 300 on a row that is only a payment), 100 of
+//       the second reversed on a row of its own
+//   32  of 2020, not processed, settled 600 on 01/06, paid 250 on 01/07 and
+//       100 on 28/12 on a row that is only a payment, 50 of it reversed
+//   33  of 2020, settled and paid in the year, cancelled by 100 (43) on 10/03
+//   34  the year's, cancelled in part by 150 (44) on 05/05
+QStringList formasVizinhas() {
+    return {
+        QStringLiteral("INSERT INTO TABEMPRESA (EMPRESA, NOME, TIPO) VALUES (1, 'PREFEITURA', 4)"),
+        QStringLiteral("INSERT INTO TABFUNCAO (FUNCAO, NOME) VALUES ('04', 'ADMINISTRAÇÃO')"),
+        QStringLiteral("INSERT INTO VINGRUPO (VINGRUPO) VALUES ('001')"),
+        QStringLiteral(
+            "INSERT INTO VINCODIGO (VINGRUPO, VINCODIGO, TIPO, VINCODIGO_TCE) VALUES ('001', '001', 'R', '13')"),
+        QStringLiteral("INSERT INTO DESFOR (CODIF, NOME) VALUES (1, 'FORNECEDOR A')"),
+        QStringLiteral("INSERT INTO DESDIS (FICHA, EMPRESA, CFPRO, VINGRUPO, VINCODIGO, EXTRA, BALCO) "
+                       "VALUES (10, 1, '04.122.0001.2001', '001', '001', 'N', '339030')"),
+        QStringLiteral("INSERT INTO DESDIS (FICHA, EMPRESA, VINGRUPO, VINCODIGO, EXTRA, BALCO, RPROC) "
+                       "VALUES (12, 1, '001', '001', 'S', '321102', 'N')"),
+        QStringLiteral("INSERT INTO DESPES (PKEMP, FICHA, NEMPG, DATAE, VADEM, CODIF, VINGRUPO, VINCODIGO, TPEM) "
+                       "VALUES (31, 10, '31', '2021-11-05', 1000, 1, '001', '001', 'OR')"),
+        QStringLiteral("INSERT INTO DESSUB (PKEMP, NUMSUB, DATAE, VADEM, DTPAG, VAPAG) "
+                       "VALUES (31, 1, '2021-11-10', 600, '2021-11-20', 200)"),
+        QStringLiteral("INSERT INTO DESSUB (PKEMP, NUMSUB, NUMSUBA, DTPAG, VAPAG) "
+                       "VALUES (31, 2, 1, '2021-12-05', 300)"),
+        QStringLiteral("INSERT INTO DESSUB (PKEMP, NUMSUB, NUMSUBA, DTPAG, VAPAG) "
+                       "VALUES (31, 3, 2, '2021-12-07', -100)"),
+        QStringLiteral("INSERT INTO DESPES (PKEMP, FICHA, NEMPG, DATAE, VADEM, CODIF, VINGRUPO, VINCODIGO, "
+                       "CFPRO_ANT) VALUES (32, 12, '32', '2020-10-10', 900, 1, '001', '001', '04.122.0001.2001')"),
+        QStringLiteral("INSERT INTO DESSUB (PKEMP, NUMSUB, DATAE, VADEM, DTPAG, VAPAG) "
+                       "VALUES (32, 1, '2021-06-01', 600, '2021-07-01', 250)"),
+        QStringLiteral("INSERT INTO DESSUB (PKEMP, NUMSUB, NUMSUBA, DTPAG, VAPAG) "
+                       "VALUES (32, 2, 1, '2021-12-28', 100)"),
+        QStringLiteral("INSERT INTO DESSUB (PKEMP, NUMSUB, NUMSUBA, DTPAG, VAPAG) "
+                       "VALUES (32, 3, 2, '2021-12-29', -50)"),
+        QStringLiteral("INSERT INTO DESPES (PKEMP, FICHA, NEMPG, DATAE, VADEM, CODIF, VINGRUPO, VINCODIGO, TPEM, "
+                       "CFPRO_ANT) VALUES (33, 12, '33', '2020-09-09', 800, 1, '001', '001', 'OR', "
+                       "'04.122.0001.2001')"),
+        QStringLiteral("INSERT INTO DESSUB (PKEMP, NUMSUB, DATAE, VADEM, DTPAG, VAPAG) "
+                       "VALUES (33, 1, '2021-02-01', 700, '2021-02-02', 700)"),
+        QStringLiteral("INSERT INTO DESPES (PKEMP, FICHA, NEMPG, DATAE, VADEM, CODIF, VINGRUPO, VINCODIGO, TPEM, "
+                       "PKEMPA) VALUES (43, 12, '43', '2021-03-10', -100, 1, '001', '001', 'OR', 33)"),
+        QStringLiteral("INSERT INTO DESPES (PKEMP, FICHA, NEMPG, DATAE, VADEM, CODIF, VINGRUPO, VINCODIGO, TPEM) "
+                       "VALUES (34, 10, '34', '2021-04-01', 500, 1, '001', '001', 'OR')"),
+        QStringLiteral("INSERT INTO DESPES (PKEMP, FICHA, NEMPG, DATAE, VADEM, CODIF, VINGRUPO, VINCODIGO, TPEM, "
+                       "PKEMPA) VALUES (44, 10, '44', '2021-05-05', -150, 1, '001', '001', 'OR', 34)"),
+    };
+}
+
+class PayablesBesideSettlementsAndCancellations : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { instalacao_ = new RelatorioInstallation(formasVizinhas()); }
+    static void TearDownTestSuite() {
+        delete instalacao_;
+        instalacao_ = nullptr;
+    }
+
+    static QStringList dezembro(const std::function<void(int, const QString&)>& imprime, const QStringList& campos) {
+        instalacao_->previews.clear();
+        imprime(12, QStringLiteral("Dezembro"));
+        EXPECT_EQ(instalacao_->previews.size(), 1u);
+        return instalacao_->previews.empty() ? QStringList() : linhasComCampos(instalacao_->previews[0], campos);
+    }
+    template <class Modulo>
+    static void imprime(int mes, const QString& nome) {
+        Modulo m;
+        m.FormTag = mes;
+        m.mes = nome;
+        m.imprime();
+    }
+
+    static RelatorioInstallation* instalacao_;
+};
+RelatorioInstallation* PayablesBesideSettlementsAndCancellations::instalacao_ = nullptr;
+
+// The first settlement date is the settlement's, however many rows pay it
+// and whether one of them is a reversed payment: rows that are only a
+// payment have no settlement date and must not blank it.
+TEST_F(PayablesBesideSettlementsAndCancellations, TheFirstSettlementDateIsTheSettlementsWhereverItsPaymentsFall) {
+    const QStringList campos{QStringLiteral("NEMPG"), QStringLiteral("DATALIQ"), QStringLiteral("PROCESSADO"),
+                             QStringLiteral("NPROCESSADO")};
+    EXPECT_EQ(dezembro(imprime<TdmAnexo_TC5A>, campos), (QStringList{"34|||350,00", "31|10/11/2021|200,00|400,00"}));
+    EXPECT_EQ(dezembro(imprime<TdmAnexo_TC5C>, campos), (QStringList{"32|01/06/2021|300,00|300,00"}));
+    const QStringList pagos{QStringLiteral("NEMPG"), QStringLiteral("DATALIQ"), QStringLiteral("PAGOPROCESSADO"),
+                            QStringLiteral("PAGONAOPROCESSADO")};
+    const auto vi = [](int mes, const QString& nome) {
+        TdmAnexo_TC6 m;
+        m.FormTag = mes;
+        m.mes = nome;
+        m.imprime6A();
+    };
+    EXPECT_EQ(dezembro(vi, pagos), (QStringList{"33|01/02/2021||700,00", "32|01/06/2021||300,00"}));
+}
+
+// A cancellation belongs to the commitment it cancels: the year's expense
+// sheet drops a carried-over commitment's cancellation with the rest of that
+// commitment's movements, and keeps the year's one with its own number, date
+// and amount, so that the year's cancelled total is the year's commitments'.
+TEST_F(PayablesBesideSettlementsAndCancellations, TheExpenseSheetKeepsOrDropsACancellationWithItsCommitment) {
+    Tdm_Anexo_anuais_III d;
+    // NEMPG, NUMSUB, the four dates, the amounts of a commitment, a
+    // settlement, a payment and a cancellation.
+    const int colunas[] = {0, 1, 2, 3, 4, 5, 14, 15, 16, 17};
+    QStringList linhas;
+    for (const QVariantList& l : d.GERAR_PLANILHA(QDate(2021, 1, 1), QDate(2021, 12, 31))) {
+        const QString nempg = l[0].toString().trimmed();
+        if (nempg == QLatin1String("31")) continue;
+        QStringList partes;
+        for (int c : colunas) partes << l[c].toString().trimmed();
+        linhas << partes.join(u'|');
+    }
+    EXPECT_EQ(linhas,
+              (QStringList{"34|0|01/04/2021||||500,00|0,00|0,00|0,00", "44|0||||05/05/2021|0,00|0,00|0,00|-150,00"}));
+
+    // The procedure's row: the commitment cancelled, the rest its own.
+    marovia::db::Query q(dm->Conexao);
+    q.setSql(
+        QStringLiteral("SELECT PKEMP, NEMPG, LANC, DATAE, VADEM, FICHA FROM CALCULA_SITUACAO('2021-12-31') "
+                       "WHERE NEMPG = '43'"));
+    QStringList r;
+    for (q.open(); !q.eof(); q.next())
+        r << QStringList{q.text(QStringLiteral("PKEMP")), q.text(QStringLiteral("NEMPG")),
+                         q.text(QStringLiteral("LANC")),  q.text(QStringLiteral("DATAE")),
+                         q.text(QStringLiteral("VADEM")), q.text(QStringLiteral("FICHA"))}
+                 .join(u'|');
+    EXPECT_EQ(r, QStringList{QStringLiteral("33|43|ANULAÇÃO|10/03/2021|-100|12")});
 }
 
 }  // namespace

@@ -685,4 +685,145 @@ TEST_F(ProcessedPayablesTest, JanuaryInscribesEachPayableWithItsProcessedPart) {
                                     "0000000102|0000000000900,00|0000000000000,00|0000000000900,00"}));
 }
 
+// The payables as January opens them, beside the movements of January's
+// first two days: each shape once with its movement on 1 January and once on
+// 2 January. File 24 inscribes every payable at what was open as the year
+// opened, before any movement of the 1st (so whichever day the movement
+// falls on, the record is the same), and each movement is sent once, by its
+// own file: 25 the cancellation, 26 and 27 the payment and its item, 43 the
+// settlement.
+struct OpeningShape {
+    const char* what;
+    int shape;  // the commitment's number is 10 * day + shape
+    const char* processado;
+    const char* naoProcessado;
+    const char* movementFile;  // the file that sends the shape's movement
+    const char* movementAmount;
+};
+
+const std::vector<OpeningShape>& openingShapes() {
+    static const std::vector<OpeningShape> shapes{
+        {"settled on itself in 2020, paid whole on itself", 1, "0000000000250,00", "0000000000000,00",
+         "ItemPagamentosRestos", "0000000000250,00"},
+        {"settled in 2020, paid whole on a sub-commitment", 2, "0000000000600,00", "0000000000000,00",
+         "ItemPagamentosRestos", "0000000000600,00"},
+        {"settled in 2020, partly paid", 3, "0000000000400,00", "0000000000000,00", "ItemPagamentosRestos",
+         "0000000000100,00"},
+        {"never settled, partly cancelled", 4, "0000000000000,00", "0000000000300,00", "EstornoRestos",
+         "0000000000100,00"},
+        {"settled on the day", 5, "0000000000000,00", "0000000000500,00", "LiquidacaoRestos", "0000000000500,00"},
+    };
+    return shapes;
+}
+
+class OpeningDayPayablesTest : public MarchRunTest {
+protected:
+    static void SetUpTestSuite() {
+        GeneratorFileTest::SetUpTestSuite();
+        QStringList sql{
+            "INSERT INTO TABEMPRESA (EMPRESA, NOME, TIPO, CODAUDESP) VALUES (1, 'PREFEITURA', 1, '98')",
+            "INSERT INTO DESDIS (FICHA, EMPRESA, CODLO, BALCO, EXTRA, VINGRUPO, VINCODIGO) "
+            "VALUES (11, 1, '02001', '321101', 'S', '1', '01')",
+            "INSERT INTO DESFOR (CODIF, NOME, INSMF) VALUES (1, 'FORNECEDOR', '123.456.789-01')",
+            "INSERT INTO VINCODIGO (VINGRUPO, VINCODIGO, VINCODIGO_TCE) VALUES ('1', '01', '100001')",
+            "INSERT INTO DESCON (CONTA, EMPRESA, BANCO, BALCO, CLASSPI) VALUES ('1234', 1, '001', '111111', '1')",
+            "INSERT INTO TABPROJATIV (PROJATIV, NOME, TIPO) VALUES ('2001', 'MANUTENCAO', '2')",
+            "INSERT INTO KALDO_AGENTEPOLITICO (CODIGO, CPF, NOME) VALUES (1, '111.111.111-11', 'SECRETARIO')",
+            "INSERT INTO KALDO_ORDENADOR (CODIGO, CODIGO_AG, UNIDADE, DTINI, DTFIM) "
+            "VALUES (1, 1, '03002', '2020-01-01', '2021-12-31')",
+        };
+        for (int dia : {1, 2}) {
+            const QString data = QStringLiteral("'2021-01-0%1'").arg(dia);
+            const auto compromisso = [&](int forma, const char* valor, const char* extra) {
+                const int n = 10 * dia + forma;
+                sql << QStringLiteral(
+                           "INSERT INTO DESPES (PKEMP, FICHA, NEMPG, DATAE, VADEM, CODLO_ANT, CODIF, VINGRUPO, "
+                           "VINCODIGO, CFPRO_ANT, CATEC_ANT%4) VALUES (%1, 11, '%2', '2020-06-10', %3, '03002', 1, "
+                           "'1', '01', '04.122.0002.2001', '3.3.90.39.01'%5)")
+                           .arg(QString::number(700 + n), QString::number(n), QString::fromLatin1(valor),
+                                extra ? QStringLiteral(", DTLIQ, SUBEM, DTPAG, VAPAG") : QString(),
+                                extra ? QString::fromLatin1(extra).arg(data) : QString());
+                return n;
+            };
+            const auto pagamento = [&](int n, int numsub, const char* valor) {
+                sql << QStringLiteral(
+                           "INSERT INTO RATEIO_PAGAMENTO (ID, PKEMP, NEMPG, NUMSUB, CONTA, CHEQN, DTLAN, VALOR) "
+                           "VALUES (%1, %2, '%1', %3, '1234', '%1', %4, %5)")
+                           .arg(QString::number(n), QString::number(700 + n), QString::number(numsub), data,
+                                QString::fromLatin1(valor));
+            };
+            int n = compromisso(1, "250", ", '2020-11-10', 0, %1, 250");
+            pagamento(n, 0, "250");
+            n = compromisso(2, "600", nullptr);
+            sql << QStringLiteral(
+                       "INSERT INTO DESSUB (PKEMP, NUMSUB, DATAE, VADEM, DTPAG, VAPAG) "
+                       "VALUES (%1, 1, '2020-12-01', 600, %2, 600)")
+                       .arg(QString::number(700 + n), data);
+            pagamento(n, 1, "600");
+            n = compromisso(3, "400", nullptr);
+            sql << QStringLiteral(
+                       "INSERT INTO DESSUB (PKEMP, NUMSUB, DATAE, VADEM, DTPAG, VAPAG) "
+                       "VALUES (%1, 1, '2020-12-01', 400, %2, 100)")
+                       .arg(QString::number(700 + n), data);
+            pagamento(n, 1, "100");
+            n = compromisso(4, "300", nullptr);
+            sql << QStringLiteral(
+                       "INSERT INTO DESPES (PKEMP, FICHA, NEMPG, DATAE, VADEM, CODLO_ANT, CODIF, PKEMPA) "
+                       "VALUES (%1, 11, '%2', %3, -100, '03002', 1, %4)")
+                       .arg(QString::number(800 + n), QString::number(900 + n), data, QString::number(700 + n));
+            n = compromisso(5, "500", nullptr);
+            sql << QStringLiteral("INSERT INTO DESSUB (PKEMP, NUMSUB, DATAE, VADEM) VALUES (%1, 1, %2, 500)")
+                       .arg(QString::number(700 + n), data);
+        }
+        inst->execute(sql);
+    }
+
+    // The records of a file whose commitment number (characters 21 to 30,
+    // or 54 to 63 in file 24) is `n`.
+    QList<QByteArray> recordsOf(const char* subject, int n) const {
+        const int at = QByteArray(subject) == "RestosInscritos" ? 53 : 20;
+        const QByteArray number = QByteArray::number(n).rightJustified(10, '0');
+        QList<QByteArray> out;
+        for (const QByteArray& r : file(QString::fromLatin1(subject)).split('\n'))
+            if (r.mid(at, 10) == number) out << r;
+        return out;
+    }
+};
+
+TEST_F(OpeningDayPayablesTest, JanuaryInscribesWhatWasOpenAsTheYearOpenedAndSendsEachMovementOnceByItsOwnFile) {
+    m->defineMes(QStringLiteral("01 - Janeiro"));
+    tabelaTce(*m->cdsElemXML, {QStringLiteral("CODIGO"), QStringLiteral("DESCRICAO")},
+              {{QStringLiteral("39"), QStringLiteral("MATERIAL")}});
+    m->RestosInscritos(*m->cdsXML_Erros, nullptr, nullptr);
+    m->EstornoRestos(nullptr, nullptr);
+    m->PagamentosRestos(*m->cdsXML_Erros, nullptr, nullptr);
+    m->ItemPagamentosRestos(*m->cdsXML_Erros, nullptr, nullptr);
+    m->LiquidacaoRestos(nullptr, nullptr);
+
+    const char* const movementFiles[] = {"EstornoRestos", "ItemPagamentosRestos", "LiquidacaoRestos"};
+    for (int dia : {1, 2})
+        for (const OpeningShape& s : openingShapes()) {
+            const int n = 10 * dia + s.shape;
+            const std::string what = std::string(s.what) + ", day " + std::to_string(dia);
+            const QList<QByteArray> inscrito = recordsOf("RestosInscritos", n);
+            ASSERT_EQ(inscrito.size(), 1) << what;
+            EXPECT_EQ(inscrito[0].mid(618, 16) + '|' + inscrito[0].mid(634, 16),
+                      QByteArray(s.processado) + '|' + s.naoProcessado)
+                << what;
+
+            const bool pago = QByteArray(s.movementFile) == "ItemPagamentosRestos";
+            EXPECT_EQ(recordsOf("PagamentosRestos", n).size(), pago ? 1 : 0) << what;
+            for (const char* f : movementFiles) {
+                const QList<QByteArray> enviados = recordsOf(f, n);
+                if (QByteArray(f) != s.movementFile) {
+                    EXPECT_TRUE(enviados.isEmpty()) << what << ": " << f;
+                    continue;
+                }
+                ASSERT_EQ(enviados.size(), 1) << what << ": " << f;
+                EXPECT_EQ(enviados[0].mid(pago ? 37 : 45, 16), QByteArray(s.movementAmount)) << what;
+            }
+        }
+    EXPECT_TRUE(errors().isEmpty()) << errors().join(u'\n').toStdString();
+}
+
 }  // namespace

@@ -242,7 +242,9 @@ BEGIN
   -- cash each bank account brought from the year before (its cash-book
   -- entries of that day), on its account of the court's chart, against the
   -- surplus of earlier years; what the earlier years left to pay (the
-  -- carried-over fichas of the payables) on the control accounts of the
+  -- carried-over fichas of the payables as the year opened, before any
+  -- movement of its first day: the procedure's state at the end of the day
+  -- before) on the control accounts of the
   -- payables not processed and processed, inscribed against to pay, the
   -- processed part owed to its suppliers too. An entity that brought nothing
   -- opens with an empty entry.
@@ -257,7 +259,7 @@ BEGIN
         GROUP BY 1, 2, 3, L.S
         UNION ALL
         SELECT D.EMPRESA, 2 + L.N, L.BALCO, L.S * SUM(IIF(L.PROCESSADO = 1, P.PROCESSADO, P.NPROCESSADO))
-        FROM CALCULA_APAGAR(:ABRE) P INNER JOIN DESDIS D ON D.FICHA = P.FICHA
+        FROM CALCULA_APAGAR(DATEADD(-1 DAY TO :ABRE)) P INNER JOIN DESDIS D ON D.FICHA = P.FICHA
         CROSS JOIN (SELECT 1 AS N, '531200000' AS BALCO, 0 AS PROCESSADO, 1 AS S FROM RDB$DATABASE
                     UNION ALL SELECT 2, '631100000', 0, -1 FROM RDB$DATABASE
                     UNION ALL SELECT 3, '532200000', 1, 1 FROM RDB$DATABASE
