@@ -738,8 +738,9 @@ protected:
                 const int n = 10 * dia + forma;
                 sql << QStringLiteral(
                            "INSERT INTO DESPES (PKEMP, FICHA, NEMPG, DATAE, VADEM, CODLO_ANT, CODIF, VINGRUPO, "
-                           "VINCODIGO, CFPRO_ANT, CATEC_ANT%4) VALUES (%1, 11, '%2', '2020-06-10', %3, '03002', 1, "
-                           "'1', '01', '04.122.0002.2001', '3.3.90.39.01'%5)")
+                           "VINCODIGO, CFPRO_ANT, CATEC_ANT, PRODU%4) VALUES (%1, 11, '%2', '2020-06-10', %3, "
+                           "'03002', 1, '1', '01', '04.122.0002.2001', '3.3.90.39.01', 'Aquisição de material de "
+                           "expediente para a secretaria de administração'%5)")
                            .arg(QString::number(700 + n), QString::number(n), QString::fromLatin1(valor),
                                 extra ? QStringLiteral(", DTLIQ, SUBEM, DTPAG, VAPAG") : QString(),
                                 extra ? QString::fromLatin1(extra).arg(data) : QString());
