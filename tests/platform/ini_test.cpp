@@ -4,12 +4,23 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <grp.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <csignal>
+#include <functional>
+#include <iterator>
+#include <optional>
+#include <vector>
 
 using marovia::Error;
 using marovia::ini::findFileCaseInsensitive;
@@ -349,6 +360,164 @@ TEST_F(IniFileTest, FailedWriteLeavesTheOldFileWhole) {
     EXPECT_TRUE(threw);
     EXPECT_EQ(readBytes("a.ini"), original);
     EXPECT_EQ(entries(), QStringList{"a.ini"});
+}
+
+// What a write did in a child process that runs as another user.
+struct ChildWrite {
+    enum class End { Wrote, Failed, CannotDrop, CannotReach } end;
+    QString message;  // the error's text when it failed
+};
+
+// Runs `write` in a child process. Root, who may write any file, drops to
+// `uid` and `gid` with `groups` beside them first; any other user runs as
+// itself. The child reaches `folder` before it writes, or says it cannot.
+ChildWrite writeAs(uid_t uid, gid_t gid, const std::vector<gid_t>& groups, const QString& folder,
+                   const std::function<void()>& write) {
+    int channel[2];
+    if (::pipe(channel) != 0) return {ChildWrite::End::CannotDrop, QStringLiteral("pipe")};
+    const pid_t pid = ::fork();
+    if (pid < 0) {
+        ::close(channel[0]);
+        ::close(channel[1]);
+        return {ChildWrite::End::CannotDrop, QStringLiteral("fork")};
+    }
+    if (pid == 0) {
+        ::close(channel[0]);
+        if (::geteuid() == 0 &&
+            (::setgroups(groups.size(), groups.data()) != 0 || ::setgid(gid) != 0 || ::setuid(uid) != 0))
+            ::_exit(3);
+        if (::access(QFile::encodeName(folder).constData(), W_OK | X_OK) != 0) ::_exit(4);
+        try {
+            write();
+            ::_exit(0);
+        } catch (const Error& e) {
+            const QByteArray text = e.message().toUtf8();
+            const bool sent = ::write(channel[1], text.constData(), size_t(text.size())) == text.size();
+            ::_exit(sent ? 1 : 2);
+        } catch (...) {
+            ::_exit(2);
+        }
+    }
+    ::close(channel[1]);
+    QByteArray text;
+    char chunk[512];
+    for (ssize_t n; (n = ::read(channel[0], chunk, sizeof chunk)) > 0;) text.append(chunk, n);
+    ::close(channel[0]);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    const int code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    switch (code) {
+        case 0:
+            return {ChildWrite::End::Wrote, {}};
+        case 1:
+            return {ChildWrite::End::Failed, QString::fromUtf8(text)};
+        case 3:
+            return {ChildWrite::End::CannotDrop, {}};
+        case 4:
+            return {ChildWrite::End::CannotReach, {}};
+        default:
+            return {ChildWrite::End::Failed, QStringLiteral("the child ended with %1").arg(code)};
+    }
+}
+
+// A settings file the user may not write is not replaced, though the folder
+// would let a rename replace it: the write fails with the file and the
+// cause, and the file stays as it was, bytes, owner and all. One the user
+// may write keeps its group and mode. Run as an unprivileged user, for whom
+// the folder is writable: root may write any file.
+TEST(IniFilePermissions, AFileTheUserMayNotWriteStaysAndOneTheUserMayKeepsItsGroupAndMode) {
+    const bool root = ::geteuid() == 0;
+    // Root plays the unprivileged user "nobody" with a second group of its
+    // own; another user plays itself with a supplementary group if it has one.
+    const uid_t user = root ? 65534 : ::getuid();
+    const gid_t primary = root ? 65534 : ::getgid();
+    std::optional<gid_t> second = root ? std::optional<gid_t>(4242) : std::nullopt;
+    if (!root) {
+        std::vector<gid_t> groups(size_t(std::max(0, ::getgroups(0, nullptr))));
+        groups.resize(size_t(std::max(0, ::getgroups(int(groups.size()), groups.data()))));
+        for (const gid_t g : groups)
+            if (g != primary) second = g;
+    }
+
+    struct Case {
+        const char* name;
+        bool rootsFile;    // else the user's own
+        bool secondGroup;  // else the owner's primary group
+        mode_t mode;
+        bool written;
+    };
+    const Case cases[] = {
+        {"own file set read-only", false, false, 0444, false},
+        {"root's file in the user's folder", true, false, 0644, false},
+        {"own file of a group and mode of its own", false, true, 0640, true},
+        {"root's file the user's group may write", true, true, 0664, true},
+    };
+
+    QTemporaryDir base;
+    ASSERT_EQ(::chmod(QFile::encodeName(base.path()).constData(), 0755), 0);
+    const QString folder = base.filePath(QStringLiteral("casa"));
+    ASSERT_TRUE(QDir().mkdir(folder));
+    ASSERT_EQ(::chown(QFile::encodeName(folder).constData(), user, primary), 0);
+
+    const QByteArray before = "[VOLM]\r\nAno=2021\r\nServidor=localhost\r\n";
+    QStringList files;
+    QStringList skipped;
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.name);
+        if ((c.rootsFile && !root) || (c.secondGroup && !second)) {
+            skipped << QString::fromLatin1(c.name);
+            continue;
+        }
+        const QString path = folder + QStringLiteral("/VOLM%1.INI").arg(i);
+        const QByteArray name = QFile::encodeName(path);
+        files << QFileInfo(path).fileName();
+        {
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(before);
+        }
+        const gid_t group = c.secondGroup ? *second : (c.rootsFile ? 0 : primary);
+        ASSERT_EQ(::chown(name.constData(), c.rootsFile ? 0 : user, group), 0);
+        ASSERT_EQ(::chmod(name.constData(), c.mode), 0);
+        struct stat was {};
+        ASSERT_EQ(::stat(name.constData(), &was), 0);
+
+        const ChildWrite child = writeAs(user, primary, {primary, second.value_or(primary)}, folder, [&] {
+            IniFile(path).writeString(QStringLiteral("VOLM"), QStringLiteral("Ano"), QStringLiteral("2030"));
+        });
+        if (child.end == ChildWrite::End::CannotReach)
+            GTEST_SKIP() << "the temporary folder " << base.path().toStdString() << " is out of the user's reach";
+        ASSERT_NE(child.end, ChildWrite::End::CannotDrop);
+
+        struct stat now {};
+        ASSERT_EQ(::stat(name.constData(), &now), 0);
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QByteArray after = f.readAll();
+        if (c.written) {
+            EXPECT_EQ(child.end, ChildWrite::End::Wrote) << child.message.toStdString();
+            EXPECT_EQ(after, QByteArray("[VOLM]\r\nAno=2030\r\nServidor=localhost\r\n"));
+            EXPECT_EQ(now.st_uid, user);  // a rename makes the file the writer's
+            EXPECT_EQ(now.st_gid, group);
+            EXPECT_EQ(now.st_mode & 07777, c.mode);
+        } else {
+            EXPECT_EQ(child.end, ChildWrite::End::Failed) << "the file was replaced";
+            EXPECT_EQ(child.message.toStdString(),
+                      QStringLiteral("Não foi possível gravar o arquivo de configuração \"%1\": permissão negada")
+                          .arg(QDir::toNativeSeparators(path))
+                          .toStdString());
+            EXPECT_EQ(after, before);
+            EXPECT_EQ(now.st_ino, was.st_ino);
+            EXPECT_EQ(now.st_uid, was.st_uid);
+            EXPECT_EQ(now.st_gid, was.st_gid);
+            EXPECT_EQ(now.st_mode, was.st_mode);
+        }
+    }
+    // No temporary file is left beside them.
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name), files);
+    if (!skipped.isEmpty())
+        GTEST_SKIP() << "not root, or without a second group: " << skipped.join(QStringLiteral("; ")).toStdString();
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include <QTemporaryDir>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <functional>
 
@@ -216,13 +217,19 @@ TEST(SafeSave, WritesTheWholeFileWhenTheDiskHasRoom) {
     EXPECT_EQ(contents(path), QByteArray(20000, 'a'));
 }
 
-// A replaced file keeps its permissions, a link keeps pointing at the file
-// it names, and a folder is never taken for a file.
+// A replaced file keeps its permissions (and, written by root, its owner
+// and group: an administrator's write leaves the user's file the user's), a
+// link keeps pointing at the file it names, and a folder is never taken for
+// a file.
 TEST(SafeSave, ReplacingKeepsPermissionsAndLinksAndRefusesAFolder) {
     QTemporaryDir dir;
     const QString real = dir.filePath(QStringLiteral("VOLM.INI"));
     marovia::sys::saveFile(real, "[VOLM]\r\n");
     ASSERT_EQ(::chmod(QFile::encodeName(real).constData(), 0640), 0);
+    const bool root = ::geteuid() == 0;
+    if (root) {
+        ASSERT_EQ(::chown(QFile::encodeName(real).constData(), 65534, 4242), 0);
+    }
     const QString link = dir.filePath(QStringLiteral("ligacao.ini"));
     ASSERT_TRUE(QFile::link(real, link));
     marovia::sys::saveFile(link, "[VOLM]\r\nano=2021\r\n");
@@ -231,6 +238,10 @@ TEST(SafeSave, ReplacingKeepsPermissionsAndLinksAndRefusesAFolder) {
     struct stat st {};
     ASSERT_EQ(::stat(QFile::encodeName(real).constData(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0640u);
+    if (root) {
+        EXPECT_EQ(st.st_uid, 65534u);
+        EXPECT_EQ(st.st_gid, 4242u);
+    }
 
     const QString pasta = dir.filePath(QStringLiteral("pasta"));
     ASSERT_TRUE(QDir().mkpath(pasta));

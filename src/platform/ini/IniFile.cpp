@@ -190,7 +190,10 @@ Content loadIfExists(const QString& path) {
 }
 
 // Writes through a temporary file in the same folder renamed over the old
-// one, so a failure never leaves a half-written settings file behind.
+// one, so a failure never leaves a half-written settings file behind. A
+// file the user may not write (set read-only, or another user's) is not
+// replaced, though the folder would allow the rename: its owner meant it to
+// stay as it is.
 void save(const QString& path, const Content& content) {
     const QFileInfo info(path);
     if (!info.absoluteDir().exists())
@@ -199,7 +202,8 @@ void save(const QString& path, const Content& content) {
                 .arg(QDir::toNativeSeparators(path), QDir::toNativeSeparators(info.absolutePath())));
     QByteArray bytes = content.mark;
     for (const Line& line : content.lines) bytes += line.bytes + line.end.toLatin1();
-    sys::saveFile(path, bytes, QStringLiteral("Não foi possível gravar o arquivo de configuração \"%1\": %2"));
+    sys::saveFile(path, bytes, QStringLiteral("Não foi possível gravar o arquivo de configuração \"%1\": %2"),
+                  sys::Unwritable::Refuse);
 }
 
 // Why `key=value` cannot be a line of a file written in `encoding`, or

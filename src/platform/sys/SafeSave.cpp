@@ -82,11 +82,34 @@ int writeAll(int fd, const char* data, qint64 size, qint64& written) {
     return 0;
 }
 
-// The rename that makes a new file the target, with the target's
-// permissions, and the folder's entry forced to the disk as well.
-int replaceTarget(int fd, const QByteArray& temporary, const QByteArray& target) {
+// The new file takes the earlier one's owner (only root may give a file
+// away) and group (when the user belongs to it), then its mode: a change of
+// owner clears the set-id bits.
+void keepOwnershipAndMode(int fd, const struct stat& existing) {
+    struct stat made {};
+    if (::fstat(fd, &made) == 0 && (made.st_uid != existing.st_uid || made.st_gid != existing.st_gid)) {
+        const bool kept = ::fchown(fd, existing.st_uid, existing.st_gid) == 0 ||
+                          ::fchown(fd, static_cast<uid_t>(-1), existing.st_gid) == 0;
+        (void)kept;  // a group the user is not in: the file gets the user's
+    }
+    (void)::fchmod(fd, existing.st_mode & 07777);
+}
+
+// The rename that makes a new file the target, with the target's owner,
+// group and permissions, and the folder's entry forced to the disk as well.
+// The rename asks only the folder: a target the user may not write is
+// refused here when the writer asks so, before anything replaces it.
+int replaceTarget(int fd, const QByteArray& temporary, const QByteArray& target, Unwritable unwritable) {
     struct stat existing {};
-    if (::stat(target.constData(), &existing) == 0) (void)::fchmod(fd, existing.st_mode & 07777);
+    if (::stat(target.constData(), &existing) == 0) {
+        if (unwritable == Unwritable::Refuse && ::faccessat(AT_FDCWD, target.constData(), W_OK, AT_EACCESS) != 0 &&
+            errno != ENOENT) {
+            const int code = errno;
+            ::close(fd);
+            return code;
+        }
+        keepOwnershipAndMode(fd, existing);
+    }
     if (::close(fd) != 0 && errno != EINTR) return errno;
     if (::rename(temporary.constData(), target.constData()) != 0) return errno;
     const QByteArray folder = QFile::encodeName(QFileInfo(QFile::decodeName(target)).absolutePath());
@@ -162,6 +185,7 @@ struct SafeSave::State {
     QByteArray temporary;
     QByteArray target;
     QByteArray buffer;
+    Unwritable unwritable = Unwritable::Replace;
     qint64 written = 0;  // bytes the system accepted
     int error = 0;       // the first failure, kept until commit()
     std::unique_ptr<Sink> sink;
@@ -194,11 +218,12 @@ qint64 Sink::writeData(const char* data, qint64 size) {
     return state_.append(data, size) ? size : -1;
 }
 
-SafeSave::SafeSave(const QString& path, const QString& pattern)
+SafeSave::SafeSave(const QString& path, const QString& pattern, Unwritable unwritable)
     : path_(path), pattern_(pattern), state_(std::make_unique<State>()) {
     const QString target = realTarget(path);
     if (QFileInfo(target).isDir()) fail(EISDIR);
     state_->target = QFile::encodeName(target);
+    state_->unwritable = unwritable;
     const QString folder = QFileInfo(target).absolutePath();
     // A new name in the target's folder, so that the rename stays on one
     // disk; hidden, and never an existing file.
@@ -240,7 +265,7 @@ void SafeSave::commit() {
     if (sizeOf(s.fd) != s.written) fail(kIncomplete);
     const int fd = s.fd;
     s.fd = -1;
-    if (const int code = replaceTarget(fd, s.temporary, s.target)) fail(code);
+    if (const int code = replaceTarget(fd, s.temporary, s.target, s.unwritable)) fail(code);
     s.temporary.clear();
 }
 
@@ -249,8 +274,8 @@ void SafeSave::fail(int code) {
     throw Error(pattern_.arg(QDir::toNativeSeparators(path_), reasonOf(code, {})));
 }
 
-void saveFile(const QString& path, const QByteArray& bytes, const QString& pattern) {
-    SafeSave file(path, pattern);
+void saveFile(const QString& path, const QByteArray& bytes, const QString& pattern, Unwritable unwritable) {
+    SafeSave file(path, pattern, unwritable);
     file.write(bytes);
     file.commit();
 }
@@ -284,7 +309,7 @@ void placeFile(const QString& written, const QString& target, const QString& pat
         ::close(fd);
         fail(code);
     }
-    if ((code = replaceTarget(fd, temporary, QFile::encodeName(real)))) fail(code);
+    if ((code = replaceTarget(fd, temporary, QFile::encodeName(real), Unwritable::Replace))) fail(code);
 }
 
 ForcedWriteFault::ForcedWriteFault(Kind kind, qint64 room, int error) : kind_(kind), room_(room), error_(error) {

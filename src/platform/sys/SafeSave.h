@@ -10,13 +10,26 @@ class QIODevice;
 
 namespace marovia::sys {
 
+// What a write does with an earlier file the user may not write (set
+// read-only, or another user's in a folder the user may write in). The
+// rename asks only the folder's permission, so such a file is replaced all
+// the same unless the writer refuses it: settings files do; other files
+// (an export or a report over an earlier run's files in a shared folder)
+// are replaced as the folder allows.
+enum class Unwritable {
+    Replace,  // the earlier file is replaced whenever the folder allows
+    Refuse,   // the write fails with "permissão negada" and the file stays
+};
+
 // The one routine that writes a file for the user. The bytes go to a new
 // file beside the target; commit() writes what is still buffered, forces
 // it to the disk (fsync), checks that the disk holds as many bytes as were
 // written, and only then gives the file its name. A full disk, a read-only
 // folder or a refused permission therefore never leaves a short file under
 // the name: the earlier file stays as it was and the failure is an Error.
-// Without commit() the new file is removed.
+// Without commit() the new file is removed. A file that replaces another
+// takes its mode and group (the group when the user belongs to it; its
+// owner too when the program runs as root).
 //
 // Failures throw marovia::Error with `pattern` filled with the file's native
 // path (%1) and the reason in Portuguese (%2).
@@ -24,7 +37,8 @@ class SafeSave {
 public:
     static const QString defaultPattern;  // "Não foi possível gravar o arquivo \"%1\": %2"
 
-    explicit SafeSave(const QString& path, const QString& pattern = defaultPattern);
+    explicit SafeSave(const QString& path, const QString& pattern = defaultPattern,
+                      Unwritable unwritable = Unwritable::Replace);
     ~SafeSave();
     SafeSave(const SafeSave&) = delete;
     SafeSave& operator=(const SafeSave&) = delete;
@@ -48,7 +62,8 @@ private:
 };
 
 // Writes `bytes` as the whole content of `path` through SafeSave.
-void saveFile(const QString& path, const QByteArray& bytes, const QString& pattern = SafeSave::defaultPattern);
+void saveFile(const QString& path, const QByteArray& bytes, const QString& pattern = SafeSave::defaultPattern,
+              Unwritable unwritable = Unwritable::Replace);
 
 // Copies `from` onto `to` through SafeSave: `to` is replaced only by a whole
 // copy. A source that cannot be read is an Error naming it.
