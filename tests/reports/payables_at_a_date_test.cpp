@@ -89,6 +89,22 @@ QStringList formas() {
     };
 }
 
+// The rows of 2021's expense sheet whose commitment number `quais` keeps:
+// NEMPG, NUMSUB, the four dates, the amounts of a commitment, a settlement,
+// a payment and a cancellation, joined by "|".
+QStringList planilhaDoAno(const std::function<bool(const QString&)>& quais) {
+    Tdm_Anexo_anuais_III d;
+    const int colunas[] = {0, 1, 2, 3, 4, 5, 14, 15, 16, 17};
+    QStringList linhas;
+    for (const QVariantList& l : d.GERAR_PLANILHA(QDate(2021, 1, 1), QDate(2021, 12, 31))) {
+        if (!quais(l[0].toString().trimmed())) continue;
+        QStringList partes;
+        for (int c : colunas) partes << l[c].toString().trimmed();
+        linhas << partes.join(u'|');
+    }
+    return linhas;
+}
+
 class PayablesAtADate : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { instalacao_ = new RelatorioInstallation(formas()); }
@@ -196,17 +212,7 @@ TEST_F(PayablesAtADate, DecemberAnnexes) {
 // columns of a cancellation, with its own date and amount, the commitment's
 // columns empty, and the sums the regional tables read as before.
 TEST_F(PayablesAtADate, ExpenseSheetMovements) {
-    Tdm_Anexo_anuais_III d;
-    // NEMPG, NUMSUB, the four dates, the amounts of a commitment, a
-    // settlement, a payment and a cancellation.
-    const int colunas[] = {0, 1, 2, 3, 4, 5, 14, 15, 16, 17};
-    QStringList linhas;
-    for (const QVariantList& l : d.GERAR_PLANILHA(QDate(2021, 1, 1), QDate(2021, 12, 31))) {
-        if (l[0].toString() != QLatin1String("4") && l[0].toString() != QLatin1String("14")) continue;
-        QStringList partes;
-        for (int c : colunas) partes << l[c].toString().trimmed();
-        linhas << partes.join(u'|');
-    }
+    const QStringList linhas = planilhaDoAno([](const QString& nempg) { return nempg == "4" || nempg == "14"; });
     EXPECT_EQ(linhas,
               (QStringList{"14|0||||10/12/2021|0,00|0,00|0,00|-200,00", "4|0|03/11/2021||||800,00|0,00|0,00|0,00"}));
 
@@ -320,18 +326,7 @@ TEST_F(PayablesBesideSettlementsAndCancellations, TheFirstSettlementDateIsTheSet
 // commitment's movements, and keeps the year's one with its own number, date
 // and amount, so that the year's cancelled total is the year's commitments'.
 TEST_F(PayablesBesideSettlementsAndCancellations, TheExpenseSheetKeepsOrDropsACancellationWithItsCommitment) {
-    Tdm_Anexo_anuais_III d;
-    // NEMPG, NUMSUB, the four dates, the amounts of a commitment, a
-    // settlement, a payment and a cancellation.
-    const int colunas[] = {0, 1, 2, 3, 4, 5, 14, 15, 16, 17};
-    QStringList linhas;
-    for (const QVariantList& l : d.GERAR_PLANILHA(QDate(2021, 1, 1), QDate(2021, 12, 31))) {
-        const QString nempg = l[0].toString().trimmed();
-        if (nempg == QLatin1String("31")) continue;
-        QStringList partes;
-        for (int c : colunas) partes << l[c].toString().trimmed();
-        linhas << partes.join(u'|');
-    }
+    const QStringList linhas = planilhaDoAno([](const QString& nempg) { return nempg != "31"; });
     EXPECT_EQ(linhas,
               (QStringList{"34|0|01/04/2021||||500,00|0,00|0,00|0,00", "44|0||||05/05/2021|0,00|0,00|0,00|-150,00"}));
 

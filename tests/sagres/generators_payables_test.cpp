@@ -755,18 +755,16 @@ protected:
             };
             int n = compromisso(1, "250", ", '2020-11-10', 0, %1, 250");
             pagamento(n, 0, "250");
-            n = compromisso(2, "600", nullptr);
-            sql << QStringLiteral(
-                       "INSERT INTO DESSUB (PKEMP, NUMSUB, DATAE, VADEM, DTPAG, VAPAG) "
-                       "VALUES (%1, 1, '2020-12-01', 600, %2, 600)")
-                       .arg(QString::number(700 + n), data);
-            pagamento(n, 1, "600");
-            n = compromisso(3, "400", nullptr);
-            sql << QStringLiteral(
-                       "INSERT INTO DESSUB (PKEMP, NUMSUB, DATAE, VADEM, DTPAG, VAPAG) "
-                       "VALUES (%1, 1, '2020-12-01', 400, %2, 100)")
-                       .arg(QString::number(700 + n), data);
-            pagamento(n, 1, "100");
+            // Settled in 2020 on sub-commitment 1, which pays `pago` on the day.
+            const auto liquidadoEm2020 = [&](int n, const char* valor, const char* pago) {
+                sql << QStringLiteral(
+                           "INSERT INTO DESSUB (PKEMP, NUMSUB, DATAE, VADEM, DTPAG, VAPAG) "
+                           "VALUES (%1, 1, '2020-12-01', %2, %3, %4)")
+                           .arg(QString::number(700 + n), QString::fromLatin1(valor), data, QString::fromLatin1(pago));
+                pagamento(n, 1, pago);
+            };
+            liquidadoEm2020(compromisso(2, "600", nullptr), "600", "600");
+            liquidadoEm2020(compromisso(3, "400", nullptr), "400", "100");
             n = compromisso(4, "300", nullptr);
             sql << QStringLiteral(
                        "INSERT INTO DESPES (PKEMP, FICHA, NEMPG, DATAE, VADEM, CODLO_ANT, CODIF, PKEMPA) "
