@@ -23,6 +23,7 @@
 #include <QHash>
 #include <QLabel>
 #include <QSet>
+#include <QThread>
 
 using marovia::dataset::ClientDataSet;
 using marovia::db::Decimal;
@@ -450,7 +451,8 @@ void TdmGeraArquivoTxt::Fornecedores(ClientDataSet& cdsXML_Erros, TEvGauge*, TEv
         // this one (or before it), as runs one after the other do, instead of
         // deleting what this one stored or meeting it in an update conflict.
         // The file's rows are read before the commit for the same reason.
-        marovia::db::TransactionGuard transacao(*dm->Conexao, {QStringLiteral("SAGRES_FORNECEDOR")});
+        marovia::db::TransactionGuard transacao(*dm->Conexao, {QStringLiteral("SAGRES_FORNECEDOR")},
+                                                [] { QThread::msleep(50); });
         // A January run starts the year's supplier history afresh.
         if (DtIni.month() == 1) executa(QStringLiteral("DELETE FROM SAGRES_FORNECEDOR"));
         const QString janeiro = QStringLiteral("01.") + Mexer;
