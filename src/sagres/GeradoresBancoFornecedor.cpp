@@ -20,9 +20,13 @@
 #include "sagres/uDm_GeraArquivoTxt.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QHash>
 #include <QLabel>
 #include <QSet>
+#include <QThread>
+
+#include <optional>
 
 using marovia::dataset::ClientDataSet;
 using marovia::db::Decimal;
@@ -436,6 +440,46 @@ void GRAVA_Fornecedores(TdmGeraArquivoTxt& m, ClientDataSet& cdsXML_Erros, const
     QCoreApplication::processEvents();
 }
 
+// Short enough for the status line of the window at its natural width.
+const QString kAguardandoHistorico = QStringLiteral(
+    "Aguardando outro usuário (outra exportação, por exemplo) terminar de gravar o histórico dos fornecedores...");
+const QString kHistoricoRetido = QStringLiteral(
+    "A geração dos arquivos foi interrompida: outro usuário está gravando o histórico de envio dos fornecedores há "
+    "mais tempo do que uma exportação leva (outra exportação para o SAGRES, por exemplo, que parou no meio).\rQuando "
+    "a outra exportação terminar ou for fechada, gere os arquivos novamente.");
+
+// The wait for another session that holds the suppliers' send history: one
+// pause between two requests for it. The status line says what the run
+// waits for and the window stays alive; "Cancelar" and the program's end
+// stop the run there, as they stop it between files; once the holder has
+// kept it for longer than supplierHistoryWait (its program frozen, its
+// machine asleep or off the network), the run stops, saying so.
+class EsperaHistorico {
+public:
+    EsperaHistorico(TdmGeraArquivoTxt& m, QLabel* lblStatus) : m_(m), lblStatus_(lblStatus) {}
+
+    void operator()() {
+        if (!limite_) {
+            limite_ = QDeadlineTimer(m_.supplierHistoryWait);
+            if (lblStatus_) lblStatus_->setText(kAguardandoHistorico);
+        }
+        const QDeadlineTimer pausa(250);
+        for (;;) {
+            QCoreApplication::processEvents();
+            marovia::sys::stopIfEndRequested();
+            if (m_.Parar) throw ParadaDoUsuario{};
+            if (limite_->hasExpired()) throw HeldByAnotherSession(kHistoricoRetido);
+            if (pausa.hasExpired()) return;
+            QThread::msleep(20);
+        }
+    }
+
+private:
+    TdmGeraArquivoTxt& m_;
+    QLabel* lblStatus_;
+    std::optional<QDeadlineTimer> limite_;
+};
+
 }  // namespace
 
 void TdmGeraArquivoTxt::Fornecedores(ClientDataSet& cdsXML_Erros, TEvGauge*, TEvGauge*, QLabel* lblStatus) {
@@ -450,7 +494,8 @@ void TdmGeraArquivoTxt::Fornecedores(ClientDataSet& cdsXML_Erros, TEvGauge*, TEv
         // this one (or before it), as runs one after the other do, instead of
         // deleting what this one stored or meeting it in an update conflict.
         // The file's rows are read before the commit for the same reason.
-        marovia::db::TransactionGuard transacao(*dm->Conexao, {QStringLiteral("SAGRES_FORNECEDOR")});
+        marovia::db::TransactionGuard transacao(*dm->Conexao, {QStringLiteral("SAGRES_FORNECEDOR")},
+                                                EsperaHistorico(*this, lblStatus));
         // A January run starts the year's supplier history afresh.
         if (DtIni.month() == 1) executa(QStringLiteral("DELETE FROM SAGRES_FORNECEDOR"));
         const QString janeiro = QStringLiteral("01.") + Mexer;

@@ -63,9 +63,6 @@ const QString kOutraSessaoGravando = QStringLiteral(
     "A geração dos arquivos foi interrompida: outro usuário está gravando os mesmos dados neste momento (outra "
     "exportação para o SAGRES, por exemplo).\rAguarde o término da outra exportação e gere os arquivos novamente.");
 
-// "Cancelar" pressed while the court files are written.
-struct ParadaDoUsuario {};
-
 // The status pictures of the list, by status code.
 QIcon iconeStatus(int status) {
     QStyle* s = QApplication::style();
@@ -590,6 +587,10 @@ void TfrmGeraArquivoTXT::btnGeraArqClick() {
         // before its outcome, so no journal lock is set.
         if (!e.isConcurrentUpdate() || marovia::sys::endRequested()) throw;
         ui::messageBox(kOutraSessaoGravando, kAtencao, ui::MB_ICONWARNING);
+    } catch (const HeldByAnotherSession& e) {
+        // The run waited for another session as long as it waits: it stops
+        // there the same way.
+        ui::messageBox(e.message(), kAtencao, ui::MB_ICONWARNING);
     }
 }
 

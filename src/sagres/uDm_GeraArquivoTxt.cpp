@@ -313,6 +313,8 @@ void TdmGeraArquivoTxt::runGenerator(const std::function<void()>& corpo) {
         corpo();
     } catch (const marovia::Abort&) {
         throw;
+    } catch (const HeldByAnotherSession&) {
+        throw;
     } catch (const marovia::Error& e) {
         // Once the program has been asked to end, a failure is the wait it
         // cut short: the run stops as a stop does, without an error to show.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/uDm_Base.h"
+#include "platform/Error.h"
 #include "platform/report/Report.h"
 #include "platform/report/RowSet.h"
 #include "sagres/ErrorList.h"
@@ -8,6 +9,7 @@
 #include <QDate>
 #include <QString>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -43,6 +45,17 @@ struct CourtFile {
 // The 43 files of a run in the order the court expects them.
 const std::vector<CourtFile>& monthlyFiles();
 
+// "Cancelar" pressed while the court files are written: the run stops
+// before its next file (or in a wait for another session) and says so.
+struct ParadaDoUsuario {};
+
+// Another session kept what the run must write for longer than the run
+// waits for it: the run stops before its outcome with this message.
+class HeldByAnotherSession : public marovia::Error {
+public:
+    using Error::Error;
+};
+
 // The export data module: the run's state, the pre-export checks, the court
 // file generators and the outcome step with the journal lock.
 class TdmGeraArquivoTxt : public TdmBase {
@@ -77,6 +90,12 @@ public:
     bool ARQUIVOEXPORTAR = false;
     bool ComErro = false;
     bool Parar = false;
+
+    // How long the supplier step waits for another session that holds the
+    // suppliers' send history (another entity's run in its own supplier
+    // step, or one stopped there) before it stops the run: far longer than
+    // a run holds it. The tests shorten it.
+    std::chrono::milliseconds supplierHistoryWait{std::chrono::minutes(2)};
 
     // The entity and unit of the run as validated numbers (set by
     // verificaCamposObrigatorios); every statement uses these, never the
@@ -169,8 +188,9 @@ public:
     // Runs a generator's body under the court files' failure rule: a
     // marovia::Error is collected in ErrosGeracao and the run ends with
     // "Erro gerando arquivos ..." ; other exceptions pass unchanged, and so
-    // does a conflict with another session writing the same rows
-    // (marovia::db::SqlError::isConcurrentUpdate), which the run reports.
+    // do a conflict with another session writing the same rows
+    // (marovia::db::SqlError::isConcurrentUpdate) and a wait for another
+    // session that ran out (HeldByAnotherSession), which the run reports.
     void runGenerator(const std::function<void()>& corpo);
 
     // Calls the generator of file `arquivo` of monthlyFiles() with what

@@ -198,6 +198,7 @@ TEST_F(GuardTest, TransactionEndActionsLearnTheOutcome) {
 // Another session deletes the rows and holds its transaction open. A
 // session that deletes them too waits, and is refused with an update
 // conflict once the other commits; one whose transaction reserves the table
+// waits in its own hands (its pause runs between requests for the table),
 // begins only once the other has ended, and its delete then meets nothing.
 TEST_F(GuardTest, AReservedTableIsWrittenAfterTheOtherSessionNotAgainstIt) {
     for (const bool reserva : {false, true}) {
@@ -215,26 +216,78 @@ TEST_F(GuardTest, AReservedTableIsWrittenAfterTheOtherSessionNotAgainstIt) {
         });
         Connection esta;
         esta.params() = database->params();
+        int pausas = 0;
+        const auto pausa = [&] {
+            ++pausas;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        };
         std::optional<SqlError> falha;
         try {
-            TransactionGuard t(esta, reserva ? QStringList{QStringLiteral("T")} : QStringList{});
+            std::optional<TransactionGuard> t;
+            if (reserva)
+                t.emplace(esta, QStringList{QStringLiteral("T")}, pausa);
+            else
+                t.emplace(esta);
             // Reserved, the transaction began after the other one ended.
             if (reserva) {
                 EXPECT_TRUE(comitou.load());
             }
             esta.execute(QStringLiteral("DELETE FROM T"));
-            t.commit();
+            t->commit();
         } catch (const SqlError& e) {
             falha = e;
         }
         libera.join();
         if (reserva) {
             EXPECT_FALSE(falha.has_value()) << (falha ? falha->message().toStdString() : std::string());
+            EXPECT_GT(pausas, 0);
         } else {
             ASSERT_TRUE(falha);
             EXPECT_TRUE(falha->isConcurrentUpdate()) << falha->message().toStdString();
         }
         EXPECT_EQ(rowCount(), 0);
+    }
+}
+
+// Whoever holds the table (a transaction that reserved it, or one that
+// writes it), the wait for it ends when the caller's pause throws, and no
+// transaction is left; once the holder has gone, the table is had without a
+// pause.
+TEST_F(GuardTest, TheWaitForAReservedTableEndsWhenTheCallersPauseThrows) {
+    struct FimDaEspera {};
+    const auto semPausa = [] {
+        ADD_FAILURE() << "paused for a free table";
+        throw FimDaEspera{};
+    };
+    const struct {
+        const char* holder;
+        std::function<void(Connection&)> hold;
+    } cases[] = {
+        {"reserving it", [&](Connection& c) { c.startTransaction({QStringLiteral("T")}, semPausa); }},
+        {"writing it",
+         [](Connection& c) {
+             c.startTransaction();
+             c.execute(QStringLiteral("DELETE FROM T WHERE ID = 1"));
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.holder);
+        Connection outra;
+        outra.params() = database->params();
+        c.hold(outra);
+        Connection esta;
+        esta.params() = database->params();
+        int pausas = 0;
+        EXPECT_THROW(TransactionGuard(esta, {QStringLiteral("T")},
+                                      [&] {
+                                          if (++pausas == 3) throw FimDaEspera{};
+                                      }),
+                     FimDaEspera);
+        EXPECT_EQ(pausas, 3);
+        EXPECT_FALSE(esta.inTransaction());
+        outra.rollback();
+        TransactionGuard t(esta, {QStringLiteral("T")}, semPausa);
+        EXPECT_TRUE(esta.inTransaction());
     }
 }
 

@@ -13,16 +13,23 @@
 #include "platform/db/Query.h"
 #include "platform/report/Report.h"
 #include "sagres/UGeraArquivoTXT.h"
+#include "sagres/uDm_GeraArquivoTxt.h"
 
 #include <QComboBox>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QProcess>
+#include <QPushButton>
 #include <QThread>
+#include <QTimer>
 
+#include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <future>
 #include <memory>
@@ -40,6 +47,15 @@ const QStringList kCleanRunMessages{QStringLiteral("Arquivos Gerados Com Sucesso
 
 // The flag statement the run makes on every bank account without a class.
 const QString kClassFlag = QStringLiteral("update descon set CLASSPI = 1 where CLASSPI is null");
+
+// What the run's status line says while it waits for the suppliers' send
+// history, and what it says when it stops waiting.
+const QString kWaitingForHistory = QStringLiteral(
+    "Aguardando outro usuário (outra exportação, por exemplo) terminar de gravar o histórico dos fornecedores...");
+const QString kHistoryKept = QStringLiteral(
+    "A geração dos arquivos foi interrompida: outro usuário está gravando o histórico de envio dos fornecedores há "
+    "mais tempo do que uma exportação leva (outra exportação para o SAGRES, por exemplo, que parou no meio).\rQuando "
+    "a outra exportação terminar ou for fechada, gere os arquivos novamente.");
 
 // The demo installation, its databases reached through the test server with
 // the server's login.
@@ -59,6 +75,21 @@ public:
         c->params() = params();
         c->open();
         return c;
+    }
+    // A session that holds the suppliers' send history as a run does in its
+    // supplier step, until it ends its transaction: a run frozen there.
+    std::unique_ptr<marovia::db::Connection> historyHolder() const {
+        auto c = session(QStringLiteral("Historico"));
+        c->startTransaction({QStringLiteral("SAGRES_FORNECEDOR")}, [] { QThread::msleep(50); });
+        return c;
+    }
+    QDate lock(int entity) const {
+        return value(QStringLiteral("SELECT TRAVADIARIO FROM TABEMPRESA WHERE EMPRESA = %1").arg(entity)).toDate();
+    }
+    void setLock(int entity, const QDate& date) const {
+        const QString text =
+            date.isValid() ? QStringLiteral("'%1'").arg(date.toString(Qt::ISODate)) : QStringLiteral("NULL");
+        execute({QStringLiteral("UPDATE TABEMPRESA SET TRAVADIARIO = %1 WHERE EMPRESA = %2").arg(text).arg(entity)});
     }
 };
 
@@ -97,7 +128,10 @@ QMap<QString, QByteArray> filesIn(const QString& folder) {
 }
 
 // The export of one entity's December through the window, in this process.
-QStringList exportDecember(int entity, const QString& folder) {
+// `meanwhile`, when given, runs once before the run and then every 50 ms
+// while the run lets events run.
+QStringList exportDecember(int entity, const QString& folder,
+                           const std::function<void(TfrmGeraArquivoTXT&)>& meanwhile = {}) {
     QDir().mkpath(folder);
     marovia::report::Report::setPreviewHook([](const marovia::report::Document&) {});
     MessageRecorder recorder;
@@ -107,6 +141,12 @@ QStringList exportDecember(int entity, const QString& folder) {
     form->edEmpresa->setText(QString::number(entity));
     form->edUnidade->setText(QStringLiteral("20100%1").arg(entity));
     form->edCaminho->setText(folder);
+    QTimer tick;
+    if (meanwhile) {
+        meanwhile(*form);
+        QObject::connect(&tick, &QTimer::timeout, [&] { meanwhile(*form); });
+        tick.start(50);
+    }
     QStringList said;
     try {
         form->btnGeraArqClick();
@@ -201,11 +241,14 @@ public:
     bool wroteFile(const QString& subject) const {
         return !QDir(folder_).entryList({QStringLiteral("*") + subject}, QDir::Files).isEmpty();
     }
-    // Ends the program as the system does at logout, once the run is over.
-    void end() {
+    // Ends the program as the system does at logout; whether it ended so,
+    // by itself and with code 0.
+    bool end() {
         ::kill(pid_t(p_.processId()), SIGTERM);
-        if (!p_.waitForFinished(30000)) p_.kill();
+        const bool ended = p_.waitForFinished(30000);
+        if (!ended) p_.kill();
         said();
+        return ended && p_.exitStatus() == QProcess::NormalExit && p_.exitCode() == 0;
     }
     QString story() { return said().join(u'\n') + u'\n' + QString::fromUtf8(p_.readAllStandardError()); }
 
@@ -285,6 +328,108 @@ TEST(ConcurrentExport, TwoEntitiesExportAtOnceAsEachDoesAlone) {
         for (const QString& name : alone.keys())
             EXPECT_TRUE(together.value(name) == alone.value(name)) << name.toStdString();
     }
+}
+
+// Another session holds the suppliers' send history, as a run stopped in
+// its supplier step does (its program frozen, its machine asleep). The run
+// that reaches its own supplier step says in its status line what it waits
+// for, and its window stays alive: the holder letting go in time lets the
+// run complete as a run alone does; "Cancelar" stops it as it stops between
+// files; a holder that never lets go stops it, once the wait is over, with
+// the message that says so. Stopped, the run keeps the files it wrote
+// before, writes none after and sets no journal lock.
+TEST(ConcurrentExport, ARunWaitsVisiblyForTheSuppliersHistoryAndTheWaitEnds) {
+    const QString host = qEnvironmentVariable("MAROVIA_TEST_SERVER");
+    if (host.isEmpty()) GTEST_SKIP() << "MAROVIA_TEST_SERVER not set";
+    ServedDemo inst(host);
+    dm = new Tdm();
+    const std::unique_ptr<Tdm> module(dm);
+    const QDate lockBefore = inst.lock(2);
+
+    const QString quiet = inst.root() + QStringLiteral("sozinha/");
+    ASSERT_EQ(exportDecember(2, quiet), kCleanRunMessages);
+    const QMap<QString, QByteArray> alone = filesIn(quiet);
+    ASSERT_EQ(alone.size(), 43);
+    // What a run writes before its supplier step.
+    QMap<QString, QByteArray> beforeSuppliers;
+    for (const CourtFile& file : monthlyFiles()) {
+        if (file.gerador == QStringLiteral("Fornecedores")) break;
+        for (auto it = alone.cbegin(); it != alone.cend(); ++it)
+            if (it.key().endsWith(file.nome)) beforeSuppliers.insert(it.key(), it.value());
+    }
+    ASSERT_TRUE(beforeSuppliers.size() > 20);
+
+    enum class Then { HolderLetsGo, Cancelar, Nothing };
+    const struct {
+        const char* name;
+        Then then;
+        QStringList said;
+    } cases[] = {
+        {"the holder lets go", Then::HolderLetsGo, kCleanRunMessages},
+        {"Cancelar", Then::Cancelar, {QStringLiteral("Operação Cancelada pelo Usuário!")}},
+        {"the holder never lets go", Then::Nothing, {kHistoryKept}},
+    };
+    constexpr std::chrono::seconds kWait(3);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        inst.setLock(2, lockBefore);
+        const auto holder = inst.historyHolder();
+        const QString folder = inst.root() + QString::fromLatin1(c.name).replace(u' ', u'_') + u'/';
+        QElapsedTimer waiting;
+        QElapsedTimer sinceTick;
+        qint64 longestPause = 0;
+        const QStringList said = exportDecember(2, folder, [&](TfrmGeraArquivoTXT& form) {
+            form.dmGeraArquivoTxt->supplierHistoryWait = kWait;
+            if (form.lblStatus->text() != kWaitingForHistory) return;
+            if (sinceTick.isValid()) longestPause = std::max(longestPause, sinceTick.restart());
+            if (waiting.isValid()) return;
+            waiting.start();
+            sinceTick.start();
+            if (c.then == Then::HolderLetsGo) holder->commit();
+            if (c.then == Then::Cancelar) form.BitParar->click();
+        });
+        const qint64 waited = waiting.isValid() ? waiting.elapsed() : -1;
+        if (holder->inTransaction()) holder->rollback();
+
+        EXPECT_TRUE(waiting.isValid()) << "the status line never said what the run waits for";
+        EXPECT_LT(longestPause, 500);
+        EXPECT_EQ(said, c.said);
+        if (c.then == Then::HolderLetsGo) {
+            EXPECT_EQ(filesIn(folder), alone);
+            EXPECT_EQ(inst.lock(2), QDate(2026, 12, 31));
+            continue;
+        }
+        EXPECT_EQ(filesIn(folder), beforeSuppliers);
+        EXPECT_EQ(inst.lock(2), lockBefore);
+        if (c.then == Then::Nothing) {
+            EXPECT_GE(waited, std::chrono::milliseconds(kWait).count() - 100);
+        }
+    }
+}
+
+// The case as it is met: a run frozen in its supplier step holds the
+// history, and the program that waits for it is asked to end (logout,
+// shutdown). It ends at once with code 0, keeping the files it wrote,
+// writing no other, saying nothing and setting no journal lock.
+TEST(ConcurrentExport, AProgramWaitingForTheSuppliersHistoryEndsOnTheSignal) {
+    const QString host = qEnvironmentVariable("MAROVIA_TEST_SERVER");
+    if (host.isEmpty()) GTEST_SKIP() << "MAROVIA_TEST_SERVER not set";
+    ServedDemo inst(host);
+    ASSERT_TRUE(QFile::copy(QStringLiteral(MAROVIA_DRIVEN_PROGRAM), inst.bin() + QStringLiteral("marovia")));
+    const QDate lockBefore = inst.lock(2);
+    const auto holder = inst.historyHolder();
+
+    DrivenRun run(inst, 2, inst.root() + QStringLiteral("esperando/"));
+    const QString waitSaid = QStringLiteral("estado: ") + kWaitingForHistory;
+    waitUntil([&] { return run.said().contains(waitSaid) || run.ended(); });
+    ASSERT_TRUE(run.said().contains(waitSaid)) << run.story().toStdString();
+    EXPECT_TRUE(run.end()) << run.story().toStdString();
+    holder->rollback();
+
+    EXPECT_EQ(run.messages(), QStringList()) << run.story().toStdString();
+    EXPECT_TRUE(run.wroteFile(QStringLiteral("SaldoMensal.txt")));
+    EXPECT_FALSE(run.wroteFile(QStringLiteral("Fornecedores.txt")));
+    EXPECT_EQ(inst.lock(2), lockBefore);
 }
 
 }  // namespace

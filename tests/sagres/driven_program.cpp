@@ -9,7 +9,9 @@
 // program's end, it answers "Cancelar", as a real box does then. Previews are
 // announced ("visualização: título") and wait the same way when
 // MAROVIA_PAUSA is "visualização". Plain messages are announced
-// ("mensagem: texto") and answered at once.
+// ("mensagem: texto") and answered at once. The export's status line is
+// announced as it changes ("estado: texto"), whenever the run lets events
+// run.
 
 #include "Program.h"
 #include "app/Commands.h"
@@ -20,6 +22,7 @@
 
 #include <QComboBox>
 #include <QEventLoop>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
@@ -67,6 +70,14 @@ void drive(TFrmPrincipalPE2018& janela) {
         exportacao->edEmpresa->setText(exporta[1]);
         exportacao->edUnidade->setText(exporta[2]);
         exportacao->edCaminho->setText(exporta[3]);
+        auto* estado = new QTimer(exportacao);
+        QObject::connect(estado, &QTimer::timeout, exportacao, [exportacao, anterior = QString()]() mutable {
+            const QString texto = exportacao->lblStatus->text();
+            if (texto == anterior) return;
+            anterior = texto;
+            if (!texto.isEmpty()) announce("estado", texto);
+        });
+        estado->start(50);
         exportacao->btnGeraArq->click();
     });
 }

@@ -4,6 +4,7 @@
 #include "platform/db/FbClient.h"
 #include "platform/db/Query.h"
 #include "platform/db/Script.h"
+#include "platform/db/SqlError.h"
 #include "platform/db/TextCheck.h"
 
 using namespace Firebird;
@@ -121,10 +122,32 @@ bool Connection::inTransaction() const {
     return bool(state_->transaction);
 }
 
-void Connection::startTransaction(const QStringList& protectedTables) {
+void Connection::startTransaction() {
     if (!connected()) open();
     if (state_->transaction) throw DatabaseError(QStringLiteral("Transaction already active"));
-    state_->transaction = state_->begin(false, protectedTables);
+    state_->transaction = state_->begin(false);
+}
+
+void Connection::startTransaction(const QStringList& protectedTables, const std::function<void()>& whileHeld) {
+    if (protectedTables.isEmpty()) {
+        startTransaction();
+        return;
+    }
+    if (!connected()) open();
+    if (state_->transaction) throw DatabaseError(QStringLiteral("Transaction already active"));
+    for (;;) {
+        try {
+            state_->transaction = state_->begin(false, protectedTables);
+            return;
+        } catch (const SqlError& e) {
+            // The engine refuses a reservation it cannot grant at once with
+            // the lock conflict of a transaction that waits on none.
+            if (!e.hasCode(SqlError::kLockConflict) && !e.hasCode(SqlError::kLockTimeout) &&
+                !e.hasCode(SqlError::kDeadlock))
+                throw;
+        }
+        whileHeld();
+    }
 }
 
 void Connection::commit() {

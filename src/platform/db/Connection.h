@@ -80,12 +80,20 @@ public:
     bool connected() const;
 
     bool inTransaction() const;
+    void startTransaction();
     // Tables named in `protectedTables` are this transaction's alone to
-    // write: it takes them as it begins, waiting while another transaction
-    // writes them or holds them so, and other sessions read them meanwhile.
-    // Two pieces of work that each rebuild the same rows thus run one after
-    // the other instead of meeting in an update conflict.
-    void startTransaction(const QStringList& protectedTables = {});
+    // write: it takes them as it begins, and other sessions read them
+    // meanwhile. Two pieces of work that each rebuild the same rows thus run
+    // one after the other instead of meeting in an update conflict. While
+    // another transaction writes them or holds them so, the wait is the
+    // caller's, not the server's (which nothing could end): `whileHeld` is
+    // called and the tables are asked for again, until the transaction
+    // begins or `whileHeld` throws, which ends the wait with no transaction.
+    // `whileHeld` pauses a moment itself (letting events run, showing the
+    // wait). Once begun, the transaction waits on no lock: a write outside
+    // its tables that meets rows another transaction holds is refused at
+    // once (SqlError::isConcurrentUpdate).
+    void startTransaction(const QStringList& protectedTables, const std::function<void()>& whileHeld);
     void commit();
     void rollback();
     // Runs the action once when the active explicit transaction ends: with

@@ -169,9 +169,12 @@ void FbClient::raise(const FbException& e) const {
 }
 
 FbRef<ITransaction> ConnectionState::begin(bool readOnly, const QStringList& protectedTables) {
+    // A reservation is refused at once when another transaction holds the
+    // table, so that its caller's wait can show itself and end.
+    const int lockWait = protectedTables.isEmpty() ? isc_tpb_wait : isc_tpb_nowait;
     QByteArray tpb;
     for (const int item : {isc_tpb_version3, readOnly ? isc_tpb_read : isc_tpb_write, isc_tpb_read_committed,
-                           isc_tpb_rec_version, isc_tpb_wait})
+                           isc_tpb_rec_version, lockWait})
         tpb.append(char(item));
     for (const QString& table : protectedTables) {
         const QByteArray name = toCp1252(table.toUpper());

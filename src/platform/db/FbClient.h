@@ -123,7 +123,9 @@ struct ConnectionState {
     FbRef<Firebird::ITransaction> transaction;  // the explicit one
 
     // Starts a read-committed transaction that waits on locks; the tables
-    // named in `protectedTables` are reserved for its writes alone.
+    // named in `protectedTables` are reserved for its writes alone, and a
+    // transaction that reserves any waits on no lock (Connection::
+    // startTransaction).
     FbRef<Firebird::ITransaction> begin(bool readOnly, const QStringList& protectedTables = {});
 };
 

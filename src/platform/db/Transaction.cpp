@@ -7,10 +7,17 @@
 
 namespace marovia::db {
 
-TransactionGuard::TransactionGuard(Connection& connection, const QStringList& protectedTables)
+TransactionGuard::TransactionGuard(Connection& connection) : connection_(connection) {
+    if (connection_.inTransaction()) return;
+    connection_.startTransaction();
+    began_ = true;
+}
+
+TransactionGuard::TransactionGuard(Connection& connection, const QStringList& protectedTables,
+                                   const std::function<void()>& whileHeld)
     : connection_(connection) {
     if (connection_.inTransaction()) return;
-    connection_.startTransaction(protectedTables);
+    connection_.startTransaction(protectedTables, whileHeld);
     began_ = true;
 }
 

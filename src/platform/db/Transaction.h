@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace marovia::db {
 
 class Connection;
@@ -18,10 +20,13 @@ class Connection;
 //   transaction.commit();
 class TransactionGuard {
 public:
-    // `protectedTables`: reserved for the transaction it begins, as
+    explicit TransactionGuard(Connection& connection);
+    // `protectedTables`: reserved for the transaction it begins, with
+    // `whileHeld` as the wait for another transaction that holds them, as
     // Connection::startTransaction says; inside a caller's transaction
-    // nothing is reserved.
-    explicit TransactionGuard(Connection& connection, const QStringList& protectedTables = {});
+    // nothing is reserved and nothing waited for.
+    TransactionGuard(Connection& connection, const QStringList& protectedTables,
+                     const std::function<void()>& whileHeld);
     ~TransactionGuard();
     TransactionGuard(const TransactionGuard&) = delete;
     TransactionGuard& operator=(const TransactionGuard&) = delete;
