@@ -160,6 +160,16 @@ TEST_F(ExportModuleTest, EachCheckFailsOnItsFaultWithItsTexts) {
          "Foi Encontrado Problemas nas Unidades Orçamentárias de Restos a Pagar!",
          "Foi Encontrado Problemas nos Códigos de Unidades Orçamentárias!",
          ""},
+        // Still open as the year opened, though paid whole on 1 January.
+        {"carried-over unit gone, paid on the year's first day",
+         {restos,
+          "INSERT INTO DESPES (PKEMP, FICHA, NEMPG, DATAE, VADEM, CODLO_ANT) "
+          "VALUES (101, 20, '000101', '2020-05-01', 50, '09999')",
+          "INSERT INTO DESSUB (PKEMP, NUMSUB, DTPAG, VAPAG) VALUES (101, 1, '2021-01-01', 50)"},
+         &TdmGeraArquivoTxt::verificaUnidadeOrcamentaria,
+         "Foi Encontrado Problemas nas Unidades Orçamentárias de Restos a Pagar!",
+         "Foi Encontrado Problemas nos Códigos de Unidades Orçamentárias!",
+         ""},
         {"no agents: the first empty register wins",
          {"DELETE FROM KALDO_ORDENADOR", "DELETE FROM KALDO_GESTOR", "DELETE FROM KALDO_AGENTEPOLITICO"},
          &TdmGeraArquivoTxt::verificaTabelasVazias,

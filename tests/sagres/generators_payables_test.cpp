@@ -731,6 +731,16 @@ protected:
             "INSERT INTO KALDO_AGENTEPOLITICO (CODIGO, CPF, NOME) VALUES (1, '111.111.111-11', 'SECRETARIO')",
             "INSERT INTO KALDO_ORDENADOR (CODIGO, CODIGO_AG, UNIDADE, DTINI, DTFIM) "
             "VALUES (1, 1, '03002', '2020-01-01', '2021-12-31')",
+            // The only payable of unit 04002, settled on itself in 2020 and
+            // paid whole on itself on 1 January.
+            "INSERT INTO KALDO_ORDENADOR (CODIGO, CODIGO_AG, UNIDADE, DTINI, DTFIM) "
+            "VALUES (2, 1, '04002', '2020-01-01', '2021-12-31')",
+            "INSERT INTO DESPES (PKEMP, FICHA, NEMPG, DATAE, VADEM, CODLO_ANT, CODIF, VINGRUPO, VINCODIGO, "
+            "CFPRO_ANT, CATEC_ANT, PRODU, DTLIQ, SUBEM, DTPAG, VAPAG) VALUES (790, 11, '90', '2020-06-10', 80, "
+            "'04002', 1, '1', '01', '04.122.0002.2001', '3.3.90.39.01', 'Aquisição de material de expediente "
+            "para a secretaria de administração', '2020-11-10', 0, '2021-01-01', 80)",
+            "INSERT INTO RATEIO_PAGAMENTO (ID, PKEMP, NEMPG, NUMSUB, CONTA, CHEQN, DTLAN, VALOR) "
+            "VALUES (90, 790, '90', 0, '1234', '90', '2021-01-01', 80)",
         };
         for (int dia : {1, 2}) {
             const QString data = QStringLiteral("'2021-01-0%1'").arg(dia);
@@ -788,6 +798,22 @@ protected:
         return out;
     }
 };
+
+// The payment file names the unit of a payable paid on 1 January; the units
+// file, which sends the units of the payables open as the month opens, sends
+// it too.
+TEST_F(OpeningDayPayablesTest, TheUnitsFileSendsTheUnitOfAPayablePaidOnTheFirstDay) {
+    m->defineMes(QStringLiteral("01 - Janeiro"));
+    m->PagamentosRestos(*m->cdsXML_Erros, nullptr, nullptr);
+    const QList<QByteArray> pago = recordsOf("PagamentosRestos", 90);
+    ASSERT_EQ(pago.size(), 1);
+    EXPECT_EQ(pago[0].mid(10, 10), "0000004002");
+    m->UnidadeOrcamentaria(*m->cdsXML_Erros, nullptr, nullptr);
+    QStringList unidades;
+    for (const QByteArray& r : file(QStringLiteral("UnidadeOrcamentaria")).split('\n'))
+        if (r.size() > 16) unidades << QString::fromLatin1(r.mid(6, 10));
+    EXPECT_TRUE(unidades.contains(QStringLiteral("0000004002"))) << unidades.join(u' ').toStdString();
+}
 
 TEST_F(OpeningDayPayablesTest, JanuaryInscribesWhatWasOpenAsTheYearOpenedAndSendsEachMovementOnceByItsOwnFile) {
     m->defineMes(QStringLiteral("01 - Janeiro"));
