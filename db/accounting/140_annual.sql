@@ -68,21 +68,28 @@ BEGIN
   -- up to the end of the date given (its movements included).
   -- A cancellation (a negative row naming the commitment it cancels in
   -- PKEMPA) is a movement of its own kind, its amount still under VADEM, so
-  -- that what is committed sums as before. Its PKEMP is the commitment it
-  -- cancels, so that a reader choosing rows by the commitment's date keeps
-  -- or drops the cancellation with it; its number, date, amount, type,
-  -- supplier, element and ficha stay its own.
-  -- A database whose procedure already gives the movement kind keeps it.
+  -- that what is committed sums as before. Every movement carries the key
+  -- of its own DESPES row, a cancellation too: the readers that group by
+  -- key, sub-commitment and date (the annual commitments sheet, the extra
+  -- annex) list it on a line of its own, with its own number and history.
+  -- A reader that wants a cancellation with the commitment it cancels (the
+  -- expense sheet's choice of rows) joins PKEMPA in its own statement.
+  -- A database whose procedure already gives the movement kind keeps it,
+  -- unless it is this script's own earlier form that gave a cancellation
+  -- the key of the commitment it cancels (told by that expression), which
+  -- is replaced.
   IF (NOT EXISTS (SELECT 1 FROM RDB$PROCEDURE_PARAMETERS
-                  WHERE RDB$PROCEDURE_NAME = 'CALCULA_SITUACAO' AND TRIM(RDB$PARAMETER_NAME) = 'LANC')) THEN
+                  WHERE RDB$PROCEDURE_NAME = 'CALCULA_SITUACAO' AND TRIM(RDB$PARAMETER_NAME) = 'LANC')
+      OR EXISTS (SELECT 1 FROM RDB$PROCEDURES
+                 WHERE RDB$PROCEDURE_NAME = 'CALCULA_SITUACAO'
+                   AND RDB$PROCEDURE_SOURCE CONTAINING 'IIF(P.PKEMPA IS NOT NULL AND P.VADEM < 0, P.PKEMPA, P.PKEMP)')) THEN
     EXECUTE STATEMENT 'CREATE OR ALTER PROCEDURE CALCULA_SITUACAO (DATA DATE)
       RETURNS (PKEMP INTEGER, CODIF INTEGER, ELEMENTO VARCHAR(2), NUMSUB INTEGER, DATAE DATE,
                VADEM NUMERIC(15,2), VALIQ NUMERIC(15,2), VAPAG NUMERIC(15,2),
                NEMPG VARCHAR(10), LANC VARCHAR(20), TPEM VARCHAR(2), FICHA INTEGER)
       AS
       BEGIN
-        FOR SELECT IIF(P.PKEMPA IS NOT NULL AND P.VADEM < 0, P.PKEMPA, P.PKEMP),
-                   P.CODIF, P.ELEMENTO, 0, P.DATAE, P.VADEM, 0, 0, P.NEMPG,
+        FOR SELECT P.PKEMP, P.CODIF, P.ELEMENTO, 0, P.DATAE, P.VADEM, 0, 0, P.NEMPG,
                    CASE WHEN P.PKEMPA IS NOT NULL AND P.VADEM < 0 THEN CAST(''ANULAÇÃO'' AS VARCHAR(20))
                         ELSE CAST(''EMPENHO'' AS VARCHAR(20)) END,
                    P.TPEM, P.FICHA

@@ -16,6 +16,12 @@ namespace {
     "(select COALESCE(sum(y.valor),0) from descsub y inner join recdis r on r.ficha = y.ficha " \
     "where y.pkemp = c.pkemp AND Y.NUMSUB = C.NUMSUB and r." FLAG " = 'S' )"
 
+// The rows are those of the commitments dated from the start on. A
+// cancellation (a negative commitment row naming in PKEMPA the commitment it
+// cancels) goes with that commitment: dropped with one dated before the
+// start, even when the cancellation falls inside the period; one whose
+// cancelled commitment is missing goes by its own date. Each row keeps its
+// own key, so its history and withholdings are its own.
 // A payment's history is that of the payment order of the commitment's first
 // sub-order. The order is looked up by its key with "=": the sub-query gives
 // at most one order (an empty one or a null gives no history, as "IN" did),
@@ -52,8 +58,9 @@ DD.EMPRESA
 FROM CALCULA_SITUACAO(:FIM) C
 LEFT JOIN DESFOR DF ON (C.CODIF=DF.CODIF)
 LEFT JOIN DESPES DP ON (C.PKEMP=DP.PKEMP)
+LEFT JOIN DESPES DA ON (DP.PKEMPA IS NOT NULL AND DP.VADEM < 0 AND DA.PKEMP=DP.PKEMPA)
 LEFT JOIN DESDIS DD ON (C.FICHA=DD.FICHA)
-where DP.DATAE >= :INICIO and c.tpem<>'EX'
+where COALESCE(DA.DATAE, DP.DATAE) >= :INICIO and c.tpem<>'EX'
 order by dd.empresa, c.NEMPG, c.ficha, C.NUMSUB, c.tpem, c.CODIF, c.datae)";
 
 #undef RETENCAO

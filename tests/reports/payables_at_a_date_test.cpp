@@ -330,7 +330,8 @@ TEST_F(PayablesBesideSettlementsAndCancellations, TheExpenseSheetKeepsOrDropsACa
     EXPECT_EQ(linhas,
               (QStringList{"34|0|01/04/2021||||500,00|0,00|0,00|0,00", "44|0||||05/05/2021|0,00|0,00|0,00|-150,00"}));
 
-    // The procedure's row: the commitment cancelled, the rest its own.
+    // The procedure's row is the cancellation's own, its key too: the sheet
+    // finds the commitment it cancels by itself.
     marovia::db::Query q(dm->Conexao);
     q.setSql(
         QStringLiteral("SELECT PKEMP, NEMPG, LANC, DATAE, VADEM, FICHA FROM CALCULA_SITUACAO('2021-12-31') "
@@ -341,7 +342,7 @@ TEST_F(PayablesBesideSettlementsAndCancellations, TheExpenseSheetKeepsOrDropsACa
                          q.text(QStringLiteral("LANC")),  q.text(QStringLiteral("DATAE")),
                          q.text(QStringLiteral("VADEM")), q.text(QStringLiteral("FICHA"))}
                  .join(u'|');
-    EXPECT_EQ(r, QStringList{QStringLiteral("33|43|ANULAÇÃO|10/03/2021|-100|12")});
+    EXPECT_EQ(r, QStringList{QStringLiteral("43|43|ANULAÇÃO|10/03/2021|-100|12")});
 }
 
 }  // namespace
