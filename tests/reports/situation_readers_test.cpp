@@ -88,7 +88,7 @@ QString Data(const QVariant& v) {
 
 // Annual sheet I of the year, every kind: each movement on a line of its own
 // with its own number and history. "Number|sub|issued|settled|paid|committed|
-// settled|paid|history", in the sheet's order of numbers.
+// settled|paid|history", sorted.
 TEST_F(SituationReaders, TheAnnualCommitmentsSheetListsEachMovementWithItsOwnNumberAndHistory) {
     TdmAnexo_ANUAIS d;
     QStringList linhas;
