@@ -43,6 +43,8 @@ public:
     QStringList sheetNames() const override { return w_.sheetNames(); }
     void selectSheet(const QString& n) override { w_.selectSheet(n); }
     void selectSheet(int n) override { w_.selectSheet(n); }
+    int addSheet(const QString& n) override { return w_.addSheet(n); }
+    marovia::sheet::UsedArea usedArea() const override { return w_.usedArea(); }
     void setText(int r, int c, const QString& t) override { w_.setText(r, c, t); }
     void setNumber(int r, int c, double v) override { w_.setNumber(r, c, v); }
     void setDate(int r, int c, const QDate& d, const QString& f) override { w_.setDate(r, c, d, f); }

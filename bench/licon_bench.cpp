@@ -77,6 +77,12 @@ public:
     void selectSheet(int n) override {
         write([&] { w_->selectSheet(n); });
     }
+    int addSheet(const QString& n) override {
+        int v = 0;
+        write([&] { v = w_->addSheet(n); });
+        return v;
+    }
+    marovia::sheet::UsedArea usedArea() const override { return w_->usedArea(); }
     void setText(int r, int c, const QString& x) override {
         cell([&] { w_->setText(r, c, x); });
     }

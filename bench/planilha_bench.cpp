@@ -58,6 +58,8 @@ public:
     QStringList sheetNames() const override { return {QStringLiteral("Planilha1")}; }
     void selectSheet(const QString&) override {}
     void selectSheet(int) override {}
+    int addSheet(const QString&) override { return 2; }
+    marovia::sheet::UsedArea usedArea() const override { return {}; }
     void setText(int, int, const QString&) override {}
     void setNumber(int, int, double) override {}
     void setDate(int, int, const QDate&, const QString&) override {}

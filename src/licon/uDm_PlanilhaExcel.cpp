@@ -384,13 +384,27 @@ void TdmPlanilhaExcel::preenchePlanilha(marovia::sheet::Workbook& planilha,
         if (v.typeId() == qMetaTypeId<marovia::db::Decimal>()) return v.value<marovia::db::Decimal>().toDouble();
         return v.toDouble();
     };
-    // Every row in one block (a call per cell costs about a millisecond).
+    // The rows go in blocks: a call per cell costs about a millisecond, and
+    // a year's rows in one call outgrow the office's call limit (and would
+    // all be held here at once). A block is written well within the limit.
+    constexpr qsizetype kBloco = 2000;
     QList<QVariantList> bloco;
     QList<int> negrito;
     int linha = 2;
-    QString anterior;
+    int inicioDoBloco = linha;
     int n = 0;
+    const auto escreveBloco = [&] {
+        if (bloco.isEmpty()) return;
+        planilha.setBlock(inicioDoBloco, 1, bloco);
+        for (int r : negrito) planilha.setBold(r, 1, 1);
+        bloco.clear();
+        negrito.clear();
+        inicioDoBloco = linha;
+        if (progress) progress(n);
+    };
+    QString anterior;
     for (const LinhasDespesa::Linha& l : cdsDESPESA) {
+        if (bloco.size() >= kBloco) escreveBloco();
         const QString entidade = marovia::format::valueText(valor(l, QStringLiteral("ENTIDADE")));
         if (entidade != anterior) {
             negrito << linha;
@@ -435,8 +449,7 @@ void TdmPlanilhaExcel::preenchePlanilha(marovia::sheet::Workbook& planilha,
         bloco << celulas;
         ++linha;
         anterior = entidade;
-        if (progress) progress(++n);
+        ++n;
     }
-    planilha.setBlock(2, 1, bloco);
-    for (int r : negrito) planilha.setBold(r, 1, 1);
+    escreveBloco();
 }

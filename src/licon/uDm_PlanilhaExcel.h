@@ -111,8 +111,9 @@ public:
                               bool somentePagamentos);
 
     // Writes the rows into the workbook's first sheet: headings in bold, the
-    // widths, an "ENTIDADE: " row in bold before each entity's rows.
-    // progress(n) after each row.
+    // widths, an "ENTIDADE: " row in bold before each entity's rows, in
+    // blocks of rows. progress(n) after each block, n the dataset's rows
+    // written so far.
     void preenchePlanilha(marovia::sheet::Workbook& planilha, const std::function<void(int)>& progress = {}) const;
 
     // The statement as built by the last preparation (for the bench).

@@ -23,10 +23,12 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <exception>
 
 namespace ui = marovia::ui;
@@ -72,19 +74,64 @@ QString ComExtensaoXls(const QString& nome) {
     return nome.endsWith(QLatin1String(".xls"), Qt::CaseInsensitive) ? nome : nome + QStringLiteral(".xls");
 }
 
-void EscrevePlanilha(marovia::sheet::Workbook& planilha, const QStringList& titulos, const QList<QVariantList>& linhas,
-                     const std::function<void(int)>& progresso) {
-    planilha.selectSheet(1);
+QString ProximaFolha(const QStringList& nomes) {
+    const QString primeira = nomes.value(0);
+    qsizetype corte = primeira.size();
+    while (corte > 0 && primeira[corte - 1].isDigit()) --corte;
+    const QString prefixo = primeira.left(corte);
+    bool ok = false;
+    qlonglong numero = primeira.mid(corte).toLongLong(&ok);
+    if (!ok) numero = 1;
+    const auto emUso = [&nomes](const QString& nome) {
+        return std::any_of(nomes.cbegin(), nomes.cend(),
+                           [&nome](const QString& n) { return n.compare(nome, Qt::CaseInsensitive) == 0; });
+    };
+    QString nome;
+    do nome = prefixo + QString::number(++numero);
+    while (emUso(nome));
+    return nome;
+}
+
+QStringList EscrevePlanilha(marovia::sheet::Workbook& planilha, const QStringList& titulos,
+                            const QList<QVariantList>& linhas, const std::function<void(int)>& progresso,
+                            int linhasPorFolha) {
+    linhasPorFolha = std::max(1, linhasPorFolha);
     QVariantList cabecalho;
     for (const QString& t : titulos) cabecalho << t;
-    planilha.setBlock(1, 1, {cabecalho});
+    planilha.selectSheet(1);
+    QStringList nomes = planilha.sheetNames();
+    QStringList folhas{nomes.value(0)};
     // One range call per block of rows: a call per cell would take minutes
-    // on a year's movements.
-    constexpr int kBloco = 2000;
-    for (qsizetype i = 0; i < linhas.size(); i += kBloco) {
-        planilha.setBlock(int(i) + 2, 1, linhas.mid(i, kBloco));
-        if (progresso) progresso(int(std::min<qsizetype>(i + kBloco, linhas.size())));
+    // on a year's movements, and a block is written well within the office's
+    // call limit.
+    constexpr qsizetype kBloco = 2000;
+    for (qsizetype primeira = 0;;) {
+        planilha.setBlock(1, 1, {cabecalho});
+        const qsizetype fim = std::min<qsizetype>(linhas.size(), primeira + linhasPorFolha);
+        for (qsizetype i = primeira; i < fim; i += kBloco) {
+            const qsizetype n = std::min(kBloco, fim - i);
+            planilha.setBlock(int(i - primeira) + 2, 1, linhas.mid(i, n));
+            if (progresso) progresso(int(i + n));
+        }
+        primeira = fim;
+        if (primeira >= linhas.size()) break;
+        const QString proxima = ProximaFolha(nomes);
+        planilha.addSheet(proxima);
+        nomes << proxima;
+        folhas << proxima;
     }
+    return folhas;
+}
+
+QString LinhaDasFolhas(const QStringList& folhas, qsizetype linhas, int linhasPorFolha) {
+    if (folhas.size() < 2) return {};
+    const QLocale brasil(QLocale::Portuguese, QLocale::Brazil);
+    const QString nomes =
+        folhas.mid(0, folhas.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" e ") + folhas.last();
+    return QStringLiteral(
+               "As %1 linhas da planilha estão nas folhas %2: cada folha guarda até %3 linhas abaixo "
+               "dos títulos.")
+        .arg(brasil.toString(qlonglong(linhas)), nomes, brasil.toString(linhasPorFolha));
 }
 
 }  // namespace anuais
@@ -236,6 +283,7 @@ bool TFrmAnuaisBase::GerarPlanilha() {
     espera->repaint();
     std::unique_ptr<marovia::sheet::Engine> engine;
     std::unique_ptr<marovia::sheet::Workbook> planilha;
+    QString linhaDasFolhas;
     try {
         const QList<QVariantList> linhas = CarregaLinhas(inicio, fim);
         espera->PROGRESS->setMaxValue(std::max<qsizetype>(1, linhas.size()));
@@ -247,10 +295,17 @@ bool TFrmAnuaisBase::GerarPlanilha() {
         marovia::sys::stopIfEndRequested();
         engine = engineFactory ? engineFactory() : marovia::sheet::startHeadless(marovia::app::sheetOptions());
         planilha = engine->addWorkbook();
-        anuais::EscrevePlanilha(*planilha, Titulos(), linhas, [&espera](int feitas) {
-            espera->PROGRESS->setProgress(feitas);
-            espera->repaint();
-        });
+        // The records that do not fit one sheet of the file's format go on
+        // to further sheets: the office would drop them from the file.
+        const int porFolha = marovia::sheet::rowsPerSheet(caminho) - 1;
+        const QStringList folhas = anuais::EscrevePlanilha(
+            *planilha, Titulos(), linhas,
+            [&espera](int feitas) {
+                espera->PROGRESS->setProgress(feitas);
+                espera->repaint();
+            },
+            porFolha);
+        linhaDasFolhas = anuais::LinhaDasFolhas(folhas, linhas.size(), porFolha);
         espera.reset();
         marovia::sys::stopIfEndRequested();
         planilha->saveAs(caminho);
@@ -277,8 +332,9 @@ bool TFrmAnuaisBase::GerarPlanilha() {
     } catch (const marovia::Error& e) {
         ui::messageBox(e.message(), QStringLiteral("Atenção"), ui::MB_ICONWARNING, this);
     }
-    ui::messageBox(QStringLiteral("Arquivo Criado com Sucesso:\r\r") + caminho, QStringLiteral("Informação"),
-                   ui::MB_ICONINFORMATION, this);
+    QString sucesso = QStringLiteral("Arquivo Criado com Sucesso:\r\r") + caminho;
+    if (!linhaDasFolhas.isEmpty()) sucesso += QStringLiteral("\r\r") + linhaDasFolhas;
+    ui::messageBox(sucesso, QStringLiteral("Informação"), ui::MB_ICONINFORMATION, this);
     accept();
     return true;
 }

@@ -31,10 +31,25 @@ QString TextoValor(const QVariant& valor);
 QString CpfCnpj(const QString& insmf);
 // The save dialog's name with ".xls" unless it already ends so.
 QString ComExtensaoXls(const QString& nome);
-// The headings in row 1 and one row per record from row 2 on the first
-// sheet, in blocks; `progresso` hears the rows written so far.
-void EscrevePlanilha(marovia::sheet::Workbook& planilha, const QStringList& titulos, const QList<QVariantList>& linhas,
-                     const std::function<void(int)>& progresso = {});
+// The records one sheet of an ".xls" workbook holds below its headings.
+inline constexpr int kLinhasPorFolha = marovia::sheet::kXlsRows - 1;
+// The headings in row 1 and one row per record from row 2, in blocks, from
+// the first sheet on: the records that do not fit a sheet (`linhasPorFolha`
+// below its headings) go on to a second sheet added to the workbook, with
+// the same headings, then a third, in their order. Each sheet added is named
+// as the workbook names its first, with the next number ("Planilha1",
+// "Planilha2"). `progresso` hears the records written so far. Returns the
+// names of the sheets written, in order.
+QStringList EscrevePlanilha(marovia::sheet::Workbook& planilha, const QStringList& titulos,
+                            const QList<QVariantList>& linhas, const std::function<void(int)>& progresso = {},
+                            int linhasPorFolha = kLinhasPorFolha);
+// The name of a sheet added after `nomes`: the first one's name with the
+// next number not in use ("Planilha1" → "Planilha2", "Dados" → "Dados2").
+QString ProximaFolha(const QStringList& nomes);
+// The line of the success message that names the sheets the records are
+// on ("As 70.000 linhas da planilha estão nas folhas Planilha1 e
+// Planilha2: ..."); empty when they are on one sheet.
+QString LinhaDasFolhas(const QStringList& folhas, qsizetype linhas, int linhasPorFolha);
 // The messages of the checks.
 extern const QString kCaminhoInvalido;
 extern const QString kDataInicialInvalida;

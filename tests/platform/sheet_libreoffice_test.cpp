@@ -5,9 +5,11 @@
 #include "TinyFileSystem.h"
 #include "platform/Error.h"
 #include "platform/sheet/LibreOffice.h"
+#include "platform/sheet/MemoryEngine.h"
 
 #include <QDateTime>
 #include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -340,18 +342,114 @@ TEST_F(SheetLibreOffice, ASaveIntoAMissingFolderFailsWithoutLeavingAFile) {
     EXPECT_FALSE(QFileInfo::exists(path));
 }
 
+// Rows past the first sheet's Excel 97 limit go on a second sheet: the
+// workbook saved as ".xls" reads back whole, each sheet with every row
+// written to it (row 65,536 included), and nothing else is left in the
+// folder.
+TEST_F(SheetLibreOffice, TwoSheetsPastTheXlsRowsSaveAsXlsAndReadBackWhole) {
+    const auto rowsOf = [](int sheet, int count) {
+        QList<QVariantList> rows;
+        for (int r = 1; r <= count; ++r)
+            rows << QVariantList{QStringLiteral("folha %1 linha %2").arg(sheet).arg(r), double(sheet * 100000 + r)};
+        return rows;
+    };
+    const QList<QVariantList> first = rowsOf(1, kXlsRows), second = rowsOf(2, 1000);
+    const QString path = dir_.filePath(QStringLiteral("duas folhas.xls"));
+    QString names[2];
+    {
+        auto book = engine().addWorkbook();
+        names[0] = book->sheetNames().value(0);
+        for (qsizetype r = 0; r < first.size(); r += 4000) book->setBlock(int(r) + 1, 1, first.mid(r, 4000));
+        EXPECT_EQ(book->addSheet(QStringLiteral("Segunda")), 2);
+        EXPECT_THROW(book->addSheet(QStringLiteral("segunda")), Error) << "a name the workbook has";
+        names[1] = QStringLiteral("Segunda");
+        book->setBlock(1, 1, second);
+        EXPECT_EQ(book->usedArea().rows, 1000);
+        book->selectSheet(1);
+        EXPECT_EQ(book->usedArea().rows, kXlsRows);
+        book->saveAs(path);
+        book->close();
+    }
+    EXPECT_EQ(QDir(dir_.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{QStringLiteral("duas folhas.xls")});
+    auto book = engine().open(path);
+    ASSERT_EQ(book->sheetNames(), QStringList(std::begin(names), std::end(names)));
+    for (int sheet = 1; sheet <= 2; ++sheet) {
+        const QList<QVariantList>& written = sheet == 1 ? first : second;
+        book->selectSheet(sheet);
+        const UsedArea area = book->usedArea();
+        EXPECT_EQ(area.rows, written.size()) << sheet;
+        EXPECT_EQ(area.columns, 2) << sheet;
+        EXPECT_TRUE(book->values(1, 1, int(written.size()), 2) == written) << "sheet " << sheet << " read back";
+    }
+    book->close();
+}
+
+// A save as ".xls" of a workbook that passes the format's limits on any
+// sheet is refused by every engine, naming the file and the limit, and
+// nothing is written; the same workbook saves as ".ods". The office counts a
+// template copy's own cells too.
+TEST_F(SheetLibreOffice, ASaveAsXlsPastTheFormatsLimitsIsRefusedAndWritesNothing) {
+    const QString modelo = dir_.filePath(QStringLiteral("modelo longo.ods"));
+    {
+        auto book = engine().addWorkbook();
+        book->setText(70000, 1, QStringLiteral("rodapé do modelo"));
+        book->saveAs(modelo);
+    }
+    MemoryEngine memory;
+    struct Case {
+        const char* name;
+        Engine* engine;
+        bool fromTemplate;
+        int row, column;
+        QString area;
+    };
+    const Case cases[] = {
+        {"a row past 65,536", &engine(), false, kXlsRows + 1, 1, QStringLiteral("65.537 linhas e 1 coluna")},
+        {"a column past 256", &engine(), false, 2, kXlsColumns + 1, QStringLiteral("2 linhas e 257 colunas")},
+        {"a template's own row", &engine(), true, 1, 1, QStringLiteral("70.000 linhas e 1 coluna")},
+        {"memory: a row past 65,536", &memory, false, kXlsRows + 1, 1, QStringLiteral("65.537 linhas e 1 coluna")},
+        {"memory: a column past 256", &memory, false, 2, kXlsColumns + 1, QStringLiteral("2 linhas e 257 colunas")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir folder;
+        auto book = c.fromTemplate ? c.engine->openCopy(modelo) : c.engine->addWorkbook();
+        book->setText(c.row, c.column, QStringLiteral("além"));
+        const QString sheet = book->sheetNames().value(0);
+        const QString path = folder.filePath(QStringLiteral("cortada.xls"));
+        try {
+            book->saveAs(path);
+            ADD_FAILURE() << "saved";
+        } catch (const Error& e) {
+            EXPECT_EQ(e.message().toStdString(),
+                      QStringLiteral("Não foi possível salvar a planilha %1: o formato .xls (Excel 97) guarda no "
+                                     "máximo 65.536 linhas e 256 colunas por folha, e a folha \"%2\" tem %3. Nada "
+                                     "foi gravado.")
+                          .arg(path, sheet, c.area)
+                          .toStdString());
+        }
+        EXPECT_TRUE(QDir(folder.path()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
+        const QString ods = folder.filePath(QStringLiteral("inteira.ods"));
+        EXPECT_NO_THROW(book->saveAs(ods));
+        EXPECT_TRUE(QFileInfo::exists(ods));
+    }
+}
+
 // What the disk refuses reaches the user as its cause, the office's own text
-// on the line below.
+// on the line below when the office was the one refused (a read-only disk
+// refuses the folder the save writes into first).
 TEST_F(SheetLibreOffice, ASaveTheDiskRefusesNamesTheCause) {
     struct Case {
         const char* name;
         void (*prepare)(test::TinyFileSystem&);
         QString cause;
+        bool officeText;
     };
     const Case cases[] = {
         {"read-only", [](test::TinyFileSystem& fs) { fs.makeReadOnly(); },
-         QStringLiteral("o disco ou a pasta só permite leitura")},
-        {"full", [](test::TinyFileSystem& fs) { fs.fill(); }, QStringLiteral("não há espaço livre no disco")},
+         QStringLiteral("o disco ou a pasta só permite leitura"), false},
+        {"full", [](test::TinyFileSystem& fs) { fs.fill(); }, QStringLiteral("não há espaço livre no disco"), true},
     };
     for (const Case& c : cases) {
         test::TinyFileSystem fs(64);
@@ -366,12 +464,18 @@ TEST_F(SheetLibreOffice, ASaveTheDiskRefusesNamesTheCause) {
             ADD_FAILURE() << c.name << ": saved";
         } catch (const Error& e) {
             const QStringList lines = e.message().split(u'\n');
-            ASSERT_EQ(lines.size(), 2) << e.message().toStdString();
+            ASSERT_EQ(lines.size(), c.officeText ? 2 : 1) << e.message().toStdString();
             EXPECT_EQ(lines[0], QStringLiteral("Não foi possível salvar a planilha %1: %2.").arg(path, c.cause))
                 << c.name;
-            EXPECT_TRUE(lines[1].startsWith(QStringLiteral("SfxBaseModel::impl_store"))) << lines[1].toStdString();
+            if (c.officeText) {
+                EXPECT_TRUE(lines[1].startsWith(QStringLiteral("SfxBaseModel::impl_store"))) << lines[1].toStdString();
+            }
         }
         EXPECT_FALSE(QFileInfo::exists(path)) << c.name;
+        EXPECT_EQ(QDir(fs.root()).entryList({QStringLiteral(".~*"), QStringLiteral("lu*.tmp")},
+                                            QDir::AllEntries | QDir::Hidden),
+                  QStringList())
+            << c.name;
     }
 }
 
@@ -578,6 +682,77 @@ TEST(SheetLibreOfficeStart, ACallPastTheCallLimitFailsAndLeavesNoProcess) {
         EXPECT_TRUE(e.message().contains(QStringLiteral("não respondeu em 2 s"))) << e.message().toStdString();
     }
     EXPECT_THROW(engine->addWorkbook(), Error) << "an ended office refuses further calls";
+    engine.reset();
+    for (pid_t pid : office) EXPECT_FALSE(alive(pid)) << pid;
+}
+
+// A save the office does not finish within its limit ends the office; the
+// message says how long it waited and which setting gives more time, and
+// the user's folder is left as it was: the office's lock file and its own
+// temporary file went with the folder of the save.
+TEST(SheetLibreOfficeSave, ASaveEndedByTheLimitLeavesNothingInTheFolder) {
+    QTemporaryDir work, target;
+    const QByteArray savedTmp = qgetenv("TMPDIR");
+    qputenv("TMPDIR", work.path().toUtf8());
+    LibreOfficeOptions options;
+    options.callLimitSeconds = 2;
+    options.callLimitHint = QStringLiteral("Aumente o limite.");
+    auto engine = startHeadless(options);
+    qputenv("TMPDIR", savedTmp);
+    const QList<pid_t> office = processesUnder(work.path());
+    ASSERT_FALSE(office.isEmpty());
+    auto book = engine->addWorkbook();
+    // 30,000 rows of 10 cells: the save's limit is the call limit and a
+    // second per 50,000 cells, 8 s.
+    for (int r = 0; r < 30000; r += 2000) {
+        QList<QVariantList> rows;
+        for (int i = r; i < r + 2000; ++i) {
+            QVariantList line;
+            for (int c = 0; c < 10; ++c) line << QStringLiteral("linha %1 coluna %2").arg(i).arg(c);
+            rows << line;
+        }
+        book->setBlock(r + 1, 1, rows);
+    }
+    // The office is stopped once it has begun to write into the folder.
+    std::atomic<bool> stopped{false}, done{false};
+    std::thread watcher([&] {
+        while (!done && !stopped) {
+            QDirIterator it(target.path(), QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
+                            QDirIterator::Subdirectories);
+            int entries = 0;
+            while (it.hasNext()) {
+                it.next();
+                ++entries;
+            }
+            if (entries > 1) {
+                for (pid_t pid : office) ::kill(pid, SIGSTOP);
+                stopped = true;
+            }
+        }
+    });
+    const QString path = target.filePath(QStringLiteral("despesa.xls"));
+    QElapsedTimer clock;
+    clock.start();
+    try {
+        book->saveAs(path);
+        ADD_FAILURE() << "saved";
+    } catch (const Error& e) {
+        EXPECT_EQ(e.message().toStdString(),
+                  QStringLiteral("Não foi possível salvar a planilha %1. O LibreOffice Calc não respondeu em 8 s e foi "
+                                 "encerrado (ao salvar, o limite cresce com o tamanho da planilha). Aumente o limite.")
+                      .arg(path)
+                      .toStdString());
+    }
+    done = true;
+    watcher.join();
+    EXPECT_TRUE(stopped) << "the office was stopped as it wrote";
+    EXPECT_LT(clock.elapsed(), 20000);
+    EXPECT_TRUE(QDir(target.path()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot))
+        << QDir(target.path())
+               .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)
+               .join(u' ')
+               .toStdString();
+    book.reset();
     engine.reset();
     for (pid_t pid : office) EXPECT_FALSE(alive(pid)) << pid;
 }

@@ -32,6 +32,7 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <iterator>
 #include <vector>
 
@@ -129,12 +130,13 @@ private:
     marovia::sheet::Engine& e_;
 };
 
-// The sheet's rows as texts ("" for an empty cell, dates as dd/MM/yyyy).
-QList<QStringList> Linhas(const MemoryEngine::Book& book) {
+// A sheet's rows as texts ("" for an empty cell, dates as dd/MM/yyyy).
+QList<QStringList> Linhas(const MemoryEngine::Book& book, int folha = 0) {
     QMap<int, QStringList> porLinha;
     int colunas = 0;
-    for (auto it = book[0].cells.begin(); it != book[0].cells.end(); ++it) colunas = std::max(colunas, it.key().second);
-    for (auto it = book[0].cells.begin(); it != book[0].cells.end(); ++it) {
+    const auto& cells = book[folha].cells;
+    for (auto it = cells.begin(); it != cells.end(); ++it) colunas = std::max(colunas, it.key().second);
+    for (auto it = cells.begin(); it != cells.end(); ++it) {
         QStringList& l = porLinha[it.key().first];
         while (l.size() < colunas) l << QString();
         const Cell& c = it.value();
@@ -192,6 +194,56 @@ TEST(AnuaisFormas, ValuesTaxNumbersAndSuffix) {
     EXPECT_EQ(ComExtensaoXls("/tmp/PLANILHA.XLS"), "/tmp/PLANILHA.XLS");
     EXPECT_EQ(TextoData(QDate(2021, 3, 9)).toString(), " 09/03/2021");
     EXPECT_FALSE(TextoData(QVariant()).isValid());
+}
+
+// Records past a sheet go on to the next one, each sheet with the headings
+// in row 1 and the next records from row 2, in order, none repeated or
+// skipped; the sheets added are named after the first; the progress reaches
+// every record.
+TEST(AnuaisFolhas, RecordsPastASheetGoOnToFurtherSheetsWithTheirHeadings) {
+    struct Caso {
+        int registros;
+        QStringList folhas;
+    };
+    const Caso casos[] = {
+        {0, {"Planilha1"}},
+        {5, {"Planilha1"}},
+        {6, {"Planilha1", "Planilha2"}},
+        {11, {"Planilha1", "Planilha2", "Planilha3"}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.registros);
+        MemoryEngine engine;
+        auto planilha = engine.addWorkbook();
+        QList<QVariantList> linhas;
+        for (int i = 1; i <= c.registros; ++i) linhas << QVariantList{QStringLiteral("R%1").arg(i), double(i)};
+        QList<int> progresso;
+        EXPECT_EQ(anuais::EscrevePlanilha(
+                      *planilha, {QStringLiteral("NOME"), QStringLiteral("VALOR")}, linhas,
+                      [&progresso](int n) { progresso << n; }, 5),
+                  c.folhas);
+        EXPECT_EQ(planilha->sheetNames(), c.folhas);
+        QStringList lidas;
+        for (int f = 1; f <= c.folhas.size(); ++f) {
+            planilha->selectSheet(f);
+            EXPECT_EQ(planilha->cell(1, 1).value.toString(), QStringLiteral("NOME")) << f;
+            EXPECT_EQ(planilha->cell(1, 2).value.toString(), QStringLiteral("VALOR")) << f;
+            const int linhasDaFolha = planilha->usedArea().rows;
+            EXPECT_LE(linhasDaFolha, 6) << f;
+            for (int r = 2; r <= linhasDaFolha; ++r) lidas << planilha->cell(r, 1).value.toString();
+        }
+        QStringList esperadas;
+        for (const QVariantList& l : linhas) esperadas << l[0].toString();
+        EXPECT_EQ(lidas, esperadas);
+        EXPECT_EQ(progresso.isEmpty() ? 0 : progresso.last(), c.registros);
+        EXPECT_TRUE(std::is_sorted(progresso.cbegin(), progresso.cend()));
+    }
+    const std::pair<QStringList, const char*> nomes[] = {
+        {{"Planilha1"}, "Planilha2"}, {{"Sheet1", "Sheet2"}, "Sheet3"},          {{"Dados"}, "Dados2"},
+        {{"Folha9"}, "Folha10"},      {{"Planilha1", "planilha2"}, "Planilha3"},
+    };
+    for (const auto& [existentes, proxima] : nomes)
+        EXPECT_EQ(anuais::ProximaFolha(existentes), QString::fromUtf8(proxima)) << existentes.join(u',').toStdString();
 }
 
 TEST_F(Anuais, CommitmentsSheetRowsAndRememberedPath) {
@@ -468,6 +520,58 @@ TEST_F(Anuais, RevenueSheetRows) {
                                                              "1.000,00", "0,00", "0,00", "0,00", "800,00"}));
     EXPECT_EQ(Com(l, 6, "-20,00").mid(5, 2), QStringList({"-20,00", "20,00"}));
     EXPECT_EQ(Com(l, 6, "-40,00").value(13), "__");
+}
+
+// A year of one more entry than an ".xls" sheet holds: the last one goes on
+// to a second sheet of the saved workbook under the same headings, and the
+// message names both sheets.
+TEST_F(Anuais, RevenueSheetPastTheXlsRowsGoesOnToASecondSheet) {
+    constexpr int kEntradas = anuais::kLinhasPorFolha + 1;
+    // One entry a day, so that their order is the dates' alone.
+    const auto executa = [](const QString& sql) {
+        marovia::db::Query q(dm->Conexao);
+        q.setSql(sql);
+        q.execSql();
+    };
+    executa(QStringLiteral("EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= %1) DO BEGIN "
+                           "INSERT INTO RECEIT (ID, FICHA, DTLAN, DTREC, VAREC, NLANC, CONTA, HISTO) VALUES "
+                           "(100000 + :I, 11, DATEADD(:I DAY TO DATE '2030-01-01'), "
+                           "DATEADD(:I DAY TO DATE '2030-01-01'), 1, 100000 + :I, '001', 'E' || :I); "
+                           "I = I + 1; END END")
+                .arg(kEntradas));
+    const auto apaga = qScopeGuard([&] { executa(QStringLiteral("DELETE FROM RECEIT WHERE ID > 100000")); });
+    marovia::test::MessageRecorder mensagens;
+    {
+        TFRMANEXO_ANUAIS_II f;
+        Prepara(f, QStringLiteral("01/01/2030"));
+        f.EvFim->setDateText(QStringLiteral("31/12/2300"));
+        ASSERT_TRUE(f.GerarPlanilha()) << mensagens.texts().join('|').toStdString();
+    }
+    const auto* book = engine_.savedBook(QFileInfo(pasta_.filePath(QStringLiteral("anual.xls"))).absoluteFilePath());
+    ASSERT_NE(book, nullptr);
+    ASSERT_EQ(book->size(), 2);
+    EXPECT_EQ((*book)[0].name, QStringLiteral("Planilha1"));
+    EXPECT_EQ((*book)[1].name, QStringLiteral("Planilha2"));
+    QStringList historicos;
+    for (int folha = 0; folha < 2; ++folha) {
+        const QList<QStringList> l = Linhas(*book, folha);
+        ASSERT_FALSE(l.isEmpty());
+        EXPECT_EQ(l[0].value(0), QStringLiteral("CODIGO_RECEITA")) << folha;
+        EXPECT_EQ(l[0].value(14), QStringLiteral("ENTIDADE")) << folha;
+        EXPECT_EQ(l.size() - 1, folha == 0 ? anuais::kLinhasPorFolha : 1) << folha;
+        for (qsizetype i = 1; i < l.size(); ++i) historicos << l[i].value(4);
+    }
+    ASSERT_EQ(historicos.size(), kEntradas);
+    for (int i = 0; i < kEntradas; ++i)
+        if (historicos[i] != QStringLiteral("E%1").arg(i + 1)) {
+            ADD_FAILURE() << "record " << i + 1 << " reads " << historicos[i].toStdString();
+            break;
+        }
+    ASSERT_EQ(mensagens.count(), 1);
+    EXPECT_EQ(mensagens.texts()[0],
+              QStringLiteral("Arquivo Criado com Sucesso:\r\r%1\r\rAs 65.536 linhas da planilha estão nas folhas "
+                             "Planilha1 e Planilha2: cada folha guarda até 65.535 linhas abaixo dos títulos.")
+                  .arg(pasta_.filePath(QStringLiteral("anual.xls"))));
 }
 
 TEST_F(Anuais, ExpenseSheetRows) {

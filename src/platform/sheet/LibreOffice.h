@@ -14,6 +14,9 @@ struct LibreOfficeOptions {
     QString soffice = QStringLiteral("soffice");
     int startLimitSeconds = 60;
     int callLimitSeconds = 30;
+    // Where the user raises the call limit, in a sentence added to the
+    // message of a call that the limit ended (empty: nothing added).
+    QString callLimitHint;
 };
 
 // A private, headless LibreOffice for workbooks that are saved: its own

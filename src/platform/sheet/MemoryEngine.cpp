@@ -5,6 +5,8 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace marovia::sheet {
 namespace {
 
@@ -35,6 +37,17 @@ public:
             throw Error(QStringLiteral("A planilha não tem a folha %1.").arg(number));
         current_ = number - 1;
     }
+    int addSheet(const QString& name) override {
+        for (const auto& s : book_)
+            if (s.name.compare(name, Qt::CaseInsensitive) == 0)
+                throw Error(QStringLiteral("A planilha já tem a folha \"%1\".").arg(name));
+        MemoryEngine::SheetData s;
+        s.name = name;
+        book_ << s;
+        current_ = int(book_.size()) - 1;
+        return current_ + 1;
+    }
+    UsedArea usedArea() const override { return areaOf(constSheet()); }
     void setText(int row, int column, const QString& text) override {
         put(row, column, text.isEmpty() ? CellKind::Empty : CellKind::Text, text.isEmpty() ? QVariant() : text);
     }
@@ -67,6 +80,12 @@ public:
     Cell cell(int row, int column) const override { return constSheet().cells.value({row, column}); }
     double columnWidth(int column) const override { return constSheet().widths.value(column, 8.43); }
     void saveAs(const QString& path) override {
+        // The office's Excel 97 filter would drop what lies past its limits.
+        if (savesAsXls(path))
+            for (const auto& s : book_) {
+                const QString problem = xlsLimitProblem(path, s.name, areaOf(s));
+                if (!problem.isEmpty()) throw Error(problem);
+            }
         // A file on the disk as the office engine leaves one, through the
         // same routine, so that a full disk fails here as it would there.
         sys::saveFile(path, "memory workbook\n", QStringLiteral("Não foi possível salvar a planilha %1: %2"));
@@ -82,6 +101,16 @@ public:
     }
 
 private:
+    // The cells that hold something; a bold empty cell is only a format.
+    static UsedArea areaOf(const MemoryEngine::SheetData& s) {
+        UsedArea area;
+        for (auto it = s.cells.cbegin(); it != s.cells.cend(); ++it)
+            if (it->kind != CellKind::Empty) {
+                area.rows = std::max(area.rows, it.key().first);
+                area.columns = std::max(area.columns, it.key().second);
+            }
+        return area;
+    }
     MemoryEngine::SheetData& sheet() { return book_[current_]; }
     const MemoryEngine::SheetData& constSheet() const { return book_[current_]; }
     void put(int row, int column, CellKind kind, const QVariant& value) {

@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QList>
+#include <QLocale>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -30,6 +31,45 @@ CellRef parseAddress(const QString& address);
 // 1 → "A", 27 → "AA".
 QString columnLetters(int column);
 
+// How far a sheet's content reaches: its last row and column that hold
+// anything, counted from 1 (0 and 0 for an empty sheet).
+struct UsedArea {
+    int rows = 0;
+    int columns = 0;
+};
+
+// The Excel 97 format (".xls") holds 65,536 rows and 256 columns per sheet,
+// and the office drops whatever lies beyond them without a word; the other
+// formats the layer saves (".xlsx", ".ods") hold 1,048,576 rows. A save is
+// made in Excel 97 for any name that does not end in ".xlsx" or ".ods" (a
+// name without extension too).
+inline constexpr int kXlsRows = 65536;
+inline constexpr int kXlsColumns = 256;
+inline constexpr int kSheetRows = 1048576;
+inline bool savesAsXls(const QString& path) {
+    return !path.endsWith(QLatin1String(".xlsx"), Qt::CaseInsensitive) &&
+           !path.endsWith(QLatin1String(".ods"), Qt::CaseInsensitive);
+}
+// The rows one sheet of a workbook saved under `path` holds.
+inline int rowsPerSheet(const QString& path) {
+    return savesAsXls(path) ? kXlsRows : kSheetRows;
+}
+// Why a workbook whose sheet `sheet` reaches `area` is not saved as `path`
+// in the Excel 97 format; empty when it fits. Every engine refuses such a
+// save before anything is written, rather than leave a file without the
+// rows or columns beyond the format's limit.
+inline QString xlsLimitProblem(const QString& path, const QString& sheet, const UsedArea& area) {
+    if (area.rows <= kXlsRows && area.columns <= kXlsColumns) return {};
+    const QLocale brazil(QLocale::Portuguese, QLocale::Brazil);
+    const auto count = [&brazil](int n, const char* one, const char* many) {
+        return brazil.toString(n) + u' ' + QString::fromUtf8(n == 1 ? one : many);
+    };
+    return QStringLiteral(
+               "Não foi possível salvar a planilha %1: o formato .xls (Excel 97) guarda no máximo 65.536 linhas e "
+               "256 colunas por folha, e a folha \"%2\" tem %3 e %4. Nada foi gravado.")
+        .arg(path, sheet, count(area.rows, "linha", "linhas"), count(area.columns, "coluna", "colunas"));
+}
+
 // One workbook of an engine. Rows and columns count from 1, as on screen.
 // Every operation throws marovia::Error with a message for the user when the
 // engine fails. Destroying a workbook closes it unless it was shown.
@@ -40,6 +80,13 @@ public:
     virtual QStringList sheetNames() const = 0;
     virtual void selectSheet(const QString& name) = 0;
     virtual void selectSheet(int number) = 0;
+    // Adds an empty sheet named `name` after the last one and selects it;
+    // returns its number. Throws Error when the workbook has a sheet of that
+    // name already.
+    virtual int addSheet(const QString& name) = 0;
+    // How far the selected sheet's content reaches (a template's own cells
+    // included).
+    virtual UsedArea usedArea() const = 0;
 
     virtual void setText(int row, int column, const QString& text) = 0;
     virtual void setNumber(int row, int column, double value) = 0;
@@ -89,10 +136,32 @@ public:
         return result;
     }
     virtual Cell cell(int row, int column) const = 0;
+    // The values of a rectangle of `rows` by `columns` cells from (row,
+    // column), read at once: [row][column], a text as QString, a number as
+    // double (a date as its serial number, days since 30/12/1899), an empty
+    // cell as an invalid QVariant. (Here a call per cell.)
+    virtual QList<QVariantList> values(int row, int column, int rows, int columns) const {
+        QList<QVariantList> result;
+        for (int r = 0; r < rows; ++r) {
+            QVariantList line;
+            for (int c = 0; c < columns; ++c) {
+                const Cell x = cell(row + r, column + c);
+                if (x.kind == CellKind::Date)
+                    line << double(QDate(1899, 12, 30).daysTo(x.value.toDate()));
+                else
+                    line << (x.kind == CellKind::Empty ? QVariant() : x.value);
+            }
+            result << line;
+        }
+        return result;
+    }
     virtual double columnWidth(int column) const = 0;
 
     // Saves by extension (".xls" as Excel 97, ".xlsx", ".ods") through a
-    // temporary name in the target folder, renamed when complete.
+    // temporary name in the target folder, renamed when complete. A workbook
+    // that passes the Excel 97 limits on any sheet is refused (Error, with
+    // xlsLimitProblem's words) when the save would be in that format, and
+    // nothing is written. A failed save leaves nothing beside the target.
     virtual void saveAs(const QString& path) = 0;
     virtual void close() = 0;
     // Leaves the workbook open and visible for the user.

@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QScopeGuard>
 #include <QSet>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -48,12 +49,14 @@
 #include <com/sun/star/sheet/XCellRangeAddressable.hpp>
 #include <com/sun/star/sheet/XCellRangeData.hpp>
 #include <com/sun/star/sheet/XCellRangesAccess.hpp>
+#include <com/sun/star/sheet/XSheetCellCursor.hpp>
 #include <com/sun/star/sheet/XSheetCellRangeContainer.hpp>
 #include <com/sun/star/sheet/XSheetCellRanges.hpp>
 #include <com/sun/star/sheet/XSpreadsheet.hpp>
 #include <com/sun/star/sheet/XSpreadsheetDocument.hpp>
 #include <com/sun/star/sheet/XSpreadsheets.hpp>
 #include <com/sun/star/sheet/XUniqueCellFormatRangesSupplier.hpp>
+#include <com/sun/star/sheet/XUsedAreaCursor.hpp>
 #include <com/sun/star/table/CellContentType.hpp>
 #include <com/sun/star/table/CellRangeAddress.hpp>
 #include <com/sun/star/table/XCell.hpp>
@@ -341,13 +344,14 @@ public:
         watchdog_ = std::thread([this] { watch(); });
     }
 
-    // Runs one engine call under the call limit. The office's own failures
-    // come out as CallFailure, worded for the user.
+    // Runs one engine call under the call limit, or under `limitSeconds`
+    // when given (a save, whose time grows with the workbook). The office's
+    // own failures come out as CallFailure, worded for the user.
     template <class F>
-    auto call(F&& f) -> decltype(f()) {
+    auto call(F&& f, int limitSeconds = 0) -> decltype(f()) {
         if (interrupted_) throw Abort();
         if (killed_) throw Error(QStringLiteral("O LibreOffice Calc foi encerrado."));
-        arm();
+        arm(limitSeconds > 0 ? limitSeconds : request_.options.callLimitSeconds);
         try {
             if constexpr (std::is_void_v<decltype(f())>) {
                 f();
@@ -379,6 +383,7 @@ public:
     }
     // Whether the call limit ended the office.
     bool killedByLimit() const { return killed_; }
+    int callLimitSeconds() const { return request_.options.callLimitSeconds; }
     // Whether the program has been asked to end.
     bool endRequested() const { return request_.endRequested && request_.endRequested(); }
 
@@ -413,10 +418,17 @@ public:
 
 private:
     CallFailure failure(const QString& technical) const {
-        if (killed_)
-            return CallFailure(QStringLiteral("O LibreOffice Calc não respondeu em %1 s e foi encerrado.")
-                                   .arg(request_.options.callLimitSeconds),
-                               technical);
+        // The limit the user can raise is named, and the sentence says how
+        // a save's own limit came to be longer than the setting's.
+        if (killed_) {
+            QString sentence =
+                QStringLiteral("O LibreOffice Calc não respondeu em %1 s e foi encerrado").arg(limitInForce_);
+            if (limitInForce_ > request_.options.callLimitSeconds)
+                sentence += QStringLiteral(" (ao salvar, o limite cresce com o tamanho da planilha)");
+            sentence += u'.';
+            if (!request_.options.callLimitHint.isEmpty()) sentence += u' ' + request_.options.callLimitHint;
+            return CallFailure(sentence, technical);
+        }
         return CallFailure(describe({OfficeFailure::Kind::Call, technical, {}, 0}), technical);
     }
 
@@ -586,9 +598,10 @@ private:
         throw Error(QStringLiteral("o programa terminou ao iniciar, código %1").arg(code));
     }
 
-    void arm() {
+    void arm(int seconds) {
         std::lock_guard lock(mutex_);
-        deadline_ = std::chrono::steady_clock::now() + std::chrono::seconds(request_.options.callLimitSeconds);
+        limitInForce_ = seconds;
+        deadline_ = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
         armed_ = true;
         wake_.notify_all();
     }
@@ -696,6 +709,7 @@ private:
     std::mutex mutex_;
     std::condition_variable wake_;
     std::chrono::steady_clock::time_point deadline_;
+    int limitInForce_ = 0;  // seconds, of the call in hand or the last one
     bool armed_ = false;
     bool quit_ = false;
     std::atomic<bool> killed_{false};
@@ -814,6 +828,23 @@ public:
                 throw Error(QStringLiteral("A planilha não tem a folha %1.").arg(number));
             selectIndex(number - 1);
         });
+    }
+
+    int addSheet(const QString& name) override {
+        return office_.call([&] {
+            const QString upper = name.toUpper();
+            for (const QString& n : names())
+                if (n.toUpper() == upper) throw Error(QStringLiteral("A planilha já tem a folha \"%1\".").arg(name));
+            const sal_Int16 position = sal_Int16(names().size());
+            sheets_->insertNewByName(toOU(name), position);
+            names_ << name;
+            added_.insert(name);
+            selectIndex(position);
+            return position + 1;
+        });
+    }
+    UsedArea usedArea() const override {
+        return office_.call([&] { return areaOf(sheetIndex()); });
     }
 
     void setText(int row, int column, const QString& text) override {
@@ -1026,6 +1057,33 @@ public:
             return result;
         });
     }
+    QList<QVariantList> values(int row, int column, int rows, int columns) const override {
+        QList<QVariantList> result;
+        if (rows < 1 || columns < 1) return result;
+        if (row < 1 || column < 1) throw Error(QStringLiteral("Célula inválida (%1, %2).").arg(row).arg(column));
+        const Sequence<Sequence<Any>> data = office_.call([&] {
+            return Reference<css::sheet::XCellRangeData>(
+                       rangeAt(column - 1, row - 1, column + columns - 2, row + rows - 2), UNO_QUERY_THROW)
+                ->getDataArray();
+        });
+        result.reserve(data.getLength());
+        for (const Sequence<Any>& line : data) {
+            QVariantList values;
+            values.reserve(line.getLength());
+            for (const Any& v : line) {
+                double number = 0;
+                OUString text;
+                if (v >>= number)
+                    values << number;
+                else if ((v >>= text) && !text.isEmpty())
+                    values << fromOU(text);
+                else
+                    values << QVariant();
+            }
+            result << values;
+        }
+        return result;
+    }
     double columnWidth(int column) const override {
         return office_.call([&] {
             sal_Int32 width = 0;
@@ -1038,31 +1096,59 @@ public:
         const QFileInfo target(path);
         if (!QFileInfo(target.absolutePath()).isDir())
             throw Error(office_.describe({OfficeFailure::Kind::Save, {}, path, ENOENT}));
+        const bool xls = savesAsXls(path);
         const QString suffix = target.suffix().toLower();
         QString filter = QStringLiteral("MS Excel 97");
-        if (suffix == u"xlsx")
-            filter = QStringLiteral("Calc MS Excel 2007 XML");
-        else if (suffix == u"ods")
-            filter = QStringLiteral("calc8");
-        const QString temporary =
-            target.absolutePath() + QStringLiteral("/.~") + QUuid::createUuid().toString(QUuid::Id128) + u'.' + suffix;
-        try {
-            office_.call([&] {
+        if (!xls) filter = suffix == u"xlsx" ? QStringLiteral("Calc MS Excel 2007 XML") : QStringLiteral("calc8");
+        // The office's failures are the save's: worded with the target.
+        const auto saving = [&](auto&& step, int limitSeconds) {
+            try {
+                office_.call(step, limitSeconds);
+            } catch (const Office::CallFailure& e) {
+                if (office_.killedByLimit())
+                    throw Error(QStringLiteral("Não foi possível salvar a planilha %1. %2").arg(path, e.message()));
+                throw Error(office_.describe({OfficeFailure::Kind::Save, e.technical, path, 0}));
+            } catch (const Abort&) {
+                throw;
+            } catch (const Error& e) {
+                throw Error(QStringLiteral("Não foi possível salvar a planilha %1. %2").arg(path, e.message()));
+            }
+        };
+        // How far each sheet reaches, a template's own cells included: the
+        // Excel 97 filter would drop what lies past its limits without a
+        // word, so such a save is refused before anything is written; and
+        // the office's time to write grows with the cells.
+        double cells = 0;
+        QString problem;
+        saving(
+            [&] {
+                for (int i = 0; i < names().size() && problem.isEmpty(); ++i) {
+                    const UsedArea area = areaOf(i);
+                    if (xls) problem = xlsLimitProblem(path, names()[i], area);
+                    cells += double(area.rows) * double(area.columns);
+                }
+            },
+            0);
+        if (!problem.isEmpty()) throw Error(problem);
+        // The office writes into a folder of the program's own beside the
+        // target, where its lock file and its own temporary files go too: a
+        // save that fails or is cut short leaves nothing in the user's
+        // folder once that folder is removed.
+        const QString folder =
+            target.absolutePath() + QStringLiteral("/.~marovia-") + QUuid::createUuid().toString(QUuid::Id128);
+        if (::mkdir(QFile::encodeName(folder).constData(), 0700) != 0)
+            throw Error(office_.describe({OfficeFailure::Kind::Save, {}, path, errno}));
+        const auto removeFolder = qScopeGuard([&] { QDir(folder).removeRecursively(); });
+        const QString temporary = folder + u'/' + target.fileName();
+        saving(
+            [&] {
                 Reference<frame::XStorable> storable(document_, UNO_QUERY_THROW);
                 Sequence<beans::PropertyValue> args(2);
                 args.getArray()[0] = property(OUString("FilterName"), Any(toOU(filter)));
                 args.getArray()[1] = property(OUString("Overwrite"), Any(true));
                 storable->storeToURL(toOU(fileUrl(temporary)), args);
-            });
-        } catch (const Office::CallFailure& e) {
-            QFile::remove(temporary);
-            if (office_.killedByLimit())
-                throw Error(QStringLiteral("Não foi possível salvar a planilha %1. %2").arg(path, e.message()));
-            throw Error(office_.describe({OfficeFailure::Kind::Save, e.technical, path, 0}));
-        } catch (const Error& e) {
-            QFile::remove(temporary);
-            throw Error(QStringLiteral("Não foi possível salvar a planilha %1. %2").arg(path, e.message()));
-        }
+            },
+            saveLimitSeconds(cells));
         // An office that says it stored the workbook may still have written
         // it elsewhere (one that cannot map the folder's name writes under
         // another folder): the cause is the office's, not a missing folder,
@@ -1134,8 +1220,33 @@ public:
     }
 
 private:
-    // The sheets' names, asked once: the layer adds, removes and renames no
-    // sheet.
+    // How far sheet `index` (0-based) reaches: the end of its used area, as
+    // the office finds it (cells, notes and visible formats); 0 by 0 when
+    // the sheet holds nothing.
+    UsedArea areaOf(int index) const {
+        const auto sheet = as<css::sheet::XSpreadsheet>(
+            Reference<container::XIndexAccess>(sheets_, UNO_QUERY_THROW)->getByIndex(index));
+        const Reference<css::sheet::XSheetCellCursor> cursor = sheet->createCursor();
+        Reference<css::sheet::XUsedAreaCursor>(cursor, UNO_QUERY_THROW)->gotoEndOfUsedArea(false);
+        const table::CellRangeAddress end =
+            Reference<css::sheet::XCellRangeAddressable>(cursor, UNO_QUERY_THROW)->getRangeAddress();
+        if (end.EndRow == 0 && end.EndColumn == 0 &&
+            sheet->getCellByPosition(0, 0)->getType() == table::CellContentType_EMPTY)
+            return {};
+        return {int(end.EndRow) + 1, int(end.EndColumn) + 1};
+    }
+    // A save's limit: the call limit, and a second more for every
+    // `kCellsPerSecond` cells of the workbook's used areas. The office
+    // writes several times as many (a workbook of 8 million cells was
+    // stored as ".xls" in under a minute on a loaded machine), so a hung
+    // office is still found, within the call limit on a small workbook.
+    int saveLimitSeconds(double cells) const {
+        constexpr double kCellsPerSecond = 50000;
+        return office_.callLimitSeconds() + int(std::ceil(cells / kCellsPerSecond));
+    }
+
+    // The sheets' names, asked once; the layer's own additions are added to
+    // the list as they are made, and no sheet is removed or renamed.
     const QStringList& names() const {
         if (namesKnown_) return names_;
         if (template_ && template_->names) {
@@ -1209,6 +1320,7 @@ private:
     bool knownTextRanges(const table::CellRangeAddress& asked) const {
         if (!template_) return false;
         const QString& name = names()[sheetIndex()];
+        if (added_.contains(name)) return false;
         const auto writtenHere = [&](const table::CellRangeAddress& r) {
             const auto w = written_.constFind(name);
             return w != written_.cend() &&
@@ -1289,6 +1401,7 @@ private:
     mutable Reference<util::XNumberFormats> formats_;
     mutable sal_Int32 lastRow_ = -1;
     QHash<QString, std::vector<table::CellRangeAddress>> written_;  // per sheet, on a template copy
+    QSet<QString> added_;                                           // sheets this workbook added: not its template's
     sal_Int32 defaultDateKey_ = -1;
     mutable QHash<sal_Int32, sal_Int16> formatTypes_;
     bool shown_ = false;
