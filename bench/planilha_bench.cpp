@@ -18,6 +18,16 @@
 // own ratio, and the growth per added row between the two scales.
 //
 //   planilha_bench [--scales A,B] [--repeat N]
+//
+// With --office, the whole year through LibreOffice Calc as the form runs
+// it, at scale 4 unless given: the preparation, the filling of a new
+// workbook in blocks of rows under the program's own call limits, and (with
+// --desktop, on a display and a LibreOffice with windows) the workbook shown
+// in the user's office as the form leaves it; the headless office
+// otherwise. The rows on the sheet are read back beside the dataset's, and
+// the peak memory of this process and of the office is shown.
+//
+//   planilha_bench --office [--scale S] [--repeat N] [--desktop]
 
 #include "export_datagen.h"
 #include "runs.h"
@@ -26,12 +36,17 @@
 #include "licon/uDm_PlanilhaExcel.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
+#include "platform/sheet/LibreOffice.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QHash>
 #include <QProcess>
 #include <QTemporaryDir>
+
+#include <unistd.h>
 
 #include <cstdio>
 #include <map>
@@ -145,6 +160,118 @@ Medida runChild(const QString& caso, const QString& banco) {
     return {partes[0].toDouble() / 1024.0, partes[2].toDouble(), qsizetype(partes[1].toLongLong())};
 }
 
+// The office processes (soffice.bin) started below this process.
+QList<pid_t> officesBelow() {
+    QHash<pid_t, pid_t> parent;
+    QHash<pid_t, QByteArray> name;
+    for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        bool number = false;
+        const pid_t pid = entry.toInt(&number);
+        if (!number) continue;
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+        if (!stat.open(QIODevice::ReadOnly)) continue;
+        const QByteArray text = stat.readAll();
+        const qsizetype open = text.indexOf('('), close = text.lastIndexOf(')');
+        if (open < 0 || close < 0) continue;
+        name[pid] = text.mid(open + 1, close - open - 1);
+        parent[pid] = text.mid(close + 2).split(' ').value(1).toInt();
+    }
+    QList<pid_t> found;
+    for (auto it = name.cbegin(); it != name.cend(); ++it) {
+        if (it.value() != "soffice.bin") continue;
+        for (pid_t p = parent.value(it.key()); p > 1; p = parent.value(p))
+            if (p == getpid()) {
+                found << it.key();
+                break;
+            }
+    }
+    return found;
+}
+
+long peakKiB(pid_t pid) {
+    QFile f(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!f.open(QIODevice::ReadOnly)) return -1;
+    for (const QByteArray& linha : f.readAll().split('\n'))
+        if (linha.startsWith("VmHWM:")) return linha.mid(6).trimmed().split(' ').value(0).toLong();
+    return -1;
+}
+void resetPeak(pid_t pid) {
+    QFile f(QStringLiteral("/proc/%1/clear_refs").arg(pid));
+    if (f.open(QIODevice::WriteOnly)) f.write("5");
+}
+
+// The year through the office, as the form runs it.
+int runOffice(double scale, int repeat, bool desktop) {
+    QTemporaryDir dir;
+    marovia::db::ConnectionParams params;
+    params.database = dir.filePath(QStringLiteral("VOLM.FDB"));
+    params.user = marovia::app::databaseLogin().user;
+    params.password = marovia::app::databaseLogin().password;
+    QElapsedTimer t;
+    t.start();
+    exportbench::generateMunicipality(params, QStringLiteral(MAROVIA_BENCH_SOURCE_DIR "/db/accounting"),
+                                      exportbench::Sizes::scaled(scale), 1);
+    std::printf("scale %g: municipality generated in %.1f s, swept in %.1f s\n", scale, t.elapsed() / 1000.0,
+                exportbench::sweep(params));
+    std::fflush(stdout);
+    marovia::db::Connection conn;
+    conn.params() = params;
+    conn.open();
+    TdmPlanilhaExcel d;
+    d.SetConexao(&conn);
+    // The program's limits: the defaults of the settings.
+    const marovia::sheet::LibreOfficeOptions options;
+    benchsupport::Runs preparations, fills, shows, programPeaks, officePeaks;
+    qsizetype rows = 0, onTheSheet = 0, entityRows = 0;
+    for (int k = 0; k < repeat; ++k) {
+        const QList<pid_t> before = officesBelow();
+        auto engine = desktop ? marovia::sheet::startDesktop(options) : marovia::sheet::startHeadless(options);
+        pid_t office = -1;
+        for (pid_t pid : officesBelow())
+            if (!before.contains(pid)) office = pid;
+        resetPeak(getpid());
+        resetPeak(office);
+        t.restart();
+        d.preparaDadosPlanilha(QString(), kInicio, kFim, true, false);
+        preparations.add(t.nsecsElapsed() / 1e9);
+        rows = d.cdsDESPESA.size();
+        auto wb = engine->addWorkbook();
+        t.restart();
+        d.preenchePlanilha(*wb);
+        fills.add(t.nsecsElapsed() / 1e9);
+        if (desktop) {
+            t.restart();
+            wb->show();
+            shows.add(t.nsecsElapsed() / 1e9);
+        }
+        programPeaks.add(peakKiB(getpid()) / 1024.0);
+        officePeaks.add(peakKiB(office) / 1024.0);
+        // Below the headings: the dataset's rows and a row before each
+        // entity's block.
+        onTheSheet = wb->usedArea().rows - 1;
+        entityRows = 0;
+        const QList<QVariantList> first = wb->values(2, 1, int(onTheSheet), 1);
+        for (const QVariantList& r : first)
+            if (r.value(0).toString().startsWith(QStringLiteral("ENTIDADE: "))) ++entityRows;
+        d.cdsDESPESA.clear();
+        wb->close();
+        std::printf("  run %d of %d done\n", k + 1, repeat);
+        std::fflush(stdout);
+    }
+    std::printf("\nscale %g, %s office, default limits (%d s a call); medians of %d runs (lowest-highest)\n", scale,
+                desktop ? "the user's" : "a headless", options.callLimitSeconds, repeat);
+    preparations.print("preparation");
+    fills.print("fill, blocks of rows");
+    if (desktop) shows.print("shown");
+    std::printf("rows on the sheet: %lld records and %lld entity headings below the headings; the dataset's: %lld%s\n",
+                (long long)(onTheSheet - entityRows), (long long)entityRows, (long long)rows,
+                onTheSheet - entityRows == rows ? "" : "   ROWS MISSING");
+    std::printf("peak memory: program (this process) %.1f MB (%.1f-%.1f), office %.1f MB (%.1f-%.1f)\n",
+                programPeaks.median(), programPeaks.low(), programPeaks.high(), officePeaks.median(), officePeaks.low(),
+                officePeaks.high());
+    return onTheSheet - entityRows == rows ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -163,6 +290,12 @@ int main(int argc, char** argv) {
         }
     }
     if (!caso.isEmpty()) return runCase(caso, banco);
+    if (args.contains(QStringLiteral("--office"))) {
+        double scale = 4;
+        for (int i = 1; i + 1 < args.size(); ++i)
+            if (args[i] == u"--scale") scale = args[i + 1].toDouble();
+        return runOffice(scale, repeat, args.contains(QStringLiteral("--desktop")));
+    }
     if (scales.size() != 2 || scales[0] <= 0 || scales[1] <= scales[0]) {
         std::fprintf(stderr, "--scales takes two scales, the smaller first\n");
         return 2;

@@ -1,11 +1,15 @@
 #!/bin/sh
 # Builds the annual expense-spreadsheet benchmark in an optimized build and
-# runs it over the export bench's large municipality, read through first: the
-# query beside its statements alone, the filling through headless LibreOffice
-# in blocks of rows and the save beside the office converting the same rows
-# from CSV, each taken in turn three times (medians and spread), with the peak
-# memory. Arguments go to the bench (--scale 0.02 for a quick check, --repeat
-# N for more runs).
+# runs it over the export bench's large municipality at scales 1 and 4
+# (--scales A,B,... to change), read through first: the query beside its
+# statements alone, the filling through headless LibreOffice in blocks of
+# rows, on as many ".xls" sheets as the rows need, and the save, beside the
+# office alone writing the same rows (one CSV file per sheet, opened and
+# saved as ".xls"), each taken in turn three times (medians and spread,
+# --repeat N for more); then the rows read back from both sides' files
+# beside the query's, the files' sizes and the peak memory of the program
+# and of the office. The goal: fill and save at most 1.5 times the office
+# alone.
 set -e
 root=$(cd "$(dirname "$0")/.." && pwd)
 build="${BUILD_DIR:-$root/build-bench}"
