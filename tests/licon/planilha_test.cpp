@@ -8,6 +8,7 @@
 #include "platform/db/Decimal.h"
 #include "platform/db/Query.h"
 #include "platform/format/Format.h"
+#include "platform/sheet/MemoryEngine.h"
 
 #include <gtest/gtest.h>
 
@@ -187,6 +188,45 @@ TEST_F(Planilha, TheWorkbookHasHeadingsWidthsEntityRowsAndTypedCells) {
     }
     EXPECT_EQ(wb->columnWidth(8), 52);
     EXPECT_EQ(wb->columnWidth(32), 30);
+}
+
+// A year's rows go in blocks of 2,000: the records and the entity rows
+// keep their places across a block's end, the second entity's heading,
+// bold, in the second block.
+TEST_F(Planilha, RowsAcrossBlocksKeepTheirPlacesAndEntityHeadings) {
+    constexpr int kPrefeitura = 2100;
+    installation_->execute(
+        {QStringLiteral("EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= %1) DO BEGIN "
+                        "INSERT INTO DESPES (PKEMP, FICHA, NEMPG, DATAE, VADEM, CODIF, TPEM) VALUES "
+                        "(1000 + :I, 10, LPAD(:I, 6, '0'), '2022-05-02', :I, 2, 'OR'); I = I + 1; END END")
+             .arg(kPrefeitura),
+         QStringLiteral("INSERT INTO DESPES (PKEMP, FICHA, NEMPG, DATAE, VADEM, CODIF, TPEM) VALUES "
+                        "(999, 40, '000001', '2022-05-03', 5, 2, 'OR')")});
+    TdmPlanilhaExcel d;
+    d.preparaDadosPlanilha(QString(), QDate(2022, 1, 1), QDate(2022, 12, 31), false, false);
+    installation_->execute({QStringLiteral("DELETE FROM DESPES WHERE DATAE >= '2022-01-01'")});
+    ASSERT_EQ(d.cdsDESPESA.size(), kPrefeitura + 1);
+    marovia::sheet::MemoryEngine engine;
+    auto wb = engine.addWorkbook();
+    QList<int> progress;
+    d.preenchePlanilha(*wb, [&](int n) { progress << n; });
+    EXPECT_GT(progress.size(), 1) << "more than one block";
+    EXPECT_EQ(progress.value(progress.size() - 1), kPrefeitura + 1);
+    const int camara = 2 + 1 + kPrefeitura;
+    EXPECT_EQ(wb->usedArea().rows, camara + 1);
+    const QList<QVariantList> first = wb->values(1, 1, camara + 1, 1);
+    for (int row = 2; row <= camara + 1; ++row) {
+        const QString text = first[row - 1].value(0).toString();
+        const bool heading = row == 2 || row == camara;
+        const QString expected = row == 2        ? QStringLiteral("ENTIDADE: PREFEITURA")
+                                 : row == camara ? QStringLiteral("ENTIDADE: CÂMARA")
+                                 : row < camara  ? QStringLiteral("%1").arg(row - 2, 6, 10, QLatin1Char('0'))
+                                                 : QStringLiteral("000001");
+        if (text != expected || wb->cell(row, 1).bold != heading) {
+            ADD_FAILURE() << "row " << row << ": " << text.toStdString() << (wb->cell(row, 1).bold ? " bold" : "");
+            break;
+        }
+    }
 }
 
 }  // namespace
