@@ -24,6 +24,7 @@
 //
 //   annual_bench [--scales A,B,...] [--repeat N]
 #include "export_datagen.h"
+#include "office_processes.h"
 #include "runs.h"
 #include "statements_alone.h"
 
@@ -38,9 +39,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QHash>
 #include <QLocale>
-#include <QSet>
 #include <QTemporaryDir>
 
 #include <unistd.h>
@@ -78,55 +77,6 @@ bool writeCsv(const QString& path, const QStringList& titulos, const QList<QVari
     for (const QVariantList& l : linhas) line(l);
     QFile f(path);
     return f.open(QIODevice::WriteOnly) && f.write(csv) == csv.size();
-}
-
-// A field of /proc/PID/status in KiB ("VmHWM", "VmRSS"), -1 when unknown.
-long statusKiB(pid_t pid, const char* field) {
-    QFile f(QStringLiteral("/proc/%1/status").arg(pid));
-    if (!f.open(QIODevice::ReadOnly)) return -1;
-    const QByteArray key = QByteArray(field) + ':';
-    for (const QByteArray& line : f.readAll().split('\n'))
-        if (line.startsWith(key)) return line.mid(key.size()).trimmed().split(' ').value(0).toLong();
-    return -1;
-}
-// Lets the kernel forget a process's peak resident size.
-void resetPeak(pid_t pid) {
-    QFile f(QStringLiteral("/proc/%1/clear_refs").arg(pid));
-    if (f.open(QIODevice::WriteOnly)) f.write("5");
-}
-
-// The office processes (soffice.bin) started below this process.
-QSet<pid_t> offices() {
-    QHash<pid_t, pid_t> parent;
-    QHash<pid_t, QByteArray> name;
-    for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
-        bool number = false;
-        const pid_t pid = entry.toInt(&number);
-        if (!number) continue;
-        QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-        if (!stat.open(QIODevice::ReadOnly)) continue;
-        const QByteArray text = stat.readAll();
-        const qsizetype open = text.indexOf('('), close = text.lastIndexOf(')');
-        if (open < 0 || close < 0) continue;
-        name[pid] = text.mid(open + 1, close - open - 1);
-        parent[pid] = text.mid(close + 2).split(' ').value(1).toInt();
-    }
-    QSet<pid_t> found;
-    for (auto it = name.cbegin(); it != name.cend(); ++it) {
-        if (it.value() != "soffice.bin") continue;
-        for (pid_t p = parent.value(it.key()); p > 1; p = parent.value(p))
-            if (p == getpid()) {
-                found.insert(it.key());
-                break;
-            }
-    }
-    return found;
-}
-// The office of the engine just started: the one that was not there before.
-pid_t officeStartedSince(const QSet<pid_t>& before) {
-    for (pid_t pid : offices())
-        if (!before.contains(pid)) return pid;
-    return -1;
 }
 
 // The records in a saved workbook: every sheet's used rows below its
@@ -188,10 +138,10 @@ void measure(Scale& s, int repeat, const QString& folder) {
     auto reader = marovia::sheet::startHeadless(reading);
     // A fresh office, and its process, whose peak is then forgotten.
     const auto freshOffice = [&programs](pid_t* office) {
-        const QSet<pid_t> before = offices();
+        const QList<pid_t> before = benchsupport::officesBelow();
         auto engine = marovia::sheet::startHeadless(programs);
-        *office = officeStartedSince(before);
-        resetPeak(*office);
+        *office = benchsupport::officeStartedSince(before);
+        benchsupport::resetPeak(*office);
         return engine;
     };
 
@@ -222,7 +172,7 @@ void measure(Scale& s, int repeat, const QString& folder) {
         {
             pid_t office = -1;
             auto engine = freshOffice(&office);
-            resetPeak(getpid());
+            benchsupport::resetPeak(getpid());
             auto wb = engine->addWorkbook();
             t.restart();
             anuais::EscrevePlanilha(*wb, titulos, linhas, {}, marovia::sheet::rowsPerSheet(saved) - 1);
@@ -230,8 +180,8 @@ void measure(Scale& s, int repeat, const QString& folder) {
             t.restart();
             wb->saveAs(saved);
             s.saves.add(t.nsecsElapsed() / 1e9);
-            s.programPeak.add(statusKiB(getpid(), "VmHWM") / 1024.0);
-            s.officePeak.add(statusKiB(office, "VmHWM") / 1024.0);
+            s.programPeak.add(benchsupport::statusKiB(getpid(), "VmHWM") / 1024.0);
+            s.officePeak.add(benchsupport::statusKiB(office, "VmHWM") / 1024.0);
         }
         {
             pid_t office = -1;
@@ -248,7 +198,7 @@ void measure(Scale& s, int repeat, const QString& folder) {
             }
             s.opens.add(opened);
             s.savesAlone.add(stored);
-            s.officeAlonePeak.add(statusKiB(office, "VmHWM") / 1024.0);
+            s.officeAlonePeak.add(benchsupport::statusKiB(office, "VmHWM") / 1024.0);
         }
         {
             auto same = reader->open(saved);

@@ -30,6 +30,7 @@
 //   planilha_bench --office [--scale S] [--repeat N] [--desktop]
 
 #include "export_datagen.h"
+#include "office_processes.h"
 #include "runs.h"
 
 #include "app/AppSettings.h"
@@ -160,46 +161,6 @@ Medida runChild(const QString& caso, const QString& banco) {
     return {partes[0].toDouble() / 1024.0, partes[2].toDouble(), qsizetype(partes[1].toLongLong())};
 }
 
-// The office processes (soffice.bin) started below this process.
-QList<pid_t> officesBelow() {
-    QHash<pid_t, pid_t> parent;
-    QHash<pid_t, QByteArray> name;
-    for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
-        bool number = false;
-        const pid_t pid = entry.toInt(&number);
-        if (!number) continue;
-        QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-        if (!stat.open(QIODevice::ReadOnly)) continue;
-        const QByteArray text = stat.readAll();
-        const qsizetype open = text.indexOf('('), close = text.lastIndexOf(')');
-        if (open < 0 || close < 0) continue;
-        name[pid] = text.mid(open + 1, close - open - 1);
-        parent[pid] = text.mid(close + 2).split(' ').value(1).toInt();
-    }
-    QList<pid_t> found;
-    for (auto it = name.cbegin(); it != name.cend(); ++it) {
-        if (it.value() != "soffice.bin") continue;
-        for (pid_t p = parent.value(it.key()); p > 1; p = parent.value(p))
-            if (p == getpid()) {
-                found << it.key();
-                break;
-            }
-    }
-    return found;
-}
-
-long peakKiB(pid_t pid) {
-    QFile f(QStringLiteral("/proc/%1/status").arg(pid));
-    if (!f.open(QIODevice::ReadOnly)) return -1;
-    for (const QByteArray& linha : f.readAll().split('\n'))
-        if (linha.startsWith("VmHWM:")) return linha.mid(6).trimmed().split(' ').value(0).toLong();
-    return -1;
-}
-void resetPeak(pid_t pid) {
-    QFile f(QStringLiteral("/proc/%1/clear_refs").arg(pid));
-    if (f.open(QIODevice::WriteOnly)) f.write("5");
-}
-
 // The year through the office, as the form runs it.
 int runOffice(double scale, int repeat, bool desktop) {
     QTemporaryDir dir;
@@ -224,13 +185,13 @@ int runOffice(double scale, int repeat, bool desktop) {
     benchsupport::Runs preparations, fills, shows, programPeaks, officePeaks;
     qsizetype rows = 0, onTheSheet = 0, entityRows = 0;
     for (int k = 0; k < repeat; ++k) {
-        const QList<pid_t> before = officesBelow();
+        const QList<pid_t> before = benchsupport::officesBelow();
         auto engine = desktop ? marovia::sheet::startDesktop(options) : marovia::sheet::startHeadless(options);
-        pid_t office = -1;
-        for (pid_t pid : officesBelow())
-            if (!before.contains(pid)) office = pid;
-        resetPeak(getpid());
-        resetPeak(office);
+        // A user's office already running takes the connection over: its
+        // memory is not this bench's to read.
+        const pid_t office = benchsupport::officeStartedSince(before);
+        benchsupport::resetPeak(getpid());
+        benchsupport::resetPeak(office);
         t.restart();
         d.preparaDadosPlanilha(QString(), kInicio, kFim, true, false);
         preparations.add(t.nsecsElapsed() / 1e9);
@@ -244,8 +205,8 @@ int runOffice(double scale, int repeat, bool desktop) {
             wb->show();
             shows.add(t.nsecsElapsed() / 1e9);
         }
-        programPeaks.add(peakKiB(getpid()) / 1024.0);
-        officePeaks.add(peakKiB(office) / 1024.0);
+        programPeaks.add(benchsupport::statusKiB(getpid(), "VmHWM") / 1024.0);
+        if (office > 0) officePeaks.add(benchsupport::statusKiB(office, "VmHWM") / 1024.0);
         // Below the headings: the dataset's rows and a row before each
         // entity's block.
         onTheSheet = wb->usedArea().rows - 1;
@@ -266,9 +227,12 @@ int runOffice(double scale, int repeat, bool desktop) {
     std::printf("rows on the sheet: %lld records and %lld entity headings below the headings; the dataset's: %lld%s\n",
                 (long long)(onTheSheet - entityRows), (long long)entityRows, (long long)rows,
                 onTheSheet - entityRows == rows ? "" : "   ROWS MISSING");
-    std::printf("peak memory: program (this process) %.1f MB (%.1f-%.1f), office %.1f MB (%.1f-%.1f)\n",
-                programPeaks.median(), programPeaks.low(), programPeaks.high(), officePeaks.median(), officePeaks.low(),
-                officePeaks.high());
+    std::printf("peak memory: program (this process) %.1f MB (%.1f-%.1f)", programPeaks.median(), programPeaks.low(),
+                programPeaks.high());
+    if (officePeaks.empty())
+        std::printf("; the office was running already, not this bench's to measure\n");
+    else
+        std::printf(", office %.1f MB (%.1f-%.1f)\n", officePeaks.median(), officePeaks.low(), officePeaks.high());
     return onTheSheet - entityRows == rows ? 0 : 1;
 }
 
