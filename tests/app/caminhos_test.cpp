@@ -1,5 +1,6 @@
 #include "startup_fixture.h"
 
+#include "app/SheetSettings.h"
 #include "platform/Error.h"
 
 #include <QFile>
@@ -226,4 +227,27 @@ TEST(TestaConexao, OpensAnExistingDatabaseAndNeverThrows) {
     EXPECT_FALSE(TestaConexao(QStringLiteral("VOLM2025.FDB"), QStringLiteral("DA")));
     inst.writeIni("VOLM", "Ano", "abc");
     EXPECT_FALSE(TestaConexao(QStringLiteral("VOLM2025.FDB"), QStringLiteral("DA")));
+}
+
+// The call limit of the spreadsheets, and the sentence a call the limit
+// ended adds: the setting that raises it, where the program read it.
+TEST(SheetSettings, TheCallLimitNamesTheSettingThatRaisesIt) {
+    EnvGuard variable("MAROVIA_SOFFICE_LIMITE_CHAMADA");
+    EnvGuard appdata("APPDATA");
+    qunsetenv("MAROVIA_SOFFICE_LIMITE_CHAMADA");
+    qunsetenv("APPDATA");
+    Installation inst(false);
+    inst.writeIni("MAROVIA", "SOFFICE_LIMITE_CHAMADA", "45");
+    marovia::sheet::LibreOfficeOptions options = marovia::app::sheetOptions();
+    EXPECT_EQ(options.callLimitSeconds, 45);
+    EXPECT_EQ(options.callLimitHint,
+              QStringLiteral("Para dar mais tempo ao LibreOffice Calc, aumente SOFFICE_LIMITE_CHAMADA na seção "
+                             "[MAROVIA] de %1VOLM.INI (hoje 45 s).")
+                  .arg(inst.bin()));
+    qputenv("MAROVIA_SOFFICE_LIMITE_CHAMADA", "90");
+    options = marovia::app::sheetOptions();
+    EXPECT_EQ(options.callLimitSeconds, 90);
+    EXPECT_EQ(options.callLimitHint,
+              QStringLiteral("Para dar mais tempo ao LibreOffice Calc, aumente a variável de ambiente "
+                             "MAROVIA_SOFFICE_LIMITE_CHAMADA (hoje 90 s)."));
 }

@@ -415,6 +415,11 @@ TEST_F(SheetLibreOffice, ASaveAsXlsPastTheFormatsLimitsIsRefusedAndWritesNothing
         SCOPED_TRACE(c.name);
         QTemporaryDir folder;
         auto book = c.fromTemplate ? c.engine->openCopy(modelo) : c.engine->addWorkbook();
+        if (!c.fromTemplate) {
+            const UsedArea empty = book->usedArea();
+            EXPECT_EQ(empty.rows, 0);
+            EXPECT_EQ(empty.columns, 0);
+        }
         book->setText(c.row, c.column, QStringLiteral("além"));
         const QString sheet = book->sheetNames().value(0);
         const QString path = folder.filePath(QStringLiteral("cortada.xls"));

@@ -572,6 +572,24 @@ TEST_F(Anuais, RevenueSheetPastTheXlsRowsGoesOnToASecondSheet) {
               QStringLiteral("Arquivo Criado com Sucesso:\r\r%1\r\rAs 65.536 linhas da planilha estão nas folhas "
                              "Planilha1 e Planilha2: cada folha guarda até 65.535 linhas abaixo dos títulos.")
                   .arg(pasta_.filePath(QStringLiteral("anual.xls"))));
+
+    // A typed ".ods" name saves in a format whose sheet holds them all.
+    mensagens.clear();
+    {
+        TFRMANEXO_ANUAIS_II f;
+        Prepara(f, QStringLiteral("01/01/2030"));
+        f.EvFim->setDateText(QStringLiteral("31/12/2300"));
+        f.edCaminho->setText(pasta_.filePath(QStringLiteral("anual.ods")));
+        ASSERT_TRUE(f.GerarPlanilha()) << mensagens.texts().join('|').toStdString();
+    }
+    const auto* ods = engine_.savedBook(QFileInfo(pasta_.filePath(QStringLiteral("anual.ods"))).absoluteFilePath());
+    ASSERT_NE(ods, nullptr);
+    ASSERT_EQ(ods->size(), 1);
+    EXPECT_EQ(Linhas(*ods).size() - 1, kEntradas);
+    EXPECT_EQ(
+        mensagens.texts(),
+        QStringList{
+            QStringLiteral("Arquivo Criado com Sucesso:\r\r%1").arg(pasta_.filePath(QStringLiteral("anual.ods")))});
 }
 
 TEST_F(Anuais, ExpenseSheetRows) {
